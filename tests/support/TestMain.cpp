@@ -1,0 +1,53 @@
+#include "support/TestMain.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QStringList>
+#include <QTest>
+#include <utility>
+
+namespace {
+struct Entry {
+    const char *name;
+    TestRegistry::Factory factory;
+};
+
+std::vector<Entry> &entries()
+{
+    static std::vector<Entry> all;
+    return all;
+}
+} // namespace
+
+int TestRegistry::add(const char *name, Factory factory)
+{
+    entries().push_back({name, std::move(factory)});
+    return int(entries().size());
+}
+
+// Usage: tst_<folder> [Class ...] [-- qtest arguments]
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QStringList selected;
+    QStringList qtestArgs{QString::fromLocal8Bit(argv[0])};
+    bool passThrough = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == "--")
+            passThrough = true;
+        else if (passThrough || arg.startsWith('-'))
+            qtestArgs << arg;
+        else
+            selected << arg;
+    }
+
+    int failures = 0;
+    for (const Entry &entry : entries()) {
+        if (!selected.isEmpty() && !selected.contains(QLatin1String(entry.name)))
+            continue;
+        auto test = entry.factory();
+        failures += QTest::qExec(test.get(), qtestArgs);
+    }
+    return failures == 0 ? 0 : 1;
+}
