@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// One settings domain: a folder holding one file per key, each the key's value as JSON text.
+// Values are read once and kept in memory; every change is written atomically off the main thread
+// (latest value wins) and everything pending is flushed at quit.
+class UserDefaults : public QObject {
+    Q_OBJECT
+public:
+    // The application's own domain under the settings folder; created on first use, never destroyed.
+    static UserDefaults &shared();
+
+    // A domain kept in `folder` (tests open their own on temporary folders).
+    explicit UserDefaults(const QString &folder, QObject *parent = nullptr);
+    ~UserDefaults() override;
+
+    // The domain of an older application name, read for the one-time migration; null when it has none.
+    static std::unique_ptr<UserDefaults> olderDomain(const QString &applicationName);
+
+    bool contains(const QString &key) const;
+    QStringList keys() const;
+
+    // The value of `key`, Undefined when absent or unreadable.
+    QJsonValue value(const QString &key) const;
+    // The raw JSON text of `key` (for large encoded lists); empty when absent.
+    QByteArray data(const QString &key) const;
+
+    void setValue(const QString &key, const QJsonValue &value);
+    // Stores already-encoded JSON text without parsing it; cheap for the caller whatever its size.
+    void setData(const QString &key, const QByteArray &json);
+    void remove(const QString &key);
+
+    // Blocks until every change made so far is durable on disk.
+    void flush();
+
+    QString folder() const;
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};
