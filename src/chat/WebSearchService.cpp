@@ -1,0 +1,158 @@
+#include "chat/WebSearchService.h"
+
+#include "app/MakerServices.h"
+
+#include <QCoroNetworkReply>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringList>
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// A search answer is a few kilobytes; anything far beyond that is not an answer we can use.
+constexpr qint64 maxReplyBytes = 16 * 1024 * 1024;
+
+const QString noResultsText = QStringLiteral("No results found.");
+
+QNetworkAccessManager &network()
+{
+    static auto *manager = new QNetworkAccessManager; // lives as long as the process
+    return *manager;
+}
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply *reply) const
+    {
+        reply->disconnect(); // nothing may reach the finished coroutine's locals any more
+        reply->deleteLater();
+    }
+};
+
+QByteArray requestBody(const QString &query)
+{
+    const QJsonObject body{
+        {QStringLiteral("search"), QJsonArray{query}},
+        {QStringLiteral("type"), QStringLiteral("default")},
+        {QStringLiteral("maxSmallSnippets"), 8},
+        {QStringLiteral("maxLargeSnippets"), 0},
+    };
+    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+}
+
+// The reply is read whatever its HTTP status; only a failure before any answer arrived is a transport error.
+[[noreturn]] void throwTransportFailure(const QNetworkReply &reply, bool cancelledByCaller)
+{
+    if (cancelledByCaller)
+        throw UserFacingError(QStringLiteral("The search was cancelled."));
+    if (reply.error() == QNetworkReply::OperationCanceledError || reply.error() == QNetworkReply::TimeoutError)
+        throw UserFacingError(QStringLiteral("The request timed out."));
+    throw UserFacingError(reply.errorString());
+}
+
+QList<WebSearchResult> parseReply(const QByteArray &body)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (!document.isObject())
+        throw WebSearchServiceError::decoding();
+    const QJsonObject reply = document.object();
+
+    const QJsonValue resultsValue = reply.value(QStringLiteral("results"));
+    const QJsonArray results = resultsValue.toArray();
+    const bool usable = reply.value(QStringLiteral("success")) == QJsonValue(true) && resultsValue.isArray()
+        && std::all_of(results.begin(), results.end(), [](const QJsonValue &element) { return element.isObject(); });
+    if (!usable) {
+        const QJsonValue error = reply.value(QStringLiteral("error"));
+        throw WebSearchServiceError::apiError(error.isString() ? error.toString() : noResultsText);
+    }
+
+    QList<WebSearchResult> list;
+    for (const QJsonValue &element : results) {
+        const QJsonValue url = element[QStringLiteral("url")];
+        const QJsonValue snippet = element[QStringLiteral("snippet")];
+        if (url.isString() && snippet.isString())
+            list.append({url.toString(), snippet.toString()});
+    }
+    return list;
+}
+
+} // namespace
+
+WebSearchServiceError WebSearchServiceError::apiError(const QString &message)
+{
+    return {Kind::ApiError, message};
+}
+
+WebSearchServiceError WebSearchServiceError::emptyQuery()
+{
+    return {Kind::EmptyQuery, QStringLiteral("Empty search query.")};
+}
+
+WebSearchServiceError WebSearchServiceError::decoding()
+{
+    return {Kind::Decoding, QStringLiteral("The search service returned an unexpected response.")};
+}
+
+namespace WebSearchService {
+
+QUrl endpoint()
+{
+    QUrl url = MakerServices::baseUrl(MakerServices::Service::Search);
+    QString path = url.path();
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    url.setPath(path + QStringLiteral("/api/search"));
+    return url;
+}
+
+QCoro::Task<QList<WebSearchResult>> search(QString query, CancellationToken cancel, std::chrono::milliseconds timeout)
+{
+    const QString trimmed = query.trimmed();
+    if (trimmed.isEmpty())
+        throw WebSearchServiceError::emptyQuery();
+
+    QNetworkRequest request(endpoint());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(int(timeout.count()));
+
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(network().post(request, requestBody(trimmed)));
+    QNetworkReply *const raw = reply.get();
+    bool tooLarge = false;
+    QObject::connect(cancel.signal(), &CancellationSignal::cancelled, raw, &QNetworkReply::abort);
+    QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [raw, &tooLarge](qint64 received, qint64) {
+        if (received > maxReplyBytes && !tooLarge) {
+            tooLarge = true;
+            raw->abort();
+        }
+    });
+    if (cancel.isCancelled())
+        raw->abort();
+
+    co_await raw;
+
+    if (tooLarge)
+        throw WebSearchServiceError::decoding();
+    if (!raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        throwTransportFailure(*raw, cancel.isCancelled());
+    if (cancel.isCancelled())
+        throwTransportFailure(*raw, true);
+    co_return parseReply(raw->readAll());
+}
+
+QString formattedResultsForModel(const QList<WebSearchResult> &results)
+{
+    if (results.isEmpty())
+        return noResultsText;
+    QStringList entries;
+    entries.reserve(results.size());
+    for (qsizetype i = 0; i < results.size(); ++i)
+        entries << QStringLiteral("%1. %2\n   %3").arg(i + 1).arg(results[i].url, results[i].snippet);
+    return entries.join(QStringLiteral("\n\n"));
+}
+
+} // namespace WebSearchService
