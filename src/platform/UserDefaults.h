@@ -13,14 +13,15 @@
 class UserDefaults : public QObject {
     Q_OBJECT
 public:
-    // The application's own domain under the settings folder; created on first use, never destroyed.
+    // The application's own domain ($XDG_CONFIG_HOME/Ovri/defaults); created on first use, never destroyed.
     static UserDefaults &shared();
 
     // A domain kept in `folder` (tests open their own on temporary folders).
     explicit UserDefaults(const QString &folder, QObject *parent = nullptr);
     ~UserDefaults() override;
 
-    // The domain of an older application name, read for the one-time migration; null when it has none.
+    // The domain of an older application name ($XDG_CONFIG_HOME/<name>/defaults), opened read-only for the
+    // one-time migration; null when that name has none.
     static std::unique_ptr<UserDefaults> olderDomain(const QString &applicationName);
 
     bool contains(const QString &key) const;
@@ -42,6 +43,10 @@ public:
     QString folder() const;
 
 private:
+    enum ReadOnlyTag { ReadOnly };
+    // A domain that is only read: changes to it are refused.
+    UserDefaults(const QString &folder, ReadOnlyTag);
+
     class Private;
     std::unique_ptr<Private> d;
 };

@@ -1,8 +1,11 @@
 #include "support/TestMain.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <utility>
 
@@ -28,6 +31,15 @@ int TestRegistry::add(const char *name, Factory factory)
 // Usage: tst_<folder> [Class ...] [-- qtest arguments]
 int main(int argc, char *argv[])
 {
+    // Whatever a test forgets to redirect lands in this process's own scratch folder, never in the
+    // user's real settings or data.
+    QTemporaryDir scratch;
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        const QString folder = scratch.path() + QLatin1Char('/') + QLatin1String(name);
+        QDir().mkpath(folder);
+        qputenv(name, QFile::encodeName(folder));
+    }
+
     QGuiApplication app(argc, argv);
     QStringList selected;
     QStringList qtestArgs{QString::fromLocal8Bit(argv[0])};

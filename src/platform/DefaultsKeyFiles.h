@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <optional>
+
+// How a settings domain lies on disk: one file per key, "<percent-encoded key>.json", holding the key's
+// value as JSON text. Everything but ASCII letters, digits, "_" and "-" is percent-encoded, so any key
+// makes one safe file name and stray files (temporary files of an interrupted write) never look like keys.
+namespace DefaultsKeyFiles {
+
+QString fileNameForKey(const QString &key);
+// The key a file name stands for; nothing when the name is not one of ours.
+std::optional<QString> keyForFileName(const QString &fileName);
+
+// Every key file of `folder` with its contents; an absent folder holds no keys.
+QHash<QString, QByteArray> readAll(const QString &folder);
+
+// Deletes the temporary files that a write killed half-way leaves behind.
+void removeLeftoverTemporaryFiles(const QString &folder);
+
+// Replaces the key's file atomically: the new contents are made durable before they take the old ones'
+// place, so a crash leaves either the old file or the new one. Returns false (and logs) on failure.
+bool write(const QString &folder, const QString &key, const QByteArray &contents);
+// Deletes the key's file; an absent file is fine. Returns false (and logs) on failure.
+bool remove(const QString &folder, const QString &key);
+
+// Makes the folder's entries (renames, deletions) durable.
+void syncFolder(const QString &folder);
+
+} // namespace DefaultsKeyFiles

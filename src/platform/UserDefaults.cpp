@@ -1,0 +1,178 @@
+#include "platform/UserDefaults.h"
+
+#include "platform/AppPaths.h"
+#include "platform/DefaultsKeyFiles.h"
+#include "platform/DefaultsWriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QReadWriteLock>
+#include <QStandardPaths>
+#include <QtDebug>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+// Every application name keeps its domain in the same place: <settings base>/<name>/defaults.
+const QString domainFolderName = QStringLiteral("defaults");
+
+QByteArray encodeJson(const QJsonValue &value)
+{
+    if (value.isArray())
+        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    if (value.isObject())
+        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    // A document holds only arrays and objects: encode the scalar inside one and take it out again.
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+QJsonValue decodeJson(const QByteArray &text)
+{
+    QJsonParseError error{};
+    const auto first = std::find_if_not(text.cbegin(), text.cend(), [](char c) { return QChar::isSpace(c); });
+    if (first != text.cend() && (*first == '[' || *first == '{')) {
+        const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+        if (error.error != QJsonParseError::NoError)
+            return QJsonValue::Undefined;
+        return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    }
+    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + text + ']', &error);
+    if (error.error != QJsonParseError::NoError || wrapped.array().size() != 1)
+        return QJsonValue::Undefined;
+    return wrapped.array().first();
+}
+} // namespace
+
+class UserDefaults::Private {
+public:
+    Private(const QString &folder, bool readOnly) : folder(folder)
+    {
+        if (!readOnly) {
+            QDir().mkpath(folder);
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            DefaultsKeyFiles::removeLeftoverTemporaryFiles(folder);
+            writer = std::make_unique<DefaultsWriter>(folder);
+        }
+        values = DefaultsKeyFiles::readAll(folder);
+    }
+
+    // Changes the value in memory at once and hands the file write to the writer thread.
+    void change(const QString &key, std::optional<QByteArray> contents)
+    {
+        if (!writer) {
+            qWarning().noquote() << "UserDefaults: the domain in" << folder << "is read-only; not changing" << key;
+            return;
+        }
+        if (key.isEmpty()) {
+            qWarning("UserDefaults: ignoring a change to an empty key");
+            return;
+        }
+        {
+            QWriteLocker locker(&lock);
+            if (contents)
+                values.insert(key, *contents);
+            else if (!values.remove(key))
+                return;
+        }
+        writer->schedule(key, std::move(contents));
+    }
+
+    const QString folder;
+    mutable QReadWriteLock lock;
+    QHash<QString, QByteArray> values;
+    std::unique_ptr<DefaultsWriter> writer; // absent for the read-only domains of older names
+};
+
+UserDefaults &UserDefaults::shared()
+{
+    static UserDefaults *const instance = [] {
+        auto *domain = new UserDefaults(AppPaths::configFolder() + QLatin1Char('/') + domainFolderName);
+        // Never destroyed: what is still pending is written when the application quits, or at the latest
+        // when the process exits.
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, domain, &UserDefaults::flush);
+        std::atexit([] { UserDefaults::shared().flush(); });
+        return domain;
+    }();
+    return *instance;
+}
+
+UserDefaults::UserDefaults(const QString &folder, QObject *parent)
+    : QObject(parent), d(std::make_unique<Private>(folder, false))
+{
+}
+
+UserDefaults::~UserDefaults() = default; // the writer writes what is pending before it stops
+
+std::unique_ptr<UserDefaults> UserDefaults::olderDomain(const QString &applicationName)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+                           + applicationName + QLatin1Char('/') + domainFolderName;
+    if (applicationName.isEmpty() || applicationName.contains(QLatin1Char('/')) || !QFileInfo(folder).isDir())
+        return nullptr;
+    return std::unique_ptr<UserDefaults>(new UserDefaults(folder, ReadOnly));
+}
+
+UserDefaults::UserDefaults(const QString &folder, ReadOnlyTag) : d(std::make_unique<Private>(folder, true)) {}
+
+bool UserDefaults::contains(const QString &key) const
+{
+    QReadLocker locker(&d->lock);
+    return d->values.contains(key);
+}
+
+QStringList UserDefaults::keys() const
+{
+    QReadLocker locker(&d->lock);
+    QStringList keys = d->values.keys();
+    keys.sort();
+    return keys;
+}
+
+QJsonValue UserDefaults::value(const QString &key) const
+{
+    const QByteArray text = data(key);
+    return text.isNull() ? QJsonValue(QJsonValue::Undefined) : decodeJson(text);
+}
+
+QByteArray UserDefaults::data(const QString &key) const
+{
+    QReadLocker locker(&d->lock);
+    return d->values.value(key);
+}
+
+void UserDefaults::setValue(const QString &key, const QJsonValue &value)
+{
+    if (value.isUndefined())
+        d->change(key, std::nullopt);
+    else
+        d->change(key, encodeJson(value));
+}
+
+void UserDefaults::setData(const QString &key, const QByteArray &json)
+{
+    d->change(key, json);
+}
+
+void UserDefaults::remove(const QString &key)
+{
+    d->change(key, std::nullopt);
+}
+
+void UserDefaults::flush()
+{
+    if (d->writer)
+        d->writer->flush();
+}
+
+QString UserDefaults::folder() const
+{
+    return d->folder;
+}

@@ -1,0 +1,170 @@
+#include "platform/DefaultsKeyFiles.h"
+#include "platform/UserDefaults.h"
+#include "support/TestEnvironment.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTest>
+
+class UserDefaultsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void valuesSurviveARestart_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::newRow("true") << "ovri_always_allow_tool_calls" << QJsonValue(true);
+        QTest::newRow("false") << "flag" << QJsonValue(false);
+        QTest::newRow("integer") << "ovri_local_api_server_port" << QJsonValue(1234);
+        QTest::newRow("fraction") << "app_font_size" << QJsonValue(13.5);
+        QTest::newRow("text") << "selected_model_id" << QJsonValue("gpt — “quoted” ✓ \n line");
+        QTest::newRow("empty text") << "custom_instructions" << QJsonValue("");
+        QTest::newRow("null") << "nothing" << QJsonValue(QJsonValue::Null);
+        QTest::newRow("array") << "tavo_conversations" << QJsonValue(QJsonArray{1, "two", QJsonObject{{"three", 3}}});
+        QTest::newRow("empty array") << "model_favorites" << QJsonValue(QJsonArray());
+        QTest::newRow("object") << "model_custom_nicknames" << QJsonValue(QJsonObject{{"a", "b"}});
+        // Keys that are not plain file names still get one file each, inside the domain's folder.
+        QTest::newRow("slashes") << "a/b/../../c" << QJsonValue("x");
+        QTest::newRow("dot dot") << ".." << QJsonValue("x");
+        QTest::newRow("hidden") << ".hidden" << QJsonValue("x");
+        QTest::newRow("looks like a key file") << "x.json" << QJsonValue("x");
+        QTest::newRow("percent") << "100%" << QJsonValue("x");
+        QTest::newRow("unicode") << "schlüssel 鍵" << QJsonValue("x");
+    }
+    void valuesSurviveARestart()
+    {
+        QFETCH(QString, key);
+        QFETCH(QJsonValue, value);
+        TestEnvironment env;
+        auto defaults = env.openDefaults();
+        defaults->setValue(key, value);
+        QCOMPARE(defaults->value(key), value);
+        defaults.reset();
+
+        defaults = env.openDefaults();
+        QCOMPARE(defaults->keys(), QStringList{key});
+        QCOMPARE(defaults->value(key), value);
+        const QStringList files = QDir(env.defaultsFolder()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(QRegularExpression("^[A-Za-z0-9_%-]+\\.json$").match(files.first()).hasMatch());
+    }
+
+    void encodedDataIsKeptAsGiven()
+    {
+        TestEnvironment env;
+        auto defaults = env.openDefaults();
+        const QByteArray json = R"([{"id":"A"},{"id":"B"}])";
+        defaults->setData("tavo_projects", json);
+        QCOMPARE(defaults->data("tavo_projects"), json);
+        QCOMPARE(defaults->value("tavo_projects").toArray().size(), 2);
+        defaults.reset();
+        QCOMPARE(env.openDefaults()->data("tavo_projects"), json);
+    }
+
+    void unreadableValueIsUndefinedButItsBytesStay()
+    {
+        TestEnvironment env;
+        QDir().mkpath(env.defaultsFolder());
+        QFile file(env.defaultsFolder() + "/tavo_conversations.json");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[{\"id\": broken");
+        file.close();
+
+        auto defaults = env.openDefaults();
+        QVERIFY(defaults->contains("tavo_conversations"));
+        QVERIFY(defaults->value("tavo_conversations").isUndefined());
+        QCOMPARE(defaults->data("tavo_conversations"), QByteArray("[{\"id\": broken"));
+        QVERIFY(defaults->value("absent").isUndefined());
+        QVERIFY(defaults->data("absent").isEmpty());
+    }
+
+    void removalDeletesTheFile()
+    {
+        TestEnvironment env;
+        auto defaults = env.openDefaults();
+        defaults->setValue("a", 1);
+        defaults->setValue("b", 2);
+        defaults->flush();
+        defaults->remove("a");
+        defaults->setValue("b", QJsonValue::Undefined); // an undefined value is a removal too
+        QVERIFY(!defaults->contains("a"));
+        defaults->flush();
+        QCOMPARE(QDir(env.defaultsFolder()).entryList(QDir::Files), QStringList());
+        defaults.reset();
+        QVERIFY(env.openDefaults()->keys().isEmpty());
+    }
+
+    void latestValueWins()
+    {
+        TestEnvironment env;
+        auto defaults = env.openDefaults();
+        for (int i = 0; i <= 500; ++i) {
+            defaults->setValue("counter", i);
+            if (i % 7 == 0)
+                defaults->remove("counter");
+        }
+        defaults.reset();
+        QCOMPARE(env.openDefaults()->value("counter"), QJsonValue(500));
+    }
+
+    void strayFilesAreNotKeys()
+    {
+        TestEnvironment env;
+        const QString folder = env.defaultsFolder();
+        QDir().mkpath(folder);
+        for (const char *name : {"notes.txt", "a.json.Ab12Cd", "a%2ejson.json", ".json"}) {
+            QFile file(folder + "/" + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("1");
+        }
+        auto defaults = env.openDefaults();
+        QVERIFY(defaults->keys().isEmpty());
+        // The interrupted write's temporary file is cleared away; files that are not ours stay.
+        QVERIFY(!QFile::exists(folder + "/a.json.Ab12Cd"));
+        QVERIFY(QFile::exists(folder + "/notes.txt"));
+    }
+
+    void domainFolderIsPrivate()
+    {
+        TestEnvironment env;
+        auto defaults = env.openDefaults();
+        defaults->setValue("k", "v");
+        defaults->flush();
+        QCOMPARE(QFileInfo(env.defaultsFolder()).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                 QFile::Permissions());
+        QCOMPARE(QFileInfo(env.defaultsFolder() + "/k.json").permissions()
+                     & (QFile::ReadGroup | QFile::ReadOther),
+                 QFile::Permissions());
+    }
+
+    void sharedDomainLivesUnderTheSettingsFolder()
+    {
+        QCOMPARE(UserDefaults::shared().folder(),
+                 QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Ovri/defaults");
+    }
+
+    void olderDomainIsReadOnly()
+    {
+        TestEnvironment env;
+        QVERIFY(!UserDefaults::olderDomain("TavoChat"));
+        {
+            auto writer = env.openDefaults("TavoChat");
+            writer->setValue("tavo_conversations", QJsonArray{1});
+        }
+        auto older = UserDefaults::olderDomain("TavoChat");
+        QVERIFY(older);
+        QCOMPARE(older->value("tavo_conversations"), QJsonValue(QJsonArray{1}));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("read-only"));
+        older->setValue("tavo_conversations", QJsonArray());
+        older->flush();
+        QCOMPARE(older->value("tavo_conversations"), QJsonValue(QJsonArray{1}));
+        QCOMPARE(env.openDefaults("TavoChat")->value("tavo_conversations"), QJsonValue(QJsonArray{1}));
+    }
+};
+OVRI_TEST(UserDefaultsTest);
+
+#include "tst_userdefaults.moc"

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/UserDefaults.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+// A private settings and data location for one test. While it lives, XDG_CONFIG_HOME, XDG_DATA_HOME and
+// XDG_CACHE_HOME point into a fresh temporary folder, so everything the code under test finds through
+// the standard locations lands there; the previous values come back when it is destroyed.
+class TestEnvironment {
+public:
+    TestEnvironment();
+    ~TestEnvironment();
+    TestEnvironment(const TestEnvironment &) = delete;
+    TestEnvironment &operator=(const TestEnvironment &) = delete;
+
+    QString root() const;
+    QString configHome() const;
+    QString dataHome() const;
+
+    // Where the settings domain of `applicationName` lives in this environment (the shared domain's
+    // folder for "Ovri", an older domain's for an older name).
+    QString defaultsFolder(const QString &applicationName = QStringLiteral("Ovri")) const;
+
+    // A fresh domain on defaultsFolder(applicationName). Destroy the last one (it writes what is pending)
+    // and open another to see what a restarted application would read.
+    std::unique_ptr<UserDefaults> openDefaults(const QString &applicationName = QStringLiteral("Ovri")) const;
+
+private:
+    QTemporaryDir m_dir;
+    std::vector<std::pair<const char *, QByteArray>> m_previous;
+};
