@@ -1,14 +1,14 @@
 #include "providers/APIRequestFormat.h"
 
-#include <utility>
+#include "app/JsonFields.h"
 
 namespace {
 
-constexpr std::pair<APIRequestFormat, const char *> kRawValues[] = {
-    {APIRequestFormat::openAICompatible, "openAICompatible"},
-    {APIRequestFormat::anthropicMessages, "anthropicMessages"},
-    {APIRequestFormat::googleGemini, "googleGemini"},
-};
+const JsonFields::EnumTable<APIRequestFormat, 3> kRawValues = {{
+    {APIRequestFormat::openAICompatible, QLatin1String("openAICompatible")},
+    {APIRequestFormat::anthropicMessages, QLatin1String("anthropicMessages")},
+    {APIRequestFormat::googleGemini, QLatin1String("googleGemini")},
+}};
 
 } // namespace
 
@@ -21,17 +21,10 @@ const std::array<APIRequestFormat, 3> &allAPIRequestFormats()
 
 QString rawValue(APIRequestFormat format)
 {
-    for (const auto &[candidate, raw] : kRawValues)
-        if (candidate == format)
-            return QString::fromLatin1(raw);
-    Q_UNREACHABLE();
-    return {};
+    return JsonFields::enumText(kRawValues, format);
 }
 
 std::optional<APIRequestFormat> apiRequestFormatFromRawValue(const QString &value)
 {
-    for (const auto &[format, raw] : kRawValues)
-        if (value == QLatin1String(raw))
-            return format;
-    return std::nullopt;
+    return JsonFields::enumFromText(kRawValues, value);
 }

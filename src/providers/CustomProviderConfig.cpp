@@ -1,51 +1,6 @@
 #include "providers/CustomProviderConfig.h"
 
-#include "app/DecodeError.h"
-
-#include <QJsonArray>
-#include <QTimeZone>
-
-namespace {
-
-// Stored dates are seconds since 1 January 2001 00:00:00 UTC.
-const QDateTime &referenceDate()
-{
-    static const QDateTime date(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
-    return date;
-}
-
-QString uuidText(const QUuid &id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
-QJsonValue required(const QJsonObject &object, const QString &key)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
-        throw DecodeError(key);
-    return value;
-}
-
-QString requiredString(const QJsonObject &object, const QString &key)
-{
-    const QJsonValue value = required(object, key);
-    if (!value.isString())
-        throw DecodeError(key);
-    return value.toString();
-}
-
-std::optional<QString> optionalString(const QJsonObject &object, const QString &key)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return std::nullopt;
-    if (!value.isString())
-        throw DecodeError(key);
-    return value.toString();
-}
-
-} // namespace
+using namespace JsonFields;
 
 QStringList CustomProviderConfig::trimmedModelIDs() const
 {
@@ -73,7 +28,7 @@ QString customProviderKeyAccount(const QUuid &id)
     return QStringLiteral("custom-provider-") + uuidText(id);
 }
 
-QJsonObject toJson(const CustomProviderConfig &config)
+QJsonObject toJson(const CustomProviderConfig &config, DateForm form)
 {
     QJsonObject object{
         {QStringLiteral("id"), uuidText(config.id)},
@@ -81,52 +36,35 @@ QJsonObject toJson(const CustomProviderConfig &config)
         {QStringLiteral("baseURL"), config.baseURL},
         {QStringLiteral("format"), rawValue(config.format)},
         {QStringLiteral("modelIDs"), QJsonArray::fromStringList(config.modelIDs)},
-        {QStringLiteral("createdAt"), referenceDate().msecsTo(config.createdAt) / 1000.0},
+        {QStringLiteral("createdAt"), dateValue(config.createdAt, form)},
     };
-    if (config.customName)
-        object.insert(QStringLiteral("customName"), *config.customName);
-    if (config.customLogoFileName)
-        object.insert(QStringLiteral("customLogoFileName"), *config.customLogoFileName);
+    insertOptional(object, QStringLiteral("customName"), config.customName);
+    insertOptional(object, QStringLiteral("customLogoFileName"), config.customLogoFileName);
     return object;
 }
 
-CustomProviderConfig customProviderConfigFromJson(const QJsonValue &value)
+template <>
+CustomProviderConfig fromJson<CustomProviderConfig>(const QJsonObject &object, DateForm form)
 {
-    if (!value.isObject())
-        throw DecodeError(QStringLiteral("CustomProviderConfig"), QStringLiteral("not an object"));
-    const QJsonObject object = value.toObject();
     CustomProviderConfig config;
+    config.id = requiredUuid(object, QStringLiteral("id"));
 
-    config.id = QUuid::fromString(requiredString(object, QStringLiteral("id")));
-    if (config.id.isNull())
-        throw DecodeError(QStringLiteral("id"), QStringLiteral("not a UUID"));
-
-    const auto brand = providerBrandFromRawValue(requiredString(object, QStringLiteral("brand")));
-    if (!brand)
-        throw DecodeError(QStringLiteral("brand"), QStringLiteral("unknown brand"));
-    config.brand = *brand;
+    const QString brand = requiredString(object, QStringLiteral("brand"));
+    const auto knownBrand = providerBrandFromRawValue(brand);
+    if (!knownBrand)
+        throw DecodeError(QStringLiteral("brand"), QStringLiteral("unknown value \"%1\"").arg(brand));
+    config.brand = *knownBrand;
 
     config.baseURL = requiredString(object, QStringLiteral("baseURL"));
 
-    const auto format = apiRequestFormatFromRawValue(requiredString(object, QStringLiteral("format")));
-    if (!format)
-        throw DecodeError(QStringLiteral("format"), QStringLiteral("unknown request format"));
-    config.format = *format;
+    const QString format = requiredString(object, QStringLiteral("format"));
+    const auto knownFormat = apiRequestFormatFromRawValue(format);
+    if (!knownFormat)
+        throw DecodeError(QStringLiteral("format"), QStringLiteral("unknown value \"%1\"").arg(format));
+    config.format = *knownFormat;
 
-    const QJsonValue modelIDs = required(object, QStringLiteral("modelIDs"));
-    if (!modelIDs.isArray())
-        throw DecodeError(QStringLiteral("modelIDs"));
-    for (const QJsonValue &entry : modelIDs.toArray()) {
-        if (!entry.isString())
-            throw DecodeError(QStringLiteral("modelIDs"), QStringLiteral("holds a value that is not a string"));
-        config.modelIDs.append(entry.toString());
-    }
-
-    const QJsonValue createdAt = required(object, QStringLiteral("createdAt"));
-    if (!createdAt.isDouble())
-        throw DecodeError(QStringLiteral("createdAt"));
-    config.createdAt = referenceDate().addMSecs(qRound64(createdAt.toDouble() * 1000.0));
-
+    config.modelIDs = requiredStringList(object, QStringLiteral("modelIDs"));
+    config.createdAt = requiredDate(object, QStringLiteral("createdAt"), form);
     config.customName = optionalString(object, QStringLiteral("customName"));
     config.customLogoFileName = optionalString(object, QStringLiteral("customLogoFileName"));
     return config;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/JsonFields.h"
 #include "providers/APIRequestFormat.h"
 #include "providers/ProviderBrand.h"
 
@@ -34,6 +35,7 @@ struct CustomProviderConfig {
 // The credential-store account of a connection's key: "custom-provider-" + upper-case UUID.
 QString customProviderKeyAccount(const QUuid &id);
 
-QJsonObject toJson(const CustomProviderConfig &config);
+QJsonObject toJson(const CustomProviderConfig &config, DateForm form = DateForm::SecondsSince2001);
 // Throws DecodeError naming the first key that is missing, of the wrong type or out of range.
-CustomProviderConfig customProviderConfigFromJson(const QJsonValue &value);
+template <>
+CustomProviderConfig fromJson<CustomProviderConfig>(const QJsonObject &object, DateForm form);

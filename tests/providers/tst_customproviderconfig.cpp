@@ -38,10 +38,10 @@ private slots:
     void roundTripsEqual()
     {
         CustomProviderConfig config = sample();
-        QCOMPARE(customProviderConfigFromJson(toJson(config)), config);
+        QCOMPARE(fromJson<CustomProviderConfig>(toJson(config)), config);
         config.customName = QStringLiteral("Mine");
         config.customLogoFileName = QStringLiteral("A-B.png");
-        QCOMPARE(customProviderConfigFromJson(toJson(config)), config);
+        QCOMPARE(fromJson<CustomProviderConfig>(toJson(config)), config);
         CustomProviderConfig other = config;
         other.customName.reset();
         QVERIFY(!(other == config));
@@ -71,7 +71,7 @@ private slots:
         else
             json.insert(key, value);
         try {
-            customProviderConfigFromJson(json);
+            fromJson<CustomProviderConfig>(json);
             QFAIL("decoded");
         } catch (const DecodeError &error) {
             QCOMPARE(error.key(), key);
@@ -83,7 +83,7 @@ private slots:
         QJsonObject json = toJson(sample());
         json.insert("customName", QJsonValue::Null);
         json.insert("somethingNew", true);
-        const CustomProviderConfig config = customProviderConfigFromJson(json);
+        const CustomProviderConfig config = fromJson<CustomProviderConfig>(json);
         QVERIFY(!config.customName);
         QCOMPARE(config, sample());
     }
@@ -92,7 +92,7 @@ private slots:
     {
         QJsonObject json = toJson(sample());
         json.insert("id", json.value("id").toString().toLower());
-        QCOMPARE(customProviderConfigFromJson(json).id, sample().id);
+        QCOMPARE(fromJson<CustomProviderConfig>(json).id, sample().id);
     }
 
     void trimmedModelIdsAndDisplayName()
