@@ -1,6 +1,7 @@
 #pragma once
 // Readable forms of parser values, so a failed comparison shows what differs.
 
+#include "agent/WorkspaceFileSet.h"
 #include "agent/WorkspaceParser.h"
 
 #include <QMetaType>
@@ -75,3 +76,4 @@ Q_DECLARE_METATYPE(QList<WorkspaceParser::Event>)
 Q_DECLARE_METATYPE(WorkspaceParser::FenceInfo)
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<WorkspaceParser::EditPayload>)
+Q_DECLARE_METATYPE(WorkspaceParser::EditOutcome)

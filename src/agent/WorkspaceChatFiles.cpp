@@ -1,0 +1,27 @@
+#include "agent/WorkspaceFileSet.h"
+#include "app/ChatMessage.h"
+
+namespace WorkspaceParser {
+
+QList<Event> workspaceEvents(const ChatMessage &message)
+{
+    if (message.isUser || message.isError || message.toolResult() || !mightContainFiles(message.content))
+        return {};
+    // Read as text that may still grow: a block open at the end of a message counts as written so far.
+    return events(message.content, false);
+}
+
+WorkspaceFileSet fileSet(const QList<ChatMessage> &messages)
+{
+    WorkspaceFileSet files;
+    for (const ChatMessage &message : messages)
+        replay(workspaceEvents(message), files);
+    return files;
+}
+
+QList<WorkspaceFile> files(const QList<ChatMessage> &messages)
+{
+    return fileSet(messages).files();
+}
+
+} // namespace WorkspaceParser

@@ -1,0 +1,182 @@
+#include "AgentTestSupport.h"
+#include "agent/WorkspaceFileSet.h"
+#include "agent/WorkspaceTree.h"
+#include "app/ChatMessage.h"
+#include "support/TestMain.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(QList<ChatMessage>)
+Q_DECLARE_METATYPE(QList<WorkspaceFile>)
+
+using namespace WorkspaceParser;
+using AgentTestSupport::describe;
+
+namespace {
+
+const QString F = QStringLiteral("```");
+
+ChatMessage reply(const QString &content)
+{
+    ChatMessage message;
+    message.content = content;
+    return message;
+}
+
+QString editBlock(const QString &path, const QString &search, const QString &replace, bool closed = true)
+{
+    return F + "ovri:edit path=" + path + "\n<<<<<<< SEARCH\n" + search + "\n=======\n" + replace
+           + "\n>>>>>>> REPLACE\n" + (closed ? F + "\n" : QString());
+}
+
+QString fileBlock(const QString &path, const QString &content, bool closed = true)
+{
+    return F + "txt path=" + path + "\n" + content + "\n" + (closed ? F + "\n" : QString());
+}
+
+// A tree drawn as indented lines: folders end with "/", each line shows the node's path.
+void drawTree(const QList<WorkspaceTreeNode> &nodes, int depth, QStringList &lines)
+{
+    for (const auto &node : nodes) {
+        lines << QString(depth * 2, ' ') + node.name + (node.isFolder ? "/ " : " ") + node.path;
+        drawTree(node.children, depth + 1, lines);
+    }
+}
+
+QString drawTree(const QList<WorkspaceTreeNode> &nodes)
+{
+    QStringList lines;
+    drawTree(nodes, 0, lines);
+    return lines.join('\n');
+}
+
+} // namespace
+
+class WorkspaceFilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void applyEdit_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("replace");
+        QTest::addColumn<EditOutcome>("expected");
+        QTest::newRow("one occurrence") << "a\nb\nc" << "b" << "B" << EditOutcome::success("a\nB\nc");
+        QTest::newRow("empty replace deletes") << "a\nb\nc" << "b\n" << "" << EditOutcome::success("a\nc");
+        QTest::newRow("empty search") << "abc" << "" << "x" << EditOutcome::failure("the SEARCH section is empty");
+        QTest::newRow("not found")
+            << "a b" << "a  b" << "x"
+            << EditOutcome::failure("the SEARCH text was not found in the file — it must match the current contents "
+                                    "exactly (check whitespace)");
+        QTest::newRow("case matters") << "Hello" << "hello" << "x"
+                                      << EditOutcome::failure("the SEARCH text was not found in the file — it must "
+                                                              "match the current contents exactly (check whitespace)");
+        QTest::newRow("twice") << "x=1\nx=1\n" << "x=1" << "y" << EditOutcome::failure("the SEARCH text appears 2 times — include more surrounding lines so it matches exactly once");
+        QTest::newRow("counted without overlap")
+            << "aaaa" << "aa" << "b"
+            << EditOutcome::failure("the SEARCH text appears 2 times — include more surrounding lines so it matches "
+                                    "exactly once");
+        QTest::newRow("overlap counts once") << "aaa" << "aa" << "b" << EditOutcome::success("ba");
+    }
+
+    void applyEdit()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, search);
+        QFETCH(QString, replace);
+        QFETCH(EditOutcome, expected);
+        const EditOutcome outcome = WorkspaceParser::applyEdit(content, {search, replace});
+        QCOMPARE(outcome.succeeded, expected.succeeded);
+        QCOMPARE(outcome.newContent, expected.newContent);
+        QCOMPARE(outcome.failureReason, expected.failureReason);
+    }
+
+    void filesFromMessages_data()
+    {
+        QTest::addColumn<QList<ChatMessage>>("messages");
+        QTest::addColumn<QList<WorkspaceFile>>("expected");
+        using Files = QList<WorkspaceFile>;
+        using Messages = QList<ChatMessage>;
+
+        QTest::newRow("no messages") << Messages{} << Files{};
+        QTest::newRow("write then edit in the next reply")
+            << Messages{reply(fileBlock("a.py", "x = 1\ny = 2")), reply(editBlock("a.py", "y = 2", "y = 3"))}
+            << Files{{"a.py", "txt", "x = 1\ny = 3", true}};
+        QTest::newRow("edit failing twice keeps old content")
+            << Messages{reply(fileBlock("a.py", "x\nx") + editBlock("a.py", "x", "y"))} << Files{{"a.py", "txt", "x\nx", true}};
+        QTest::newRow("whitespace-only difference is not found")
+            << Messages{reply(fileBlock("a.py", "if x:\n    pass") + editBlock("a.py", "if x:\n  pass", "y"))}
+            << Files{{"a.py", "txt", "if x:\n    pass", true}};
+        QTest::newRow("second write replaces whole, keeps first place")
+            << Messages{reply(fileBlock("a.txt", "1") + fileBlock("b.txt", "2")),
+                        reply(F + "ovri:write path=a.txt\nnew\n" + F)}
+            << Files{{"a.txt", std::nullopt, "new", true}, {"b.txt", "txt", "2", true}};
+        QTest::newRow("edit of unknown path changes nothing")
+            << Messages{reply(editBlock("ghost.py", "a", "b"))} << Files{};
+        QTest::newRow("edit completes an open write")
+            << Messages{reply(fileBlock("a.txt", "abc", false)), reply(editBlock("a.txt", "abc", "abd"))}
+            << Files{{"a.txt", "txt", "abd\n", true}}; // the open block kept its last line end
+        QTest::newRow("open file block is incomplete")
+            << Messages{reply(F + "js path=a.js\nlet a")} << Files{{"a.js", "js", "let a", false}};
+        QTest::newRow("open edit at the end of a message is not applied")
+            << Messages{reply(fileBlock("a.txt", "abc")), reply(editBlock("a.txt", "abc", "xyz", false))}
+            << Files{{"a.txt", "txt", "abc", true}};
+        {
+            ChatMessage user = reply(fileBlock("u.txt", "u"));
+            user.isUser = true;
+            ChatMessage error = reply(fileBlock("e.txt", "e"));
+            error.isError = true;
+            ChatMessage results = reply(fileBlock("r.txt", "r"));
+            results.isToolResult = true;
+            ChatMessage notResults = reply(fileBlock("n.txt", "n"));
+            notResults.isToolResult = false;
+            QTest::newRow("user, error and tool-result messages add nothing")
+                << Messages{user, error, results, notResults} << Files{{"n.txt", "txt", "n", true}};
+        }
+        QTest::newRow("capitalised attribute fails the pre-test")
+            << Messages{reply(F + "js PATH=a.js\nx\n" + F)} << Files{};
+        QTest::newRow("CR LF reply")
+            << Messages{reply("Here:\r\n" + F + "python path=main.py\r\nprint(1)\r\n" + F + "\r\n")}
+            << Files{{"main.py", "python", "print(1)", true}};
+        QTest::newRow("hostile paths land inside")
+            << Messages{reply(fileBlock("../../../../etc/cron.d/x", "a") + fileBlock("/abs/y", "b"))}
+            << Files{{"etc/cron.d/x", "txt", "a", true}, {"abs/y", "txt", "b", true}};
+    }
+
+    void filesFromMessages()
+    {
+        QFETCH(QList<ChatMessage>, messages);
+        QFETCH(QList<WorkspaceFile>, expected);
+        const QList<WorkspaceFile> actual = WorkspaceParser::files(messages);
+        QCOMPARE(describe(actual), describe(expected));
+        QVERIFY(actual == expected);
+    }
+
+    void tree()
+    {
+        QList<WorkspaceFile> files;
+        for (const char *path : {"b.txt", "src/z.js", "Src2/a.js", "src/lib/x.js", "a.txt"})
+            files.append({path, std::nullopt, "", true});
+        QCOMPARE(drawTree(WorkspaceTree::build(files)), QStringLiteral("src/ src\n"
+                                                                       "  lib/ src/lib\n"
+                                                                       "    x.js src/lib/x.js\n"
+                                                                       "  z.js src/z.js\n"
+                                                                       "Src2/ Src2\n"
+                                                                       "  a.js Src2/a.js\n"
+                                                                       "b.txt b.txt\n"
+                                                                       "a.txt a.txt"));
+        QVERIFY(WorkspaceTree::build({}).isEmpty());
+    }
+
+    void treeIdsKeepFolderAndFileApart()
+    {
+        // "docs" is first written as a file, later used as a folder.
+        const auto nodes = WorkspaceTree::build({{"docs", {}, "", true}, {"docs/a.md", {}, "", true}});
+        QCOMPARE(nodes.size(), 2);
+        QCOMPARE(nodes[0].id(), QStringLiteral("dir:docs"));
+        QCOMPARE(nodes[1].id(), QStringLiteral("file:docs"));
+    }
+};
+OVRI_TEST(WorkspaceFilesTest);
+
+#include "tst_workspacefiles.moc"
