@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/APIModel.h"
+#include "local/LocalModelRecord.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+// How long Ollama keeps a warmed model loaded; the raw value is the keep-alive text sent to it.
+enum class OllamaKeepAliveDuration { fiveMinutes, thirtyMinutes, oneHour, untilRestart };
+QString keepAliveText(OllamaKeepAliveDuration duration);
+
+// The local model runtime as the chat sees it. The runners themselves are not managed yet: no local
+// model is known, so nothing is listed, warmed or measured.
+class LocalAIManager : public QObject {
+    Q_OBJECT
+public:
+    // A model loaded by Ollama: its memory use and the context length it runs with.
+    struct OllamaModelStatus {
+        qint64 sizeVRAM = 0;
+        std::optional<int> contextLength;
+    };
+
+    static LocalAIManager &shared();
+
+    // The first record with exactly this id (installed Ollama models first, then user-added ones).
+    std::optional<LocalModelRecord> record(const QString &modelId) const;
+    bool owns(const QString &modelId) const { return record(modelId).has_value(); }
+
+    // The local text models and the local image models as selectable entries.
+    QList<APIModel> syntheticModels() const;
+    QList<APIModel> imageSyntheticModels() const;
+
+    OllamaKeepAliveDuration ollamaKeepAliveDuration() const { return OllamaKeepAliveDuration::fiveMinutes; }
+
+    // Re-reads the installed Ollama models; never throws.
+    QCoro::Task<void> refreshOllamaModels(bool startServerIfNeeded);
+    // The live status of a loaded Ollama model, or nothing.
+    QCoro::Task<std::optional<OllamaModelStatus>> ollamaModelStatus(const QString &modelName);
+    // Asks Ollama to load the model and keep it for `keepAlive`; true when it answered 200.
+    QCoro::Task<bool> primeOllamaModel(const QString &modelName, const QString &keepAlive);
+
+signals:
+    // The installed or user-added models changed.
+    void modelsChanged();
+
+private:
+    LocalAIManager() = default;
+};
