@@ -1,0 +1,165 @@
+#include "chat/MemoryStore.h"
+
+#include "app/DecodeError.h"
+#include "platform/UserDefaults.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <algorithm>
+
+namespace {
+const QString memoriesKey = QStringLiteral("ovri_memories");
+const QString enabledKey = QStringLiteral("ovri_memory_enabled");
+const QString autoLearnKey = QStringLiteral("ovri_memory_autolearn_enabled");
+
+std::optional<QList<MemoryItem>> decodeMemories(const QByteArray &data)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(data);
+    if (!document.isArray())
+        return std::nullopt;
+    QList<MemoryItem> items;
+    try {
+        for (const QJsonValue &element : document.array()) {
+            if (!element.isObject())
+                return std::nullopt;
+            items.append(fromJson<MemoryItem>(element.toObject(), DateForm::SecondsSince2001));
+        }
+    } catch (const DecodeError &) {
+        return std::nullopt;
+    }
+    return items;
+}
+} // namespace
+
+MemoryStore &MemoryStore::shared()
+{
+    static auto *store = new MemoryStore(UserDefaults::shared());
+    return *store;
+}
+
+MemoryStore::MemoryStore(UserDefaults &defaults, QObject *parent) : QObject(parent), m_defaults(defaults)
+{
+    load();
+}
+
+void MemoryStore::load()
+{
+    m_enabled = m_defaults.value(enabledKey).toBool(false);
+    m_autoLearnEnabled = m_defaults.contains(autoLearnKey) ? m_defaults.value(autoLearnKey).toBool() : true;
+
+    const QByteArray data = m_defaults.data(memoriesKey);
+    if (data.isEmpty())
+        return;
+    std::optional<QList<MemoryItem>> items = decodeMemories(data);
+    if (!items)
+        return; // left in storage untouched until the next change replaces it
+    std::stable_sort(items->begin(), items->end(),
+                     [](const MemoryItem &a, const MemoryItem &b) { return a.createdAt > b.createdAt; });
+    m_memories = std::move(*items);
+}
+
+void MemoryStore::setMemories(const QList<MemoryItem> &memories)
+{
+    if (memories == m_memories)
+        return;
+    m_memories = memories;
+    emit memoriesChanged();
+}
+
+QStringList MemoryStore::factTexts() const
+{
+    QStringList texts;
+    texts.reserve(m_memories.size());
+    for (const MemoryItem &item : m_memories)
+        texts << item.text;
+    return texts;
+}
+
+void MemoryStore::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    m_defaults.setValue(enabledKey, enabled);
+    emit isEnabledChanged();
+}
+
+void MemoryStore::setAutoLearnEnabled(bool enabled)
+{
+    if (enabled == m_autoLearnEnabled)
+        return;
+    m_autoLearnEnabled = enabled;
+    m_defaults.setValue(autoLearnKey, enabled);
+    emit isAutoLearnEnabledChanged();
+}
+
+void MemoryStore::addExtracted(const QStringList &facts)
+{
+    bool added = false;
+    for (const QString &fact : facts) {
+        if (isFull())
+            break;
+        if (isDuplicate(fact))
+            continue;
+        insertFront(fact);
+        added = true;
+    }
+    if (added) {
+        emit memoriesChanged();
+        persist();
+    }
+}
+
+bool MemoryStore::addManual(const QString &text)
+{
+    const QString fact = text.trimmed();
+    if (fact.isEmpty() || isFull() || isDuplicate(fact))
+        return false;
+    insertFront(fact);
+    emit memoriesChanged();
+    persist();
+    return true;
+}
+
+bool MemoryStore::isDuplicate(const QString &candidate) const
+{
+    return std::any_of(m_memories.begin(), m_memories.end(), [&candidate](const MemoryItem &item) {
+        return item.text.contains(candidate, Qt::CaseInsensitive) || candidate.contains(item.text, Qt::CaseInsensitive);
+    });
+}
+
+void MemoryStore::remove(const QUuid &id)
+{
+    m_memories.removeIf([&id](const MemoryItem &item) { return item.id == id; });
+    emit memoriesChanged();
+    persist();
+}
+
+void MemoryStore::clearAll()
+{
+    if (m_memories.isEmpty())
+        return;
+    m_memories.clear();
+    emit memoriesChanged();
+    persist();
+}
+
+std::optional<QString> MemoryStore::systemTurnText() const
+{
+    if (!m_enabled || m_memories.isEmpty())
+        return std::nullopt;
+    QString text = QStringLiteral("What you remember about this user from earlier conversations:\n");
+    text += QStringLiteral("- ") + factTexts().join(QStringLiteral("\n- "));
+    return text;
+}
+
+void MemoryStore::insertFront(const QString &text)
+{
+    m_memories.prepend(MemoryItem{QUuid::createUuid(), text, QDateTime::currentDateTimeUtc()});
+}
+
+void MemoryStore::persist()
+{
+    m_defaults.setData(memoriesKey, QJsonDocument(JsonFields::arrayOf(m_memories, DateForm::SecondsSince2001))
+                                        .toJson(QJsonDocument::Compact));
+}
