@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QByteArray>
+
+// The two values the crash test's child writes in turn: large JSON strings of one repeated letter each, so
+// that any mixture or truncation of them is told apart from both.
+inline QByteArray crashTestValue(int round)
+{
+    constexpr int size = 8 * 1024 * 1024;
+    return '"' + QByteArray(size, round % 2 ? 'b' : 'a') + '"';
+}
