@@ -8,8 +8,9 @@ const char *const redirected[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE
 const char *const folderNames[] = {"config", "data", "cache"};
 } // namespace
 
-TestEnvironment::TestEnvironment()
+TestEnvironment::TestEnvironment() : m_previousCredentials(&CredentialStore::shared())
 {
+    CredentialStore::setShared(&m_credentials);
     for (size_t i = 0; i < std::size(redirected); ++i) {
         const QString folder = m_dir.path() + QLatin1Char('/') + QLatin1String(folderNames[i]);
         QDir().mkpath(folder);
@@ -22,6 +23,7 @@ TestEnvironment::~TestEnvironment()
 {
     for (const auto &[name, value] : m_previous)
         qputenv(name, value);
+    CredentialStore::setShared(m_previousCredentials);
 }
 
 QString TestEnvironment::root() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/UserDefaults.h"
+#include "support/InMemoryCredentialStore.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,7 +11,8 @@
 
 // A private settings and data location for one test. While it lives, XDG_CONFIG_HOME, XDG_DATA_HOME and
 // XDG_CACHE_HOME point into a fresh temporary folder, so everything the code under test finds through
-// the standard locations lands there; the previous values come back when it is destroyed.
+// the standard locations lands there, and the shared credential store is a fresh in-memory one; the previous
+// values come back when it is destroyed. Tests of the real Secret Service use SecretServiceCredentialStore.
 class TestEnvironment {
 public:
     TestEnvironment();
@@ -30,7 +32,12 @@ public:
     // and open another to see what a restarted application would read.
     std::unique_ptr<UserDefaults> openDefaults(const QString &applicationName = QStringLiteral("Ovri")) const;
 
+    // The shared credential store while this environment lives.
+    InMemoryCredentialStore &credentials() { return m_credentials; }
+
 private:
     QTemporaryDir m_dir;
+    InMemoryCredentialStore m_credentials;
+    CredentialStore *m_previousCredentials;
     std::vector<std::pair<const char *, QByteArray>> m_previous;
 };

@@ -1,5 +1,7 @@
 #include "support/TestMain.h"
 
+#include "support/InMemoryCredentialStore.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -39,6 +41,11 @@ int main(int argc, char *argv[])
         QDir().mkpath(folder);
         qputenv(name, QFile::encodeName(folder));
     }
+
+    // Tests reach a real keyring only on purpose (SecretServiceCredentialStore, inside `make test`'s private
+    // session); everything else that asks for the shared store gets one in memory.
+    InMemoryCredentialStore credentials;
+    CredentialStore::setShared(&credentials);
 
     QGuiApplication app(argc, argv);
     QStringList selected;
