@@ -1,0 +1,127 @@
+#include "providers/HttpStream.h"
+
+#include "providers/NetworkError.h"
+
+#include <QCoroSignal>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace {
+
+QNetworkAccessManager &sharedSession()
+{
+    static auto *session = new QNetworkAccessManager;
+    return *session;
+}
+
+// Errors that Qt derives from an HTTP status whose answer arrived whole: the status says it all.
+bool isStatusError(QNetworkReply::NetworkError error)
+{
+    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+        || error == QNetworkReply::ProtocolInvalidOperationError
+        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+}
+
+QString withoutQueries(QString text, const QUrl &url)
+{
+    if (url.hasQuery()) {
+        const QUrl bare = url.adjusted(QUrl::RemoveQuery);
+        text.replace(url.toString(), bare.toString());
+        text.replace(url.toString(QUrl::FullyEncoded), bare.toString(QUrl::FullyEncoded));
+    }
+    return text;
+}
+
+} // namespace
+
+QNetworkRequest keyedRequest(const QUrl &url, int timeoutSeconds)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    request.setTransferTimeout(timeoutSeconds * 1000);
+    return request;
+}
+
+HttpStream::HttpStream(QNetworkReply *reply, CancellationToken cancel) : m_reply(reply), m_cancel(std::move(cancel))
+{
+    connect(reply, &QNetworkReply::metaDataChanged, this, &HttpStream::progressed);
+    connect(reply, &QNetworkReply::readyRead, this, &HttpStream::progressed);
+    connect(reply, &QNetworkReply::finished, this, &HttpStream::progressed);
+    connect(m_cancel.signal(), &CancellationSignal::cancelled, this, [this] {
+        if (m_reply)
+            m_reply->abort();
+    });
+}
+
+HttpStream::~HttpStream()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        // The reply may be in the middle of emitting the signal that resumed our reader.
+        m_reply->deleteLater();
+    }
+}
+
+QCoro::Task<std::unique_ptr<HttpStream>> HttpStream::open(const HttpRequest &request, CancellationToken cancel)
+{
+    if (cancel.isCancelled())
+        throw NetworkError(NetworkError::Kind::Cancelled, QStringLiteral("The request was cancelled."));
+    QNetworkReply *reply = sharedSession().sendCustomRequest(request.request, request.method, request.body);
+    std::unique_ptr<HttpStream> stream(new HttpStream(reply, std::move(cancel)));
+    while (!reply->isFinished() && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        co_await qCoro(stream.get(), &HttpStream::progressed);
+    if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+        stream->throwIfFailed();
+        throw NetworkError(NetworkError::Kind::BadServerResponse, QStringLiteral("The server's answer is not an HTTP response."));
+    }
+    co_return stream;
+}
+
+int HttpStream::status() const
+{
+    return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+QByteArray HttpStream::header(const QByteArray &name) const
+{
+    return m_reply->rawHeader(name);
+}
+
+QList<QPair<QByteArray, QByteArray>> HttpStream::headers() const
+{
+    return m_reply->rawHeaderPairs();
+}
+
+QCoro::Task<std::optional<QByteArray>> HttpStream::readPiece()
+{
+    for (;;) {
+        if (m_reply->bytesAvailable() > 0)
+            co_return m_reply->readAll();
+        if (m_reply->isFinished()) {
+            throwIfFailed();
+            co_return std::nullopt;
+        }
+        co_await qCoro(this, &HttpStream::progressed);
+    }
+}
+
+QCoro::Task<QByteArray> HttpStream::readAll()
+{
+    QByteArray all;
+    while (const auto piece = co_await readPiece())
+        all += *piece;
+    co_return all;
+}
+
+void HttpStream::throwIfFailed() const
+{
+    const auto error = m_reply->error();
+    if (error == QNetworkReply::NoError || (isStatusError(error) && status() != 0))
+        return;
+    if (m_cancel.isCancelled())
+        throw NetworkError(NetworkError::Kind::Cancelled, QStringLiteral("The request was cancelled."));
+    if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
+        throw NetworkError(NetworkError::Kind::TimedOut, QStringLiteral("The request timed out."));
+    throw NetworkError(NetworkError::Kind::Transport, withoutQueries(m_reply->errorString(), m_reply->url()));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/CancellationToken.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <optional>
+
+class QNetworkReply;
+
+// A complete request: address, headers and time-out live in `request`.
+struct HttpRequest {
+    QNetworkRequest request;
+    QByteArray method = "GET";
+    QByteArray body;
+};
+
+// A request that carries a key or token: it never follows a redirect to another origin, and a
+// transfer that stalls for `timeoutSeconds` fails.
+QNetworkRequest keyedRequest(const QUrl &url, int timeoutSeconds);
+
+// One HTTP exchange whose response head has arrived and whose body is read piece by piece as it comes.
+// Every failure below HTTP is thrown as NetworkError; any HTTP status is a normal answer.
+class HttpStream : public QObject {
+    Q_OBJECT
+public:
+    // Sends through the process-wide network session and waits for the response head.
+    // Cancelling `cancel` aborts the exchange at once, whether it waits for the head or for the body.
+    static QCoro::Task<std::unique_ptr<HttpStream>> open(const HttpRequest &request, CancellationToken cancel = {});
+
+    ~HttpStream() override;
+
+    int status() const;
+    // The value of a response header (case-insensitive name); empty when absent.
+    QByteArray header(const QByteArray &name) const;
+    QList<QPair<QByteArray, QByteArray>> headers() const;
+
+    // The next piece of the body, or nothing once the body is complete. Bytes that arrived before a
+    // failure are handed out before the failure is thrown.
+    QCoro::Task<std::optional<QByteArray>> readPiece();
+    QCoro::Task<QByteArray> readAll();
+
+signals:
+    // Something happened on the reply: head, body bytes or the end.
+    void progressed();
+
+private:
+    HttpStream(QNetworkReply *reply, CancellationToken cancel);
+    void throwIfFailed() const;
+
+    QPointer<QNetworkReply> m_reply;
+    CancellationToken m_cancel;
+};

@@ -1,0 +1,129 @@
+#include "providers/TypewriterStreamController.h"
+
+#include "providers/UserPerceivedCharacters.h"
+
+#include <QCoroSignal>
+#include <algorithm>
+#include <utility>
+
+using namespace std::chrono_literals;
+
+namespace {
+double clampedRate(double rate)
+{
+    return std::clamp(rate, 20.0, 420.0);
+}
+} // namespace
+
+TypewriterStreamController::TypewriterStreamController(bool instant, DisplayUpdate onDisplayUpdate,
+                                                       TypewriterClock &clock, QObject *parent)
+    : QObject(parent), m_clock(clock), m_instant(instant), m_onDisplayUpdate(std::move(onDisplayUpdate))
+{
+}
+
+void TypewriterStreamController::append(const QString &fragment)
+{
+    if (fragment.isEmpty())
+        return;
+    const QList<qsizetype> ends = UserPerceivedCharacters::ends(fragment);
+    const double now = m_clock.now();
+    if (m_lastAppendTime) {
+        const double elapsed = now - *m_lastAppendTime;
+        if (elapsed > 0.001)
+            m_recentArrivalRate = 0.4 * (double(ends.size()) / elapsed) + 0.6 * m_recentArrivalRate;
+    }
+    m_lastAppendTime = now;
+
+    const qsizetype offset = m_received.size();
+    m_received += fragment;
+    m_characterEnds.reserve(m_characterEnds.size() + ends.size());
+    for (qsizetype end : ends)
+        m_characterEnds << offset + end;
+
+    if (m_instant) {
+        m_displayedCount = m_characterEnds.size();
+        m_onDisplayUpdate(m_received);
+    } else {
+        startTypingIfNeeded();
+    }
+}
+
+QCoro::Task<void> TypewriterStreamController::waitUntilCaughtUp()
+{
+    if (m_instant)
+        co_return;
+    while (m_typing)
+        co_await qCoro(this, &TypewriterStreamController::typingEnded);
+}
+
+void TypewriterStreamController::cancel()
+{
+    ++m_loop;
+    const bool wasTyping = std::exchange(m_typing, false);
+    m_streamFinished = true;
+    m_displayedCount = m_characterEnds.size();
+    m_onDisplayUpdate(m_received);
+    if (wasTyping)
+        emit typingEnded();
+}
+
+qsizetype TypewriterStreamController::revealStep(qsizetype remaining) const
+{
+    const double f = clampedRate(m_recentArrivalRate) / 120.0;
+    qsizetype step = 1;
+    if (remaining > 300)
+        step = qsizetype(18 * f + 10);
+    else if (remaining > 100)
+        step = qsizetype(8 * f + 4);
+    else if (remaining > 25)
+        step = qsizetype(3 * f + 2);
+    return std::min(step, remaining);
+}
+
+std::chrono::milliseconds TypewriterStreamController::tickDelay() const
+{
+    const qsizetype left = remaining();
+    if (left == 0)
+        return 12ms;
+    if (left > 250)
+        return 3ms;
+    if (left > 80)
+        return 5ms;
+    const auto paced = qint64(1000.0 / clampedRate(m_recentArrivalRate));
+    return std::chrono::milliseconds(std::clamp<qint64>(paced, 4, 16));
+}
+
+void TypewriterStreamController::startTypingIfNeeded()
+{
+    if (m_typing)
+        return;
+    m_typing = true;
+    ++m_loop;
+    scheduleRevealStep(0ms);
+}
+
+void TypewriterStreamController::scheduleRevealStep(std::chrono::milliseconds delay)
+{
+    m_clock.callAfter(delay, this, [this, loop = m_loop] { runRevealStep(loop); });
+}
+
+void TypewriterStreamController::runRevealStep(quint64 loop)
+{
+    if (loop != m_loop || !m_typing)
+        return; // this loop was cancelled
+    if (const qsizetype left = remaining(); left > 0) {
+        m_displayedCount = std::min(m_displayedCount + revealStep(left), m_characterEnds.size());
+        showDisplayedPrefix();
+        scheduleRevealStep(tickDelay());
+    } else if (!m_streamFinished) {
+        scheduleRevealStep(12ms);
+    } else {
+        m_typing = false;
+        emit typingEnded();
+    }
+}
+
+void TypewriterStreamController::showDisplayedPrefix()
+{
+    m_onDisplayUpdate(m_displayedCount == 0 ? QString() : m_received.left(m_characterEnds[m_displayedCount - 1]));
+}

@@ -1,0 +1,63 @@
+#include "providers/StreamLineReader.h"
+#include "support/TestMain.h"
+
+#include <QTest>
+
+namespace {
+// Feeds `bytes` in pieces of `pieceSize` and collects every line, the unterminated last one included.
+QStringList readAll(const QByteArray &bytes, int pieceSize)
+{
+    StreamLineReader reader;
+    QStringList lines;
+    for (qsizetype at = 0; at < bytes.size(); at += pieceSize)
+        lines << reader.feed(bytes.mid(at, pieceSize));
+    if (auto last = reader.finish())
+        lines << *last;
+    return lines;
+}
+} // namespace
+
+class StreamLineReaderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void lineEndsInEveryPiecing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("LF") << QByteArray("a\nb\n\nc") << QStringList{"a", "b", "", "c"};
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n\r\nc\r\n") << QStringList{"a", "b", "", "c"};
+        QTest::newRow("lone CR") << QByteArray("a\rb\r\rc") << QStringList{"a", "b", "", "c"};
+        QTest::newRow("mixed") << QByteArray("a\r\n\rb\n\r\nc") << QStringList{"a", "", "b", "", "c"};
+        QTest::newRow("UTF-8") << QByteArray("data: h\xc3\xa9llo \xf0\x9f\x91\x8d\r\nnext")
+                               << QStringList{QString::fromUtf8("data: héllo 👍"), "next"};
+        QTest::newRow("nothing") << QByteArray() << QStringList{};
+    }
+
+    void lineEndsInEveryPiecing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        // Every piece size puts a boundary between CR and LF and inside multi-byte characters somewhere.
+        for (int pieceSize = 1; pieceSize <= bytes.size() + 1; ++pieceSize)
+            QCOMPARE(readAll(bytes, pieceSize), lines);
+    }
+
+    void linesArriveAsSoonAsTheyEnd()
+    {
+        StreamLineReader reader;
+        QCOMPARE(reader.feed("data: one\r"), QStringList{"data: one"});
+        QCOMPARE(reader.feed("\ndata: t"), QStringList{});
+        QCOMPARE(reader.feed("wo\n"), QStringList{"data: two"});
+        QCOMPARE(reader.finish(), std::nullopt);
+    }
+
+    void invalidBytesDoNotStopTheReader()
+    {
+        const QStringList lines = readAll("bad \xff\xfe\nok\n", 3);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[1], QString("ok"));
+    }
+};
+OVRI_TEST(StreamLineReaderTest);
+
+#include "tst_streamlinereader.moc"
