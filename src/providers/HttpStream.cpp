@@ -2,7 +2,6 @@
 
 #include "providers/NetworkError.h"
 
-#include <QCoroSignal>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
@@ -44,10 +43,10 @@ QNetworkRequest keyedRequest(const QUrl &url, int timeoutSeconds)
 
 HttpStream::HttpStream(QNetworkReply *reply, CancellationToken cancel) : m_reply(reply), m_cancel(std::move(cancel))
 {
-    connect(reply, &QNetworkReply::metaDataChanged, this, &HttpStream::progressed);
-    connect(reply, &QNetworkReply::readyRead, this, &HttpStream::progressed);
-    connect(reply, &QNetworkReply::finished, this, &HttpStream::progressed);
-    connect(m_cancel.signal(), &CancellationSignal::cancelled, this, [this] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_progress, &CoroutineWakeup::notify);
+    QObject::connect(reply, &QNetworkReply::readyRead, &m_progress, &CoroutineWakeup::notify);
+    QObject::connect(reply, &QNetworkReply::finished, &m_progress, &CoroutineWakeup::notify);
+    QObject::connect(m_cancel.signal(), &CancellationSignal::cancelled, &m_progress, [this] {
         if (m_reply)
             m_reply->abort();
     });
@@ -56,9 +55,9 @@ HttpStream::HttpStream(QNetworkReply *reply, CancellationToken cancel) : m_reply
 HttpStream::~HttpStream()
 {
     if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        // The reply may be in the middle of emitting the signal that resumed our reader.
+        m_reply->disconnect(&m_progress);
+        // Deleting the reply drops whatever of the answer is still to come. Later, as it may be in the
+        // middle of emitting the signal that led here.
         m_reply->deleteLater();
     }
 }
@@ -70,7 +69,7 @@ QCoro::Task<std::unique_ptr<HttpStream>> HttpStream::open(const HttpRequest &req
     QNetworkReply *reply = sharedSession().sendCustomRequest(request.request, request.method, request.body);
     std::unique_ptr<HttpStream> stream(new HttpStream(reply, std::move(cancel)));
     while (!reply->isFinished() && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-        co_await qCoro(stream.get(), &HttpStream::progressed);
+        co_await stream->m_progress.next();
     if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
         stream->throwIfFailed();
         throw NetworkError(NetworkError::Kind::BadServerResponse, QStringLiteral("The server's answer is not an HTTP response."));
@@ -102,7 +101,7 @@ QCoro::Task<std::optional<QByteArray>> HttpStream::readPiece()
             throwIfFailed();
             co_return std::nullopt;
         }
-        co_await qCoro(this, &HttpStream::progressed);
+        co_await m_progress.next();
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/CancellationToken.h"
+#include "providers/CoroutineWakeup.h"
 
 #include <QByteArray>
 #include <QCoroTask>
 #include <QNetworkRequest>
-#include <QObject>
 #include <QPointer>
 #include <memory>
 #include <optional>
@@ -25,14 +25,15 @@ QNetworkRequest keyedRequest(const QUrl &url, int timeoutSeconds);
 
 // One HTTP exchange whose response head has arrived and whose body is read piece by piece as it comes.
 // Every failure below HTTP is thrown as NetworkError; any HTTP status is a normal answer.
-class HttpStream : public QObject {
-    Q_OBJECT
+class HttpStream {
 public:
     // Sends through the process-wide network session and waits for the response head.
     // Cancelling `cancel` aborts the exchange at once, whether it waits for the head or for the body.
     static QCoro::Task<std::unique_ptr<HttpStream>> open(const HttpRequest &request, CancellationToken cancel = {});
 
-    ~HttpStream() override;
+    ~HttpStream();
+    HttpStream(const HttpStream &) = delete;
+    HttpStream &operator=(const HttpStream &) = delete;
 
     int status() const;
     // The value of a response header (case-insensitive name); empty when absent.
@@ -44,14 +45,11 @@ public:
     QCoro::Task<std::optional<QByteArray>> readPiece();
     QCoro::Task<QByteArray> readAll();
 
-signals:
-    // Something happened on the reply: head, body bytes or the end.
-    void progressed();
-
 private:
     HttpStream(QNetworkReply *reply, CancellationToken cancel);
     void throwIfFailed() const;
 
     QPointer<QNetworkReply> m_reply;
     CancellationToken m_cancel;
+    CoroutineWakeup m_progress; // head, body bytes or the end arrived
 };

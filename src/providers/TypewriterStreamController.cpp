@@ -2,7 +2,6 @@
 
 #include "providers/UserPerceivedCharacters.h"
 
-#include <QCoroSignal>
 #include <algorithm>
 #include <utility>
 
@@ -53,7 +52,7 @@ QCoro::Task<void> TypewriterStreamController::waitUntilCaughtUp()
     if (m_instant)
         co_return;
     while (m_typing)
-        co_await qCoro(this, &TypewriterStreamController::typingEnded);
+        co_await m_typingEnded.next();
 }
 
 void TypewriterStreamController::cancel()
@@ -64,7 +63,7 @@ void TypewriterStreamController::cancel()
     m_displayedCount = m_characterEnds.size();
     m_onDisplayUpdate(m_received);
     if (wasTyping)
-        emit typingEnded();
+        m_typingEnded.notify();
 }
 
 qsizetype TypewriterStreamController::revealStep(qsizetype remaining) const
@@ -119,7 +118,7 @@ void TypewriterStreamController::runRevealStep(quint64 loop)
         scheduleRevealStep(12ms);
     } else {
         m_typing = false;
-        emit typingEnded();
+        m_typingEnded.notify();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "providers/CoroutineWakeup.h"
 #include "providers/TypewriterClock.h"
 
 #include <QCoroTask>
@@ -50,9 +51,6 @@ public:
     qsizetype revealStep(qsizetype remaining) const;
     std::chrono::milliseconds tickDelay() const;
 
-signals:
-    void typingEnded();
-
 private:
     void startTypingIfNeeded();
     void scheduleRevealStep(std::chrono::milliseconds delay);
@@ -69,6 +67,7 @@ private:
     qsizetype m_displayedCount = 0;
     bool m_streamFinished = false;
     bool m_typing = false;
+    CoroutineWakeup m_typingEnded;
     quint64 m_loop = 0; // identifies the running reveal loop; a step of an older loop does nothing
     double m_recentArrivalRate = 48.0;
     std::optional<double> m_lastAppendTime;

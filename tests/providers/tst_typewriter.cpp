@@ -126,7 +126,7 @@ private slots:
 
         Harness fast; // at 250 characters per second or more: every 4 ms
         fast.typewriter.append("a");
-        fast.clock.advance(100ms);
+        fast.clock.advance(10ms);
         fast.typewriter.append(repeated('b', 20));
         QCOMPARE(fast.typewriter.tickDelay(), 4ms);
     }
@@ -134,22 +134,29 @@ private slots:
     void largeBacklogAtHighRate()
     {
         Harness h;
-        h.typewriter.append("a");
+        QList<std::chrono::milliseconds> times;
+        TypewriterStreamController typewriter(false, [&](const QString &text) {
+            h.shown << text;
+            times << h.clock.elapsed();
+        }, h.clock);
+        typewriter.append("a");
         h.clock.advance(100ms);
-        h.typewriter.append(repeated('b', 999)); // rate far above 420
-        h.typewriter.setStreamFinished(true);
-        h.clock.advance(0ms);
-        QCOMPARE(h.shownLengths(), QList<qsizetype>{73});
-        h.clock.advance(3ms);
-        QCOMPARE(h.shownLengths().last(), 146);
-        // While more than 300 remain, 73 every 3 ms; then 32 at a time while more than 100 remain.
-        h.clock.advance(3ms * 9);
-        QCOMPARE(h.shownLengths().last(), 730); // 270 remain now
-        h.clock.advance(3ms);
-        QCOMPARE(h.shownLengths().last(), 762);
+        typewriter.append(repeated('b', 999)); // rate far above 420
+        typewriter.setStreamFinished(true);
+        h.shown.clear();
+        times.clear();
         h.clock.advance(1000ms);
+
+        // While more than 300 remain: 73 characters every 3 ms; then 32 at a time.
+        QList<qsizetype> expected;
+        for (int step = 1; step <= 10; ++step)
+            expected << 1 + 73 * step;
+        expected << 731 + 32;
+        QCOMPARE(h.shownLengths().first(11), expected);
+        for (int i = 1; i < 11; ++i)
+            QCOMPARE(times[i] - times[i - 1], 3ms);
         QCOMPARE(h.shown.last().size(), 1000);
-        QVERIFY(!h.typewriter.isTyping());
+        QVERIFY(!typewriter.isTyping());
     }
 
     void revealNeverSplitsAUserPerceivedCharacter()

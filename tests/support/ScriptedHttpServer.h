@@ -63,6 +63,9 @@ public:
     // Unscripted requests get a 404.
     void script(const QByteArray &method, const QString &path, QList<ScriptedResponse> answers);
 
+    // New connections are refused from now on.
+    void stopListening() { m_server.close(); }
+
     const QList<RecordedRequest> &requests() const { return m_requests; }
     // Connections the server still holds open (a client that went away has closed its one).
     int openConnections() const;
