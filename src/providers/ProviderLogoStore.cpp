@@ -1,6 +1,6 @@
 #include "providers/ProviderLogoStore.h"
 
-#include "platform/AppPaths.h"
+#include "app/AppDataLocation.h"
 #include "providers/FileNames.h"
 
 #include <QBuffer>
@@ -20,7 +20,7 @@ QString uuidText(const QUuid &id)
 
 ProviderLogoStore &ProviderLogoStore::shared()
 {
-    static auto *store = new ProviderLogoStore(QDir(AppPaths::dataFolder()).filePath(QStringLiteral("ProviderLogos")));
+    static auto *store = new ProviderLogoStore(AppDataLocation::subfolder(AppDataLocation::providerLogosFolderName));
     return *store;
 }
 
