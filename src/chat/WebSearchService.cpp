@@ -2,16 +2,13 @@
 
 #include "app/MakerServices.h"
 
-#include <QCoroNetworkReply>
+#include "providers/HttpStream.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QStringList>
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -19,20 +16,6 @@ namespace {
 constexpr qint64 maxReplyBytes = 16 * 1024 * 1024;
 
 const QString noResultsText = QStringLiteral("No results found.");
-
-QNetworkAccessManager &network()
-{
-    static auto *manager = new QNetworkAccessManager; // lives as long as the process
-    return *manager;
-}
-
-struct ReplyDeleter {
-    void operator()(QNetworkReply *reply) const
-    {
-        reply->disconnect(); // nothing may reach the finished coroutine's locals any more
-        reply->deleteLater();
-    }
-};
 
 QByteArray requestBody(const QString &query)
 {
@@ -43,16 +26,6 @@ QByteArray requestBody(const QString &query)
         {QStringLiteral("maxLargeSnippets"), 0},
     };
     return QJsonDocument(body).toJson(QJsonDocument::Compact);
-}
-
-// The reply is read whatever its HTTP status; only a failure before any answer arrived is a transport error.
-[[noreturn]] void throwTransportFailure(const QNetworkReply &reply, bool cancelledByCaller)
-{
-    if (cancelledByCaller)
-        throw UserFacingError(QStringLiteral("The search was cancelled."));
-    if (reply.error() == QNetworkReply::OperationCanceledError || reply.error() == QNetworkReply::TimeoutError)
-        throw UserFacingError(QStringLiteral("The request timed out."));
-    throw UserFacingError(reply.errorString());
 }
 
 QList<WebSearchResult> parseReply(const QByteArray &body)
@@ -116,32 +89,22 @@ QCoro::Task<QList<WebSearchResult>> search(QString query, CancellationToken canc
     if (trimmed.isEmpty())
         throw WebSearchServiceError::emptyQuery();
 
-    QNetworkRequest request(endpoint());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(int(timeout.count()));
+    HttpRequest request;
+    request.request.setUrl(endpoint());
+    request.request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.request.setTransferTimeout(int(timeout.count()));
+    request.method = "POST";
+    request.body = requestBody(trimmed);
 
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(network().post(request, requestBody(trimmed)));
-    QNetworkReply *const raw = reply.get();
-    bool tooLarge = false;
-    QObject::connect(cancel.signal(), &CancellationSignal::cancelled, raw, &QNetworkReply::abort);
-    QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [raw, &tooLarge](qint64 received, qint64) {
-        if (received > maxReplyBytes && !tooLarge) {
-            tooLarge = true;
-            raw->abort();
-        }
-    });
-    if (cancel.isCancelled())
-        raw->abort();
-
-    co_await raw;
-
-    if (tooLarge)
-        throw WebSearchServiceError::decoding();
-    if (!raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-        throwTransportFailure(*raw, cancel.isCancelled());
-    if (cancel.isCancelled())
-        throwTransportFailure(*raw, true);
-    co_return parseReply(raw->readAll());
+    // Whatever the status, the body says how the search went.
+    const std::unique_ptr<HttpStream> stream = co_await HttpStream::open(request, cancel);
+    QByteArray body;
+    while (const std::optional<QByteArray> piece = co_await stream->readPiece()) {
+        body += *piece;
+        if (body.size() > maxReplyBytes)
+            throw WebSearchServiceError::decoding();
+    }
+    co_return parseReply(body);
 }
 
 QString formattedResultsForModel(const QList<WebSearchResult> &results)

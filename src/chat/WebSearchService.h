@@ -43,8 +43,8 @@ inline constexpr std::chrono::milliseconds requestTimeout{25'000};
 // The service's search address: its base address (see MakerServices) with the path "/api/search".
 QUrl endpoint();
 
-// The results in the service's order (possibly none). Throws WebSearchServiceError, or a UserFacingError
-// describing the transport failure (no connection, time-out, cancellation through `cancel`).
+// The results in the service's order (possibly none). Throws WebSearchServiceError, or the
+// NetworkError for a failed transfer (no connection, time-out, cancellation through `cancel`).
 // `timeout` is the idle time after which the request is given up.
 QCoro::Task<QList<WebSearchResult>> search(QString query, CancellationToken cancel = {},
                                            std::chrono::milliseconds timeout = requestTimeout);

@@ -1,0 +1,120 @@
+#include "app/Conversation.h"
+#include "chat/MemoryExtractor.h"
+#include "support/TestMain.h"
+
+#include <QTest>
+
+namespace {
+ChatMessage message(const QString &content, bool isUser, bool isError = false, bool isToolResult = false)
+{
+    ChatMessage m;
+    m.content = content;
+    m.isUser = isUser;
+    m.isError = isError;
+    if (isToolResult)
+        m.isToolResult = true;
+    return m;
+}
+
+Conversation chatOf(const QList<ChatMessage> &messages)
+{
+    Conversation conversation;
+    conversation.id = QUuid::createUuid();
+    conversation.messages = messages;
+    return conversation;
+}
+} // namespace
+
+class MemoryExtractorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void systemPromptsDifferOnlyInTheirMaterial()
+    {
+        QCOMPARE(MemoryExtractor::exchangeSystemPrompt,
+                 QStringLiteral(
+                     "You silently extract durable facts worth remembering about a user, from one exchange of a "
+                     "chat, for a personalization feature. Reply with ONLY a JSON array of short strings (no "
+                     "markdown, no commentary) \u2014 new facts not already known. Reply with [] if nothing new and "
+                     "durable was mentioned.\nOnly include things like: the user's name, role, location, ongoing "
+                     "projects, stated preferences, or a significant event they explicitly shared. Never include "
+                     "one-off requests, facts about the assistant, anything already in the known list, or "
+                     "speculation."));
+        QString backfill = MemoryExtractor::exchangeSystemPrompt;
+        backfill.replace("from one exchange of a chat", "from an existing chat transcript")
+            .replace("was mentioned.", "was found.");
+        QCOMPARE(MemoryExtractor::backfillSystemPrompt, backfill);
+    }
+
+    void userTurnsListTheKnownFactsThenTheMaterial()
+    {
+        QCOMPARE(MemoryExtractor::buildPrompt("I'm Ana.", "Hi Ana!", {}),
+                 QStringLiteral("Already known about the user:\n(nothing yet)\n\nLatest exchange:\nUser: I'm Ana.\n"
+                                "Assistant: Hi Ana!\n\nJSON array of NEW durable facts, or []:"));
+        QCOMPARE(MemoryExtractor::backfillPrompt("User: hello\nAssistant: hi", {"Newest", "Older"}),
+                 QStringLiteral("Already known about the user:\n- Newest\n- Older\n\nChat transcript:\n"
+                                "User: hello\nAssistant: hi\n\nJSON array of NEW durable facts, or []:"));
+    }
+
+    void transcriptLeavesOutToolResultsAndErrors()
+    {
+        const Conversation chat = chatOf({message("Plan my trip", true), message("[Tool results — x]", false, false, true),
+                                          message("API error (500): boom", false, true), message("Sure!", false)});
+        QCOMPARE(MemoryExtractor::transcript(chat), QStringLiteral("User: Plan my trip\nAssistant: Sure!"));
+        QCOMPARE(MemoryExtractor::transcript(chatOf({})), QString());
+    }
+
+    void transcriptCoversTheOpeningUpToTheLimit()
+    {
+        // "User: " and "Assistant: " count towards each line's length.
+        const QString first = QString(4994, 'a');   // line of 5000
+        const QString second = QString(3989, 'b');  // line of 4000: refused
+        const QString third = QString(4, 'c');      // line of 10: not taken after a refusal
+        QCOMPARE(MemoryExtractor::transcript(chatOf({message(first, true), message(second, false), message(third, true)})),
+                 QStringLiteral("User: ") + first);
+        QCOMPARE(MemoryExtractor::transcript(chatOf({message(QString(9000, 'x'), true), message("short", false)})),
+                 QString());
+        // Characters are what a reader counts: an emoji made of several code points is one.
+        const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+        QString emojis;
+        for (int i = 0; i < 7994; ++i)
+            emojis += family;
+        QCOMPARE(MemoryExtractor::transcript(chatOf({message(emojis, true)})).size(), 6 + emojis.size());
+    }
+
+    void factsComeFromTheFirstBalancedArray_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QStringList>("facts");
+        QTest::newRow("prose around") << "Here you go:\n[\"Is called Ana\", \"Lives in Porto\"]\nHope that helps."
+                                      << QStringList{"Is called Ana", "Lives in Porto"};
+        QTest::newRow("escaped quote and bracket in string")
+            << "[\"Says \\\"hi]\\\" a lot\", \"Has a dog\"] trailing" << QStringList{"Says \"hi]\" a lot", "Has a dog"};
+        QTest::newRow("nested arrays are not strings") << "[[\"a\"], \"b\"]" << QStringList{};
+        QTest::newRow("a number rejects all") << "[\"Has a dog\", 3]" << QStringList{};
+        QTest::newRow("no bracket") << "Nothing new." << QStringList{};
+        QTest::newRow("never closes") << "[\"Has a dog\"" << QStringList{};
+        QTest::newRow("bracketed note first") << "[note] then [\"Has a dog\"]" << QStringList{};
+        QTest::newRow("empty array") << "[]" << QStringList{};
+        QTest::newRow("trimmed, blanks dropped") << "[\"  Has a dog \\n\", \"   \", \"\"]" << QStringList{"Has a dog"};
+        QTest::newRow("299 kept, 300 dropped")
+            << QStringLiteral("[\"%1\", \"%2\"]").arg(QString(299, 'k'), QString(300, 'd')) << QStringList{QString(299, 'k')};
+        QTest::newRow("duplicates kept") << "[\"x\", \"x\"]" << QStringList{"x", "x"};
+    }
+
+    void factsComeFromTheFirstBalancedArray()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QStringList, facts);
+        QCOMPARE(MemoryExtractor::parseFacts(reply), facts);
+    }
+
+    void arrayTextIsCutAtItsClosingBracket()
+    {
+        QCOMPARE(MemoryExtractor::extractJSONArray("a [1, [2], \"]\"] b ]"), QStringLiteral("[1, [2], \"]\"]"));
+        QCOMPARE(MemoryExtractor::extractJSONArray("[[1]"), std::nullopt);
+    }
+};
+
+OVRI_TEST(MemoryExtractorTest);
+#include "tst_memoryextractor.moc"
