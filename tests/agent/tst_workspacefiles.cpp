@@ -1,5 +1,6 @@
 #include "AgentTestSupport.h"
 #include "agent/WorkspaceFileSet.h"
+#include "agent/WorkspaceFilesCache.h"
 #include "agent/WorkspaceTree.h"
 #include "app/ChatMessage.h"
 #include "support/TestMain.h"
@@ -150,6 +151,36 @@ private slots:
         const QList<WorkspaceFile> actual = WorkspaceParser::files(messages);
         QCOMPARE(describe(actual), describe(expected));
         QVERIFY(actual == expected);
+    }
+
+    // The cache must give exactly what a full derivation gives, whatever changed between two calls.
+    void cacheAgreesWithFullDerivation()
+    {
+        const QString streamed = "Intro\r\n" + fileBlock("a.py", "x = 1\ny = 2") + editBlock("a.py", "y = 2", "y = 3")
+                                 + F + "js path=b.js\nlet b = 1;\n" + F + "\n" + editBlock("b.js", "1", "2", false);
+        QList<ChatMessage> chat{reply(fileBlock("old.txt", "o")), reply("plain"), reply("")};
+        WorkspaceFilesCache cache;
+        auto check = [&](const char *step) {
+            QVERIFY2(cache.files(chat) == WorkspaceParser::files(chat), step);
+        };
+        for (qsizetype shown = 0; shown <= streamed.size(); ++shown) {
+            chat.last().content = streamed.left(shown);
+            check("streaming step");
+        }
+        chat[0].content = fileBlock("old.txt", "changed");
+        check("an earlier message changed");
+        chat[1].isError = true;
+        chat[0].isUser = true;
+        check("a message became a user message");
+        chat.removeLast();
+        check("the last message removed");
+        chat.append(reply(editBlock("old.txt", "o", "p")));
+        chat.append(reply(fileBlock("new.txt", "n")));
+        check("two messages added");
+        chat.clear();
+        check("empty chat");
+        chat.append(reply(fileBlock("again.txt", "a")));
+        check("a new first message");
     }
 
     void tree()
