@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Lengths and cuts of texts in user-perceived characters (grapheme clusters), never in UTF-16 units:
+// a cut never splits an emoji, a flag or a letter with its accents. The cuts only look at the end of the
+// text they keep, so taking the tail of a long process output costs the same whatever its length.
+namespace Graphemes {
+
+qsizetype count(const QString &text);
+
+// The first `n` characters (the whole text when it has at most `n`).
+QString prefix(const QString &text, qsizetype n);
+
+// The last `n` characters (the whole text when it has at most `n`).
+QString suffix(const QString &text, qsizetype n);
+
+// True when the text has more than `n` characters; looks at no more of it than it needs to.
+bool isLongerThan(const QString &text, qsizetype n);
+
+} // namespace Graphemes

@@ -1,0 +1,191 @@
+#include "computer/DesktopTool.h"
+
+#include <QJsonArray>
+
+namespace {
+
+const char *const exampleAddress = "https://example.com";
+
+struct Parameter {
+    QString name;
+    QString type;
+    QString description;
+    bool required;
+};
+
+struct Entry {
+    DesktopTool tool;
+    QString wireName;
+    QString displayName;
+    QString summary;
+    QList<Parameter> parameters;
+};
+
+Parameter required(const char *name, const QString &description)
+{
+    return {QString::fromUtf8(name), QStringLiteral("string"), description, true};
+}
+
+const QList<Entry> &catalogue()
+{
+    static const QList<Entry> entries{
+        {DesktopTool::list_directory, "list_directory", "List directory",
+         "List the files and folders inside a directory.",
+         {required("path", "Absolute path of the directory to list, e.g. /Users/you/Downloads. ~ is expanded.")}},
+        {DesktopTool::move_item, "move_item", "Move item", "Move or rename a file or folder.",
+         {required("from", "Absolute path of the file or folder to move."),
+          required("to", "Absolute destination path. To rename, give the new name as the last path component.")}},
+        {DesktopTool::create_folder, "create_folder", "Create folder", "Create a new folder.",
+         {required("path", "Absolute path of the folder to create. Intermediate folders are created as needed.")}},
+        {DesktopTool::trash_item, "trash_item", "Move to Trash",
+         "Move a file or folder to the Trash (recoverable — never a permanent delete).",
+         {required("path", "Absolute path of the file or folder to move to the Trash.")}},
+        {DesktopTool::run_shell, "run_shell", "Run shell command",
+         "Run a shell command (zsh). No sudo. Times out and caps its own output.",
+         {required("command",
+                   "The shell command to run, exactly as you'd type it in Terminal. Runs under zsh. sudo is refused."),
+          {"working_directory", "string", "Optional absolute path to run in. Defaults to the home folder.", false}}},
+        {DesktopTool::open_app, "open_app", "Open app", "Open (launch or focus) an application by name.",
+         {required("name", "Application name, e.g. \"Safari\", \"Notes\", \"Visual Studio Code\".")}},
+        {DesktopTool::quit_app, "quit_app", "Quit app", "Quit an application by name.",
+         {required("name", "Application name to quit, e.g. \"Safari\".")}},
+        {DesktopTool::open_url, "open_url", "Open URL", "Open a URL in the default web browser.",
+         {required("url", QStringLiteral("A full URL including scheme, e.g. %1.").arg(exampleAddress))}},
+        {DesktopTool::open_path, "open_path", "Open path",
+         "Open a file or folder with its default app, or reveal it in Finder.",
+         {required("path", "Absolute path of the file or folder to open."),
+          {"reveal", "boolean", "If true, reveal the item in Finder instead of opening it with its default app.",
+           false}}},
+        {DesktopTool::run_applescript, "run_applescript", "Run AppleScript",
+         "Run an AppleScript — the reliable way to control scriptable Mac apps (Safari, Finder, Mail, Notes, "
+         "Music…) and click menu items by name.",
+         {required("script", QStringLiteral("The AppleScript source to run, e.g. tell application \"Safari\" to open "
+                                            "location \"%1\".")
+                                 .arg(exampleAddress))}},
+    };
+    return entries;
+}
+
+const Entry &entry(DesktopTool tool)
+{
+    return catalogue().at(qsizetype(tool));
+}
+
+// The argument as given when it is a JSON string, else "?".
+QString textOrQuestionMark(const QJsonObject &arguments, const char *name)
+{
+    const QJsonValue value = arguments.value(QLatin1String(name));
+    return value.isString() ? value.toString() : QStringLiteral("?");
+}
+
+// The last component of a path: the part after the last "/", a trailing "/" ignored, "/" staying "/".
+QString lastPathComponent(QString path)
+{
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    if (path == "/")
+        return path;
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+} // namespace
+
+const QList<DesktopTool> &DesktopTools::allCases()
+{
+    static const QList<DesktopTool> tools = [] {
+        QList<DesktopTool> all;
+        for (const Entry &e : catalogue())
+            all << e.tool;
+        return all;
+    }();
+    return tools;
+}
+
+std::optional<DesktopTool> DesktopTools::fromRawValue(const QString &wireName)
+{
+    for (const Entry &e : catalogue()) {
+        if (e.wireName == wireName)
+            return e.tool;
+    }
+    return std::nullopt;
+}
+
+QString DesktopTools::rawValue(DesktopTool tool)
+{
+    return entry(tool).wireName;
+}
+
+QString DesktopTools::displayName(DesktopTool tool)
+{
+    return entry(tool).displayName;
+}
+
+QString DesktopTools::summary(DesktopTool tool)
+{
+    return entry(tool).summary;
+}
+
+QJsonObject DesktopTools::schema(DesktopTool tool)
+{
+    QJsonObject properties;
+    QJsonArray requiredNames;
+    for (const Parameter &parameter : entry(tool).parameters) {
+        properties.insert(parameter.name, QJsonObject{{"type", parameter.type}, {"description", parameter.description}});
+        if (parameter.required)
+            requiredNames.append(parameter.name);
+    }
+    return {{"type", "object"}, {"properties", properties}, {"required", requiredNames}};
+}
+
+QStringList DesktopTools::requiredParameterNames(DesktopTool tool)
+{
+    QStringList names;
+    for (const Parameter &parameter : entry(tool).parameters) {
+        if (parameter.required)
+            names << parameter.name;
+    }
+    return names;
+}
+
+QString DesktopTools::confirmationSummary(DesktopTool tool, const QJsonObject &arguments)
+{
+    switch (tool) {
+    case DesktopTool::list_directory:
+        return "List " + textOrQuestionMark(arguments, "path");
+    case DesktopTool::move_item:
+        return "Move " + lastPathComponent(textOrQuestionMark(arguments, "from")) + " → " +
+               textOrQuestionMark(arguments, "to");
+    case DesktopTool::create_folder:
+        return "Create folder " + textOrQuestionMark(arguments, "path");
+    case DesktopTool::trash_item:
+        return "Move to Trash: " + textOrQuestionMark(arguments, "path");
+    case DesktopTool::run_shell:
+        return "Run: " + textOrQuestionMark(arguments, "command");
+    case DesktopTool::open_app:
+        return "Open app: " + textOrQuestionMark(arguments, "name");
+    case DesktopTool::quit_app:
+        return "Quit app: " + textOrQuestionMark(arguments, "name");
+    case DesktopTool::open_url:
+        return "Open URL: " + textOrQuestionMark(arguments, "url");
+    case DesktopTool::open_path: {
+        const bool reveal = arguments.value("reveal").isBool() && arguments.value("reveal").toBool();
+        return (reveal ? "Reveal in Finder: " : "Open: ") + textOrQuestionMark(arguments, "path");
+    }
+    case DesktopTool::run_applescript:
+        return QStringLiteral("Run AppleScript");
+    }
+    return {};
+}
+
+std::optional<QString> DesktopTools::confirmationDetail(DesktopTool tool, const QJsonObject &arguments)
+{
+    const char *name = tool == DesktopTool::run_shell         ? "command"
+                       : tool == DesktopTool::run_applescript ? "script"
+                                                              : nullptr;
+    if (!name)
+        return std::nullopt;
+    const QJsonValue value = arguments.value(QLatin1String(name));
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
+}

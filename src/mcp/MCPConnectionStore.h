@@ -1,0 +1,77 @@
+#pragma once
+
+#include "mcp/MCPClient.h"
+#include "mcp/MCPServerDefinition.h"
+#include "mcp/MCPTool.h"
+#include "mcp/MCPToolResult.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <memory>
+#include <optional>
+
+// The application's connections to the catalogue's MCP services: per service its state, the tools it listed
+// and the client that talks to it. Lives on the main thread.
+class MCPConnectionStore : public QObject {
+    Q_OBJECT
+public:
+    class ConnectionState {
+    public:
+        enum class Kind { failed, disconnected, connecting, connected, needsManualClientId };
+
+        static ConnectionState failed(const QString &message) { return {Kind::failed, message}; }
+        static ConnectionState disconnected() { return {Kind::disconnected}; }
+        static ConnectionState connecting() { return {Kind::connecting}; }
+        static ConnectionState connected() { return {Kind::connected}; }
+        static ConnectionState needsManualClientId() { return {Kind::needsManualClientId}; }
+
+        Kind kind() const { return m_kind; }
+        // The text shown for a failed attempt; empty for the other states.
+        const QString &failureMessage() const { return m_failureMessage; }
+
+        bool operator==(const ConnectionState &) const = default;
+
+    private:
+        ConnectionState(Kind kind, const QString &failureMessage = {}) : m_kind(kind), m_failureMessage(failureMessage) {}
+        Kind m_kind;
+        QString m_failureMessage;
+    };
+
+    struct Connection {
+        ConnectionState state = ConnectionState::disconnected();
+        QList<MCPTool> tools; // in the order the service listed them
+        std::shared_ptr<MCPClient> client;
+    };
+
+    static MCPConnectionStore &shared();
+    explicit MCPConnectionStore(QObject *parent = nullptr);
+
+    // Service id → its connection entry.
+    const QHash<QString, Connection> &connections() const { return m_connections; }
+    // Replaces the entry of one service; the connection steps are the only writers.
+    void setConnection(const QString &serverId, Connection connection);
+
+    // The state of a service's entry; disconnected when it has none.
+    ConnectionState state(const QString &serverId) const;
+    // The tools a service listed when it connected; empty when it has no entry.
+    QList<MCPTool> tools(const QString &serverId) const;
+    // The first listed tool of the service named exactly `name`, or none.
+    std::optional<MCPTool> tool(const QString &serverId, const QString &name) const;
+    // The catalogue rows whose entry is connected, in catalogue order.
+    QList<MCPServerDefinition> connectedServers() const;
+
+    // The system-turn text that teaches the model the connected services; absent while none is connected.
+    std::optional<QString> agentInstructionBlock() const;
+
+    // Hands the call to the service's client; throws MCPError::notConnected when the service has none.
+    QCoro::Task<MCPToolResult> callTool(QString serverId, QString name, QJsonObject arguments);
+
+signals:
+    void connectionsChanged();
+
+private:
+    QHash<QString, Connection> m_connections;
+};

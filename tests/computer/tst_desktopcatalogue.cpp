@@ -1,0 +1,97 @@
+#include "computer/DesktopControlTool.h"
+#include "computer/DesktopTool.h"
+#include "support/TestMain.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+namespace {
+QJsonObject json(const char *text)
+{
+    return QJsonDocument::fromJson(text).object();
+}
+} // namespace
+
+class DesktopCatalogueTest : public QObject {
+    Q_OBJECT
+private slots:
+    void wireNamesInOrder()
+    {
+        QStringList names;
+        for (DesktopTool tool : DesktopTools::allCases())
+            names << DesktopTools::rawValue(tool);
+        QCOMPARE(names, QStringList({"list_directory", "move_item", "create_folder", "trash_item", "run_shell",
+                                     "open_app", "quit_app", "open_url", "open_path", "run_applescript"}));
+        QCOMPARE(DesktopTools::fromRawValue("trash_item"), DesktopTool::trash_item);
+        QVERIFY(!DesktopTools::fromRawValue("list_dir"));
+        QVERIFY(!DesktopTools::fromRawValue("List_directory"));
+        QCOMPARE(DesktopTools::displayName(DesktopTool::trash_item), "Move to Trash");
+    }
+
+    void requiredParameters()
+    {
+        QCOMPARE(DesktopTools::requiredParameterNames(DesktopTool::run_shell), QStringList{"command"});
+        QCOMPARE(DesktopTools::requiredParameterNames(DesktopTool::open_path), QStringList{"path"});
+        QCOMPARE(DesktopTools::requiredParameterNames(DesktopTool::move_item), QStringList({"from", "to"}));
+        QCOMPARE(DesktopTools::schema(DesktopTool::move_item).value("required").toArray(), QJsonArray({"from", "to"}));
+    }
+
+    void nativeNames()
+    {
+        QCOMPARE(DesktopControlTool::tool("computer_run_shell"), DesktopTool::run_shell);
+        for (const char *name : {"run_shell", "computer_Run_shell", "computer_"})
+            QVERIFY(!DesktopControlTool::tool(name));
+        const QJsonArray definitions = DesktopControlTool::nativeDefinitions();
+        QCOMPARE(definitions.size(), 10);
+        const QJsonObject first = definitions.first().toObject();
+        QCOMPARE(first.value("type").toString(), "function");
+        QCOMPARE(first.value("function").toObject().value("name").toString(), "computer_list_directory");
+    }
+
+    void confirmationTexts_data()
+    {
+        QTest::addColumn<DesktopTool>("tool");
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QString>("summary");
+        QTest::addRow("move") << DesktopTool::move_item
+                              << R"({"from": "/Users/me/a/report.pdf", "to": "/Users/me/b/report.pdf"})"
+                              << "Move report.pdf → /Users/me/b/report.pdf";
+        QTest::addRow("move without from") << DesktopTool::move_item << R"({"to": "/b"})" << "Move ? → /b";
+        QTest::addRow("move folder") << DesktopTool::move_item << R"({"from": "/a/dir/", "to": "/b"})" << "Move dir → /b";
+        QTest::addRow("move root") << DesktopTool::move_item << R"({"from": "/", "to": "/b"})" << "Move / → /b";
+        QTest::addRow("reveal") << DesktopTool::open_path << R"({"path": "/x", "reveal": true})" << "Reveal in Finder: /x";
+        QTest::addRow("reveal as text") << DesktopTool::open_path << R"({"path": "/x", "reveal": "true"})" << "Open: /x";
+        QTest::addRow("number path") << DesktopTool::list_directory << R"({"path": 3})" << "List ?";
+        QTest::addRow("shell") << DesktopTool::run_shell << R"({"command": "ls"})" << "Run: ls";
+        QTest::addRow("script") << DesktopTool::run_applescript << R"({"script": "beep"})" << "Run AppleScript";
+    }
+    void confirmationTexts()
+    {
+        QFETCH(DesktopTool, tool);
+        QFETCH(QString, arguments);
+        QFETCH(QString, summary);
+        QCOMPARE(DesktopTools::confirmationSummary(tool, json(arguments.toUtf8().constData())), summary);
+    }
+
+    void confirmationDetail()
+    {
+        QCOMPARE(DesktopTools::confirmationDetail(DesktopTool::run_shell, json(R"({"command": "ls -la"})")), "ls -la");
+        QCOMPARE(DesktopTools::confirmationDetail(DesktopTool::run_applescript, json(R"({"script": "beep"})")), "beep");
+        QVERIFY(!DesktopTools::confirmationDetail(DesktopTool::run_shell, json(R"({"command": 1})")));
+        QVERIFY(!DesktopTools::confirmationDetail(DesktopTool::open_app, json(R"({"name": "x", "command": "y"})")));
+    }
+
+    void instructionBlockListsTheTenTools()
+    {
+        const QString block = DesktopControlTool::agentInstructionBlock();
+        const qsizetype start = block.indexOf("Your tools:\n") + 12;
+        const qsizetype end = block.indexOf("\n\nPrefer the reliable, structured path.");
+        const QStringList lines = block.mid(start, end - start).split('\n');
+        QCOMPARE(lines.size(), 10);
+        QCOMPARE(lines.first(), "- `list_directory` — List the files and folders inside a directory.");
+        QVERIFY(block.endsWith("```\n\nAlways close the fence with ``` on its own line."));
+    }
+};
+OVRI_TEST(DesktopCatalogueTest);
+
+#include "tst_desktopcatalogue.moc"
