@@ -1,6 +1,7 @@
 #include "mcp/MCPCatalog.h"
 #include "mcp/MCPConnectionStore.h"
 #include "mcp/MCPError.h"
+#include "support/TaskRunner.h"
 #include "support/TestMain.h"
 
 #include <QCoroTask>
@@ -114,14 +115,14 @@ private slots:
         MCPConnectionStore store;
         store.setConnection("github", {MCPConnectionStore::ConnectionState::connected(), {}, {}});
         try {
-            QCoro::waitFor(store.callTool("github", "x", {}));
+            TaskRunner::run(store.callTool("github", "x", {}));
             QFAIL("expected notConnected");
         } catch (const MCPError &error) {
             QCOMPARE(error.kind(), MCPError::Kind::notConnected);
         }
 
         store.setConnection("github", {MCPConnectionStore::ConnectionState::connecting(), {}, std::make_shared<EchoClient>()});
-        const MCPToolResult result = QCoro::waitFor(store.callTool("github", "search", json(R"({"q": 1})")));
+        const MCPToolResult result = TaskRunner::run(store.callTool("github", "search", json(R"({"q": 1})")));
         QCOMPARE(result.textSummary(), "search\n{\"q\":1}");
     }
 };
