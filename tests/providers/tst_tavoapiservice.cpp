@@ -4,24 +4,12 @@
 #include "support/RecordedRetryWaits.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TaskRunner.h"
+#include "support/TavoServiceOnLoopback.h"
 #include "support/TestMain.h"
 
 #include <QTest>
 
 using namespace std::chrono_literals;
-
-// Points the Tavo service at a loopback server while it lives.
-class TavoServiceOnLoopback {
-public:
-    explicit TavoServiceOnLoopback(const QUrl &base) : m_previous(qgetenv("OVRI_TAVO_BASE_URL"))
-    {
-        qputenv("OVRI_TAVO_BASE_URL", base.toString().toUtf8());
-    }
-    ~TavoServiceOnLoopback() { qputenv("OVRI_TAVO_BASE_URL", m_previous); }
-
-private:
-    QByteArray m_previous;
-};
 
 class TavoAPIServiceTest : public QObject {
     Q_OBJECT
