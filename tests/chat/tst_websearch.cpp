@@ -1,9 +1,12 @@
 #include "chat/WebSearchService.h"
+#include "chat/WebSearchStore.h"
 #include "chat/WebSearchTool.h"
+#include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
 #include <ctime>
@@ -59,6 +62,24 @@ private slots:
                                "its own line."));
         QVERIFY(block.endsWith(QStringLiteral("reply in plain language \u2014 never end your turn on a raw tool call.")));
         QCOMPARE(block.count('\n'), 16);
+    }
+
+    void switchIsOnUntilTurnedOffAndSurvivesARestart()
+    {
+        TestEnvironment environment;
+        auto defaults = environment.openDefaults();
+        {
+            WebSearchStore store(*defaults);
+            QVERIFY(store.isEnabled());
+            QSignalSpy changed(&store, &WebSearchStore::isEnabledChanged);
+            store.setEnabled(true);
+            QVERIFY(!defaults->contains("ovri_web_search_enabled"));
+            store.setEnabled(false);
+            QCOMPARE(changed.count(), 1);
+        }
+        defaults.reset();
+        defaults = environment.openDefaults();
+        QVERIFY(!WebSearchStore(*defaults).isEnabled());
     }
 };
 
