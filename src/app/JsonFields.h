@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLatin1String>
@@ -57,11 +58,10 @@ QJsonArray requiredArray(const QJsonObject &object, const QString &key);
 QJsonObject requiredObject(const QJsonObject &object, const QString &key);
 QStringList requiredStringList(const QJsonObject &object, const QString &key);
 
-// A required array of records; any element that is not a decodable object fails the whole list.
+// An array of records under `key`; any element that is not a decodable object fails the whole list.
 template <typename T>
-QList<T> requiredList(const QJsonObject &object, const QString &key, DateForm form)
+QList<T> listFromArray(const QJsonArray &array, const QString &key, DateForm form)
 {
-    const QJsonArray array = requiredArray(object, key);
     QList<T> list;
     list.reserve(array.size());
     for (const QJsonValue &element : array) {
@@ -70,6 +70,26 @@ QList<T> requiredList(const QJsonObject &object, const QString &key, DateForm fo
         list.append(fromJson<T>(element.toObject(), form));
     }
     return list;
+}
+
+template <typename T>
+QList<T> requiredList(const QJsonObject &object, const QString &key, DateForm form)
+{
+    return listFromArray<T>(requiredArray(object, key), key, form);
+}
+
+// A whole document holding a JSON array of records; fails as a whole when any element does not decode.
+template <typename T>
+QList<T> decodeList(const QByteArray &json, DateForm form)
+{
+    const QString documentKey = QStringLiteral("(document)");
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw DecodeError(documentKey, error.errorString());
+    if (!document.isArray())
+        throw DecodeError(documentKey, QStringLiteral("is not an array"));
+    return listFromArray<T>(document.array(), documentKey, form);
 }
 
 // Scalars as they are written.
@@ -93,6 +113,12 @@ QJsonArray arrayOf(const QList<T> &records, DateForm form)
     for (const T &record : records)
         array.append(toJson(record, form));
     return array;
+}
+
+template <typename T>
+QByteArray encodeList(const QList<T> &records, DateForm form, QJsonDocument::JsonFormat format)
+{
+    return QJsonDocument(arrayOf(records, form)).toJson(format);
 }
 
 // One table from enumeration case to its stored string, used in both directions.

@@ -1,0 +1,97 @@
+#include "app/AttachmentStore.h"
+
+#include "app/JsonFields.h"
+#include "app/AppDataLocation.h"
+#include "providers/FileNames.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QSaveFile>
+
+namespace {
+QString freshStoredName(const QString &suffix)
+{
+    return JsonFields::uuidText(QUuid::createUuid()) + QLatin1Char('-') + suffix;
+}
+} // namespace
+
+AttachmentStore::AttachmentStore(QString dataFolder) : m_dataFolder(std::move(dataFolder)) {}
+
+AttachmentStore AttachmentStore::shared()
+{
+    return AttachmentStore(AppDataLocation::directory());
+}
+
+QString AttachmentStore::directory() const
+{
+    const QString folder = m_dataFolder + QLatin1Char('/') + AppDataLocation::attachmentsFolderName;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+MessageAttachment AttachmentStore::importFile(const QString &sourcePath, AttachmentKind kind) const
+{
+    const QString fileName = QFileInfo(sourcePath).fileName();
+    const QString storedName = freshStoredName(fileName);
+    const QString destination = directory() + QLatin1Char('/') + storedName;
+
+    QFile existing(destination);
+    if (existing.exists() && !existing.remove())
+        throw UserFacingError(existing.errorString());
+    QFile source(sourcePath);
+    if (!source.copy(destination))
+        throw UserFacingError(source.errorString());
+    return MessageAttachment{QUuid::createUuid(), fileName, kind, storedName};
+}
+
+std::optional<MessageAttachment> AttachmentStore::importImageFromClipboard() const
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasImage())
+        return std::nullopt;
+    return importImage(qvariant_cast<QImage>(data->imageData()));
+}
+
+std::optional<MessageAttachment> AttachmentStore::importImage(const QImage &image) const
+{
+    if (image.isNull())
+        return std::nullopt;
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+            return std::nullopt;
+    }
+    const QString storedName = freshStoredName(QStringLiteral("pasted-image.png"));
+    QSaveFile file(directory() + QLatin1Char('/') + storedName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
+        throw UserFacingError(file.errorString());
+    return MessageAttachment{QUuid::createUuid(), QStringLiteral("Pasted image.png"), AttachmentKind::image, storedName};
+}
+
+std::optional<QString> AttachmentStore::storedFilePath(const MessageAttachment &attachment) const
+{
+    if (!FileNames::isSingleComponent(attachment.storedFileName))
+        return std::nullopt;
+    return directory() + QLatin1Char('/') + attachment.storedFileName;
+}
+
+QImage AttachmentStore::loadImage(const MessageAttachment &attachment) const
+{
+    if (attachment.kind != AttachmentKind::image)
+        return QImage();
+    const auto path = storedFilePath(attachment);
+    return path ? QImage(*path) : QImage();
+}
+
+AttachmentKind AttachmentStore::kindOfFile(const QString &path)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent);
+    return type.name().startsWith(QLatin1String("image/")) ? AttachmentKind::image : AttachmentKind::file;
+}

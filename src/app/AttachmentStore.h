@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/MessageAttachment.h"
+#include "app/UserFacingError.h"
+
+#include <QImage>
+#include <QString>
+#include <optional>
+
+// Copies of attached files and images in the "Attachments" folder of the data folder. A copy is named by
+// an upper-case UUID, a hyphen and a suffix, and is never changed after it is written.
+//
+// Stored names read from saved or imported chats are trusted only as one path component inside the
+// folder; any other name counts as a missing file.
+class AttachmentStore {
+public:
+    explicit AttachmentStore(QString dataFolder);
+    // The store in the application's data folder.
+    static AttachmentStore shared();
+
+    // The folder, created (with missing parents) on each call; a failure shows in later file operations.
+    QString directory() const;
+
+    // Copies the file in and records it with `kind`; throws a UserFacingError with the file system's
+    // words when the copy fails.
+    MessageAttachment importFile(const QString &sourcePath, AttachmentKind kind) const;
+
+    // Stores the clipboard's image as PNG, named "Pasted image.png" for the user; nothing when the
+    // clipboard holds no image or it cannot be encoded; throws a UserFacingError when writing fails.
+    std::optional<MessageAttachment> importImageFromClipboard() const;
+    std::optional<MessageAttachment> importImage(const QImage &image) const;
+
+    // Where the attachment's copy lives; nothing when its stored name is not a single path component.
+    std::optional<QString> storedFilePath(const MessageAttachment &attachment) const;
+
+    // The stored image; a null image for a `file` attachment or a copy that is missing or not an image.
+    QImage loadImage(const MessageAttachment &attachment) const;
+
+    // `image` when the file's content is an image by its MIME type, `file` otherwise.
+    static AttachmentKind kindOfFile(const QString &path);
+
+private:
+    QString m_dataFolder;
+};

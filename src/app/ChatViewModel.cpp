@@ -1,0 +1,267 @@
+#include "app/ChatViewModel.h"
+
+#include "app/AttachmentListModel.h"
+#include "app/ConversationListModel.h"
+#include "app/MessageListModel.h"
+#include "app/ProjectListModel.h"
+#include "app/AppDataLocation.h"
+#include "platform/UserDefaults.h"
+
+#include <QCoreApplication>
+
+namespace {
+const QString conversationsKey = QStringLiteral("tavo_conversations");
+const QString projectsKey = QStringLiteral("tavo_projects");
+const QString customInstructionsKey = QStringLiteral("custom_instructions");
+} // namespace
+
+ChatViewModel &ChatViewModel::shared()
+{
+    static ChatViewModel *const instance = [] {
+        auto *model = new ChatViewModel(UserDefaults::shared(), AppDataLocation::directory());
+        // Lists still being encoded reach the settings domain before it is flushed at exit.
+        if (QCoreApplication *app = QCoreApplication::instance()) {
+            QObject::connect(app, &QCoreApplication::aboutToQuit, model, [model] {
+                model->waitForPendingWrites();
+                UserDefaults::shared().flush();
+            });
+        }
+        return model;
+    }();
+    return *instance;
+}
+
+ChatViewModel::ChatViewModel(UserDefaults &defaults, const QString &dataFolder, QObject *parent)
+    : QObject(parent),
+      m_defaults(defaults),
+      m_dataFolder(dataFolder),
+      m_attachmentStore(dataFolder),
+      m_storedConversations(defaults, conversationsKey, dataFolder),
+      m_storedProjects(defaults, projectsKey, dataFolder),
+      m_messageList(new MessageListModel(this)),
+      m_pendingAttachmentList(new AttachmentListModel(this)),
+      m_sortedConversationList(new ConversationListModel(this)),
+      m_pinnedConversationList(new ConversationListModel(this)),
+      m_unpinnedUnfiledConversationList(new ConversationListModel(this)),
+      m_projectList(new ProjectListModel(this))
+{
+    loadConversations();
+    loadProjects();
+    tellAboutKeptAsideLists();
+}
+
+ChatViewModel::~ChatViewModel() = default;
+
+void ChatViewModel::waitForPendingWrites()
+{
+    m_storedConversations.waitForWrites();
+    m_storedProjects.waitForWrites();
+}
+
+const QList<ChatMessage> &ChatViewModel::messages() const
+{
+    return m_messageList->rows();
+}
+
+void ChatViewModel::setMessages(const QList<ChatMessage> &messages)
+{
+    if (m_messageList->setRows(messages))
+        emit messagesChanged();
+}
+
+void ChatViewModel::appendMessage(const ChatMessage &message)
+{
+    m_messageList->appendRow(message);
+    emit messagesChanged();
+}
+
+bool ChatViewModel::updateMessage(const QUuid &id, const std::function<void(ChatMessage &)> &edit)
+{
+    const qsizetype row = m_messageList->indexOf(id);
+    if (row < 0)
+        return false;
+    ChatMessage message = m_messageList->rows().at(row);
+    edit(message);
+    if (m_messageList->replaceRowAt(row, message))
+        emit messagesChanged();
+    return true;
+}
+
+void ChatViewModel::setInputText(const QString &text)
+{
+    assign(m_inputText, text, &ChatViewModel::inputTextChanged);
+}
+
+void ChatViewModel::setSelectedModel(const QString &modelId)
+{
+    assign(m_selectedModel, modelId, &ChatViewModel::selectedModelChanged);
+}
+
+void ChatViewModel::setAvailableModels(const QList<APIModel> &models)
+{
+    assign(m_availableModels, models, &ChatViewModel::availableModelsChanged);
+}
+
+void ChatViewModel::setTavoImageModels(const QList<APIModel> &models)
+{
+    assign(m_tavoImageModels, models, &ChatViewModel::tavoImageModelsChanged);
+}
+
+void ChatViewModel::setIsGenerating(bool generating)
+{
+    assign(m_isGenerating, generating, &ChatViewModel::isGeneratingChanged);
+}
+
+void ChatViewModel::setIsLoadingModels(bool loading)
+{
+    assign(m_isLoadingModels, loading, &ChatViewModel::isLoadingModelsChanged);
+}
+
+void ChatViewModel::setModelsLoadError(const std::optional<QString> &error)
+{
+    assign(m_modelsLoadError, error, &ChatViewModel::modelsLoadErrorChanged);
+}
+
+void ChatViewModel::setActiveTypingMessageId(const std::optional<QUuid> &id)
+{
+    assign(m_activeTypingMessageId, id, &ChatViewModel::activeTypingMessageIdChanged);
+}
+
+void ChatViewModel::setLoadingStatusText(const std::optional<QString> &text)
+{
+    assign(m_loadingStatusText, text, &ChatViewModel::loadingStatusTextChanged);
+}
+
+void ChatViewModel::setAgentActivityText(const std::optional<QString> &text)
+{
+    assign(m_agentActivityText, text, &ChatViewModel::agentActivityTextChanged);
+}
+
+const QList<MessageAttachment> &ChatViewModel::pendingAttachments() const
+{
+    return m_pendingAttachmentList->rows();
+}
+
+void ChatViewModel::setPendingAttachments(const QList<MessageAttachment> &attachments)
+{
+    if (m_pendingAttachmentList->setRows(attachments))
+        emit pendingAttachmentsChanged();
+}
+
+void ChatViewModel::setComposerNotice(const std::optional<QString> &notice)
+{
+    assign(m_composerNotice, notice, &ChatViewModel::composerNoticeChanged);
+}
+
+void ChatViewModel::setPendingRunConfirmation(const std::optional<QString> &path)
+{
+    assign(m_pendingRunConfirmation, path, &ChatViewModel::pendingRunConfirmationChanged);
+}
+
+void ChatViewModel::setPendingMCPCallConfirmation(const std::optional<PendingMCPCall> &call)
+{
+    assign(m_pendingMCPCallConfirmation, call, &ChatViewModel::pendingMCPCallConfirmationChanged);
+}
+
+void ChatViewModel::setPendingDesktopCallConfirmation(const std::optional<PendingDesktopCall> &call)
+{
+    assign(m_pendingDesktopCallConfirmation, call, &ChatViewModel::pendingDesktopCallConfirmationChanged);
+}
+
+void ChatViewModel::setIsBackfillingMemory(bool backfilling)
+{
+    assign(m_isBackfillingMemory, backfilling, &ChatViewModel::isBackfillingMemoryChanged);
+}
+
+void ChatViewModel::setMemoryBackfillStatus(const std::optional<QString> &status)
+{
+    assign(m_memoryBackfillStatus, status, &ChatViewModel::memoryBackfillStatusChanged);
+}
+
+void ChatViewModel::setMemoryBackfillCancelRequested(bool requested)
+{
+    assign(m_memoryBackfillCancelRequested, requested, &ChatViewModel::memoryBackfillCancelRequestedChanged);
+}
+
+void ChatViewModel::setConversations(const QList<Conversation> &conversations)
+{
+    if (m_conversations == conversations)
+        return;
+    m_conversations = conversations;
+    refreshConversationLists();
+    emit conversationsChanged();
+}
+
+void ChatViewModel::setCurrentConversationId(const std::optional<QUuid> &id)
+{
+    assign(m_currentConversationId, id, &ChatViewModel::currentConversationIdChanged);
+}
+
+void ChatViewModel::setProjects(const QList<Project> &projects)
+{
+    if (m_projects == projects)
+        return;
+    m_projects = projects;
+    refreshConversationLists();
+    emit projectsChanged();
+}
+
+void ChatViewModel::setWorkspaceFiles(const QList<WorkspaceFile> &files)
+{
+    assign(m_workspaceFiles, files, &ChatViewModel::workspaceFilesChanged);
+}
+
+void ChatViewModel::setIsWorkspaceOpen(bool open)
+{
+    assign(m_isWorkspaceOpen, open, &ChatViewModel::isWorkspaceOpenChanged);
+}
+
+void ChatViewModel::setSelectedWorkspacePath(const std::optional<QString> &path)
+{
+    assign(m_selectedWorkspacePath, path, &ChatViewModel::selectedWorkspacePathChanged);
+}
+
+void ChatViewModel::setPendingPreviewErrors(const QStringList &errors)
+{
+    assign(m_pendingPreviewErrors, errors, &ChatViewModel::pendingPreviewErrorsChanged);
+}
+
+void ChatViewModel::setGenerationTask(const std::optional<CancellationToken> &task)
+{
+    // Tokens have no equality: any assignment but absent over absent is a change.
+    if (!task && !m_generationTask)
+        return;
+    m_generationTask = task;
+    emit generationTaskChanged();
+}
+
+void ChatViewModel::setCustomInstructions(const QString &instructions)
+{
+    m_defaults.setValue(customInstructionsKey, instructions); // written on every assignment
+    assign(m_customInstructions, instructions, &ChatViewModel::customInstructionsChanged);
+}
+
+void ChatViewModel::setContextLimitTokens(const std::optional<int> &tokens)
+{
+    assign(m_contextLimitTokens, tokens, &ChatViewModel::contextLimitTokensChanged);
+}
+
+void ChatViewModel::setStoredDataNotice(const std::optional<QString> &notice)
+{
+    assign(m_storedDataNotice, notice, &ChatViewModel::storedDataNoticeChanged);
+}
+
+void ChatViewModel::dismissStoredDataNotice()
+{
+    setStoredDataNotice(std::nullopt);
+}
+
+QAbstractItemModel *ChatViewModel::messageList() const
+{
+    return m_messageList;
+}
+
+QAbstractItemModel *ChatViewModel::pendingAttachmentList() const
+{
+    return m_pendingAttachmentList;
+}

@@ -1,0 +1,374 @@
+#pragma once
+
+// The one controller of the main window: the open chat, the composer, the model lists, the running
+// generation, waiting confirmations, the memory backfill, every saved conversation and project, the
+// workspace panel, the custom instructions and the context window.
+//
+// All of it lives on the main thread. Every observed value is a Q_PROPERTY whose NOTIFY signal is emitted
+// only when an assignment really changes it. Optional values reach QML as `undefined` when absent.
+// The operations are implemented by topic in ChatViewModel<Topic>.cpp; add new ones the same way.
+
+#include "agent/WorkspaceFile.h"
+#include "app/APIModel.h"
+#include "app/AttachmentStore.h"
+#include "app/CancellationToken.h"
+#include "app/ChatMessage.h"
+#include "app/Conversation.h"
+#include "app/DesktopConfirmDecision.h"
+#include "app/PendingDesktopCall.h"
+#include "app/PendingMCPCall.h"
+#include "app/Project.h"
+#include "app/StoredList.h"
+
+#include <QAbstractItemModel>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AttachmentListModel;
+class ConversationListModel;
+class MessageListModel;
+class ProjectListModel;
+class TypewriterStreamController;
+class UserDefaults;
+
+class ChatViewModel : public QObject {
+    Q_OBJECT
+
+    // Observed state, in declaration order.
+    Q_PROPERTY(QList<ChatMessage> messages READ messages WRITE setMessages NOTIFY messagesChanged)
+    Q_PROPERTY(QString inputText READ inputText WRITE setInputText NOTIFY inputTextChanged)
+    Q_PROPERTY(QString selectedModel READ selectedModel WRITE setSelectedModel NOTIFY selectedModelChanged)
+    Q_PROPERTY(QList<APIModel> availableModels READ availableModels WRITE setAvailableModels NOTIFY availableModelsChanged)
+    Q_PROPERTY(QList<APIModel> tavoImageModels READ tavoImageModels WRITE setTavoImageModels NOTIFY tavoImageModelsChanged)
+    Q_PROPERTY(bool isGenerating READ isGenerating WRITE setIsGenerating NOTIFY isGeneratingChanged)
+    Q_PROPERTY(bool isLoadingModels READ isLoadingModels WRITE setIsLoadingModels NOTIFY isLoadingModelsChanged)
+    Q_PROPERTY(QVariant modelsLoadError READ modelsLoadErrorForView NOTIFY modelsLoadErrorChanged)
+    Q_PROPERTY(QVariant activeTypingMessageId READ activeTypingMessageIdForView NOTIFY activeTypingMessageIdChanged)
+    Q_PROPERTY(QVariant loadingStatusText READ loadingStatusTextForView NOTIFY loadingStatusTextChanged)
+    Q_PROPERTY(QVariant agentActivityText READ agentActivityTextForView NOTIFY agentActivityTextChanged)
+    Q_PROPERTY(QList<MessageAttachment> pendingAttachments READ pendingAttachments WRITE setPendingAttachments NOTIFY pendingAttachmentsChanged)
+    Q_PROPERTY(QVariant composerNotice READ composerNoticeForView NOTIFY composerNoticeChanged)
+    Q_PROPERTY(QVariant pendingRunConfirmation READ pendingRunConfirmationForView NOTIFY pendingRunConfirmationChanged)
+    Q_PROPERTY(QVariant pendingMCPCallConfirmation READ pendingMCPCallConfirmationForView NOTIFY pendingMCPCallConfirmationChanged)
+    Q_PROPERTY(QVariant pendingDesktopCallConfirmation READ pendingDesktopCallConfirmationForView NOTIFY pendingDesktopCallConfirmationChanged)
+    Q_PROPERTY(bool isBackfillingMemory READ isBackfillingMemory WRITE setIsBackfillingMemory NOTIFY isBackfillingMemoryChanged)
+    Q_PROPERTY(QVariant memoryBackfillStatus READ memoryBackfillStatusForView NOTIFY memoryBackfillStatusChanged)
+    Q_PROPERTY(bool memoryBackfillCancelRequested READ memoryBackfillCancelRequested NOTIFY memoryBackfillCancelRequestedChanged)
+    Q_PROPERTY(QList<Conversation> conversations READ conversations WRITE setConversations NOTIFY conversationsChanged)
+    Q_PROPERTY(QVariant currentConversationId READ currentConversationIdForView NOTIFY currentConversationIdChanged)
+    Q_PROPERTY(QList<Project> projects READ projects WRITE setProjects NOTIFY projectsChanged)
+    Q_PROPERTY(QList<WorkspaceFile> workspaceFiles READ workspaceFiles WRITE setWorkspaceFiles NOTIFY workspaceFilesChanged)
+    Q_PROPERTY(bool isWorkspaceOpen READ isWorkspaceOpen WRITE setIsWorkspaceOpen NOTIFY isWorkspaceOpenChanged)
+    Q_PROPERTY(QVariant selectedWorkspacePath READ selectedWorkspacePathForView NOTIFY selectedWorkspacePathChanged)
+    Q_PROPERTY(QStringList pendingPreviewErrors READ pendingPreviewErrors NOTIFY pendingPreviewErrorsChanged)
+    Q_PROPERTY(QString customInstructions READ customInstructions WRITE setCustomInstructions NOTIFY customInstructionsChanged)
+    Q_PROPERTY(QVariant contextLimitTokens READ contextLimitTokensForView NOTIFY contextLimitTokensChanged)
+    // Said once when a stored list could not be read and was kept aside.
+    Q_PROPERTY(QVariant storedDataNotice READ storedDataNoticeForView NOTIFY storedDataNoticeChanged)
+
+    // The lists the views show, kept in step with the state above by precise row signals.
+    Q_PROPERTY(QAbstractItemModel *messageList READ messageList CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *pendingAttachmentList READ pendingAttachmentList CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *sortedConversationList READ sortedConversationList CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *pinnedConversationList READ pinnedConversationList CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *unpinnedUnfiledConversationList READ unpinnedUnfiledConversationList CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *projectList READ projectList CONSTANT)
+
+public:
+    // The process's one instance, on the shared settings domain and data folder; never destroyed.
+    static ChatViewModel &shared();
+
+    // An instance on the given settings domain and data folder; loads the stored chats and projects.
+    ChatViewModel(UserDefaults &defaults, const QString &dataFolder, QObject *parent = nullptr);
+    ~ChatViewModel() override;
+
+    // ---- Observed state ------------------------------------------------------------------------------
+
+    const QList<ChatMessage> &messages() const;
+    void setMessages(const QList<ChatMessage> &messages);
+    void appendMessage(const ChatMessage &message);
+    // Edits the message with `id` in place: one row of the transcript changes. False when none has it.
+    bool updateMessage(const QUuid &id, const std::function<void(ChatMessage &)> &edit);
+
+    const QString &inputText() const { return m_inputText; }
+    void setInputText(const QString &text);
+    const QString &selectedModel() const { return m_selectedModel; }
+    void setSelectedModel(const QString &modelId);
+    const QList<APIModel> &availableModels() const { return m_availableModels; }
+    void setAvailableModels(const QList<APIModel> &models);
+    const QList<APIModel> &tavoImageModels() const { return m_tavoImageModels; }
+    void setTavoImageModels(const QList<APIModel> &models);
+    bool isGenerating() const { return m_isGenerating; }
+    void setIsGenerating(bool generating);
+    bool isLoadingModels() const { return m_isLoadingModels; }
+    void setIsLoadingModels(bool loading);
+    const std::optional<QString> &modelsLoadError() const { return m_modelsLoadError; }
+    void setModelsLoadError(const std::optional<QString> &error);
+    const std::optional<QUuid> &activeTypingMessageId() const { return m_activeTypingMessageId; }
+    void setActiveTypingMessageId(const std::optional<QUuid> &id);
+    const std::optional<QString> &loadingStatusText() const { return m_loadingStatusText; }
+    void setLoadingStatusText(const std::optional<QString> &text);
+    const std::optional<QString> &agentActivityText() const { return m_agentActivityText; }
+    void setAgentActivityText(const std::optional<QString> &text);
+    const QList<MessageAttachment> &pendingAttachments() const;
+    void setPendingAttachments(const QList<MessageAttachment> &attachments);
+    const std::optional<QString> &composerNotice() const { return m_composerNotice; }
+    void setComposerNotice(const std::optional<QString> &notice);
+    const std::optional<QString> &pendingRunConfirmation() const { return m_pendingRunConfirmation; }
+    void setPendingRunConfirmation(const std::optional<QString> &path);
+    const std::optional<PendingMCPCall> &pendingMCPCallConfirmation() const { return m_pendingMCPCallConfirmation; }
+    void setPendingMCPCallConfirmation(const std::optional<PendingMCPCall> &call);
+    const std::optional<PendingDesktopCall> &pendingDesktopCallConfirmation() const { return m_pendingDesktopCallConfirmation; }
+    void setPendingDesktopCallConfirmation(const std::optional<PendingDesktopCall> &call);
+    bool isBackfillingMemory() const { return m_isBackfillingMemory; }
+    void setIsBackfillingMemory(bool backfilling);
+    const std::optional<QString> &memoryBackfillStatus() const { return m_memoryBackfillStatus; }
+    void setMemoryBackfillStatus(const std::optional<QString> &status);
+    bool memoryBackfillCancelRequested() const { return m_memoryBackfillCancelRequested; }
+    const QList<Conversation> &conversations() const { return m_conversations; }
+    void setConversations(const QList<Conversation> &conversations);
+    const std::optional<QUuid> &currentConversationId() const { return m_currentConversationId; }
+    void setCurrentConversationId(const std::optional<QUuid> &id);
+    const QList<Project> &projects() const { return m_projects; }
+    void setProjects(const QList<Project> &projects);
+    const QList<WorkspaceFile> &workspaceFiles() const { return m_workspaceFiles; }
+    void setWorkspaceFiles(const QList<WorkspaceFile> &files);
+    bool isWorkspaceOpen() const { return m_isWorkspaceOpen; }
+    void setIsWorkspaceOpen(bool open);
+    const std::optional<QString> &selectedWorkspacePath() const { return m_selectedWorkspacePath; }
+    void setSelectedWorkspacePath(const std::optional<QString> &path);
+    const QStringList &pendingPreviewErrors() const { return m_pendingPreviewErrors; }
+    const std::optional<CancellationToken> &generationTask() const { return m_generationTask; }
+    const QString &customInstructions() const { return m_customInstructions; }
+    void setCustomInstructions(const QString &instructions);
+    const std::optional<int> &contextLimitTokens() const { return m_contextLimitTokens; }
+    void setContextLimitTokens(const std::optional<int> &tokens);
+    const std::optional<QString> &storedDataNotice() const { return m_storedDataNotice; }
+    Q_INVOKABLE void dismissStoredDataNotice();
+
+    // ---- Conversation lists (computed at every read, never cached) ----------------------------------
+
+    // Newest `updatedAt` first; equal dates keep their storage order.
+    QList<Conversation> sortedConversations() const;
+    // Chats without a project, or whose project no longer exists.
+    QList<Conversation> unfiledConversations() const;
+    QList<Conversation> pinnedConversations() const;
+    QList<Conversation> unpinnedUnfiledConversations() const;
+    QList<Conversation> conversations(const QUuid &projectId) const;
+    // Newest `createdAt` first; equal dates keep their storage order.
+    QList<Project> sortedProjects() const;
+    Q_INVOKABLE void togglePinned(const QUuid &conversationId);
+
+    QAbstractItemModel *messageList() const;
+    QAbstractItemModel *pendingAttachmentList() const;
+    QAbstractItemModel *sortedConversationList() const;
+    QAbstractItemModel *pinnedConversationList() const;
+    QAbstractItemModel *unpinnedUnfiledConversationList() const;
+    QAbstractItemModel *projectList() const;
+    // The chats of one project for its page; made on first request and kept in step from then on.
+    Q_INVOKABLE QAbstractItemModel *conversationList(const QUuid &projectId);
+
+    // ---- Conversation and project store ---------------------------------------------------------------
+
+    void loadConversations();
+    void loadProjects();
+    Q_INVOKABLE void saveMessages();
+    void startNewChat(const std::optional<QUuid> &projectId = std::nullopt);
+    Q_INVOKABLE void selectConversation(const QUuid &conversationId);
+    Q_INVOKABLE void deleteConversation(const QUuid &conversationId);
+    Q_INVOKABLE void deleteAllUnfiledConversations();
+    Q_INVOKABLE void renameConversation(const QUuid &conversationId, const QString &title);
+    Project createProject(const QString &name);
+    Q_INVOKABLE void renameProject(const QUuid &projectId, const QString &name);
+    Q_INVOKABLE void deleteProject(const QUuid &projectId);
+    Q_INVOKABLE void deleteAllData();
+    static QString deriveTitle(const QList<ChatMessage> &messages);
+
+    // Blocks until every list handed to the background writers has reached the settings domain.
+    void waitForPendingWrites();
+
+    // ---- Export and import ----------------------------------------------------------------------------
+
+    std::optional<QByteArray> exportAllConversationsJSON() const;
+    // The number of conversations added; 0 for a file that holds none that are new or is not an export.
+    int importConversations(const QByteArray &data);
+    static std::optional<QByteArray> exportConversationJSON(const Conversation &conversation);
+    static QString exportConversationMarkdown(const Conversation &conversation);
+    // Writes all chats to `path` atomically; the error text on failure.
+    std::optional<QString> exportAllConversations(const QString &path) const;
+
+    // ---- Composer attachments -------------------------------------------------------------------------
+
+    const AttachmentStore &attachmentStore() const { return m_attachmentStore; }
+    // The kind follows the file's content: an image by its MIME type, any other file otherwise.
+    Q_INVOKABLE void addAttachment(const QString &filePath);
+    Q_INVOKABLE void pasteImageAttachment();
+    Q_INVOKABLE void removePendingAttachment(const QUuid &attachmentId);
+
+    // ---- Workspace panel and preview errors -----------------------------------------------------------
+
+    void openWorkspace(const std::optional<QString> &path = std::nullopt);
+    Q_INVOKABLE void closeWorkspace();
+    Q_INVOKABLE void recordPreviewRuntimeError(const QString &error);
+    // Re-derives the workspace files from the open chat. The send pipeline calls it with `streaming` while
+    // a reply that may hold file blocks streams (the panel then follows the file being written), and
+    // without when a send ends.
+    void refreshWorkspace(bool streaming);
+
+    // ---- Generation and confirmations -----------------------------------------------------------------
+
+    // Stops the running send; harmless when none runs.
+    Q_INVOKABLE void stopGeneration();
+    Q_INVOKABLE void respondToRunConfirmation(bool allow);
+    Q_INVOKABLE void respondToMCPCallConfirmation(bool allow);
+    void respondToDesktopCallConfirmation(DesktopConfirmDecision decision);
+
+signals:
+    void messagesChanged();
+    void inputTextChanged();
+    void selectedModelChanged();
+    void availableModelsChanged();
+    void tavoImageModelsChanged();
+    void isGeneratingChanged();
+    void isLoadingModelsChanged();
+    void modelsLoadErrorChanged();
+    void activeTypingMessageIdChanged();
+    void loadingStatusTextChanged();
+    void agentActivityTextChanged();
+    void pendingAttachmentsChanged();
+    void composerNoticeChanged();
+    void pendingRunConfirmationChanged();
+    void pendingMCPCallConfirmationChanged();
+    void pendingDesktopCallConfirmationChanged();
+    void isBackfillingMemoryChanged();
+    void memoryBackfillStatusChanged();
+    void memoryBackfillCancelRequestedChanged();
+    void conversationsChanged();
+    void currentConversationIdChanged();
+    void projectsChanged();
+    void workspaceFilesChanged();
+    void isWorkspaceOpenChanged();
+    void selectedWorkspacePathChanged();
+    void pendingPreviewErrorsChanged();
+    void generationTaskChanged();
+    void customInstructionsChanged();
+    void contextLimitTokensChanged();
+    void storedDataNoticeChanged();
+
+    // A preview error was kept for the next send; `consoleLine` is its echo for the run console (stderr).
+    void previewErrorRecorded(const QString &consoleLine);
+
+private:
+    friend class ChatViewModelTestAccess;
+
+    // Stores `value` and emits `changed` only when it differs from the current value.
+    template <typename T>
+    void assign(T &member, const T &value, void (ChatViewModel::*changed)())
+    {
+        if (member == value)
+            return;
+        member = value;
+        emit(this->*changed)();
+    }
+
+    // Private state and its setters.
+    void setMemoryBackfillCancelRequested(bool requested);
+    void setPendingPreviewErrors(const QStringList &errors);
+    void setGenerationTask(const std::optional<CancellationToken> &task);
+    void setStoredDataNotice(const std::optional<QString> &notice);
+
+    // Store steps.
+    void persistConversations();
+    void persistProjects();
+    void markRead(const QUuid &conversationId);
+    // Turns the single chat of an older installation into a conversation; false when there was none.
+    bool convertOlderMessages();
+    // Empties the open chat and the workspace state, as deleting the open chat does.
+    void resetOpenChat();
+    // Before the open chat changes under a running send: stop it and deny what waits for the user.
+    void stopSendBeforeLeavingChat();
+    QSet<QUuid> projectIds() const;
+    // Without a project, or filed in one that no longer exists.
+    static bool isUnfiled(const Conversation &conversation, const QSet<QUuid> &projectIds);
+    void refreshConversationLists();
+    void tellAboutKeptAsideLists();
+
+    void resetWorkspace();
+
+    // Views read optional values as `undefined` when absent.
+    QVariant modelsLoadErrorForView() const;
+    QVariant activeTypingMessageIdForView() const;
+    QVariant loadingStatusTextForView() const;
+    QVariant agentActivityTextForView() const;
+    QVariant composerNoticeForView() const;
+    QVariant pendingRunConfirmationForView() const;
+    QVariant pendingMCPCallConfirmationForView() const;
+    QVariant pendingDesktopCallConfirmationForView() const;
+    QVariant memoryBackfillStatusForView() const;
+    QVariant currentConversationIdForView() const;
+    QVariant selectedWorkspacePathForView() const;
+    QVariant contextLimitTokensForView() const;
+    QVariant storedDataNoticeForView() const;
+
+    UserDefaults &m_defaults;
+    const QString m_dataFolder;
+    AttachmentStore m_attachmentStore;
+    StoredList m_storedConversations;
+    StoredList m_storedProjects;
+
+    // In declaration order of the observed state; the open chat's messages and the pending attachments
+    // live in their list models.
+    MessageListModel *m_messageList;
+    QString m_inputText;
+    QString m_selectedModel;
+    QList<APIModel> m_availableModels;
+    QList<APIModel> m_tavoImageModels;
+    bool m_isGenerating = false;
+    bool m_isLoadingModels = false;
+    std::optional<QString> m_modelsLoadError;
+    std::optional<QUuid> m_activeTypingMessageId;
+    std::optional<QString> m_loadingStatusText;
+    std::optional<QString> m_agentActivityText;
+    AttachmentListModel *m_pendingAttachmentList;
+    std::optional<QString> m_composerNotice;
+    std::optional<QString> m_pendingRunConfirmation;
+    std::optional<PendingMCPCall> m_pendingMCPCallConfirmation;
+    std::optional<PendingDesktopCall> m_pendingDesktopCallConfirmation;
+    bool m_isBackfillingMemory = false;
+    std::optional<QString> m_memoryBackfillStatus;
+    bool m_memoryBackfillCancelRequested = false;
+    QList<Conversation> m_conversations;
+    std::optional<QUuid> m_currentConversationId;
+    QList<Project> m_projects;
+    std::optional<QUuid> m_pendingProjectId; // the project a new chat is filed in at its first save
+    QList<WorkspaceFile> m_workspaceFiles;
+    bool m_isWorkspaceOpen = false;
+    std::optional<QString> m_selectedWorkspacePath;
+    bool m_workspaceDismissedDuringGeneration = false;
+    std::optional<QString> m_lastAutoFollowedPath;
+    QStringList m_pendingPreviewErrors;
+    // The confirmation gates waiting for the user; calling one resumes its gate with the answer.
+    std::function<void(bool)> m_runConfirmationContinuation;
+    std::function<void(bool)> m_mcpCallConfirmationContinuation;
+    std::function<void(DesktopConfirmDecision)> m_desktopCallConfirmationContinuation;
+    std::shared_ptr<TypewriterStreamController> m_typewriter; // of the reply being streamed
+    std::optional<CancellationToken> m_generationTask;        // cancels the running send
+    QString m_customInstructions;
+    std::optional<int> m_contextLimitTokens;
+    std::optional<QString> m_storedDataNotice;
+
+    ConversationListModel *m_sortedConversationList;
+    ConversationListModel *m_pinnedConversationList;
+    ConversationListModel *m_unpinnedUnfiledConversationList;
+    ProjectListModel *m_projectList;
+    QHash<QUuid, ConversationListModel *> m_projectConversationLists;
+};

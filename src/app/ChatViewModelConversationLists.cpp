@@ -1,0 +1,161 @@
+#include "app/ChatViewModel.h"
+
+#include "app/ConversationListModel.h"
+#include "app/ProjectListModel.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Positions of `items`, newest `dateOf` first; equal dates keep their storage order.
+template <typename T, typename DateOf>
+QList<qsizetype> newestFirst(const QList<T> &items, DateOf dateOf)
+{
+    std::vector<std::pair<qint64, qsizetype>> keys;
+    keys.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        keys.emplace_back(-dateOf(items.at(i)).toMSecsSinceEpoch(), i);
+    std::sort(keys.begin(), keys.end()); // the position breaks ties, which keeps the sort stable
+    QList<qsizetype> order;
+    order.reserve(items.size());
+    for (const auto &key : keys)
+        order.append(key.second);
+    return order;
+}
+
+QList<qsizetype> conversationOrder(const QList<Conversation> &conversations)
+{
+    return newestFirst(conversations, [](const Conversation &c) -> const QDateTime & { return c.updatedAt; });
+}
+
+template <typename Keep>
+QList<Conversation> sortedWhere(const QList<Conversation> &conversations, Keep keep)
+{
+    QList<Conversation> list;
+    for (const qsizetype i : conversationOrder(conversations)) {
+        if (keep(conversations.at(i)))
+            list.append(conversations.at(i));
+    }
+    return list;
+}
+
+} // namespace
+
+QSet<QUuid> ChatViewModel::projectIds() const
+{
+    QSet<QUuid> ids;
+    ids.reserve(m_projects.size());
+    for (const Project &project : m_projects)
+        ids.insert(project.id);
+    return ids;
+}
+
+bool ChatViewModel::isUnfiled(const Conversation &conversation, const QSet<QUuid> &projectIds)
+{
+    return !conversation.projectId || !projectIds.contains(*conversation.projectId);
+}
+
+QList<Conversation> ChatViewModel::sortedConversations() const
+{
+    return sortedWhere(m_conversations, [](const Conversation &) { return true; });
+}
+
+QList<Conversation> ChatViewModel::unfiledConversations() const
+{
+    const QSet<QUuid> ids = projectIds();
+    return sortedWhere(m_conversations, [&](const Conversation &c) { return isUnfiled(c, ids); });
+}
+
+QList<Conversation> ChatViewModel::pinnedConversations() const
+{
+    const QSet<QUuid> ids = projectIds();
+    return sortedWhere(m_conversations, [&](const Conversation &c) { return isUnfiled(c, ids) && c.pinned(); });
+}
+
+QList<Conversation> ChatViewModel::unpinnedUnfiledConversations() const
+{
+    const QSet<QUuid> ids = projectIds();
+    return sortedWhere(m_conversations, [&](const Conversation &c) { return isUnfiled(c, ids) && !c.pinned(); });
+}
+
+QList<Conversation> ChatViewModel::conversations(const QUuid &projectId) const
+{
+    return sortedWhere(m_conversations, [&](const Conversation &c) { return c.projectId == projectId; });
+}
+
+QList<Project> ChatViewModel::sortedProjects() const
+{
+    QList<Project> list;
+    for (const qsizetype i : newestFirst(m_projects, [](const Project &p) -> const QDateTime & { return p.createdAt; }))
+        list.append(m_projects.at(i));
+    return list;
+}
+
+void ChatViewModel::togglePinned(const QUuid &conversationId)
+{
+    const auto it = std::find_if(m_conversations.begin(), m_conversations.end(),
+                                 [&](const Conversation &c) { return c.id == conversationId; });
+    if (it == m_conversations.end())
+        return;
+    // Unpinning removes the key rather than storing false.
+    it->isPinned = it->pinned() ? std::nullopt : std::optional(true);
+    refreshConversationLists();
+    emit conversationsChanged();
+    persistConversations();
+}
+
+void ChatViewModel::refreshConversationLists()
+{
+    const QSet<QUuid> ids = projectIds();
+    QList<ConversationRow> all, pinned, unpinnedUnfiled;
+    QHash<QUuid, QList<ConversationRow>> byProject;
+    for (const qsizetype i : conversationOrder(m_conversations)) {
+        const Conversation &conversation = m_conversations.at(i);
+        const ConversationRow row = ConversationRow::of(conversation);
+        all.append(row);
+        if (isUnfiled(conversation, ids))
+            (row.isPinned ? pinned : unpinnedUnfiled).append(row);
+        if (conversation.projectId && m_projectConversationLists.contains(*conversation.projectId))
+            byProject[*conversation.projectId].append(row);
+    }
+    m_sortedConversationList->setRows(all);
+    m_pinnedConversationList->setRows(pinned);
+    m_unpinnedUnfiledConversationList->setRows(unpinnedUnfiled);
+    for (auto it = m_projectConversationLists.cbegin(); it != m_projectConversationLists.cend(); ++it)
+        it.value()->setRows(byProject.value(it.key()));
+    m_projectList->setRows(sortedProjects());
+}
+
+QAbstractItemModel *ChatViewModel::sortedConversationList() const
+{
+    return m_sortedConversationList;
+}
+
+QAbstractItemModel *ChatViewModel::pinnedConversationList() const
+{
+    return m_pinnedConversationList;
+}
+
+QAbstractItemModel *ChatViewModel::unpinnedUnfiledConversationList() const
+{
+    return m_unpinnedUnfiledConversationList;
+}
+
+QAbstractItemModel *ChatViewModel::projectList() const
+{
+    return m_projectList;
+}
+
+QAbstractItemModel *ChatViewModel::conversationList(const QUuid &projectId)
+{
+    ConversationListModel *&list = m_projectConversationLists[projectId];
+    if (!list) {
+        list = new ConversationListModel(this);
+        QList<ConversationRow> rows;
+        for (const Conversation &conversation : conversations(projectId))
+            rows.append(ConversationRow::of(conversation));
+        list->setRows(rows);
+    }
+    return list;
+}

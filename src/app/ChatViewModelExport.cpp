@@ -1,0 +1,86 @@
+#include "app/ChatViewModel.h"
+
+#include <QSaveFile>
+#include <QSet>
+
+namespace {
+
+QByteArray exportJson(const QJsonValue &value)
+{
+    // QJsonObject keeps its keys sorted, so every object is written in ascending key order.
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Indented)
+                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Indented);
+}
+
+// The conversations of an export file: an array of them, or the single one the share sheet saves.
+std::optional<QList<Conversation>> decodeExport(const QByteArray &data)
+{
+    try {
+        return JsonFields::decodeList<Conversation>(data, DateForm::Iso8601);
+    } catch (const DecodeError &) {
+    }
+    try {
+        const QJsonDocument document = QJsonDocument::fromJson(data);
+        if (document.isObject())
+            return QList<Conversation>{fromJson<Conversation>(document.object(), DateForm::Iso8601)};
+    } catch (const DecodeError &) {
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QByteArray> ChatViewModel::exportAllConversationsJSON() const
+{
+    return exportJson(JsonFields::arrayOf(m_conversations, DateForm::Iso8601));
+}
+
+std::optional<QByteArray> ChatViewModel::exportConversationJSON(const Conversation &conversation)
+{
+    return exportJson(toJson(conversation, DateForm::Iso8601));
+}
+
+QString ChatViewModel::exportConversationMarkdown(const Conversation &conversation)
+{
+    QStringList lines{QStringLiteral("# ") + conversation.title, QString()};
+    for (const ChatMessage &message : conversation.messages) {
+        if (message.content.isEmpty())
+            continue;
+        lines << (message.isUser ? QStringLiteral("**You**") : QStringLiteral("**Assistant**")) << message.content
+              << QString();
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+std::optional<QString> ChatViewModel::exportAllConversations(const QString &path) const
+{
+    const auto json = exportAllConversationsJSON();
+    if (!json)
+        return QStringLiteral("The chats could not be encoded.");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*json) != json->size() || !file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+int ChatViewModel::importConversations(const QByteArray &data)
+{
+    const auto imported = decodeExport(data);
+    if (!imported)
+        return 0;
+    QSet<QUuid> known;
+    for (const Conversation &conversation : m_conversations)
+        known.insert(conversation.id);
+    QList<Conversation> added;
+    for (const Conversation &conversation : *imported) {
+        if (known.contains(conversation.id))
+            continue;
+        known.insert(conversation.id);
+        added.append(conversation);
+    }
+    if (added.isEmpty())
+        return 0;
+    setConversations(m_conversations + added);
+    persistConversations();
+    return int(added.size());
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/ChatMessage.h"
+#include "app/KeyedListModel.h"
+
+// The messages of the open chat as the transcript shows them; a streamed reply changes only its own row.
+class MessageListModel final : public KeyedListModel<ChatMessage> {
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        ContentRole,
+        IsUserRole,
+        TimestampRole,
+        IsErrorRole,
+        ModelIdRole,
+        ModelNameRole,
+        AttachmentsRole,
+        GenerationStartTimeRole,
+        GenerationEndTimeRole,
+        GeneratedTokenCountRole,
+        IsToolResultRole,
+        WasColdLoadRole,
+        ColdLoadDurationSecondsRole,
+        LocalMemoryBytesRole,
+        IsGeneratedImageRole,
+    };
+
+    using KeyedListModel::KeyedListModel;
+    QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    QVariant roleValue(const ChatMessage &message, int role) const override;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/KeyedListModel.h"
+#include "app/Project.h"
+
+class ProjectListModel final : public KeyedListModel<Project> {
+public:
+    enum Role { IdRole = Qt::UserRole + 1, NameRole, CreatedAtRole };
+
+    using KeyedListModel::KeyedListModel;
+    QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    QVariant roleValue(const Project &project, int role) const override;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/ChatViewModel.h"
+#include "support/TestEnvironment.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <memory>
+
+// A chat view model on private settings and data folders, with a restart that reopens both as a new
+// launch of the application would.
+class ChatStoreFixture {
+public:
+    ChatStoreFixture() { open(); }
+
+    ChatViewModel &vm() { return *m_viewModel; }
+    UserDefaults &defaults() { return *m_defaults; }
+    QString dataFolder() const { return m_env.dataHome() + QStringLiteral("/Ovri"); }
+
+    void restart()
+    {
+        m_viewModel.reset(); // finishes its background writes
+        m_defaults.reset();  // writes what is pending
+        open();
+    }
+
+    // Stores a raw value as an earlier run of the application left it.
+    void seed(const QString &key, const QByteArray &json)
+    {
+        m_viewModel.reset();
+        m_defaults->setData(key, json);
+        m_defaults.reset();
+        open();
+    }
+
+    QByteArray stored(const QString &key)
+    {
+        m_viewModel->waitForPendingWrites();
+        return m_defaults->data(key);
+    }
+
+    QJsonArray storedArray(const QString &key) { return QJsonDocument::fromJson(stored(key)).array(); }
+
+private:
+    void open()
+    {
+        m_defaults = m_env.openDefaults();
+        m_viewModel = std::make_unique<ChatViewModel>(*m_defaults, dataFolder());
+    }
+
+    TestEnvironment m_env;
+    std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<ChatViewModel> m_viewModel;
+};
+
+inline ChatMessage userMessage(const QString &text)
+{
+    return ChatMessage{.content = text, .isUser = true};
+}
+
+inline ChatMessage replyMessage(const QString &text)
+{
+    return ChatMessage{.content = text, .isUser = false, .modelId = QStringLiteral("model-a")};
+}
+
+// What the send pipeline does when the user sends `text`: the message goes into the open chat, which is saved.
+inline void send(ChatViewModel &vm, const QString &text)
+{
+    vm.appendMessage(userMessage(text));
+    vm.saveMessages();
+}

@@ -1,0 +1,535 @@
+#include "ChatStoreFixture.h"
+#include "app/ConversationListModel.h"
+#include "app/MessageListModel.h"
+#include "support/TestMain.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+const QString conversationsKey = QStringLiteral("tavo_conversations");
+const QString projectsKey = QStringLiteral("tavo_projects");
+
+const Conversation *find(const QList<Conversation> &list, const QUuid &id)
+{
+    for (const Conversation &c : list) {
+        if (c.id == id)
+            return &c;
+    }
+    return nullptr;
+}
+
+QList<QUuid> idsOf(const QList<Conversation> &list)
+{
+    QList<QUuid> ids;
+    for (const Conversation &c : list)
+        ids << c.id;
+    return ids;
+}
+
+Conversation storedChat(const QString &title, const char *updatedAt, std::optional<QUuid> projectId = std::nullopt)
+{
+    const QDateTime date = QDateTime::fromString(QString::fromLatin1(updatedAt), Qt::ISODate);
+    return Conversation{QUuid::createUuid(), title, {userMessage(title)}, date, date, false, projectId};
+}
+
+QByteArray storeForm(const QList<Conversation> &list)
+{
+    return JsonFields::encodeList(list, DateForm::SecondsSince2001, QJsonDocument::Compact);
+}
+} // namespace
+
+// Plays the part of the send pipeline and a confirmation gate, which set this private state.
+class ChatViewModelTestAccess {
+public:
+    static void startSend(ChatViewModel &vm, const CancellationToken &task, std::function<void(bool)> runGate)
+    {
+        vm.setGenerationTask(task);
+        vm.m_runConfirmationContinuation = std::move(runGate);
+    }
+};
+
+class ChatStoreTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartWritesNothing()
+    {
+        ChatStoreFixture f;
+        QVERIFY(f.vm().conversations().isEmpty());
+        QVERIFY(f.vm().projects().isEmpty());
+        QCOMPARE(f.vm().currentConversationId(), std::nullopt);
+        f.vm().togglePinned(QUuid::createUuid());
+        f.vm().renameConversation(QUuid::createUuid(), "x");
+        f.vm().startNewChat();
+        f.vm().selectConversation(QUuid::createUuid());
+        QVERIFY(f.vm().conversations().isEmpty());
+        QVERIFY(f.stored(conversationsKey).isNull() || f.storedArray(conversationsKey).isEmpty());
+        QVERIFY(f.stored(projectsKey).isNull());
+    }
+
+    void operationsSurviveARestart()
+    {
+        ChatStoreFixture f;
+        ChatViewModel &vm = f.vm();
+        send(vm, "  First line\nsecond line  ");
+        vm.appendMessage(replyMessage("An answer"));
+        vm.saveMessages();
+        const QUuid first = *vm.currentConversationId();
+        QCOMPARE(vm.conversations().size(), 1);
+        QCOMPARE(vm.conversations().first().title, QStringLiteral("First line second line"));
+
+        vm.togglePinned(first);
+        const Project work = vm.createProject("  Work ");
+        QCOMPARE(work.name, QStringLiteral("Work"));
+        QCOMPARE(vm.createProject(" \n ").name, QStringLiteral("Untitled project"));
+        vm.renameProject(work.id, "Work stuff");
+
+        vm.startNewChat(work.id);
+        QVERIFY(vm.messages().isEmpty());
+        send(vm, "Filed chat");
+        const QUuid filed = *vm.currentConversationId();
+        QCOMPARE(find(vm.conversations(), filed)->projectId, work.id);
+        vm.renameConversation(filed, "  Renamed  ");
+        vm.renameConversation(filed, "   ");
+        QCOMPARE(find(vm.conversations(), filed)->title, QStringLiteral("Renamed"));
+
+        const QList<Conversation> conversations = vm.conversations();
+        const QList<Project> projects = vm.projects();
+        f.restart();
+        QCOMPARE(f.vm().conversations(), conversations);
+        QCOMPARE(f.vm().projects(), projects);
+        QVERIFY(f.vm().messages().isEmpty()); // always starts on a new chat
+        QCOMPARE(f.vm().currentConversationId(), std::nullopt);
+        QCOMPARE(idsOf(f.vm().pinnedConversations()), QList<QUuid>{first});
+        QCOMPARE(idsOf(f.vm().conversations(work.id)), QList<QUuid>{filed});
+    }
+
+    void titles_data()
+    {
+        QTest::addColumn<QList<ChatMessage>>("messages");
+        QTest::addColumn<QString>("title");
+        const QString sixty = QString(60, QLatin1Char('a'));
+        const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"); // one character
+        QTest::newRow("empty") << QList<ChatMessage>{} << "New chat";
+        QTest::newRow("60 characters") << QList<ChatMessage>{userMessage(sixty)} << QString(42, QLatin1Char('a')) + QChar(0x2026);
+        QTest::newRow("42 characters") << QList<ChatMessage>{userMessage(sixty.left(42))} << sixty.left(42);
+        QTest::newRow("43 emoji") << QList<ChatMessage>{userMessage(family.repeated(43))} << family.repeated(42) + QChar(0x2026);
+        QTest::newRow("first user text wins") << QList<ChatMessage>{replyMessage("Hi"), userMessage(""), userMessage("Question")} << "Question";
+        QTest::newRow("no user text") << QList<ChatMessage>{replyMessage("Welcome\nback"), userMessage("")} << "Welcome back";
+        QTest::newRow("no text") << QList<ChatMessage>{replyMessage(""), userMessage("")} << "New chat";
+        QTest::newRow("only spaces") << QList<ChatMessage>{userMessage(" \n ")} << "New chat";
+    }
+
+    void titles()
+    {
+        QFETCH(QList<ChatMessage>, messages);
+        QFETCH(QString, title);
+        QCOMPARE(ChatViewModel::deriveTitle(messages), title);
+    }
+
+    void newChatTitleIsDerivedAgainAtTheNextSave()
+    {
+        ChatStoreFixture f;
+        ChatViewModel &vm = f.vm();
+        vm.appendMessage(replyMessage(""));
+        vm.saveMessages();
+        const QUuid id = *vm.currentConversationId();
+        QCOMPARE(vm.conversations().first().title, QStringLiteral("New chat"));
+        send(vm, "Now with text");
+        QCOMPARE(vm.conversations().first().title, QStringLiteral("Now with text"));
+        vm.renameConversation(id, "Mine");
+        send(vm, "more");
+        QCOMPARE(vm.conversations().first().title, QStringLiteral("Mine"));
+        vm.renameConversation(id, "New chat");
+        vm.saveMessages();
+        QCOMPARE(vm.conversations().first().title, QStringLiteral("Now with text"));
+    }
+
+    void pinningWritesAndRemovesTheKey()
+    {
+        ChatStoreFixture f;
+        ChatViewModel &vm = f.vm();
+        send(vm, "older");
+        const QUuid older = *vm.currentConversationId();
+        vm.startNewChat();
+        QTest::qWait(2); // a later save time
+        send(vm, "newer");
+        const QUuid newer = *vm.currentConversationId();
+
+        vm.togglePinned(older);
+        const auto storedObject = [&](const QUuid &id) {
+            for (const QJsonValue &v : f.storedArray(conversationsKey)) {
+                if (v.toObject().value("id").toString() == JsonFields::uuidText(id))
+                    return v.toObject();
+            }
+            return QJsonObject();
+        };
+        QCOMPARE(storedObject(older).value("isPinned"), QJsonValue(true));
+        QCOMPARE(idsOf(vm.pinnedConversations()), QList<QUuid>{older});
+        // Pinning keeps updatedAt: the pinned chat does not jump to the top of the history.
+        QCOMPARE(idsOf(vm.sortedConversations()), (QList<QUuid>{newer, older}));
+        vm.togglePinned(older);
+        QVERIFY(!storedObject(older).contains("isPinned"));
+        QVERIFY(vm.pinnedConversations().isEmpty());
+    }
+
+    void unknownIdsChangeAndWriteNothing()
+    {
+        ChatStoreFixture f;
+        const QByteArray before = storeForm({storedChat("a", "2024-01-01T00:00:00Z")});
+        f.seed(conversationsKey, before);
+        QSignalSpy changes(&f.vm(), &ChatViewModel::conversationsChanged);
+        f.vm().togglePinned(QUuid::createUuid());
+        f.vm().renameConversation(QUuid::createUuid(), "b");
+        f.vm().renameProject(QUuid::createUuid(), "b");
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(f.stored(conversationsKey), before);
+    }
+
+    void listsOrderAndFileConversations()
+    {
+        ChatStoreFixture f;
+        const Project project{QUuid::createUuid(), "P", QDateTime::currentDateTimeUtc()};
+        Conversation same1 = storedChat("same 1", "2024-02-01T00:00:00Z");
+        Conversation same2 = storedChat("same 2", "2024-02-01T00:00:00Z");
+        Conversation newest = storedChat("newest", "2024-03-01T00:00:00Z");
+        Conversation pinnedFiled = storedChat("pinned filed", "2024-01-01T00:00:00Z", project.id);
+        pinnedFiled.isPinned = true;
+        Conversation orphan = storedChat("orphan", "2024-01-02T00:00:00Z", QUuid::createUuid());
+        f.seed(projectsKey, JsonFields::encodeList(QList<Project>{project}, DateForm::SecondsSince2001, QJsonDocument::Compact));
+        f.seed(conversationsKey, storeForm({same1, pinnedFiled, same2, orphan, newest}));
+
+        ChatViewModel &vm = f.vm();
+        QCOMPARE(idsOf(vm.sortedConversations()), (QList<QUuid>{newest.id, same1.id, same2.id, orphan.id, pinnedFiled.id}));
+        QVERIFY(vm.pinnedConversations().isEmpty());
+        // A chat whose project is gone is listed with the unfiled chats rather than nowhere.
+        QCOMPARE(idsOf(vm.unpinnedUnfiledConversations()), (QList<QUuid>{newest.id, same1.id, same2.id, orphan.id}));
+        QCOMPARE(idsOf(vm.conversations(project.id)), QList<QUuid>{pinnedFiled.id});
+        QCOMPARE(vm.sortedConversationList()->rowCount(), 5);
+        QCOMPARE(vm.unpinnedUnfiledConversationList()->rowCount(), 4);
+        QCOMPARE(vm.conversationList(project.id)->rowCount(), 1);
+    }
+
+    void sortedProjectsAreNewestFirst()
+    {
+        ChatStoreFixture f;
+        const Project a = f.vm().createProject("a");
+        const Project b = f.vm().createProject("b");
+        QList<Project> projects = f.vm().projects();
+        projects[1].createdAt = projects[0].createdAt; // same instant keeps storage order
+        f.vm().setProjects(projects);
+        QCOMPARE(f.vm().sortedProjects().first().id, a.id);
+        projects[1].createdAt = projects[0].createdAt.addSecs(1);
+        f.vm().setProjects(projects);
+        QCOMPARE(f.vm().sortedProjects().first().id, b.id);
+        QCOMPARE(f.vm().projectList()->data(f.vm().projectList()->index(0, 0), Qt::UserRole + 2).toString(), "b");
+    }
+
+    void deletingAProjectUnfilesItsChats()
+    {
+        ChatStoreFixture f;
+        ChatViewModel &vm = f.vm();
+        const Project project = vm.createProject("P");
+        vm.startNewChat(project.id);
+        send(vm, "in project");
+        const Conversation before = vm.conversations().first();
+        vm.startNewChat(project.id); // a new chat waits to be filed in the project
+        vm.deleteProject(project.id);
+        QVERIFY(vm.projects().isEmpty());
+        const Conversation after = vm.conversations().first();
+        QCOMPARE(after.projectId, std::nullopt);
+        QCOMPARE(after.updatedAt, before.updatedAt);
+        QCOMPARE(idsOf(vm.unfiledConversations()), QList<QUuid>{before.id});
+        // The waiting new chat is saved unfiled, not into the deleted project.
+        send(vm, "after delete");
+        QCOMPARE(find(vm.conversations(), *vm.currentConversationId())->projectId, std::nullopt);
+        f.restart();
+        QCOMPARE(f.vm().unfiledConversations().size(), 2);
+    }
+
+    void deletingChats()
+    {
+        ChatStoreFixture f;
+        ChatViewModel &vm = f.vm();
+        const Project project = vm.createProject("P");
+        vm.startNewChat(project.id);
+        send(vm, "filed");
+        const QUuid filed = *vm.currentConversationId();
+        vm.startNewChat();
+        send(vm, "pinned");
+        vm.togglePinned(*vm.currentConversationId());
+        vm.startNewChat();
+        send(vm, "open");
+        vm.setInputText("draft");
+
+        vm.deleteConversation(QUuid::createUuid()); // unknown: still writes the unchanged list
+        QCOMPARE(vm.conversations().size(), 3);
+        vm.deleteAllUnfiledConversations();
+        QCOMPARE(idsOf(vm.conversations()), QList<QUuid>{filed});
+        QVERIFY(vm.messages().isEmpty()); // the open chat was unfiled: reset
+        QCOMPARE(vm.currentConversationId(), std::nullopt);
+        QCOMPARE(vm.inputText(), QStringLiteral("draft")); // the composer stays
+
+        vm.selectConversation(filed);
+        vm.deleteConversation(filed);
+        QVERIFY(vm.conversations().isEmpty());
+        QVERIFY(vm.messages().isEmpty());
+        f.restart();
+        QVERIFY(f.vm().conversations().isEmpty());
+        QCOMPARE(f.vm().projects().size(), 1);
+    }
+
+    void switchingChats()
+    {
+        ChatStoreFixture f;
+        ChatViewModel &vm = f.vm();
+        send(vm, "first");
+        const QUuid first = *vm.currentConversationId();
+        vm.startNewChat();
+        send(vm, "second");
+        const QUuid second = *vm.currentConversationId();
+        QList<Conversation> list = vm.conversations();
+        const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-3);
+        for (Conversation &c : list)
+            c.updatedAt = old;
+        list[0].hasUnread = true;
+        vm.setConversations(list);
+
+        // Selecting the open chat does nothing: no save, no new date.
+        vm.selectConversation(second);
+        QCOMPARE(find(vm.conversations(), second)->updatedAt, old);
+
+        vm.setInputText("draft");
+        vm.selectConversation(first);
+        QCOMPARE(vm.messages(), find(vm.conversations(), first)->messages);
+        QCOMPARE(vm.inputText(), QString());
+        QVERIFY(!find(vm.conversations(), first)->hasUnread); // marked read
+        // The chat left behind moves to the top of the history.
+        QVERIFY(find(vm.conversations(), second)->updatedAt > old);
+        QCOMPARE(vm.sortedConversations().first().id, second);
+
+        // A new chat left without typing leaves no trace.
+        vm.startNewChat();
+        vm.selectConversation(second);
+        QCOMPARE(vm.conversations().size(), 2);
+        f.restart();
+        QVERIFY(!find(f.vm().conversations(), first)->hasUnread);
+    }
+
+    void olderSingleChatConversion_data()
+    {
+        QTest::addColumn<QByteArray>("older");
+        QTest::addColumn<bool>("withConversations");
+        QTest::addColumn<int>("expectedConversations");
+        QTest::addColumn<bool>("olderKeyStays");
+
+        const QList<ChatMessage> three{
+            ChatMessage{.content = "Hello there", .isUser = true, .timestamp = QDateTime::fromString("2023-01-01T10:00:00Z", Qt::ISODate)},
+            ChatMessage{.content = "Hi", .timestamp = QDateTime::fromString("2023-01-01T10:00:05Z", Qt::ISODate)},
+            ChatMessage{.content = "Bye", .isUser = true, .timestamp = QDateTime::fromString("2023-01-02T08:00:00Z", Qt::ISODate)},
+        };
+        const QByteArray threeJson = JsonFields::encodeList(three, DateForm::SecondsSince2001, QJsonDocument::Compact);
+        QJsonArray broken = QJsonDocument::fromJson(threeJson).array();
+        QJsonObject first = broken.at(0).toObject();
+        first.remove("attachments");
+        broken[0] = first;
+
+        QTest::newRow("three messages") << threeJson << false << 1 << false;
+        QTest::newRow("empty list") << QByteArray("[]") << false << 0 << true;
+        QTest::newRow("conversations exist") << threeJson << true << 1 << true;
+        QTest::newRow("message without attachments") << QJsonDocument(broken).toJson(QJsonDocument::Compact) << false << 0 << true;
+    }
+
+    void olderSingleChatConversion()
+    {
+        QFETCH(QByteArray, older);
+        QFETCH(bool, withConversations);
+        QFETCH(int, expectedConversations);
+        QFETCH(bool, olderKeyStays);
+        ChatStoreFixture f;
+        const Conversation existing = storedChat("existing", "2024-01-01T00:00:00Z");
+        if (withConversations)
+            f.seed(conversationsKey, storeForm({existing}));
+        f.seed(QStringLiteral("chat_messages"), older);
+
+        QCOMPARE(f.vm().conversations().size(), expectedConversations);
+        QCOMPARE(f.defaults().contains("chat_messages"), olderKeyStays);
+        QVERIFY(f.vm().messages().isEmpty());
+        if (withConversations) {
+            QCOMPARE(f.vm().conversations().first(), existing);
+        } else if (expectedConversations == 1) {
+            const Conversation converted = f.vm().conversations().first();
+            QCOMPARE(converted.title, QStringLiteral("Hello there"));
+            QCOMPARE(converted.messages.size(), 3);
+            QCOMPARE(converted.createdAt, converted.messages.first().timestamp);
+            QCOMPARE(converted.updatedAt, converted.messages.last().timestamp);
+            QVERIFY(!converted.hasUnread && !converted.projectId && !converted.isPinned);
+            f.restart();
+            QCOMPARE(f.vm().conversations().first(), converted);
+        }
+    }
+
+    void unreadableListIsKeptAside()
+    {
+        ChatStoreFixture f;
+        QJsonArray list = QJsonDocument::fromJson(storeForm({storedChat("good", "2024-01-01T00:00:00Z")})).array();
+        list.append(QJsonObject{{"id", "not a conversation"}});
+        const QByteArray unreadable = QJsonDocument(list).toJson(QJsonDocument::Compact);
+        f.seed(conversationsKey, unreadable);
+
+        QVERIFY(f.vm().conversations().isEmpty());
+        const QString notice = f.vm().storedDataNotice().value_or(QString());
+        QVERIFY2(notice.startsWith("Your saved chats could not be read. They were kept unchanged in "), qPrintable(notice));
+        const QStringList kept = QDir(f.dataFolder() + "/Recovered").entryList(QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(kept.first().startsWith("tavo_conversations-"));
+        const QString keptPath = f.dataFolder() + "/Recovered/" + kept.first();
+        QVERIFY(notice.contains(keptPath));
+
+        // Saving replaces the stored value only after the copy exists, and never touches the copy.
+        send(f.vm(), "new chat");
+        QCOMPARE(f.storedArray(conversationsKey).size(), 1);
+        f.restart();
+        QCOMPARE(f.vm().conversations().size(), 1);
+        QCOMPARE(f.vm().storedDataNotice(), std::nullopt); // told once
+        QFile copy(keptPath);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), unreadable);
+        f.vm().dismissStoredDataNotice();
+    }
+
+    void unreadableProjectsAreKeptAsideToo()
+    {
+        ChatStoreFixture f;
+        f.seed(projectsKey, "{not json");
+        QVERIFY(f.vm().storedDataNotice()->contains("Your saved projects could not be read."));
+        f.vm().createProject("new");
+        QCOMPARE(f.storedArray(projectsKey).size(), 1);
+        QCOMPARE(QDir(f.dataFolder() + "/Recovered").entryList(QDir::Files).size(), 1);
+        f.vm().dismissStoredDataNotice();
+        QCOMPARE(f.vm().storedDataNotice(), std::nullopt);
+    }
+
+    void deleteAllDataEmptiesEverything()
+    {
+        ChatStoreFixture f;
+        ChatViewModel &vm = f.vm();
+        const Project project = vm.createProject("P");
+        vm.startNewChat(project.id);
+        send(vm, "x");
+        vm.openWorkspace(QStringLiteral("index.html"));
+        vm.deleteAllData();
+        QVERIFY(vm.conversations().isEmpty() && vm.projects().isEmpty() && vm.messages().isEmpty());
+        QCOMPARE(vm.currentConversationId(), std::nullopt);
+        QVERIFY(!vm.isWorkspaceOpen());
+        QCOMPARE(vm.selectedWorkspacePath(), std::nullopt);
+        send(vm, "afterwards");
+        QCOMPARE(vm.conversations().first().projectId, std::nullopt);
+        f.restart();
+        QCOMPARE(f.vm().conversations().size(), 1);
+        QVERIFY(f.vm().projects().isEmpty());
+    }
+
+    void observersHearOnlyRealChanges()
+    {
+        ChatStoreFixture f;
+        ChatViewModel &vm = f.vm();
+        QSignalSpy input(&vm, &ChatViewModel::inputTextChanged);
+        QSignalSpy messages(&vm, &ChatViewModel::messagesChanged);
+        QSignalSpy notice(&vm, &ChatViewModel::composerNoticeChanged);
+        vm.setInputText("a");
+        vm.setInputText("a");
+        QCOMPARE(input.count(), 1);
+        vm.setMessages({userMessage("x")});
+        vm.setMessages(QList<ChatMessage>(vm.messages()));
+        QCOMPARE(messages.count(), 1);
+        vm.setComposerNotice(QString());
+        vm.setComposerNotice(QString());
+        vm.setComposerNotice(std::nullopt);
+        QCOMPARE(notice.count(), 2);
+        QCOMPARE(vm.property("composerNotice"), QVariant());
+        vm.setComposerNotice("Careful");
+        QCOMPARE(vm.property("composerNotice").toString(), QStringLiteral("Careful"));
+    }
+
+    void aStreamedReplyChangesOneRow()
+    {
+        ChatStoreFixture f;
+        ChatViewModel &vm = f.vm();
+        QAbstractItemModelTester tester(vm.messageList(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        send(vm, "question");
+        const ChatMessage reply = replyMessage("");
+        vm.appendMessage(reply);
+        QSignalSpy changed(vm.messageList(), &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(vm.messageList(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(vm.messageList(), &QAbstractItemModel::rowsInserted);
+        for (const char *text : {"Hel", "Hello", "Hello!"})
+            QVERIFY(vm.updateMessage(reply.id, [&](ChatMessage &m) { m.content = text; }));
+        QCOMPARE(changed.count(), 3);
+        for (const auto &args : changed) {
+            QCOMPARE(args.at(0).toModelIndex().row(), 1);
+            QCOMPARE(args.at(1).toModelIndex().row(), 1);
+        }
+        QCOMPARE(vm.messageList()->data(vm.messageList()->index(1, 0), MessageListModel::ContentRole).toString(), "Hello!");
+        QVERIFY(!vm.updateMessage(QUuid::createUuid(), [](ChatMessage &) {}));
+
+        // Replacing the list with one more message inserts one row.
+        QList<ChatMessage> more = vm.messages();
+        more.append(userMessage("next"));
+        vm.setMessages(more);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(reset.count(), 0);
+    }
+
+    void savingMovesOneHistoryRow()
+    {
+        ChatStoreFixture f;
+        ChatViewModel &vm = f.vm();
+        QAbstractItemModelTester tester(vm.sortedConversationList(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        for (int i = 0; i < 5; ++i) {
+            vm.startNewChat();
+            send(vm, QString::number(i));
+        }
+        const QUuid oldest = vm.sortedConversations().last().id;
+        QList<Conversation> list = vm.conversations();
+        QSignalSpy moved(vm.sortedConversationList(), &QAbstractItemModel::rowsMoved);
+        QSignalSpy reset(vm.sortedConversationList(), &QAbstractItemModel::modelReset);
+        QSignalSpy removed(vm.sortedConversationList(), &QAbstractItemModel::rowsRemoved);
+        QTest::qWait(2); // a later save time
+        vm.selectConversation(oldest);
+        send(vm, "again");
+        QCOMPARE(vm.sortedConversations().first().id, oldest);
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(removed.count(), 0);
+        const auto *model = vm.sortedConversationList();
+        QCOMPARE(model->data(model->index(0, 0), ConversationListModel::IdRole).toString(), JsonFields::uuidText(oldest));
+    }
+
+    void leavingTheOpenChatStopsItsSend()
+    {
+        ChatStoreFixture f;
+        ChatViewModel &vm = f.vm();
+        send(vm, "a");
+        const QUuid a = *vm.currentConversationId();
+        vm.startNewChat();
+        send(vm, "b");
+
+        // A running send and a waiting run confirmation in chat b.
+        CancellationToken task;
+        std::optional<bool> answer;
+        vm.respondToRunConfirmation(true); // nothing waits: harmless
+        ChatViewModelTestAccess::startSend(vm, task, [&](bool allowed) { answer = allowed; });
+
+        vm.selectConversation(*vm.currentConversationId()); // the same chat: nothing stops
+        QVERIFY(!task.isCancelled());
+        vm.selectConversation(a);
+        QVERIFY(task.isCancelled());
+        QCOMPARE(answer, std::optional(false));
+    }
+};
+OVRI_TEST(ChatStoreTest);
+
+#include "tst_chatstore.moc"
