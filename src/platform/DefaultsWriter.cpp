@@ -41,21 +41,26 @@ void DefaultsWriter::run()
         if (m_pending.isEmpty())
             return; // stopping, and nothing is left to write
 
-        const auto batch = std::exchange(m_pending, {});
+        auto batch = std::exchange(m_pending, {});
         const std::uint64_t covered = m_scheduled;
         lock.unlock();
-
-        for (auto it = batch.cbegin(); it != batch.cend(); ++it) {
-            if (it.value())
-                DefaultsKeyFiles::write(m_folder, it.key(), *it.value());
-            else
-                DefaultsKeyFiles::remove(m_folder, it.key());
-        }
-        // The renames and deletions of the batch are durable only once the folder itself is synced.
-        DefaultsKeyFiles::syncFolder(m_folder);
-
+        writeBatch(std::move(batch));
         lock.lock();
+
         m_durable = covered;
         m_written.notify_all();
     }
+}
+
+void DefaultsWriter::writeBatch(QHash<QString, std::optional<QByteArray>> batch)
+{
+    for (auto it = batch.cbegin(); it != batch.cend(); ++it) {
+        if (it.value())
+            DefaultsKeyFiles::write(m_folder, it.key(), *it.value());
+        else
+            DefaultsKeyFiles::remove(m_folder, it.key());
+    }
+    // The renames and deletions of the batch are durable only once the folder itself is synced.
+    DefaultsKeyFiles::syncFolder(m_folder);
+    // Large values are freed here, before the lock is taken again, so callers never wait for that.
 }

@@ -29,6 +29,7 @@ public:
 
 private:
     void run();
+    void writeBatch(QHash<QString, std::optional<QByteArray>> batch);
 
     const QString m_folder;
     std::mutex m_mutex;

@@ -13,6 +13,8 @@
 // XDG_CACHE_HOME point into a fresh temporary folder, so everything the code under test finds through
 // the standard locations lands there, and the shared credential store is a fresh in-memory one; the previous
 // values come back when it is destroyed. Tests of the real Secret Service use SecretServiceCredentialStore.
+// UserDefaults::shared() keeps the folder of its first use (the test process's own scratch folder, see
+// TestMain.cpp): hand stores the domain from openDefaults() instead.
 class TestEnvironment {
 public:
     TestEnvironment();
