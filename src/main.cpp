@@ -1,21 +1,28 @@
+#include "platform/AppPaths.h"
+#include "platform/SingleInstance.h"
+#include "views/window/AppFocus.h"
+#include "views/window/OvriDesktopApp.h"
+
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 Q_IMPORT_QML_PLUGIN(OvriPlugin)
 
 int main(int argc, char *argv[])
 {
-    // Must run before the application object exists; no web view is created at start-up.
-    QtWebEngineQuick::initialize();
+    OvriDesktopApp::prepareProcess();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("Ovri");
     QGuiApplication::setOrganizationName("Ovri");
 
-    QQmlApplicationEngine engine;
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Ovri/window/MainWindow.qml")));
+    // A second launch on the same stores hands over to the running one and ends here.
+    SingleInstance instance(AppPaths::configFolder() + '\n' + AppPaths::dataFolder());
+    if (!instance.claim())
+        return 0;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &app, &AppFocus::activate);
+
+    OvriDesktopApp ovri;
+    if (!ovri.launch())
+        return 1;
     return app.exec();
 }

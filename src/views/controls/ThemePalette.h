@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app/ThemeColors.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// One of the two palettes as QML sees it: the 25 colour roles, fixed for the life of the object.
+class ThemePalette : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The palettes are Theme.colors, Theme.dark and Theme.light")
+    Q_PROPERTY(QColor backgroundPrimary READ backgroundPrimary CONSTANT)
+    Q_PROPERTY(QColor backgroundSidebar READ backgroundSidebar CONSTANT)
+    Q_PROPERTY(QColor backgroundElevated READ backgroundElevated CONSTANT)
+    Q_PROPERTY(QColor backgroundPopover READ backgroundPopover CONSTANT)
+    Q_PROPERTY(QColor backgroundInput READ backgroundInput CONSTANT)
+    Q_PROPERTY(QColor backgroundInputSecondary READ backgroundInputSecondary CONSTANT)
+    Q_PROPERTY(QColor backgroundCode READ backgroundCode CONSTANT)
+    Q_PROPERTY(QColor backgroundCodeHeader READ backgroundCodeHeader CONSTANT)
+    Q_PROPERTY(QColor backgroundChip READ backgroundChip CONSTANT)
+    Q_PROPERTY(QColor backgroundChipSecondary READ backgroundChipSecondary CONSTANT)
+    Q_PROPERTY(QColor backgroundChart READ backgroundChart CONSTANT)
+    Q_PROPERTY(QColor backgroundOverlay READ backgroundOverlay CONSTANT)
+    Q_PROPERTY(QColor backgroundHover READ backgroundHover CONSTANT)
+    Q_PROPERTY(QColor backgroundSelected READ backgroundSelected CONSTANT)
+    Q_PROPERTY(QColor backgroundSubtle READ backgroundSubtle CONSTANT)
+    Q_PROPERTY(QColor textPrimary READ textPrimary CONSTANT)
+    Q_PROPERTY(QColor textSecondary READ textSecondary CONSTANT)
+    Q_PROPERTY(QColor textTertiary READ textTertiary CONSTANT)
+    Q_PROPERTY(QColor textCode READ textCode CONSTANT)
+    Q_PROPERTY(QColor borderSubtle READ borderSubtle CONSTANT)
+    Q_PROPERTY(QColor borderMedium READ borderMedium CONSTANT)
+    Q_PROPERTY(QColor userBubble READ userBubble CONSTANT)
+    Q_PROPERTY(QColor shadowColor READ shadowColor CONSTANT)
+    Q_PROPERTY(QColor destructive READ destructive CONSTANT)
+    Q_PROPERTY(QColor link READ link CONSTANT)
+
+public:
+    explicit ThemePalette(const ThemeColors &colors, QObject *parent = nullptr)
+        : QObject(parent)
+        , m_colors(colors)
+    {
+    }
+
+    const ThemeColors &colors() const { return m_colors; }
+
+    QColor backgroundPrimary() const { return m_colors.backgroundPrimary; }
+    QColor backgroundSidebar() const { return m_colors.backgroundSidebar; }
+    QColor backgroundElevated() const { return m_colors.backgroundElevated; }
+    QColor backgroundPopover() const { return m_colors.backgroundPopover; }
+    QColor backgroundInput() const { return m_colors.backgroundInput; }
+    QColor backgroundInputSecondary() const { return m_colors.backgroundInputSecondary; }
+    QColor backgroundCode() const { return m_colors.backgroundCode; }
+    QColor backgroundCodeHeader() const { return m_colors.backgroundCodeHeader; }
+    QColor backgroundChip() const { return m_colors.backgroundChip; }
+    QColor backgroundChipSecondary() const { return m_colors.backgroundChipSecondary; }
+    QColor backgroundChart() const { return m_colors.backgroundChart; }
+    QColor backgroundOverlay() const { return m_colors.backgroundOverlay; }
+    QColor backgroundHover() const { return m_colors.backgroundHover; }
+    QColor backgroundSelected() const { return m_colors.backgroundSelected; }
+    QColor backgroundSubtle() const { return m_colors.backgroundSubtle; }
+    QColor textPrimary() const { return m_colors.textPrimary; }
+    QColor textSecondary() const { return m_colors.textSecondary; }
+    QColor textTertiary() const { return m_colors.textTertiary; }
+    QColor textCode() const { return m_colors.textCode; }
+    QColor borderSubtle() const { return m_colors.borderSubtle; }
+    QColor borderMedium() const { return m_colors.borderMedium; }
+    QColor userBubble() const { return m_colors.userBubble; }
+    QColor shadowColor() const { return m_colors.shadowColor; }
+    QColor destructive() const { return m_colors.destructive; }
+    QColor link() const { return m_colors.link; }
+
+private:
+    const ThemeColors m_colors;
+};

@@ -1,0 +1,87 @@
+#include "views/window/OvriDesktopApp.h"
+
+#include "views/controls/SymbolIconProvider.h"
+
+#include <QJSEngine>
+#include <QQmlComponent>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+namespace {
+OvriDesktopApp *theApp = nullptr;
+
+const QUrl mainWindowUrl(QStringLiteral("qrc:/qt/qml/Ovri/window/MainWindow.qml"));
+const QUrl modelPageUrl(QStringLiteral("qrc:/qt/qml/Ovri/window/ModelPageWindow.qml"));
+} // namespace
+
+void OvriDesktopApp::prepareProcess()
+{
+    QtWebEngineQuick::initialize();
+}
+
+OvriDesktopApp::OvriDesktopApp()
+{
+    Q_ASSERT(!theApp);
+    theApp = this;
+    m_engine.addImageProvider(QStringLiteral("symbols"), new SymbolIconProvider);
+}
+
+OvriDesktopApp::~OvriDesktopApp()
+{
+    theApp = nullptr;
+}
+
+OvriDesktopApp *OvriDesktopApp::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(theApp, QJSEngine::CppOwnership);
+    return theApp;
+}
+
+bool OvriDesktopApp::launch()
+{
+    m_engine.load(mainWindowUrl);
+    const QList<QObject *> roots = m_engine.rootObjects();
+    m_mainWindow = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    if (!m_mainWindow)
+        return false;
+    emit windowOpened(m_mainWindow);
+    QTimer::singleShot(0, &m_delegate, &AppDelegate::applicationDidFinishLaunching);
+    return true;
+}
+
+QList<QQuickWindow *> OvriDesktopApp::windows() const
+{
+    QList<QQuickWindow *> all;
+    if (m_mainWindow)
+        all << m_mainWindow;
+    for (const QPointer<QQuickWindow> &page : m_modelPages)
+        if (page)
+            all << page;
+    return all;
+}
+
+void OvriDesktopApp::openModelPage(const QUrl &url)
+{
+    m_modelPages.removeAll(nullptr);
+    for (const QPointer<QQuickWindow> &page : std::as_const(m_modelPages)) {
+        if (page->property("url").toUrl() == url) {
+            page->raise();
+            page->requestActivate();
+            return;
+        }
+    }
+
+    QQmlComponent component(&m_engine, modelPageUrl);
+    auto *page = qobject_cast<QQuickWindow *>(component.createWithInitialProperties({{"url", url}}));
+    if (!page) {
+        qWarning("OvriDesktopApp: cannot open a model page: %s", qPrintable(component.errorString()));
+        return;
+    }
+    connect(page, &QWindow::visibleChanged, page, [page](bool visible) {
+        if (!visible) // closed by the user
+            page->deleteLater();
+    });
+    m_modelPages << page;
+    emit windowOpened(page);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "views/window/AppDelegate.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+// The application object: its delegate and its two window scenes, the main window (open from launch)
+// and the "Model Page" windows that views open for a web address. Stores are not handed down from here;
+// each is a process-wide shared instance.
+class OvriDesktopApp : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    // What must happen before the application object exists (the web engine's set-up; no web view is
+    // created until a view needs one).
+    static void prepareProcess();
+
+    // Needs the application object; there is one per process.
+    OvriDesktopApp();
+    ~OvriDesktopApp() override;
+
+    // QML gets the one instance; C++ keeps ownership.
+    static OvriDesktopApp *create(QQmlEngine *, QJSEngine *);
+
+    // Opens the main window and queues the launch sequence; false when the main window cannot be built.
+    bool launch();
+
+    QQuickWindow *mainWindow() const { return m_mainWindow; }
+    // The main window followed by the open model pages, oldest first.
+    QList<QQuickWindow *> windows() const;
+
+    // Opens a "Model Page" window for `url`, or brings forward the one already showing it.
+    Q_INVOKABLE void openModelPage(const QUrl &url);
+
+signals:
+    void windowOpened(QQuickWindow *window);
+
+private:
+    QQmlApplicationEngine m_engine;
+    AppDelegate m_delegate;
+    QPointer<QQuickWindow> m_mainWindow;
+    QList<QPointer<QQuickWindow>> m_modelPages;
+};
