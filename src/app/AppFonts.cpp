@@ -1,9 +1,11 @@
 #include "app/AppFonts.h"
 
+#include "app/ResourceBundle.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
-#include <cstdio>
+#include <QTextStream>
 
 namespace {
 QHash<QString, AppFonts::RegisteredFace> &registeredFaces()
@@ -44,28 +46,23 @@ const QList<AppFonts::FontFile> &AppFonts::files()
 
 QString AppFonts::resourceFolder()
 {
-    return QStringLiteral(":/resources/fonts");
+    return ResourceBundle::path(QStringLiteral("fonts"));
 }
 
-void AppFonts::registerIfNeeded()
+void AppFonts::registerIfNeeded(const QString &folder)
 {
     static bool isRegistered = false;
     if (isRegistered)
         return;
     isRegistered = true;
     QTextStream out(stdout);
-    registerFrom(resourceFolder(), out);
-}
-
-void AppFonts::registerFrom(const QString &folder, QTextStream &log)
-{
     for (const FontFile &font : files()) {
         const QString path = folder + '/' + font.file + ".ttf";
         if (!QFile::exists(path))
             continue;
         const QString failure = registerFile(path, font);
         if (!failure.isEmpty())
-            log << "AppFonts: failed to register " << font.file << ": " << failure << Qt::endl;
+            out << "AppFonts: failed to register " << font.file << ": " << failure << Qt::endl;
     }
 }
 

@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QList>
 #include <QString>
-#include <QTextStream>
 #include <optional>
 
 // The IBM Plex faces shipped inside the application, registered for this process only.
@@ -18,15 +17,13 @@ struct FontFile {
 // The eight faces, mono first, each family from regular to bold.
 const QList<FontFile> &files();
 
-// Where the faces are read from: the fonts folder of the compiled-in resources.
+// Where the faces are read from: the fonts folder of the resource bundle.
 QString resourceFolder();
 
-// Registers the faces of `files()` once per process from `resourceFolder()`; later calls return at once.
-void registerIfNeeded();
-
-// Registers every face of `files()` found in `folder`. A missing file is skipped silently; a file that
-// cannot be read or is not a usable font writes "AppFonts: failed to register <file>: <reason>" to `log`.
-void registerFrom(const QString &folder, QTextStream &log);
+// The first call registers, for this process only, every face of `files()` found in `folder`; later
+// calls return at once. A missing file is skipped silently; a file that cannot be read or is not a usable
+// font writes the line "AppFonts: failed to register <file>: <reason>" to standard output.
+void registerIfNeeded(const QString &folder = resourceFolder());
 
 // The registered family name and weight that select the face with this PostScript name, when it was
 // registered in this process.

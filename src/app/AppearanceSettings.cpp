@@ -63,15 +63,14 @@ E readCase(const UserDefaults &defaults, const QString &key, const StoredTexts<E
     return fallback;
 }
 
-// A switch stored as a Boolean (numbers count as true when not 0); `fallback` when absent or unreadable.
+// A switch as the first platform read Boolean settings: `fallback` when nothing is stored, a number counts
+// as on when it is not zero, anything else that is not a Boolean as off.
 bool readSwitch(const UserDefaults &defaults, const QString &key, bool fallback)
 {
     const QJsonValue stored = defaults.value(key);
-    if (stored.isBool())
-        return stored.toBool();
-    if (stored.isDouble())
-        return stored.toDouble() != 0;
-    return fallback;
+    if (stored.isUndefined())
+        return fallback;
+    return stored.isBool() ? stored.toBool() : stored.toDouble() != 0;
 }
 
 template <typename T, typename Write>

@@ -1,5 +1,7 @@
 #include "app/SymbolIcons.h"
 
+#include "app/ResourceBundle.h"
+
 #include <QHash>
 
 namespace {
@@ -19,5 +21,5 @@ const QHash<QString, QString> &table()
 QString SymbolIcons::resourcePath(const QString &symbolName)
 {
     const auto file = table().constFind(symbolName);
-    return file == table().constEnd() ? QString() : QStringLiteral(":/resources/icons/%1.svg").arg(*file);
+    return file == table().constEnd() ? QString() : ResourceBundle::path("icons/" + *file + ".svg");
 }

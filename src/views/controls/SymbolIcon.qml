@@ -1,7 +1,7 @@
 import QtQuick
 
 // An icon of the symbol table in one colour, drawn at its own size for a sharp result.
-Image {
+Item {
     id: icon
 
     required property string symbol
@@ -10,8 +10,13 @@ Image {
 
     implicitWidth: size
     implicitHeight: size
-    sourceSize: Qt.size(Math.ceil(size * Screen.devicePixelRatio), Math.ceil(size * Screen.devicePixelRatio))
-    source: "image://symbols/" + symbol + "/" + color.toString().substring(1)
-    asynchronous: true
-    fillMode: Image.PreserveAspectFit
+
+    Image {
+        anchors.fill: parent
+        sourceSize: Qt.size(Math.ceil(icon.size * Screen.devicePixelRatio),
+                            Math.ceil(icon.size * Screen.devicePixelRatio))
+        source: "image://symbols/" + icon.symbol + "/" + icon.color.toString().substring(1)
+        asynchronous: true
+        fillMode: Image.PreserveAspectFit
+    }
 }

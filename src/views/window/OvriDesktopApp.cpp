@@ -24,6 +24,7 @@ OvriDesktopApp::OvriDesktopApp()
 {
     Q_ASSERT(!theApp);
     theApp = this;
+    m_engine.addImportPath(QStringLiteral("qrc:/qt/qml")); // where the Ovri module lives (not a default in Qt 6.4)
     m_engine.addImageProvider(QStringLiteral("symbols"), new SymbolIconProvider);
 }
 

@@ -13,18 +13,18 @@ Item {
 
         MouseArea {
             required property int modelData
-            readonly property bool left: modelData & Qt.LeftEdge
-            readonly property bool right: modelData & Qt.RightEdge
-            readonly property bool top: modelData & Qt.TopEdge
-            readonly property bool bottom: modelData & Qt.BottomEdge
-            readonly property bool corner: (left || right) && (top || bottom)
+            readonly property bool atLeft: modelData & Qt.LeftEdge
+            readonly property bool atRight: modelData & Qt.RightEdge
+            readonly property bool atTop: modelData & Qt.TopEdge
+            readonly property bool atBottom: modelData & Qt.BottomEdge
+            readonly property bool corner: (atLeft || atRight) && (atTop || atBottom)
 
-            x: left ? 0 : right ? resizer.width - resizer.thickness : resizer.thickness
-            y: top ? 0 : bottom ? resizer.height - resizer.thickness : resizer.thickness
-            width: left || right ? resizer.thickness : resizer.width - 2 * resizer.thickness
-            height: top || bottom ? resizer.thickness : resizer.height - 2 * resizer.thickness
-            cursorShape: corner ? ((left && top) || (right && bottom) ? Qt.SizeFDiagCursor : Qt.SizeBDiagCursor)
-                                : (left || right) ? Qt.SizeHorCursor : Qt.SizeVerCursor
+            x: atLeft ? 0 : atRight ? resizer.width - resizer.thickness : resizer.thickness
+            y: atTop ? 0 : atBottom ? resizer.height - resizer.thickness : resizer.thickness
+            width: atLeft || atRight ? resizer.thickness : resizer.width - 2 * resizer.thickness
+            height: atTop || atBottom ? resizer.thickness : resizer.height - 2 * resizer.thickness
+            cursorShape: corner ? ((atLeft && atTop) || (atRight && atBottom) ? Qt.SizeFDiagCursor : Qt.SizeBDiagCursor)
+                                : (atLeft || atRight) ? Qt.SizeHorCursor : Qt.SizeVerCursor
             onPressed: resizer.window.startSystemResize(modelData)
         }
     }

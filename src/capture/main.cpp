@@ -1,0 +1,113 @@
+// ovri-capture: starts the application as `ovri` does (without the single-instance hand-over) and writes
+// a PNG of each window once it has been drawn, then exits. scripts/screenshot runs it on temporary
+// folders; the start-up benchmark runs it with --report-first-frame.
+//
+//   ovri-capture --out DIR [--size WxH] [--model-page URL]
+//   ovri-capture --report-first-frame      prints "first-frame" when the main window has been drawn and
+//                                          keeps running until it is stopped
+
+#include "views/window/OvriDesktopApp.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+Q_IMPORT_QML_PLUGIN(OvriPlugin)
+
+namespace {
+// Asynchronous images and text layout settle within a few frames of the first one.
+constexpr int settleMs = 300;
+constexpr int giveUpMs = 30000;
+
+void fail(const QString &message)
+{
+    std::fprintf(stderr, "ovri-capture: %s\n", qPrintable(message));
+    std::exit(1);
+}
+
+// The window's object name, numbered from the second window of the same name on.
+QString fileNameFor(QQuickWindow *window, QStringList &used)
+{
+    const QString name = window->objectName().isEmpty() ? QStringLiteral("window") : window->objectName();
+    QString file = name + ".png";
+    for (int n = 2; used.contains(file); ++n)
+        file = QStringLiteral("%1-%2.png").arg(name).arg(n);
+    used << file;
+    return file;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Grabbing a window from the threaded render loop crashes Qt 6.4 under Xvfb; one thread is enough
+    // for pictures. The start-up report keeps the render loop the application would use.
+    const bool reportOnly = std::any_of(argv + 1, argv + argc, [](const char *arg) {
+        return std::strcmp(arg, "--report-first-frame") == 0;
+    });
+    if (!reportOnly && !qEnvironmentVariableIsSet("QSG_RENDER_LOOP"))
+        qputenv("QSG_RENDER_LOOP", "basic");
+    OvriDesktopApp::prepareProcess();
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName("Ovri");
+    QGuiApplication::setOrganizationName("Ovri");
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption outOption("out", "Folder for the PNG files.", "DIR");
+    const QCommandLineOption sizeOption("size", "Size of the main window.", "WxH");
+    const QCommandLineOption modelPageOption("model-page", "Also open a model page for this address.", "URL");
+    const QCommandLineOption reportOption("report-first-frame", "Print \"first-frame\" once the main window is drawn.");
+    parser.addOptions({outOption, sizeOption, modelPageOption, reportOption});
+    parser.process(app);
+
+    const QString outFolder = parser.value(outOption);
+    if (!reportOnly && (outFolder.isEmpty() || !QDir().mkpath(outFolder)))
+        fail("--out must name a folder that can be created");
+
+    OvriDesktopApp ovri;
+    int pending = 0;
+    QStringList written;
+    QObject::connect(&ovri, &OvriDesktopApp::windowOpened, &app, [&](QQuickWindow *window) {
+        if (reportOnly && window != ovri.mainWindow())
+            return;
+        ++pending;
+        auto drawn = std::make_shared<QMetaObject::Connection>();
+        *drawn = QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&, window, drawn] {
+            QObject::disconnect(*drawn);
+            if (reportOnly) {
+                std::printf("first-frame\n");
+                std::fflush(stdout);
+                return;
+            }
+            QTimer::singleShot(settleMs, &app, [&, window] {
+                const QString path = QDir(outFolder).filePath(fileNameFor(window, written));
+                if (!window->grabWindow().save(path))
+                    fail("cannot write " + path);
+                std::printf("%s\n", qPrintable(path));
+                if (--pending == 0)
+                    app.quit();
+            });
+        });
+    });
+
+    if (!ovri.launch())
+        fail("the main window could not be built");
+    if (parser.isSet(sizeOption)) {
+        const auto match = QRegularExpression("^(\\d+)x(\\d+)$").match(parser.value(sizeOption));
+        if (!match.hasMatch())
+            fail("--size must look like 1100x760");
+        ovri.mainWindow()->resize(match.captured(1).toInt(), match.captured(2).toInt());
+    }
+    if (parser.isSet(modelPageOption))
+        ovri.openModelPage(QUrl(parser.value(modelPageOption)));
+    if (!reportOnly)
+        QTimer::singleShot(giveUpMs, &app, [] { fail("no window was drawn in time"); });
+    return app.exec();
+}
