@@ -32,6 +32,12 @@ ChatViewModel &ChatViewModel::shared()
 }
 
 ChatViewModel::ChatViewModel(UserDefaults &defaults, const QString &dataFolder, QObject *parent)
+    : ChatViewModel(defaults, dataFolder, ModelSources::shared(), parent)
+{
+}
+
+ChatViewModel::ChatViewModel(UserDefaults &defaults, const QString &dataFolder, ModelSources modelSources,
+                             QObject *parent)
     : QObject(parent),
       m_defaults(defaults),
       m_dataFolder(dataFolder),
@@ -43,11 +49,10 @@ ChatViewModel::ChatViewModel(UserDefaults &defaults, const QString &dataFolder, 
       m_sortedConversationList(new ConversationListModel(this)),
       m_pinnedConversationList(new ConversationListModel(this)),
       m_unpinnedUnfiledConversationList(new ConversationListModel(this)),
-      m_projectList(new ProjectListModel(this))
+      m_projectList(new ProjectListModel(this)),
+      m_modelSources(modelSources)
 {
-    loadConversations();
-    loadProjects();
-    tellAboutKeptAsideLists();
+    startUp();
 }
 
 ChatViewModel::~ChatViewModel() = default;

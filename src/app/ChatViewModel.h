@@ -14,13 +14,18 @@
 #include "app/CancellationToken.h"
 #include "app/ChatMessage.h"
 #include "app/Conversation.h"
+#include "app/ModelSources.h"
 #include "app/DesktopConfirmDecision.h"
 #include "app/PendingDesktopCall.h"
 #include "app/PendingMCPCall.h"
 #include "app/Project.h"
 #include "app/StoredList.h"
+#include "providers/CustomProviderConfig.h"
+#include "providers/ModelProviderKey.h"
+#include "providers/TavoAPIService.h"
 
 #include <QAbstractItemModel>
+#include <QCoroTask>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -74,6 +79,10 @@ class ChatViewModel : public QObject {
     Q_PROPERTY(QVariant contextLimitTokens READ contextLimitTokensForView NOTIFY contextLimitTokensChanged)
     // Said once when a stored list could not be read and was kept aside.
     Q_PROPERTY(QVariant storedDataNotice READ storedDataNoticeForView NOTIFY storedDataNoticeChanged)
+    // Composed model lists, computed at every read.
+    Q_PROPERTY(QList<APIModel> chatModels READ chatModels NOTIFY modelListsChanged)
+    Q_PROPERTY(QList<APIModel> imageModels READ imageModels NOTIFY modelListsChanged)
+    Q_PROPERTY(int estimatedUsedTokens READ estimatedUsedTokens NOTIFY messagesChanged)
 
     // The lists the views show, kept in step with the state above by precise row signals.
     Q_PROPERTY(QAbstractItemModel *messageList READ messageList CONSTANT)
@@ -89,6 +98,9 @@ public:
 
     // An instance on the given settings domain and data folder; loads the stored chats and projects.
     ChatViewModel(UserDefaults &defaults, const QString &dataFolder, QObject *parent = nullptr);
+    // The same with the provider stores whose models it lists (tests give fresh ones).
+    ChatViewModel(UserDefaults &defaults, const QString &dataFolder, ModelSources modelSources,
+                  QObject *parent = nullptr);
     ~ChatViewModel() override;
 
     // ---- Observed state ------------------------------------------------------------------------------
@@ -224,6 +236,43 @@ public:
     // without when a send ends.
     void refreshWorkspace(bool streaming);
 
+    // ---- Model lists and selection ---------------------------------------------------------------------
+
+    // The Tavo service's text models, the custom providers' models and the local text models, hidden
+    // ones left out, joined and de-duplicated.
+    QList<APIModel> allChatCapableModels() const;
+    // allChatCapableModels() without the models of providers switched off (local models never are).
+    QList<APIModel> chatModels() const;
+    QList<APIModel> imageModels() const;
+    // chatModels() without those a custom connection or the local runtime owns.
+    QList<APIModel> tavoOnlyChatModels() const;
+    // Nothing for a local model; the owning connection; else the Tavo service.
+    std::optional<ModelProviderKey> providerKey(const QString &modelId) const;
+    // The first entry of each id, replaced by a later one only when that brings a name the first lacks.
+    static QList<APIModel> deduplicated(const QList<APIModel> &models);
+
+    // Fetches the Tavo, image and local lists; never throws. A failure leaves the choice of a Tavo
+    // model as it was.
+    QCoro::Task<void> fetchModels();
+    // Keeps the selected model when it is still a chat model, else picks (and stores) the first one.
+    void reconcileSelectedModel();
+    Q_INVOKABLE void selectModel(const QString &modelId);
+    void warmIfLocalOllama(const QString &modelId);
+    Q_INVOKABLE void hideModel(const QString &modelId);
+    Q_INVOKABLE void restoreModel(const QString &modelId);
+    void toggleProvider(const ModelProviderKey &provider);
+    // Throws the key store's CredentialStoreError.
+    void saveCustomProvider(const CustomProviderConfig &config, const QString &apiKey);
+    void removeCustomProvider(const QUuid &id);
+    void setModelNickname(const std::optional<QString> &nickname, const QString &modelId);
+
+    // ---- Context window -------------------------------------------------------------------------------
+
+    // One token per four characters of every message of the open chat.
+    int estimatedUsedTokens() const;
+    // Estimates the selected model's context window; runs whenever the selected model changes.
+    void refreshContextLimit();
+
     // ---- Generation and confirmations -----------------------------------------------------------------
 
     // Stops the running send; harmless when none runs.
@@ -263,11 +312,18 @@ signals:
     void customInstructionsChanged();
     void contextLimitTokensChanged();
     void storedDataNoticeChanged();
+    // A source of the composed model lists changed.
+    void modelListsChanged();
 
     // A preview error was kept for the next send; `consoleLine` is its echo for the run console (stderr).
     void previewErrorRecorded(const QString &consoleLine);
 
 private:
+    // Start-up and model steps.
+    void startUp();
+    void connectModelSources();
+    bool keepsUnlistedTavoChoice() const;
+
     friend class ChatViewModelTestAccess;
 
     // Stores `value` and emits `changed` only when it differs from the current value.
@@ -365,6 +421,10 @@ private:
     QString m_customInstructions;
     std::optional<int> m_contextLimitTokens;
     std::optional<QString> m_storedDataNotice;
+
+    ModelSources m_modelSources;
+    TavoAPIService m_apiService; // keeps no state
+    bool m_tavoModelsUnavailable = false; // the last fetch of the Tavo list failed
 
     ConversationListModel *m_sortedConversationList;
     ConversationListModel *m_pinnedConversationList;
