@@ -1,5 +1,7 @@
 #include "providers/ProviderBrand.h"
 
+#include "app/HexColor.h"
+
 namespace {
 
 struct BrandInfo {
@@ -117,5 +119,5 @@ QString accentColorHex(ProviderBrand brand)
 
 QColor accentColor(ProviderBrand brand)
 {
-    return QColor(accentColorHex(brand));
+    return colorFromHex(accentColorHex(brand));
 }
