@@ -5,27 +5,39 @@
 
 namespace {
 
-// A position with a character boundary whatever precedes it: right after a line feed, or between two ASCII
-// characters other than CR LF. Boundaries after such a position never depend on the text before it, so a
-// window of the text that starts there finds the same boundaries as the whole text.
-bool isCertainBoundary(QStringView text, qsizetype position)
+// True when the text before `position` cannot change where the characters after it begin. The only rules of
+// character boundaries that look further back than one character follow runs of flag letters, or of extending
+// marks and joiners back to an emoji. A line feed before the position cuts every such run; so does a character
+// at it that is none of those (plain letters of the common alphabets, CJK scripts) or that is an emoji, where
+// a run back to an emoji would end anyway.
+bool startsFreshContext(QStringView text, qsizetype position)
 {
     if (position <= 0 || position >= text.size())
         return true;
-    const QChar before = text[position - 1];
-    const QChar at = text[position];
-    if (before == u'\n')
+    if (text[position - 1] == u'\n')
         return true;
-    return before.unicode() < 0x80 && at.unicode() < 0x80 && !(before == u'\r' && at == u'\n');
+    const char16_t c = text[position].unicode();
+    if (QChar::isHighSurrogate(c) && position + 1 < text.size()) {
+        const char32_t emoji = QChar::surrogateToUcs4(c, text[position + 1].unicode());
+        const bool isSkinTone = emoji >= 0x1F3FB && emoji <= 0x1F3FF; // these extend the emoji before them
+        return emoji >= 0x1F300 && emoji <= 0x1FAFF && !isSkinTone;
+    }
+    return c < 0x80                                                          // ASCII
+           || (c >= 0xC0 && c <= 0x24F)                                      // Latin letters
+           || (c >= 0x370 && c <= 0x3FF)                                     // Greek
+           || (c >= 0x400 && c <= 0x482) || (c >= 0x48A && c <= 0x52F)       // Cyrillic letters
+           || (c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30FA)   // kana
+           || (c >= 0x4E00 && c <= 0x9FFF)                                   // CJK ideographs
+           || (c >= 0xAC00 && c <= 0xD7A3);                                  // Hangul syllables
 }
 
-// Start of a window of at least `minimum` UTF-16 units before the end, moved back to a certain boundary.
+// Start of a window of at least `minimum` UTF-16 units before the end, moved back to a fresh context.
 qsizetype windowStart(QStringView text, qsizetype minimum)
 {
     qsizetype start = text.size() - minimum;
     if (start <= 0)
         return 0;
-    while (start > 0 && !isCertainBoundary(text, start))
+    while (start > 0 && !startsFreshContext(text, start))
         --start;
     return start;
 }
@@ -57,6 +69,15 @@ qsizetype nthBoundaryFromEnd(QStringView text, qsizetype n)
     return position;
 }
 
+// Qt's segmentation can place a boundary between the two halves of a surrogate pair (an emoji followed by some
+// spacing marks); a cut never splits a pair.
+qsizetype wholeCodePoints(QStringView text, qsizetype cut)
+{
+    if (cut > 0 && cut < text.size() && text[cut - 1].isHighSurrogate() && text[cut].isLowSurrogate())
+        return cut + 1;
+    return cut;
+}
+
 } // namespace
 
 qsizetype Graphemes::count(const QString &text)
@@ -74,12 +95,12 @@ QString Graphemes::prefix(const QString &text, qsizetype n)
         return {};
     // A character is rarely more than a few units long; widen the window until it holds n + 1 characters.
     for (qsizetype window = 2 * n + 16;; window *= 2) {
-        // Boundaries inside a prefix never depend on what follows its last character, so any cut will do
-        // as long as the n-th boundary lies strictly before the cut.
-        const QStringView view = QStringView(text).left(std::min(window, text.size()));
+        // A boundary depends only on the characters up to the one after it, so a window that ends on a whole
+        // code point finds every boundary before its end as the whole text does.
+        const QStringView view = QStringView(text).left(wholeCodePoints(text, std::min(window, text.size())));
         const qsizetype cut = nthBoundaryFromStart(view, n);
         if (cut >= 0)
-            return text.left(cut);
+            return text.left(wholeCodePoints(text, cut));
         if (view.size() == text.size())
             return text;
     }
@@ -93,7 +114,7 @@ QString Graphemes::suffix(const QString &text, qsizetype n)
         const qsizetype start = windowStart(text, window);
         const qsizetype cut = nthBoundaryFromEnd(QStringView(text).mid(start), n);
         if (cut >= 0)
-            return text.mid(start + cut);
+            return text.mid(wholeCodePoints(text, start + cut));
         if (start == 0)
             return text;
     }

@@ -1,0 +1,263 @@
+#include "RunnerFixture.h"
+#include "support/TaskRunner.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QUuid>
+
+namespace {
+
+QString freshKey()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+WorkspaceRunner::AgentRunOutcome runEntry(WorkspaceRunner &runner, const WorkspaceFile &entry, double timeout = 30,
+                                          QList<WorkspaceFile> files = {})
+{
+    if (files.isEmpty())
+        files = {entry};
+    return TaskRunner::run(runner.agentRun(files, entry, freshKey(), timeout));
+}
+
+} // namespace
+
+class WorkspaceRunnerTest : public QObject {
+    Q_OBJECT
+    PrivateTempDir m_temp;
+
+private slots:
+    void interpreterByExtension_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QStringList>("extraArgs");
+        QTest::addRow("upper case") << "Main.PY" << "python3" << QStringList();
+        QTest::addRow("module") << "tool.MJS" << "node" << QStringList();
+        QTest::addRow("bash") << "build.bash" << "bash" << QStringList();
+        QTest::addRow("go") << "cmd/main.go" << "go" << QStringList{"run"};
+        QTest::addRow("dot in folder") << "v1.2/run" << "" << QStringList();
+        QTest::addRow("no extension") << "Makefile" << "" << QStringList();
+        QTest::addRow("text") << "notes.txt" << "" << QStringList();
+    }
+    void interpreterByExtension()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, tool);
+        QFETCH(QStringList, extraArgs);
+        const auto command = WorkspaceRunner::command(path);
+        if (tool.isEmpty())
+            QVERIFY(!command);
+        else
+            QCOMPARE(*command, (WorkspaceRunner::Command{tool, extraArgs}));
+    }
+
+    void aScriptThatSucceeds()
+    {
+        WorkspaceRunner runner;
+        const auto entry = workspaceFile("src/app.py", "import helper\nprint(helper.word)");
+        const auto outcome = runEntry(runner, entry, 30, {workspaceFile("src/helper.py", "word = 'ok'"), entry});
+        QCOMPARE(outcome, (WorkspaceRunner::AgentRunOutcome{0, "ok\n", false}));
+        QCOMPARE(consoleText(runner), "[$]$ python3 src/app.py\n[o]ok\n[s]\n● Finished (exit code 0).\n");
+        QVERIFY(!runner.isRunning());
+    }
+
+    // Every installed interpreter gets the real exit code and both output streams.
+    void realInterpreters_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("source");
+        QTest::addRow("python") << "main.py" << "import sys\nprint('out')\nprint('err', file=sys.stderr)\nsys.exit(3)";
+        QTest::addRow("node") << "main.js" << "console.log('out'); console.error('err'); process.exit(3);";
+        QTest::addRow("bash") << "main.sh" << "echo out; echo err >&2; exit 3";
+        QTest::addRow("zsh") << "main.zsh" << "echo out; echo err >&2; exit 3";
+        QTest::addRow("perl") << "main.pl" << "print \"out\\n\"; print STDERR \"err\\n\"; exit 3;";
+        QTest::addRow("ruby") << "main.rb" << "puts 'out'; $stderr.puts 'err'; exit 3";
+        QTest::addRow("php") << "main.php" << "<?php echo \"out\\n\"; fwrite(STDERR, \"err\\n\"); exit(3);";
+        QTest::addRow("lua") << "main.lua" << "print('out'); io.stderr:write('err\\n'); os.exit(3)";
+    }
+    void realInterpreters()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, source);
+        const QString tool = WorkspaceRunner::command(path)->tool;
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            QSKIP(qPrintable(tool + " is not installed"));
+        WorkspaceRunner runner;
+        const auto outcome = runEntry(runner, workspaceFile(path, source));
+        QCOMPARE(outcome.exitCode, 3);
+        QVERIFY2(outcome.output.contains("out\n") && outcome.output.contains("err\n"), qPrintable(outcome.output));
+        QVERIFY(consoleText(runner).endsWith("[s]\n● Exited with code 3.\n"));
+    }
+
+    void aMissingInterpreterExitsWith127()
+    {
+        if (!QStandardPaths::findExecutable("lua").isEmpty())
+            QSKIP("lua is installed");
+        WorkspaceRunner runner;
+        const auto outcome = runEntry(runner, workspaceFile("main.lua", "print(1)"));
+        QCOMPARE(outcome.exitCode, 127);
+        QVERIFY(consoleText(runner).endsWith("● Exit code 127 — that language's runtime isn't installed on this Mac.\n"));
+    }
+
+    void aFileTypeWithoutInterpreter()
+    {
+        WorkspaceRunner runner;
+        runner.appendRaw(WorkspaceRunner::ChunkKind::status, "kept\n");
+        const auto outcome = runEntry(runner, workspaceFile("notes.md", "# hi"));
+        QCOMPARE(outcome, (WorkspaceRunner::AgentRunOutcome{-1, "unsupported file type", false}));
+        QCOMPARE(consoleText(runner), "[s]kept\n");
+        runner.run({}, workspaceFile("Makefile", "all:"), freshKey());
+        QCOMPARE(consoleText(runner), "[s]kept\n");
+    }
+
+    void theTimeLimitStopsTheProgram()
+    {
+        WorkspaceRunner runner;
+        const auto outcome = runEntry(runner, workspaceFile("wait.sh", "echo started; exec sleep 100"), 1.5);
+        QCOMPARE(outcome, (WorkspaceRunner::AgentRunOutcome{15, "started\n", true}));
+        QVERIFY(consoleText(runner).endsWith("[s]● Timed out after 1s — stopping.\n\n● Stopped.\n"));
+    }
+
+    void aProgramIgnoringTheTerminationRequestStillEnds()
+    {
+        WorkspaceRunner runner;
+        QElapsedTimer clock;
+        clock.start();
+        const auto outcome = runEntry(
+            runner, workspaceFile("stubborn.sh", "trap '' TERM\necho ready\nwhile :; do sleep 0.2; done"), 0.5);
+        QCOMPARE(outcome.exitCode, 9);
+        QVERIFY(outcome.timedOut);
+        QCOMPARE(outcome.output, "ready\n");
+        QVERIFY(clock.elapsed() < 10'000);
+    }
+
+    void aBackgroundChildDoesNotKeepTheRunWaiting()
+    {
+        WorkspaceRunner runner;
+        QElapsedTimer clock;
+        clock.start();
+        // The helper keeps both pipes open long after the script is done; the output before the end counts.
+        const auto outcome = runEntry(
+            runner, workspaceFile("spawn.sh", "(sleep 4) &\nhead -c 100000 /dev/zero | tr '\\0' x\necho\necho done"));
+        QVERIFY(clock.elapsed() < 3'000);
+        QCOMPARE(outcome.exitCode, 0);
+        QCOMPARE(outcome.output, QString(100000, 'x') + "\ndone\n");
+    }
+
+    void anOutputFloodStopsAtTheCap()
+    {
+        WorkspaceRunner runner;
+        const auto outcome = runEntry(runner, workspaceFile("flood.py", "while True:\n    print('x' * 999)"));
+        QCOMPARE(outcome.exitCode, 15);
+        QVERIFY(!outcome.timedOut);
+        QVERIFY(runner.totalOutputChars() >= WorkspaceRunner::outputCap);
+        QVERIFY(outcome.output.size() >= WorkspaceRunner::outputCap);
+        QVERIFY(outcome.output.size() < WorkspaceRunner::outputCap + 200'000);
+        QVERIFY(consoleText(runner).endsWith(
+            "[s]\n● Output truncated after 200k characters — stopping the process.\n\n● Stopped.\n"));
+    }
+
+    void splitCharactersSurviveBetweenReads()
+    {
+        WorkspaceRunner runner;
+        const auto outcome = runEntry(
+            runner, workspaceFile("split.py", "import sys, time\nout = sys.stdout.buffer\nout.write(b'\\xe2\\x82'); "
+                                              "out.flush(); time.sleep(0.3)\nout.write(b'\\xac\\n'); out.flush()"));
+        QCOMPARE(outcome.output, "€\n");
+    }
+
+    void aNewerRunReplacesAWaitingAgentRun()
+    {
+        WorkspaceRunner runner;
+        const auto entry = workspaceFile("wait.sh", "echo first; exec sleep 100");
+        auto waiting = runner.agentRun({entry}, entry, freshKey(), 60);
+        QTRY_VERIFY(consoleText(runner).contains("first"));
+        runner.run({workspaceFile("next.sh", "echo second")}, workspaceFile("next.sh", "echo second"), freshKey());
+        QCOMPARE(TaskRunner::run(std::move(waiting)), (WorkspaceRunner::AgentRunOutcome{-1, "first\n", false}));
+        QCOMPARE(consoleText(runner).left(18), "[$]$ bash next.sh\n");
+        QTRY_VERIFY(!runner.isRunning());
+        QVERIFY(consoleText(runner).endsWith("[o]second\n[s]\n● Finished (exit code 0).\n"));
+    }
+
+    void stoppingEndsTheRun()
+    {
+        WorkspaceRunner runner;
+        const auto entry = workspaceFile("wait.sh", "exec sleep 100");
+        CancellationToken cancel;
+        auto waiting = runner.agentRun({entry}, entry, freshKey(), 60, cancel);
+        QTRY_VERIFY(runner.isRunning());
+        cancel.cancel();
+        QCOMPARE(TaskRunner::run(std::move(waiting)), (WorkspaceRunner::AgentRunOutcome{15, "", false}));
+
+        runner.run({entry}, entry, freshKey());
+        QVERIFY(runner.isRunning());
+        runner.clear();
+        QVERIFY(!runner.chunks().isEmpty());
+        runner.stop();
+        QTRY_VERIFY(!runner.isRunning());
+        QCOMPARE(consoleText(runner), "[$]$ bash wait.sh\n[s]\n● Stopped.\n");
+    }
+
+    void otherSubsystemsLogIntoTheConsole()
+    {
+        WorkspaceRunner runner;
+        const auto entry = workspaceFile("slow.sh", "sleep 0.5; echo late >&2");
+        auto waiting = runner.agentRun({entry}, entry, freshKey(), 60);
+        runner.appendRaw(WorkspaceRunner::ChunkKind::standardError, "preview error: x\n");
+        const auto outcome = TaskRunner::run(std::move(waiting));
+        QCOMPARE(outcome.output, "preview error: x\nlate\n");
+        QCOMPARE(consoleText(runner), "[$]$ bash slow.sh\n[e]preview error: x\nlate\n[s]\n● Finished (exit code 0).\n");
+
+        runner.appendRaw(WorkspaceRunner::ChunkKind::status, "a\n");
+        QCOMPARE(runner.chunks().size(), 3);
+        runner.clear();
+        QVERIFY(runner.chunks().isEmpty());
+        runner.appendRaw(WorkspaceRunner::ChunkKind::status, "● Paused\n");
+        runner.appendRaw(WorkspaceRunner::ChunkKind::status, "● Again\n");
+        QCOMPARE(consoleText(runner), "[s]● Paused\n● Again\n");
+    }
+
+    void filesThatCannotBeWritten()
+    {
+        WorkspaceRunner runner;
+        const auto entry = workspaceFile("main.py", "print(1)");
+        const auto outcome = runEntry(runner, entry, 30, {entry, workspaceFile("../escape.py", "")});
+        QCOMPARE(outcome.exitCode, -1);
+        QCOMPARE(outcome.output,
+                 "Could not prepare the project files: “../escape.py” is not a path inside the workspace.\n");
+        QCOMPARE(consoleText(runner), "[e]" + outcome.output);
+        QVERIFY(!QFileInfo::exists(m_temp.path() + "/ovri-" + QString::number(getuid()) + "/escape.py"));
+    }
+
+    void runFoldersArePrivateAndFresh()
+    {
+        WorkspaceRunner runner;
+        const QString key = freshKey();
+        const auto entry = workspaceFile("main.sh", "ls");
+        TaskRunner::run(runner.agentRun({entry, workspaceFile("old.txt", "")}, entry, key, 30));
+        const auto outcome = TaskRunner::run(runner.agentRun({entry}, entry, key, 30));
+        QCOMPARE(outcome.output, "main.sh\n");
+        const QFileInfo base(m_temp.path() + "/ovri-" + QString::number(getuid()));
+        QCOMPARE(base.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void aForeignBaseFolderIsNotUsed()
+    {
+        PrivateTempDir temp;
+        QVERIFY(QFile::link(QDir::rootPath(), temp.path() + "/ovri-" + QString::number(getuid())));
+        WorkspaceRunner runner;
+        const auto outcome = runEntry(runner, workspaceFile("main.sh", "echo hi"));
+        QCOMPARE(outcome.exitCode, -1);
+        QVERIFY2(outcome.output.contains("is not a folder of this user"), qPrintable(outcome.output));
+    }
+};
+OVRI_TEST(WorkspaceRunnerTest);
+
+#include "tst_workspacerunner.moc"
