@@ -157,7 +157,8 @@ private slots:
         QCOMPARE(outcome.exitCode, 15);
         QVERIFY(!outcome.timedOut);
         QVERIFY(runner.totalOutputChars() >= WorkspaceRunner::outputCap);
-        QVERIFY(outcome.output.size() >= WorkspaceRunner::outputCap);
+        // The command line counts against the cap too.
+        QVERIFY(outcome.output.size() >= WorkspaceRunner::outputCap - qsizetype(sizeof("$ python3 flood.py\n")));
         QVERIFY(outcome.output.size() < WorkspaceRunner::outputCap + 200'000);
         QVERIFY(consoleText(runner).endsWith(
             "[s]\n● Output truncated after 200k characters — stopping the process.\n\n● Stopped.\n"));
