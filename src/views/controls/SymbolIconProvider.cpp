@@ -27,8 +27,9 @@ QImage SymbolIconProvider::requestImage(const QString &id, QSize *size, const QS
 
     QImage image(side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    QFile file(SymbolIcons::resourcePath(symbol));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = SymbolIcons::resourcePath(symbol);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return image;
 
     // The icons draw in "currentColor"; give it the opaque colour and apply the opacity while painting.

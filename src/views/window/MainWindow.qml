@@ -15,13 +15,13 @@ Window {
     flags: Qt.Window | Qt.FramelessWindowHint
     color: Theme.colors.backgroundPrimary
 
-    // Presses that no control takes move the window.
-    DragHandler {
-        target: null
-        onActiveChanged: if (active) root.startSystemMove()
-    }
-
     AppWindowActivator {}
+
+    // Below everything: presses that no control takes move the window.
+    MouseArea {
+        anchors.fill: parent
+        onPressed: root.startSystemMove()
+    }
 
     PlainContentView {
         anchors.fill: parent

@@ -26,7 +26,7 @@ Item {
         SymbolIcon {
             anchors.centerIn: parent
             symbol: button.symbol
-            size: 8
+            size: 10
             color: Theme.colors.backgroundPrimary
             visible: button.showsSymbol
         }

@@ -13,6 +13,15 @@ Item {
     readonly property int buttonsX: 7 + 18
     readonly property int buttonsY: 28 + 21 - 6 - 16
 
+    // The edge a window frame would draw, so the window stands out from a desktop of the same colour.
+    Rectangle {
+        anchors.fill: parent
+        color: "transparent"
+        border.width: 1
+        border.color: Theme.colors.borderSubtle
+        visible: chrome.window.visibility === Window.Windowed
+    }
+
     WindowButtons {
         x: chrome.buttonsX
         y: chrome.buttonsY

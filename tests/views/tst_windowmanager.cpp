@@ -1,0 +1,70 @@
+#include "support/TestEnvironment.h"
+#include "support/TestMain.h"
+#include "views/DesktopSession.h"
+
+#include <QTest>
+
+// The frameless main window under a real window manager: moved by its background, resized at its edges,
+// never smaller than 800 × 600.
+class WindowManagerTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DesktopSession> desktop;
+    std::unique_ptr<TestEnvironment> env;
+    QProcess program;
+    QString window;
+
+private slots:
+    void initTestCase()
+    {
+        if (!DesktopSession::available())
+            QSKIP("needs Xvfb, openbox and xdotool (scripts/setup installs them)");
+        desktop = std::make_unique<DesktopSession>();
+        QVERIFY(desktop->isRunning());
+        env = std::make_unique<TestEnvironment>();
+        program.setProcessEnvironment(desktop->environment());
+        program.start(OVRI_PROGRAM);
+        QVERIFY(program.waitForStarted());
+        window = desktop->windowOf(program.processId());
+        QVERIFY(!window.isEmpty());
+        QTRY_COMPARE(desktop->geometry(window).size(), QSize(1100, 760));
+    }
+
+    void cleanupTestCase()
+    {
+        program.kill();
+        program.waitForFinished();
+    }
+
+    void dragOnTheBackgroundMovesTheWindow()
+    {
+        const QRect before = desktop->geometry(window);
+        const QPoint grab = before.topLeft() + QPoint(400, 300);
+        desktop->drag(grab, grab + QPoint(100, 80));
+        QTRY_COMPARE(desktop->geometry(window), before.translated(100, 80));
+    }
+
+    void dragAtTheCornerResizes()
+    {
+        const QRect before = desktop->geometry(window);
+        const QPoint corner = before.bottomRight() - QPoint(2, 2);
+        desktop->drag(corner, corner + QPoint(60, 40));
+        QTRY_COMPARE(desktop->geometry(window), QRect(before.topLeft(), before.size() + QSize(60, 40)));
+        // A second resize right after the first one resizes again (and does not move the window).
+        desktop->drag(corner + QPoint(60, 40), corner);
+        QTRY_COMPARE(desktop->geometry(window), before);
+    }
+
+    void neverSmallerThanTheMinimum()
+    {
+        const QRect before = desktop->geometry(window);
+        const QPoint corner = before.bottomRight() - QPoint(2, 2);
+        desktop->drag(corner, corner - QPoint(700, 500));
+        QTRY_COMPARE(desktop->geometry(window), QRect(before.topLeft(), QSize(800, 600)));
+        desktop->xdotool({"windowsize", window, "300", "200"});
+        QTest::qWait(300);
+        QCOMPARE(desktop->geometry(window).size(), QSize(800, 600));
+    }
+};
+OVRI_TEST(WindowManagerTest);
+
+#include "tst_windowmanager.moc"
