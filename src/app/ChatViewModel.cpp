@@ -1,5 +1,7 @@
 #include "app/ChatViewModel.h"
 
+#include "agent/ConfirmationGates.h"
+#include "app/AlwaysAllowStore.h"
 #include "app/AttachmentListModel.h"
 #include "app/ConversationListModel.h"
 #include "app/MessageListModel.h"
@@ -46,12 +48,14 @@ ChatViewModel::ChatViewModel(UserDefaults &defaults, const QString &dataFolder, 
       m_storedProjects(defaults, projectsKey, dataFolder),
       m_messageList(new MessageListModel(this)),
       m_pendingAttachmentList(new AttachmentListModel(this)),
+      m_confirmationGates(new ConfirmationGates(defaults, AlwaysAllowStore::shared(), this)),
       m_sortedConversationList(new ConversationListModel(this)),
       m_pinnedConversationList(new ConversationListModel(this)),
       m_unpinnedUnfiledConversationList(new ConversationListModel(this)),
       m_projectList(new ProjectListModel(this)),
       m_modelSources(modelSources)
 {
+    connectConfirmationGates();
     startUp();
 }
 
@@ -156,21 +160,6 @@ void ChatViewModel::setPendingAttachments(const QList<MessageAttachment> &attach
 void ChatViewModel::setComposerNotice(const std::optional<QString> &notice)
 {
     assign(m_composerNotice, notice, &ChatViewModel::composerNoticeChanged);
-}
-
-void ChatViewModel::setPendingRunConfirmation(const std::optional<QString> &path)
-{
-    assign(m_pendingRunConfirmation, path, &ChatViewModel::pendingRunConfirmationChanged);
-}
-
-void ChatViewModel::setPendingMCPCallConfirmation(const std::optional<PendingMCPCall> &call)
-{
-    assign(m_pendingMCPCallConfirmation, call, &ChatViewModel::pendingMCPCallConfirmationChanged);
-}
-
-void ChatViewModel::setPendingDesktopCallConfirmation(const std::optional<PendingDesktopCall> &call)
-{
-    assign(m_pendingDesktopCallConfirmation, call, &ChatViewModel::pendingDesktopCallConfirmationChanged);
 }
 
 void ChatViewModel::setIsBackfillingMemory(bool backfilling)

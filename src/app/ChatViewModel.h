@@ -8,7 +8,9 @@
 // only when an assignment really changes it. Optional values reach QML as `undefined` when absent.
 // The operations are implemented by topic in ChatViewModel<Topic>.cpp; add new ones the same way.
 
+#include "agent/AgentToolRun.h"
 #include "agent/WorkspaceFile.h"
+#include "agent/WorkspaceFilesCache.h"
 #include "app/APIModel.h"
 #include "app/AttachmentStore.h"
 #include "app/CancellationToken.h"
@@ -26,6 +28,7 @@
 
 #include <QAbstractItemModel>
 #include <QCoroTask>
+#include <QCoroTask>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -39,6 +42,7 @@
 #include <optional>
 
 class AttachmentListModel;
+class ConfirmationGates;
 class ConversationListModel;
 class MessageListModel;
 class ProjectListModel;
@@ -135,12 +139,10 @@ public:
     void setPendingAttachments(const QList<MessageAttachment> &attachments);
     const std::optional<QString> &composerNotice() const { return m_composerNotice; }
     void setComposerNotice(const std::optional<QString> &notice);
-    const std::optional<QString> &pendingRunConfirmation() const { return m_pendingRunConfirmation; }
-    void setPendingRunConfirmation(const std::optional<QString> &path);
-    const std::optional<PendingMCPCall> &pendingMCPCallConfirmation() const { return m_pendingMCPCallConfirmation; }
-    void setPendingMCPCallConfirmation(const std::optional<PendingMCPCall> &call);
-    const std::optional<PendingDesktopCall> &pendingDesktopCallConfirmation() const { return m_pendingDesktopCallConfirmation; }
-    void setPendingDesktopCallConfirmation(const std::optional<PendingDesktopCall> &call);
+    // Set and cleared only by the confirmation gates.
+    const std::optional<QString> &pendingRunConfirmation() const;
+    const std::optional<PendingMCPCall> &pendingMCPCallConfirmation() const;
+    const std::optional<PendingDesktopCall> &pendingDesktopCallConfirmation() const;
     bool isBackfillingMemory() const { return m_isBackfillingMemory; }
     void setIsBackfillingMemory(bool backfilling);
     const std::optional<QString> &memoryBackfillStatus() const { return m_memoryBackfillStatus; }
@@ -275,11 +277,17 @@ public:
 
     // ---- Generation and confirmations -----------------------------------------------------------------
 
-    // Stops the running send; harmless when none runs.
+    // Stops the running send and denies what waits for the user; harmless when none runs.
     Q_INVOKABLE void stopGeneration();
     Q_INVOKABLE void respondToRunConfirmation(bool allow);
     Q_INVOKABLE void respondToMCPCallConfirmation(bool allow);
     void respondToDesktopCallConfirmation(DesktopConfirmDecision decision);
+    // The gates the tool executor waits at before it runs code, calls a service's tool or acts on the computer.
+    ConfirmationGates &confirmationGates() { return *m_confirmationGates; }
+
+    // Carries out the tool blocks of a reply that completed (the last message) and writes the tool-results
+    // text; nothing when there was nothing to answer. Called by the agent loop after every such reply.
+    QCoro::Task<std::optional<AgentToolRun>> executeAgentTools(QString replyText);
 
 signals:
     void messagesChanged();
@@ -321,6 +329,7 @@ signals:
 private:
     // Start-up and model steps.
     void startUp();
+    void connectConfirmationGates();
     void connectModelSources();
     bool keepsUnlistedTavoChoice() const;
 
@@ -396,9 +405,7 @@ private:
     std::optional<QString> m_agentActivityText;
     AttachmentListModel *m_pendingAttachmentList;
     std::optional<QString> m_composerNotice;
-    std::optional<QString> m_pendingRunConfirmation;
-    std::optional<PendingMCPCall> m_pendingMCPCallConfirmation;
-    std::optional<PendingDesktopCall> m_pendingDesktopCallConfirmation;
+    ConfirmationGates *m_confirmationGates; // holds the waiting confirmations
     bool m_isBackfillingMemory = false;
     std::optional<QString> m_memoryBackfillStatus;
     bool m_memoryBackfillCancelRequested = false;
@@ -412,10 +419,7 @@ private:
     bool m_workspaceDismissedDuringGeneration = false;
     std::optional<QString> m_lastAutoFollowedPath;
     QStringList m_pendingPreviewErrors;
-    // The confirmation gates waiting for the user; calling one resumes its gate with the answer.
-    std::function<void(bool)> m_runConfirmationContinuation;
-    std::function<void(bool)> m_mcpCallConfirmationContinuation;
-    std::function<void(DesktopConfirmDecision)> m_desktopCallConfirmationContinuation;
+    WorkspaceFilesCache m_workspaceFilesCache; // finished messages are not read again while a reply streams
     std::shared_ptr<TypewriterStreamController> m_typewriter; // of the reply being streamed
     std::optional<CancellationToken> m_generationTask;        // cancels the running send
     QString m_customInstructions;

@@ -1,26 +1,43 @@
 #include "app/ChatViewModel.h"
 
-namespace {
-// Empties the slot before resuming, so a gate that waits again at once keeps its new continuation.
-template <typename Answer>
-void resume(std::function<void(Answer)> &slot, Answer answer)
+#include "agent/ConfirmationGates.h"
+
+void ChatViewModel::connectConfirmationGates()
 {
-    if (const auto continuation = std::exchange(slot, nullptr))
-        continuation(answer);
+    const ConfirmationGates *gates = m_confirmationGates;
+    connect(gates, &ConfirmationGates::pendingRunConfirmationChanged, this, &ChatViewModel::pendingRunConfirmationChanged);
+    connect(gates, &ConfirmationGates::pendingMCPCallConfirmationChanged, this,
+            &ChatViewModel::pendingMCPCallConfirmationChanged);
+    connect(gates, &ConfirmationGates::pendingDesktopCallConfirmationChanged, this,
+            &ChatViewModel::pendingDesktopCallConfirmationChanged);
 }
-} // namespace
+
+const std::optional<QString> &ChatViewModel::pendingRunConfirmation() const
+{
+    return m_confirmationGates->pendingRunConfirmation();
+}
+
+const std::optional<PendingMCPCall> &ChatViewModel::pendingMCPCallConfirmation() const
+{
+    return m_confirmationGates->pendingMCPCallConfirmation();
+}
+
+const std::optional<PendingDesktopCall> &ChatViewModel::pendingDesktopCallConfirmation() const
+{
+    return m_confirmationGates->pendingDesktopCallConfirmation();
+}
 
 void ChatViewModel::respondToRunConfirmation(bool allow)
 {
-    resume(m_runConfirmationContinuation, allow);
+    m_confirmationGates->respondToRunConfirmation(allow);
 }
 
 void ChatViewModel::respondToMCPCallConfirmation(bool allow)
 {
-    resume(m_mcpCallConfirmationContinuation, allow);
+    m_confirmationGates->respondToMCPCallConfirmation(allow);
 }
 
 void ChatViewModel::respondToDesktopCallConfirmation(DesktopConfirmDecision decision)
 {
-    resume(m_desktopCallConfirmationContinuation, decision);
+    m_confirmationGates->respondToDesktopCallConfirmation(decision);
 }

@@ -1,5 +1,6 @@
 #include "app/ChatViewModel.h"
 
+#include "agent/ConfirmationGates.h"
 #include "providers/TypewriterStreamController.h"
 
 void ChatViewModel::stopGeneration()
@@ -9,4 +10,6 @@ void ChatViewModel::stopGeneration()
         m_typewriter->setStreamFinished(true);
     if (m_generationTask)
         m_generationTask->cancel();
+    // A stopped send must not stay parked at a gate.
+    m_confirmationGates->denyWaitingConfirmations();
 }

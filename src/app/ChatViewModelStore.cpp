@@ -1,5 +1,6 @@
 #include "app/ChatViewModel.h"
 
+#include "agent/ConfirmationGates.h"
 #include "app/Graphemes.h"
 #include "platform/UserDefaults.h"
 
@@ -141,10 +142,7 @@ void ChatViewModel::saveMessages()
 
 void ChatViewModel::stopSendBeforeLeavingChat()
 {
-    stopGeneration();
-    respondToRunConfirmation(false);
-    respondToMCPCallConfirmation(false);
-    respondToDesktopCallConfirmation(DesktopConfirmDecision::deny);
+    stopGeneration(); // denies every waiting confirmation too
 }
 
 void ChatViewModel::resetOpenChat()
@@ -207,6 +205,7 @@ void ChatViewModel::deleteConversation(const QUuid &conversationId)
         stopSendBeforeLeavingChat();
         resetOpenChat();
     }
+    m_confirmationGates->approvals().forget(conversationId);
     QList<Conversation> kept = m_conversations;
     kept.removeIf([&](const Conversation &c) { return c.id == conversationId; });
     setConversations(kept);
@@ -287,6 +286,7 @@ void ChatViewModel::deleteProject(const QUuid &projectId)
 void ChatViewModel::deleteAllData()
 {
     stopSendBeforeLeavingChat();
+    m_confirmationGates->approvals().forgetAll();
     setConversations({});
     setProjects({});
     resetOpenChat();

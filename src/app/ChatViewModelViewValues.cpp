@@ -31,27 +31,29 @@ QVariant ChatViewModel::composerNoticeForView() const
 
 QVariant ChatViewModel::pendingRunConfirmationForView() const
 {
-    return of(m_pendingRunConfirmation);
+    return of(pendingRunConfirmation());
 }
 
 QVariant ChatViewModel::pendingMCPCallConfirmationForView() const
 {
-    if (!m_pendingMCPCallConfirmation)
+    const auto &call = pendingMCPCallConfirmation();
+    if (!call)
         return QVariant();
     return QVariantMap{
-        {QStringLiteral("serverDisplayName"), m_pendingMCPCallConfirmation->serverDisplayName},
-        {QStringLiteral("tool"), m_pendingMCPCallConfirmation->tool},
-        {QStringLiteral("argumentsJSON"), m_pendingMCPCallConfirmation->argumentsJSON},
+        {QStringLiteral("serverDisplayName"), call->serverDisplayName},
+        {QStringLiteral("tool"), call->tool},
+        {QStringLiteral("argumentsJSON"), call->argumentsJSON},
     };
 }
 
 QVariant ChatViewModel::pendingDesktopCallConfirmationForView() const
 {
-    if (!m_pendingDesktopCallConfirmation)
+    const auto &call = pendingDesktopCallConfirmation();
+    if (!call)
         return QVariant();
     return QVariantMap{
-        {QStringLiteral("summary"), m_pendingDesktopCallConfirmation->summary},
-        {QStringLiteral("detail"), of(m_pendingDesktopCallConfirmation->detail)},
+        {QStringLiteral("summary"), call->summary},
+        {QStringLiteral("detail"), of(call->detail)},
     };
 }
 

@@ -1,8 +1,5 @@
 #include "app/ChatViewModel.h"
 
-#include "agent/WorkspaceFileSet.h"
-#include "agent/WorkspaceParser.h"
-
 #include "app/Graphemes.h"
 
 namespace {
@@ -28,7 +25,7 @@ void ChatViewModel::closeWorkspace()
 
 void ChatViewModel::refreshWorkspace(bool streaming)
 {
-    setWorkspaceFiles(WorkspaceParser::files(messages()));
+    setWorkspaceFiles(m_workspaceFilesCache.files(messages()));
 
     if (streaming) {
         if (m_workspaceFiles.isEmpty())

@@ -1,4 +1,6 @@
 #include "ChatStoreFixture.h"
+#include "agent/ConfirmationGates.h"
+#include "app/AlwaysAllowStore.h"
 #include "app/ConversationListModel.h"
 #include "app/MessageListModel.h"
 #include "support/TestMain.h"
@@ -41,14 +43,10 @@ QByteArray storeForm(const QList<Conversation> &list)
 }
 } // namespace
 
-// Plays the part of the send pipeline and a confirmation gate, which set this private state.
+// Plays the part of the send pipeline, which sets this private state.
 class ChatViewModelTestAccess {
 public:
-    static void startSend(ChatViewModel &vm, const CancellationToken &task, std::function<void(bool)> runGate)
-    {
-        vm.setGenerationTask(task);
-        vm.m_runConfirmationContinuation = std::move(runGate);
-    }
+    static void startSend(ChatViewModel &vm, const CancellationToken &task) { vm.setGenerationTask(task); }
 };
 
 class ChatStoreTest : public QObject {
@@ -521,13 +519,19 @@ private slots:
         CancellationToken task;
         std::optional<bool> answer;
         vm.respondToRunConfirmation(true); // nothing waits: harmless
-        ChatViewModelTestAccess::startSend(vm, task, [&](bool allowed) { answer = allowed; });
+        ChatViewModelTestAccess::startSend(vm, task);
+        AlwaysAllowStore::shared().setEnabled(false);
+        QCoro::connect(vm.confirmationGates().confirmRunIfNeeded("main.py", vm.currentConversationId()), &vm,
+                       [&](bool allowed) { answer = allowed; });
+        AlwaysAllowStore::shared().setEnabled(true);
+        QCOMPARE(vm.pendingRunConfirmation(), QString("main.py"));
 
         vm.selectConversation(*vm.currentConversationId()); // the same chat: nothing stops
         QVERIFY(!task.isCancelled());
         vm.selectConversation(a);
         QVERIFY(task.isCancelled());
-        QCOMPARE(answer, std::optional(false));
+        QTRY_COMPARE(answer, std::optional(false));
+        QCOMPARE(vm.pendingRunConfirmation(), std::nullopt);
     }
 };
 OVRI_TEST(ChatStoreTest);
