@@ -1,6 +1,7 @@
 #include "providers/HttpStream.h"
 
 #include "providers/NetworkError.h"
+#include "providers/StreamLineReader.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -111,6 +112,29 @@ QCoro::Task<QByteArray> HttpStream::readAll()
     while (const auto piece = co_await readPiece())
         all += *piece;
     co_return all;
+}
+
+QCoro::Task<void> HttpStream::readLines(std::function<bool(const QString &line)> handle)
+{
+    StreamLineReader reader;
+    for (;;) {
+        std::optional<QByteArray> piece;
+        try {
+            piece = co_await readPiece();
+        } catch (const NetworkError &error) {
+            if (!error.isCancellation())
+                if (const auto last = reader.finish())
+                    handle(*last);
+            throw;
+        }
+        if (!piece)
+            break;
+        for (const QString &line : reader.feed(*piece))
+            if (!handle(line))
+                co_return;
+    }
+    if (const auto last = reader.finish())
+        handle(*last);
 }
 
 void HttpStream::throwIfFailed() const

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QNetworkRequest>
+#include <QString>
+#include <functional>
 #include <QPointer>
 #include <memory>
 #include <optional>
@@ -44,6 +46,12 @@ public:
     // failure are handed out before the failure is thrown.
     QCoro::Task<std::optional<QByteArray>> readPiece();
     QCoro::Task<QByteArray> readAll();
+
+    // Hands every line of the body to `handle` as it arrives (LF, CR LF or CR end a line; UTF-8 is
+    // decoded per whole line), until the body ends or `handle` returns false. When the body breaks
+    // off, the line in progress is handed over before the failure is thrown, unless the exchange was
+    // cancelled.
+    QCoro::Task<void> readLines(std::function<bool(const QString &line)> handle);
 
 private:
     HttpStream(QNetworkReply *reply, CancellationToken cancel);

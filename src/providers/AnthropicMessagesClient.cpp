@@ -1,0 +1,79 @@
+#include "app/APIClientError.h"
+#include "providers/CustomProviderAPIService.h"
+#include "providers/HttpStream.h"
+#include "providers/ProviderRequests.h"
+
+#include <QJsonArray>
+
+namespace CustomProviderAPIService {
+namespace {
+
+// The service rejects empty text blocks and messages without content, so turns whose text is blank
+// give no text block, and turns left with nothing are not sent.
+QJsonObject requestBody(const QString &modelId, const QList<HistoryTurn> &history)
+{
+    QStringList systemTexts;
+    QJsonArray messages;
+    for (const HistoryTurn &turn : history) {
+        if (turn.role == QLatin1String("system")) {
+            systemTexts << turn.content;
+            continue;
+        }
+        const bool hasText = !turn.content.trimmed().isEmpty();
+        if (turn.images.isEmpty()) {
+            if (hasText)
+                messages.append(QJsonObject{{"role", turn.role}, {"content", turn.content}});
+            continue;
+        }
+        QJsonArray blocks;
+        for (const HistoryImage &image : turn.images)
+            blocks.append(QJsonObject{{"type", "image"},
+                                      {"source", QJsonObject{{"type", "base64"}, {"media_type", image.mimeType}, {"data", image.base64}}}});
+        if (hasText)
+            blocks.append(QJsonObject{{"type", "text"}, {"text", turn.content}});
+        messages.append(QJsonObject{{"role", turn.role}, {"content", blocks}});
+    }
+
+    QJsonObject body{{"model", modelId}, {"max_tokens", 4096}, {"messages", messages}, {"stream", true}};
+    const QString system = systemTexts.join(QStringLiteral("\n\n"));
+    if (!system.isEmpty())
+        body.insert("system", system);
+    return body;
+}
+
+} // namespace
+
+QCoro::Task<void> streamAnthropicMessages(QUrl base, QString apiKey, QString modelId, QList<HistoryTurn> history,
+                                          TypewriterStreamController &typewriter, CancellationToken cancel)
+{
+    HttpRequest request = ProviderRequests::jsonPost(ProviderRequests::appendingPath(base, "messages"),
+                                                     requestBody(modelId, history));
+    request.request.setRawHeader("x-api-key", apiKey.toUtf8());
+    request.request.setRawHeader("anthropic-version", "2023-06-01");
+
+    auto reply = co_await HttpStream::open(request, cancel);
+    co_await ProviderRequests::throwUnlessOK(*reply);
+
+    bool shownText = false;
+    co_await reply->readLines([&](const QString &line) {
+        const auto event = ProviderRequests::eventObject(line);
+        if (!event)
+            return true;
+        ProviderRequests::throwIfErrorEvent(*event);
+        const QString type = event->value(QLatin1String("type")).toString();
+        if (type == QLatin1String("message_stop"))
+            return false;
+        if (type == QLatin1String("content_block_delta")) {
+            const QJsonValue text = event->value(QLatin1String("delta")).toObject().value(QLatin1String("text"));
+            if (text.isString()) {
+                ProviderRequests::show(typewriter, text.toString());
+                shownText = true;
+            }
+        }
+        return true;
+    });
+    if (!shownText)
+        throw APIClientError::emptyResponse();
+}
+
+} // namespace CustomProviderAPIService

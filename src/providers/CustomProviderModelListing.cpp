@@ -1,0 +1,86 @@
+#include "app/APIClientError.h"
+#include "app/JsonFields.h"
+#include "providers/CustomProviderAPIService.h"
+#include "providers/ProviderRequests.h"
+
+#include <QJsonDocument>
+
+namespace CustomProviderAPIService {
+namespace {
+
+HttpRequest listRequest(const QUrl &url)
+{
+    return HttpRequest{keyedRequest(url, 60)};
+}
+
+// The `field` text of every entry of the `list` array of a model-list answer, in order.
+QStringList entryTexts(const QByteArray &body, const QString &list, const QString &field)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (!document.isObject())
+        throw DecodeError(list, QStringLiteral("the answer is not a JSON object"));
+    QStringList texts;
+    for (const QJsonValue &entry : JsonFields::requiredArray(document.object(), list)) {
+        if (!entry.isObject())
+            throw DecodeError(list, QStringLiteral("holds an entry that is not an object"));
+        texts << JsonFields::requiredString(entry.toObject(), field);
+    }
+    return texts;
+}
+
+} // namespace
+
+QCoro::Task<QStringList> fetchAvailableModels(QString baseURL, APIRequestFormat format, QString apiKey, CancellationToken cancel)
+{
+    const QUrl base = ProviderRequests::baseURL(baseURL);
+    switch (format) {
+    case APIRequestFormat::openAICompatible:
+        co_return co_await fetchOpenAICompatibleModels(base, apiKey, cancel);
+    case APIRequestFormat::anthropicMessages:
+        co_return co_await fetchAnthropicModels(base, apiKey, cancel);
+    case APIRequestFormat::googleGemini:
+        co_return co_await fetchGoogleModels(base, apiKey, cancel);
+    }
+    Q_UNREACHABLE();
+}
+
+QCoro::Task<QStringList> fetchOpenAICompatibleModels(QUrl base, QString apiKey, CancellationToken cancel)
+{
+    HttpRequest request = listRequest(ProviderRequests::appendingPath(base, "models"));
+    request.request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
+    co_return entryTexts(co_await getJSON(request, cancel), "data", "id");
+}
+
+QCoro::Task<QStringList> fetchAnthropicModels(QUrl base, QString apiKey, CancellationToken cancel)
+{
+    HttpRequest request = listRequest(ProviderRequests::appendingPath(base, "models"));
+    request.request.setRawHeader("x-api-key", apiKey.toUtf8());
+    request.request.setRawHeader("anthropic-version", "2023-06-01");
+    co_return entryTexts(co_await getJSON(request, cancel), "data", "id");
+}
+
+QCoro::Task<QStringList> fetchGoogleModels(QUrl base, QString apiKey, CancellationToken cancel)
+{
+    QUrl url = ProviderRequests::appendingPath(base, "models");
+    url.setQuery(QString());
+    if (!url.isValid())
+        throw APIClientError::unexpectedResponse(QStringLiteral("Could not build a Gemini models request URL."));
+    HttpRequest request = listRequest(url);
+    request.request.setRawHeader("x-goog-api-key", apiKey.toUtf8());
+    QStringList names = entryTexts(co_await getJSON(request, cancel), "models", "name");
+    for (QString &name : names)
+        if (name.startsWith(QLatin1String("models/")))
+            name.remove(0, 7);
+    co_return names;
+}
+
+QCoro::Task<QByteArray> getJSON(HttpRequest request, CancellationToken cancel)
+{
+    auto reply = co_await HttpStream::open(request, cancel);
+    const QByteArray body = co_await reply->readAll();
+    if (reply->status() != 200)
+        throw APIClientError::httpError(reply->status(), readErrorBody(body));
+    co_return body;
+}
+
+} // namespace CustomProviderAPIService

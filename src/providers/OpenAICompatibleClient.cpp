@@ -1,0 +1,49 @@
+#include "app/APIClientError.h"
+#include "providers/CustomProviderAPIService.h"
+#include "providers/OpenAIStreamReader.h"
+#include "providers/ProviderRequests.h"
+#include "providers/TransientHTTPRetry.h"
+
+#include <QJsonArray>
+
+namespace CustomProviderAPIService {
+namespace {
+
+bool asksToDropTools(int status, const QString &message)
+{
+    return status >= 400 && status <= 422 && message.toLower().contains(QLatin1String("tool"));
+}
+
+} // namespace
+
+QCoro::Task<void> streamOpenAICompatible(QUrl base, QString apiKey, QString modelId, QList<HistoryTurn> history,
+                                         TypewriterStreamController &typewriter,
+                                         std::optional<NativeToolConfig> nativeTools, CancellationToken cancel)
+{
+    QJsonArray messages;
+    for (const HistoryTurn &turn : history)
+        messages.append(turn.openAICompatibleJSON());
+    QJsonObject body{{"model", modelId}, {"messages", messages}, {"stream", true}};
+    if (nativeTools)
+        body.insert("tools", nativeTools->tools);
+    HttpRequest request = ProviderRequests::jsonPost(ProviderRequests::appendingPath(base, "chat/completions"), body);
+    request.request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
+
+    auto reply = co_await TransientHTTPRetry::send(request, 5, cancel);
+    if (reply->status() != 200) {
+        const QString message = co_await readErrorBody(*reply);
+        if (nativeTools && asksToDropTools(reply->status(), message)) {
+            // The model or server does not take tools: the same turn once more without them.
+            co_await streamOpenAICompatible(base, apiKey, modelId, history, typewriter, std::nullopt, cancel);
+            co_return;
+        }
+        throw APIClientError::httpError(reply->status(), message);
+    }
+
+    OpenAIStreamReader reader(typewriter, nativeTools);
+    co_await reply->readLines([&reader](const QString &line) { return reader.handleLine(line); });
+    if (!reader.finish())
+        throw APIClientError::emptyResponse();
+}
+
+} // namespace CustomProviderAPIService

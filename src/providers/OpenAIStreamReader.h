@@ -1,0 +1,34 @@
+#pragma once
+
+#include "providers/NativeToolConfig.h"
+#include "providers/ReasoningDeltaBridge.h"
+#include "providers/ToolCallAccumulator.h"
+
+#include <QString>
+#include <optional>
+
+class TypewriterStreamController;
+
+// Reads the event lines of one streamed OpenAI-style chat completion: the content of the first choice
+// goes to the typewriter as it comes, reasoning wrapped in "<think>" and "</think>", and the native
+// tool calls are appended as fenced tool blocks at the end. Lines that are not "data: " events, and
+// events without a first choice with a "delta" object, are skipped.
+class OpenAIStreamReader {
+public:
+    OpenAIStreamReader(TypewriterStreamController &typewriter, std::optional<NativeToolConfig> nativeTools);
+
+    // Handles one line; false once the "[DONE]" marker came, after which nothing more is read.
+    // Throws APIClientError when the event reports an error.
+    bool handleLine(const QString &line);
+
+    // At "[DONE]" or the end of the body: closes reasoning left open and appends the tool blocks.
+    // True when the reply showed anything (text or tool blocks).
+    bool finish();
+
+private:
+    TypewriterStreamController &m_typewriter;
+    std::optional<NativeToolConfig> m_nativeTools;
+    ReasoningDeltaBridge m_reasoning;
+    ToolCallAccumulator m_toolCalls;
+    bool m_shownText = false;
+};

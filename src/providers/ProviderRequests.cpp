@@ -1,0 +1,69 @@
+#include "providers/ProviderRequests.h"
+
+#include "app/APIClientError.h"
+#include "providers/CustomProviderAPIService.h"
+#include "providers/TypewriterStreamController.h"
+#include "providers/UserPerceivedCharacters.h"
+#include "stats/StatisticsTracker.h"
+
+#include <QJsonDocument>
+
+namespace ProviderRequests {
+
+QUrl baseURL(const QString &typed)
+{
+    const QUrl url(typed, QUrl::StrictMode);
+    if (typed.isEmpty() || !url.isValid())
+        throw APIClientError::unexpectedResponse(QStringLiteral("\"%1\" isn't a valid base URL.").arg(typed));
+    return url;
+}
+
+QUrl appendingPath(const QUrl &base, const QString &path)
+{
+    QUrl url = base;
+    QString joined = base.path(QUrl::FullyDecoded);
+    if (!joined.endsWith(u'/'))
+        joined += u'/';
+    url.setPath(joined + path, QUrl::DecodedMode);
+    return url;
+}
+
+HttpRequest jsonPost(const QUrl &url, const QJsonObject &body, int timeoutSeconds)
+{
+    HttpRequest request{keyedRequest(url, timeoutSeconds), "POST", QJsonDocument(body).toJson(QJsonDocument::Compact)};
+    request.request.setRawHeader("Content-Type", "application/json");
+    return request;
+}
+
+QCoro::Task<void> throwUnlessOK(HttpStream &stream)
+{
+    if (stream.status() == 200)
+        co_return;
+    const QString message = co_await CustomProviderAPIService::readErrorBody(stream);
+    throw APIClientError::httpError(stream.status(), message);
+}
+
+std::optional<QJsonObject> eventObject(const QString &line)
+{
+    if (!line.startsWith(QLatin1String("data: ")))
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(QStringView(line).mid(6).toUtf8());
+    if (!document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+void throwIfErrorEvent(const QJsonObject &event)
+{
+    if (event.value(QLatin1String("error")).isObject())
+        throw APIClientError::unexpectedResponse(
+            CustomProviderAPIService::readErrorBody(QJsonDocument(event).toJson(QJsonDocument::Compact)));
+}
+
+void show(TypewriterStreamController &typewriter, const QString &text)
+{
+    typewriter.append(text);
+    StatisticsTracker::shared().recordGeneratedCharacters(UserPerceivedCharacters::count(text));
+}
+
+} // namespace ProviderRequests

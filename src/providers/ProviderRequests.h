@@ -1,0 +1,40 @@
+#pragma once
+// What the clients of CustomProviderAPIService share: addresses, requests, shown text, stream errors.
+
+#include "providers/HttpStream.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+class TypewriterStreamController;
+
+namespace ProviderRequests {
+
+// The base address typed by the user, exactly as given; throws APIClientError::unexpectedResponse
+// ("\"<address>\" isn't a valid base URL.") when it is empty or not a URL.
+QUrl baseURL(const QString &typed);
+
+// `base` with `path` appended after exactly one "/", whether or not `base` ends in one; the query stays.
+QUrl appendingPath(const QUrl &base, const QString &path);
+
+// A keyed POST of `body` as compact JSON with "Content-Type: application/json".
+HttpRequest jsonPost(const QUrl &url, const QJsonObject &body, int timeoutSeconds = 120);
+
+// Throws APIClientError::httpError with the message of the body unless the status is exactly 200.
+QCoro::Task<void> throwUnlessOK(HttpStream &stream);
+
+// The JSON object after "data: " on an event line; nothing for other lines and for payloads that are
+// not a JSON object.
+std::optional<QJsonObject> eventObject(const QString &line);
+
+// An event that reports a failure inside the stream ({"error": {...}}) ends the reply with that error,
+// after the text that came before it.
+void throwIfErrorEvent(const QJsonObject &event);
+
+// Appends a piece of reply text to the typewriter, then counts it with the statistics tracker.
+void show(TypewriterStreamController &typewriter, const QString &text);
+
+} // namespace ProviderRequests
