@@ -35,7 +35,6 @@ void TypewriterStreamController::append(const QString &fragment)
 
     const qsizetype offset = m_received.size();
     m_received += fragment;
-    m_characterEnds.reserve(m_characterEnds.size() + ends.size());
     for (qsizetype end : ends)
         m_characterEnds << offset + end;
 

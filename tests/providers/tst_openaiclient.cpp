@@ -56,7 +56,7 @@ private slots:
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<int>("pieceSize");
-        for (const char *name : {"openai-text", "openai-crlf", "openai-reasoning", "openai-tool-calls"})
+        for (const char *name : {"openai-text", "openai-crlf", "openai-cr", "openai-reasoning", "openai-tool-calls"})
             for (int pieceSize : {0, 5, 1})
                 QTest::addRow("%s in pieces of %d", name, pieceSize) << QString(name) << pieceSize;
     }
