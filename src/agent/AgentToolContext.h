@@ -6,6 +6,7 @@
 #include <optional>
 
 class ConfirmationGates;
+struct AgentToolServices;
 struct ChatMessage;
 
 // What the tool executor needs of the chat it works for.
@@ -23,4 +24,7 @@ public:
     virtual void appendConsoleStatus(const QString &text) = 0;
     virtual void appendConsoleError(const QString &text) = 0;
     virtual ConfirmationGates &confirmationGates() = 0;
+    // The runner, connections and switches the outside-acting steps use; the application's shared ones
+    // unless a test brings its own.
+    virtual AgentToolServices &services();
 };

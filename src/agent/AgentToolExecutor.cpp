@@ -66,7 +66,8 @@ QCoro::Task<std::optional<AgentToolRun>> AgentToolExecutor::executeAgentTools(QS
         co_return std::nullopt;
     }
 
-    AgentToolSession session{m_context, WorkspaceParser::fileSet(m_context.messagesBeforeReply()), {}, {}};
+    AgentToolSession session{m_context, WorkspaceParser::fileSet(m_context.messagesBeforeReply()), {}, {},
+                             cancellation};
     for (const WorkspaceParser::Event &event : parsed.events) {
         if (cancellation.isCancelled())
             break;

@@ -2,6 +2,7 @@
 
 #include "agent/AgentToolContext.h"
 #include "agent/WorkspaceFileSet.h"
+#include "app/CancellationToken.h"
 
 #include <QStringList>
 #include <optional>
@@ -14,6 +15,7 @@ struct AgentToolSession {
     WorkspaceFileSet files;
     QStringList sections; // one per handled block but writes, in reply order
     std::optional<QString> errorSignature; // only run steps set or clear it
+    CancellationToken cancellation;        // the send's stop: a program running for the reply is stopped too
 };
 
 // Shows a step's activity line for as long as the guard lives, so it is cleared however the step ends.

@@ -1,0 +1,45 @@
+#include "agent/ToolArguments.h"
+
+#include "app/Graphemes.h"
+
+#include <QJsonDocument>
+
+namespace {
+constexpr qsizetype modelOutputLimit = 12000;
+}
+
+std::optional<QJsonObject> ToolArguments::parseJSONObject(const QString &body)
+{
+    const QString trimmed = body.trimmed();
+    if (trimmed.isEmpty())
+        return QJsonObject();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(trimmed.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+QString ToolArguments::cutForModel(const QString &text)
+{
+    if (!Graphemes::isLongerThan(text, modelOutputLimit))
+        return text;
+    return Graphemes::prefix(text, modelOutputLimit) +
+           "\n…(truncated — ask a narrower question if you need what's past this point)";
+}
+
+QStringList ToolArguments::missingNames(const QJsonObject &arguments, const QStringList &required)
+{
+    QStringList missing;
+    for (const QString &name : required) {
+        if (!arguments.contains(name))
+            missing << name;
+    }
+    return missing;
+}
+
+QString ToolArguments::missingArgumentsError(const QStringList &missing)
+{
+    return QStringLiteral("ERROR: missing required argument") + (missing.size() > 1 ? "s" : "") + ": " +
+           missing.join(", ");
+}
