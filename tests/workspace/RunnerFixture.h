@@ -3,22 +3,7 @@
 #include "agent/WorkspaceFile.h"
 #include "workspace/WorkspaceRunner.h"
 
-#include <QByteArray>
-#include <QTemporaryDir>
-#include <QtGlobal>
-
-// Points the temporary directory of the process at a private folder for the life of the fixture, so runs of
-// parallel test processes never share run folders.
-class PrivateTempDir {
-public:
-    PrivateTempDir() : m_previous(qgetenv("TMPDIR")) { qputenv("TMPDIR", m_dir.path().toUtf8()); }
-    ~PrivateTempDir() { qputenv("TMPDIR", m_previous); }
-    QString path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_previous;
-};
+#include "support/PrivateTempDir.h"
 
 inline WorkspaceFile workspaceFile(const QString &path, const QString &content)
 {
