@@ -10,7 +10,7 @@ namespace {
 
 HttpRequest listRequest(const QUrl &url)
 {
-    return HttpRequest{keyedRequest(url, 60)};
+    return HttpRequest{keyedRequest(url, 60), "GET", {}};
 }
 
 // The `field` text of every entry of the `list` array of a model-list answer, in order.

@@ -63,7 +63,7 @@ HttpStream::~HttpStream()
     }
 }
 
-QCoro::Task<std::unique_ptr<HttpStream>> HttpStream::open(const HttpRequest &request, CancellationToken cancel)
+QCoro::Task<std::unique_ptr<HttpStream>> HttpStream::open(HttpRequest request, CancellationToken cancel)
 {
     if (cancel.isCancelled())
         throw NetworkError(NetworkError::Kind::Cancelled, QStringLiteral("The request was cancelled."));

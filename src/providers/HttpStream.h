@@ -6,9 +6,9 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QString>
 #include <functional>
-#include <QPointer>
 #include <memory>
 #include <optional>
 
@@ -31,7 +31,7 @@ class HttpStream {
 public:
     // Sends through the process-wide network session and waits for the response head.
     // Cancelling `cancel` aborts the exchange at once, whether it waits for the head or for the body.
-    static QCoro::Task<std::unique_ptr<HttpStream>> open(const HttpRequest &request, CancellationToken cancel = {});
+    static QCoro::Task<std::unique_ptr<HttpStream>> open(HttpRequest request, CancellationToken cancel = {});
 
     ~HttpStream();
     HttpStream(const HttpStream &) = delete;

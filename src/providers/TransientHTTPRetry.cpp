@@ -44,7 +44,7 @@ Wait replaceWait(Wait wait)
     return std::exchange(currentWait(), std::move(wait));
 }
 
-QCoro::Task<std::unique_ptr<HttpStream>> send(const HttpRequest &request, int maxAttempts, CancellationToken cancel)
+QCoro::Task<std::unique_ptr<HttpStream>> send(HttpRequest request, int maxAttempts, CancellationToken cancel)
 {
     const int attempts = std::max(maxAttempts, 1);
     for (int attempt = 1;; ++attempt) {
@@ -56,7 +56,7 @@ QCoro::Task<std::unique_ptr<HttpStream>> send(const HttpRequest &request, int ma
     }
 }
 
-QCoro::Task<DataResponse> sendData(const HttpRequest &request, int maxAttempts, CancellationToken cancel)
+QCoro::Task<DataResponse> sendData(HttpRequest request, int maxAttempts, CancellationToken cancel)
 {
     auto stream = co_await send(request, maxAttempts, cancel);
     DataResponse response;

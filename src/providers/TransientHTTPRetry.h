@@ -20,10 +20,10 @@ struct DataResponse {
 };
 
 // The answer's head with its body still to be read as it streams in.
-QCoro::Task<std::unique_ptr<HttpStream>> send(const HttpRequest &request, int maxAttempts, CancellationToken cancel = {});
+QCoro::Task<std::unique_ptr<HttpStream>> send(HttpRequest request, int maxAttempts, CancellationToken cancel = {});
 
 // The answer with its whole body.
-QCoro::Task<DataResponse> sendData(const HttpRequest &request, int maxAttempts, CancellationToken cancel = {});
+QCoro::Task<DataResponse> sendData(HttpRequest request, int maxAttempts, CancellationToken cancel = {});
 
 // The pause after attempt `attempt` (from 1): 400 ms doubling up to 3200 ms.
 std::chrono::milliseconds waitAfterAttempt(int attempt);

@@ -41,9 +41,8 @@ public:
     // Ends the reveal and shows everything received at once.
     void cancel();
 
+    // User-perceived characters received so far.
     qsizetype characterCount() const { return m_characterEnds.size(); }
-    qsizetype displayedCount() const { return m_displayedCount; }
-    QString receivedText() const { return m_received; }
     double recentArrivalRate() const { return m_recentArrivalRate; }
     bool isTyping() const { return m_typing; }
 

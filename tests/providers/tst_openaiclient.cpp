@@ -2,11 +2,14 @@
 #include "app/APIClientError.h"
 #include "providers/CustomProviderAPIService.h"
 #include "providers/NetworkError.h"
+#include "providers/OpenAIStreamReader.h"
+#include "providers/StreamLineReader.h"
 #include "support/RecordedRetryWaits.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TestMain.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QJsonArray>
 #include <QTimer>
 
@@ -233,6 +236,31 @@ private slots:
         OpenAIHarness h;
         h.answer({ScriptedResponse::eventStream(body)});
         QCOMPARE(failureText(h.stream()), QString("The model returned an empty response. Try another model."));
+    }
+
+    void mangledStreamsNeverCrash()
+    {
+        // Every fixture with random bytes flipped, dropped or cut off: events are skipped or shown,
+        // an error may be thrown, nothing else happens.
+        QRandomGenerator random(17);
+        for (const char *name : {"openai-text", "openai-reasoning", "openai-tool-calls"}) {
+            const QByteArray body = StreamFixture::load(name).body;
+            for (int round = 0; round < 300; ++round) {
+                QByteArray mangled = body.left(random.bounded(body.size() + 1));
+                for (int flips = random.bounded(8); flips > 0 && !mangled.isEmpty(); --flips)
+                    mangled[random.bounded(mangled.size())] = char(random.bounded(256));
+                RecordingTypewriter recorder;
+                OpenAIStreamReader reader(recorder.typewriter, NativeToolConfig{});
+                StreamLineReader lines;
+                try {
+                    for (const QString &line : lines.feed(mangled))
+                        if (!reader.handleLine(line))
+                            break;
+                    reader.finish();
+                } catch (const UserFacingError &) {
+                }
+            }
+        }
     }
 
     void textBeforeACutIsKept()

@@ -15,10 +15,7 @@ using Waits = QList<std::chrono::milliseconds>;
 namespace {
 HttpRequest postTo(const QUrl &url)
 {
-    HttpRequest request{keyedRequest(url, 120)};
-    request.method = "POST";
-    request.body = "{}";
-    return request;
+    return HttpRequest{keyedRequest(url, 120), "POST", "{}"};
 }
 
 ScriptedResponse status(int code)
