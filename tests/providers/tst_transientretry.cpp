@@ -141,10 +141,10 @@ private slots:
         HttpRequest request = postTo(origin.url("/v1/x"));
         request.request.setRawHeader("Authorization", "Bearer sk-secret");
         try {
-            auto response = TaskRunner::run(TransientHTTPRetry::sendData(request, 5));
-            QCOMPARE(response.status, 307); // handed back as it is, never followed
+            TaskRunner::run(TransientHTTPRetry::sendData(request, 5));
+            QFAIL("a redirect to another origin must fail");
         } catch (const NetworkError &error) {
-            QVERIFY(!error.text().contains("sk-secret"));
+            QCOMPARE(error.kind(), NetworkError::Kind::Transport);
         }
         QVERIFY(elsewhere.requests().isEmpty());
     }
