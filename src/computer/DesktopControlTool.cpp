@@ -1,5 +1,7 @@
 #include "computer/DesktopControlTool.h"
 
+#include "app/PlatformTerms.h"
+
 #include <QJsonObject>
 #include <QStringList>
 
@@ -71,8 +73,10 @@ QString DesktopControlTool::agentInstructionBlock()
         "Always close the fence with ``` on its own line.",
     };
 
-    return "You can control this Mac on the user's behalf — organize their files, run commands, and open, close, "
-           "and drive apps and websites. Use this only when the user actually asks you to do something on their "
-           "computer; for ordinary questions, just answer.\n\nYour tools:\n" +
-           toolLines.join("\n") + "\n\n" + guidance.join("\n");
+    const QString introduction =
+        "You can control this Mac on the user's behalf — organize their files, run commands, and open, close, and "
+        "drive apps and websites. Use this only when the user actually asks you to do something on their computer; "
+        "for ordinary questions, just answer.\n\nYour tools:\n";
+    // The texts name the first platform; they are said the way this system says them.
+    return PlatformTerms::localized(introduction + toolLines.join("\n") + "\n\n" + guidance.join("\n"));
 }

@@ -1,5 +1,7 @@
 #include "computer/DesktopTool.h"
 
+#include "app/PlatformTerms.h"
+
 #include <QJsonArray>
 
 namespace {
@@ -26,9 +28,20 @@ Parameter required(const char *name, const QString &description)
     return {QString::fromUtf8(name), QStringLiteral("string"), description, true};
 }
 
+// The texts name the first platform's programs; they are said the way this system says them.
+QList<Entry> localized(QList<Entry> entries)
+{
+    for (Entry &e : entries) {
+        e.summary = PlatformTerms::localized(e.summary);
+        for (Parameter &parameter : e.parameters)
+            parameter.description = PlatformTerms::localized(parameter.description);
+    }
+    return entries;
+}
+
 const QList<Entry> &catalogue()
 {
-    static const QList<Entry> entries{
+    static const QList<Entry> entries = localized({
         {DesktopTool::list_directory, "list_directory", "List directory",
          "List the files and folders inside a directory.",
          {required("path", "Absolute path of the directory to list, e.g. /Users/you/Downloads. ~ is expanded.")}},
@@ -62,7 +75,7 @@ const QList<Entry> &catalogue()
          {required("script", QStringLiteral("The AppleScript source to run, e.g. tell application \"Safari\" to open "
                                             "location \"%1\".")
                                  .arg(exampleAddress))}},
-    };
+    });
     return entries;
 }
 
@@ -169,7 +182,8 @@ QString DesktopTools::confirmationSummary(DesktopTool tool, const QJsonObject &a
         return "Open URL: " + textOrQuestionMark(arguments, "url");
     case DesktopTool::open_path: {
         const bool reveal = arguments.value("reveal").isBool() && arguments.value("reveal").toBool();
-        return (reveal ? "Reveal in Finder: " : "Open: ") + textOrQuestionMark(arguments, "path");
+        return (reveal ? PlatformTerms::localized("Reveal in Finder: ") : QStringLiteral("Open: ")) +
+               textOrQuestionMark(arguments, "path");
     }
     case DesktopTool::run_applescript:
         return QStringLiteral("Run AppleScript");

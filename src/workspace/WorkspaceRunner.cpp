@@ -1,6 +1,7 @@
 #include "workspace/WorkspaceRunner.h"
 
 #include "app/Graphemes.h"
+#include "app/PlatformTerms.h"
 #include "providers/CoroutineWakeup.h"
 #include "workspace/RunFolder.h"
 #include "workspace/RunProcess.h"
@@ -32,7 +33,7 @@ QString endStatusText(int status, bool bySignal)
     if (status == 0)
         return QStringLiteral("Finished (exit code 0).");
     if (status == 127) // what /usr/bin/env answers when it cannot find the interpreter
-        return QStringLiteral("Exit code 127 — that language's runtime isn't installed on this Mac.");
+        return PlatformTerms::localized("Exit code 127 — that language's runtime isn't installed on this Mac.");
     return "Exited with code " + QString::number(status) + ".";
 }
 

@@ -59,7 +59,7 @@ private slots:
         QTest::addRow("move without from") << DesktopTool::move_item << R"({"to": "/b"})" << "Move ? → /b";
         QTest::addRow("move folder") << DesktopTool::move_item << R"({"from": "/a/dir/", "to": "/b"})" << "Move dir → /b";
         QTest::addRow("move root") << DesktopTool::move_item << R"({"from": "/", "to": "/b"})" << "Move / → /b";
-        QTest::addRow("reveal") << DesktopTool::open_path << R"({"path": "/x", "reveal": true})" << "Reveal in Finder: /x";
+        QTest::addRow("reveal") << DesktopTool::open_path << R"({"path": "/x", "reveal": true})" << "Reveal in Files: /x";
         QTest::addRow("reveal as text") << DesktopTool::open_path << R"({"path": "/x", "reveal": "true"})" << "Open: /x";
         QTest::addRow("number path") << DesktopTool::list_directory << R"({"path": 3})" << "List ?";
         QTest::addRow("shell") << DesktopTool::run_shell << R"({"command": "ls"})" << "Run: ls";
@@ -90,6 +90,8 @@ private slots:
         QCOMPARE(lines.size(), 10);
         QCOMPARE(lines.first(), "- `list_directory` — List the files and folders inside a directory.");
         QVERIFY(block.endsWith("```\n\nAlways close the fence with ``` on its own line."));
+        QVERIFY(block.startsWith("You can control this computer on the user's behalf"));
+        QVERIFY(!block.contains("Finder") && !block.contains("Mac "));
     }
 };
 OVRI_TEST(DesktopCatalogueTest);

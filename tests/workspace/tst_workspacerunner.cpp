@@ -102,7 +102,7 @@ private slots:
         WorkspaceRunner runner;
         const auto outcome = runEntry(runner, workspaceFile("main.lua", "print(1)"));
         QCOMPARE(outcome.exitCode, 127);
-        QVERIFY(consoleText(runner).endsWith("● Exit code 127 — that language's runtime isn't installed on this Mac.\n"));
+        QVERIFY(consoleText(runner).endsWith("● Exit code 127 — that language's runtime isn't installed on this computer.\n"));
     }
 
     void aFileTypeWithoutInterpreter()
