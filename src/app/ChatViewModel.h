@@ -428,7 +428,9 @@ private:
 
     ModelSources m_modelSources;
     TavoAPIService m_apiService; // keeps no state
-    bool m_tavoModelsUnavailable = false; // the last fetch of the Tavo list failed
+    // The Tavo model that was selected when the last fetch of the Tavo list failed; it stays selected
+    // until a fetch succeeds. Nothing after a successful fetch.
+    std::optional<QString> m_unlistedTavoChoice;
 
     ConversationListModel *m_sortedConversationList;
     ConversationListModel *m_pinnedConversationList;

@@ -126,13 +126,17 @@ QCoro::Task<void> ChatViewModel::fetchModels()
         const QList<APIModel> models = co_await m_apiService.fetchModels();
         if (!self)
             co_return;
-        m_tavoModelsUnavailable = false;
+        m_unlistedTavoChoice.reset();
         setAvailableModels(deduplicated(models));
         reconcileSelectedModel();
     } catch (const std::exception &error) {
         if (!self)
             co_return;
-        m_tavoModelsUnavailable = true; // the saved choice of a Tavo model stays (see reconcileSelectedModel)
+        // The saved choice of a Tavo model stays (see reconcileSelectedModel); nothing else does.
+        const std::optional<ModelProviderKey> provider = providerKey(m_selectedModel);
+        m_unlistedTavoChoice = !m_selectedModel.isEmpty() && provider && provider->isTavo()
+            ? std::optional(m_selectedModel)
+            : std::nullopt;
         setAvailableModels({});
         setModelsLoadError(QString::fromUtf8(error.what()));
         std::printf("Failed to fetch models: %s\n", error.what());
@@ -151,7 +155,9 @@ QCoro::Task<void> ChatViewModel::fetchModels()
 
 bool ChatViewModel::keepsUnlistedTavoChoice() const
 {
-    if (!m_tavoModelsUnavailable || m_selectedModel.isEmpty())
+    // Only the model chosen when the list went missing: an id that merely looks like a Tavo model now,
+    // such as one of a connection removed since, is no reason to keep a choice.
+    if (m_selectedModel.isEmpty() || m_unlistedTavoChoice != m_selectedModel)
         return false;
     const std::optional<ModelProviderKey> provider = providerKey(m_selectedModel);
     return provider && provider->isTavo()

@@ -36,10 +36,10 @@ class ModelListsTest : public QObject {
     static Connections addConnections(ChatModelFixture &f)
     {
         Connections c{
-            ChatModelFixture::connection(ProviderBrand::openRouter, APIRequestFormat::openAICompatible,
-                                         {"or-model", " kimi-k2.6 "}),
-            ChatModelFixture::connection(ProviderBrand::anthropic, APIRequestFormat::anthropicMessages, {"claude-x"}),
-            ChatModelFixture::connection(ProviderBrand::google, APIRequestFormat::googleGemini, {"gemini-2.5-flash"}),
+            customProviderConnection(ProviderBrand::openRouter, APIRequestFormat::openAICompatible,
+                                     {"or-model", " kimi-k2.6 "}),
+            customProviderConnection(ProviderBrand::anthropic, APIRequestFormat::anthropicMessages, {"claude-x"}),
+            customProviderConnection(ProviderBrand::google, APIRequestFormat::googleGemini, {"gemini-2.5-flash"}),
         };
         f.chat->saveCustomProvider(c.openAI, "k1");
         f.chat->saveCustomProvider(c.anthropic, "k2");
@@ -176,6 +176,26 @@ private slots:
         f.fetch();
         QCOMPARE(chat.modelsLoadError(), std::nullopt);
         QCOMPARE(chat.availableModels().size(), 4);
+    }
+
+    void failedFetchKeepsNoOtherChoice()
+    {
+        ChatModelFixture f;
+        f.scriptTavoModels(tavoList);
+        ChatViewModel &chat = f.start();
+        const Connections c = addConnections(f);
+        f.fetch();
+        chat.selectModel("claude-x");
+        f.tavo.script("GET", "/v1/models", {ScriptedResponse::json(500, "{}")});
+        CapturedStandardOutput output;
+        f.fetch();
+        QCOMPARE(chat.selectedModel(), QStringLiteral("claude-x"));
+
+        // Once its connection is gone the id belongs to no provider that can answer it: the failed fetch
+        // is no reason to keep it.
+        chat.removeCustomProvider(c.anthropic.id);
+        QCOMPARE(chat.selectedModel(), QStringLiteral("or-model"));
+        QCOMPARE(f.defaults->value("selected_model_id").toString(), QStringLiteral("or-model"));
     }
 
     void usedTokensCountUserPerceivedCharacters()
