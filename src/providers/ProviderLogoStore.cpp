@@ -1,19 +1,48 @@
 #include "providers/ProviderLogoStore.h"
 
 #include "app/AppDataLocation.h"
+#include "app/JsonFields.h"
 #include "providers/FileNames.h"
 
 #include <QBuffer>
+#include <QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QSaveFile>
+#include <QtConcurrent>
 
 namespace {
 
-QString uuidText(const QUuid &id)
+struct WrittenLogo {
+    QString fileName;
+    QImage image;
+};
+
+// Reads the picked image, scales it down and writes it as a new PNG in `directory`; nothing when the
+// file is not an image or the logo cannot be written. Touches no state of the store: safe off the main
+// thread.
+std::optional<WrittenLogo> writeLogo(const QString &sourcePath, const QString &directory, const QUuid &connectionId)
 {
-    return id.toString(QUuid::WithoutBraces).toUpper();
+    QImageReader reader(sourcePath);
+    reader.setAutoTransform(true);
+    const QImage picked = reader.read();
+    if (picked.isNull())
+        return std::nullopt;
+    const QImage logo = ProviderLogoStore::downscaled(picked, ProviderLogoStore::maxDimension);
+
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!logo.save(&buffer, "PNG"))
+        return std::nullopt;
+
+    const QString fileName = JsonFields::uuidText(connectionId) + QLatin1Char('-')
+        + JsonFields::uuidText(QUuid::createUuid()) + QStringLiteral(".png");
+    QSaveFile file(QDir(directory).filePath(fileName));
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
+        return std::nullopt;
+    return WrittenLogo{fileName, logo};
 }
 
 } // namespace
@@ -41,32 +70,17 @@ QImage ProviderLogoStore::image(const QString &fileName)
     return loaded;
 }
 
-std::optional<QString> ProviderLogoStore::saveLogo(const QString &sourcePath, const std::optional<QString> &replacing,
-                                                   const QUuid &connectionId)
+QCoro::Task<std::optional<QString>> ProviderLogoStore::saveLogo(QString sourcePath, std::optional<QString> replacing,
+                                                                QUuid connectionId)
 {
-    QImageReader reader(sourcePath);
-    reader.setAutoTransform(true);
-    const QImage picked = reader.read();
-    if (picked.isNull())
-        return std::nullopt;
-    const QImage logo = downscaled(picked, maxDimension);
-
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!logo.save(&buffer, "PNG"))
-        return std::nullopt;
-
-    const QString fileName = uuidText(connectionId) + QLatin1Char('-') + uuidText(QUuid::createUuid())
-        + QStringLiteral(".png");
-    QSaveFile file(QDir(m_directory).filePath(fileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
-        return std::nullopt;
-
+    const std::optional<WrittenLogo> written =
+        co_await QtConcurrent::run(writeLogo, sourcePath, m_directory, connectionId);
+    if (!written)
+        co_return std::nullopt;
     if (replacing)
         deleteLogo(*replacing);
-    m_cache.insert(fileName, logo);
-    return fileName;
+    m_cache.insert(written->fileName, written->image);
+    co_return written->fileName;
 }
 
 void ProviderLogoStore::deleteLogo(const QString &fileName)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QHash>
 #include <QImage>
 #include <QString>
@@ -27,9 +28,10 @@ public:
 
     // Makes a logo from the image file the user picked and returns its new file name; nothing when the
     // file is not an image or the logo cannot be written (the replaced logo then stays). On success the
-    // replaced logo, when named, is deleted.
-    std::optional<QString> saveLogo(const QString &sourcePath, const std::optional<QString> &replacing,
-                                    const QUuid &connectionId);
+    // replaced logo, when named, is deleted. A picked photo can be large: reading, scaling and writing
+    // it run off the calling thread, which only awaits the result.
+    QCoro::Task<std::optional<QString>> saveLogo(QString sourcePath, std::optional<QString> replacing,
+                                                 QUuid connectionId);
 
     // Deletes the file and forgets its image; a missing file is fine.
     void deleteLogo(const QString &fileName);

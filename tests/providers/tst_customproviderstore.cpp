@@ -2,8 +2,10 @@
 #include "platform/UserDefaults.h"
 #include "providers/CustomProviderStore.h"
 #include "providers/ProviderLogoStore.h"
+#include "support/CustomProviderConnection.h"
 #include "support/InMemoryCredentialStore.h"
 #include "support/SecretTool.h"
+#include "support/TaskRunner.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 
@@ -16,18 +18,6 @@
 #include <QTest>
 
 namespace {
-
-CustomProviderConfig connection(ProviderBrand brand, APIRequestFormat format, QStringList modelIDs)
-{
-    CustomProviderConfig config;
-    config.id = QUuid::createUuid();
-    config.brand = brand;
-    config.baseURL = QStringLiteral("https://api.example.test/v1");
-    config.format = format;
-    config.modelIDs = std::move(modelIDs);
-    config.createdAt = QDateTime::currentDateTimeUtc();
-    return config;
-}
 
 // One store with its own settings, keys and logo folder, reopened on the same folders to see what a
 // restarted application reads.
@@ -59,9 +49,9 @@ private slots:
     void savingAddsOrReplacesInPlaceAndSurvivesARestart()
     {
         Fixture f;
-        const auto openAI = connection(ProviderBrand::openAI, APIRequestFormat::openAICompatible, {"gpt-4o"});
-        const auto claude = connection(ProviderBrand::anthropic, APIRequestFormat::anthropicMessages, {"claude-x"});
-        const auto gemini = connection(ProviderBrand::google, APIRequestFormat::googleGemini, {"gemini-2.5-flash"});
+        const auto openAI = customProviderConnection(ProviderBrand::openAI, APIRequestFormat::openAICompatible, {"gpt-4o"});
+        const auto claude = customProviderConnection(ProviderBrand::anthropic, APIRequestFormat::anthropicMessages, {"claude-x"});
+        const auto gemini = customProviderConnection(ProviderBrand::google, APIRequestFormat::googleGemini, {"gemini-2.5-flash"});
         QSignalSpy changed(f.store.get(), &CustomProviderStore::configsChanged);
         f.store->save(openAI, "k1");
         f.store->save(claude, "k2");
@@ -84,7 +74,7 @@ private slots:
     void keysAreTrimmedAndBlankKeysKeepTheStoredOne()
     {
         Fixture f;
-        const auto config = connection(ProviderBrand::groq, APIRequestFormat::openAICompatible, {"m"});
+        const auto config = customProviderConnection(ProviderBrand::groq, APIRequestFormat::openAICompatible, {"m"});
         const QString account = "custom-provider-" + config.id.toString(QUuid::WithoutBraces).toUpper();
         f.store->save(config, "  sk-one \n");
         QCOMPARE(f.keys.items().value(account), QStringLiteral("sk-one"));
@@ -95,10 +85,10 @@ private slots:
     void refusedKeyLeavesTheListUnwritten()
     {
         Fixture f;
-        const auto first = connection(ProviderBrand::openAI, APIRequestFormat::openAICompatible, {"a"});
+        const auto first = customProviderConnection(ProviderBrand::openAI, APIRequestFormat::openAICompatible, {"a"});
         f.store->save(first, "k");
         f.keys.setRefusesChanges(true);
-        const auto second = connection(ProviderBrand::mistral, APIRequestFormat::openAICompatible, {"b"});
+        const auto second = customProviderConnection(ProviderBrand::mistral, APIRequestFormat::openAICompatible, {"b"});
         QVERIFY_THROWS_EXCEPTION(CredentialStoreError, f.store->save(second, "k2"));
         QCOMPARE(f.store->configs().size(), 2); // in memory
         f.keys.setRefusesChanges(false);
@@ -112,7 +102,7 @@ private slots:
         Fixture f;
         SecretServiceCredentialStore keyring;
         auto store = f.open(keyring);
-        const auto config = connection(ProviderBrand::deepSeek, APIRequestFormat::openAICompatible, {"deepseek-chat"});
+        const auto config = customProviderConnection(ProviderBrand::deepSeek, APIRequestFormat::openAICompatible, {"deepseek-chat"});
         const QString account = "custom-provider-" + config.id.toString(QUuid::WithoutBraces).toUpper();
         store->save(config, " sk-secret-value ");
         QCOMPARE(secretToolLookup(account), QStringLiteral("sk-secret-value"));
@@ -127,13 +117,13 @@ private slots:
     void removalDeletesLogoAndKey()
     {
         Fixture f;
-        auto config = connection(ProviderBrand::cohere, APIRequestFormat::openAICompatible, {"command-a"});
+        auto config = customProviderConnection(ProviderBrand::cohere, APIRequestFormat::openAICompatible, {"command-a"});
         f.store->save(config, "k");
         QImage picture(600, 300, QImage::Format_ARGB32);
         picture.fill(Qt::green);
         const QString picked = f.env.root() + "/picked.png";
         QVERIFY(picture.save(picked));
-        const auto logo = f.logos->saveLogo(picked, std::nullopt, config.id);
+        const auto logo = TaskRunner::run(f.logos->saveLogo(picked, std::nullopt, config.id));
         QVERIFY(logo);
         f.store->setCustomLogo(logo, config.id);
         QCOMPARE(f.store->configs().first().customLogoFileName, logo);
@@ -169,10 +159,10 @@ private slots:
     void ownershipAndModelsUseTrimmedIds()
     {
         Fixture f;
-        const auto first = connection(ProviderBrand::openRouter, APIRequestFormat::openAICompatible,
-                                      {"  shared-model  ", "", "\n"});
-        const auto second = connection(ProviderBrand::together, APIRequestFormat::openAICompatible,
-                                       {"shared-model", "other"});
+        const auto first = customProviderConnection(ProviderBrand::openRouter, APIRequestFormat::openAICompatible,
+                                                    {"  shared-model  ", "", "\n"});
+        const auto second = customProviderConnection(ProviderBrand::together, APIRequestFormat::openAICompatible,
+                                                     {"shared-model", "other"});
         f.store->save(first, QString());
         f.store->save(second, QString());
         QCOMPARE(f.store->config("shared-model")->id, first.id);
@@ -187,7 +177,7 @@ private slots:
     void unreadableListStartsEmptyAndIsKeptAsideBeforeAWrite()
     {
         Fixture f;
-        const auto good = connection(ProviderBrand::openAI, APIRequestFormat::openAICompatible, {"gpt-4o"});
+        const auto good = customProviderConnection(ProviderBrand::openAI, APIRequestFormat::openAICompatible, {"gpt-4o"});
         QJsonObject bad = toJson(good);
         bad.insert("brand", "acme");
         const QByteArray raw = QJsonDocument(QJsonArray{toJson(good), bad}).toJson(QJsonDocument::Compact);

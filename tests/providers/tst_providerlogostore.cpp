@@ -1,4 +1,5 @@
 #include "providers/ProviderLogoStore.h"
+#include "support/TaskRunner.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -6,6 +7,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class ProviderLogoStoreTest : public QObject {
     Q_OBJECT
@@ -36,7 +38,7 @@ private slots:
         QFETCH(QSize, stored);
         ProviderLogoStore store(m_folder.filePath("ProviderLogos"));
         const QUuid connection = QUuid::createUuid();
-        const auto name = store.saveLogo(picture("picked.jpg", picked), std::nullopt, connection);
+        const auto name = TaskRunner::run(store.saveLogo(picture("picked.jpg", picked), std::nullopt, connection));
         QVERIFY(name);
         QVERIFY(name->startsWith(connection.toString(QUuid::WithoutBraces).toUpper() + '-'));
         QVERIFY(name->endsWith(".png"));
@@ -46,22 +48,37 @@ private slots:
         QCOMPARE(reader.size(), stored);
     }
 
+    void largePictureIsScaledWhileTheEventLoopRuns()
+    {
+        ProviderLogoStore store(m_folder.filePath("large"));
+        const QString photo = picture("photo.jpg", QSize(6000, 4000));
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start(0);
+        const auto name = TaskRunner::run(store.saveLogo(photo, std::nullopt, QUuid::createUuid()));
+        ticker.stop();
+        QVERIFY(name);
+        QCOMPARE(store.image(*name).size(), QSize(256, 171));
+        QVERIFY2(ticks > 0, "the window would have frozen while the picture was read and scaled");
+    }
+
     void replacingDeletesTheOldFileOnlyAfterASuccessfulSave()
     {
         ProviderLogoStore store(m_folder.filePath("replace"));
         const QUuid connection = QUuid::createUuid();
         const QString source = picture("logo.png", QSize(40, 40));
-        const auto first = store.saveLogo(source, std::nullopt, connection);
+        const auto first = TaskRunner::run(store.saveLogo(source, std::nullopt, connection));
         QVERIFY(first);
 
         QFile notAnImage(m_folder.filePath("notes.txt"));
         QVERIFY(notAnImage.open(QIODevice::WriteOnly));
         notAnImage.write("plain text");
         notAnImage.close();
-        QVERIFY(!store.saveLogo(notAnImage.fileName(), first, connection));
+        QVERIFY(!TaskRunner::run(store.saveLogo(notAnImage.fileName(), first, connection)));
         QCOMPARE(QDir(store.directory()).entryList(QDir::Files), QStringList{*first});
 
-        const auto second = store.saveLogo(source, first, connection);
+        const auto second = TaskRunner::run(store.saveLogo(source, first, connection));
         QVERIFY(second && *second != *first);
         QCOMPARE(QDir(store.directory()).entryList(QDir::Files), QStringList{*second});
     }
@@ -70,7 +87,7 @@ private slots:
     {
         ProviderLogoStore store(m_folder.filePath("cache"));
         QVERIFY(store.image("missing.png").isNull());
-        const auto name = store.saveLogo(picture("c.png", QSize(10, 10)), std::nullopt, QUuid::createUuid());
+        const auto name = TaskRunner::run(store.saveLogo(picture("c.png", QSize(10, 10)), std::nullopt, QUuid::createUuid()));
         QVERIFY(!store.image(*name).isNull());
         QVERIFY(QFile::remove(QDir(store.directory()).filePath(*name)));
         QVERIFY(!store.image(*name).isNull()); // cached
@@ -88,7 +105,7 @@ private slots:
         QVERIFY(store.image("../outside.png").isNull());
         store.deleteLogo("../outside.png");
         QVERIFY(QFile::exists(outside));
-        QVERIFY(store.saveLogo(outside, QStringLiteral("../outside.png"), QUuid::createUuid()));
+        QVERIFY(TaskRunner::run(store.saveLogo(outside, QStringLiteral("../outside.png"), QUuid::createUuid())));
         QVERIFY(QFile::exists(outside));
     }
 };
