@@ -145,13 +145,20 @@ std::optional<E> enumFromText(const EnumTable<E, N> &table, QStringView text)
     return std::nullopt;
 }
 
+// A required string turned into a value by `parse`, which gives nothing for a text it does not know.
+template <typename Parse>
+auto requiredParsed(const QJsonObject &object, const QString &key, Parse parse)
+{
+    const QString text = requiredString(object, key);
+    if (const auto value = parse(text))
+        return *value;
+    throw DecodeError(key, QStringLiteral("unknown value \"%1\"").arg(text));
+}
+
 template <typename E, std::size_t N>
 E requiredEnum(const QJsonObject &object, const QString &key, const EnumTable<E, N> &table)
 {
-    const QString text = requiredString(object, key);
-    if (const auto value = enumFromText(table, text))
-        return *value;
-    throw DecodeError(key, QStringLiteral("unknown value \"%1\"").arg(text));
+    return requiredParsed(object, key, [&table](const QString &text) { return enumFromText(table, text); });
 }
 
 } // namespace JsonFields

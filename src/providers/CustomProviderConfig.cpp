@@ -48,21 +48,9 @@ CustomProviderConfig fromJson<CustomProviderConfig>(const QJsonObject &object, D
 {
     CustomProviderConfig config;
     config.id = requiredUuid(object, QStringLiteral("id"));
-
-    const QString brand = requiredString(object, QStringLiteral("brand"));
-    const auto knownBrand = providerBrandFromRawValue(brand);
-    if (!knownBrand)
-        throw DecodeError(QStringLiteral("brand"), QStringLiteral("unknown value \"%1\"").arg(brand));
-    config.brand = *knownBrand;
-
+    config.brand = requiredParsed(object, QStringLiteral("brand"), providerBrandFromRawValue);
     config.baseURL = requiredString(object, QStringLiteral("baseURL"));
-
-    const QString format = requiredString(object, QStringLiteral("format"));
-    const auto knownFormat = apiRequestFormatFromRawValue(format);
-    if (!knownFormat)
-        throw DecodeError(QStringLiteral("format"), QStringLiteral("unknown value \"%1\"").arg(format));
-    config.format = *knownFormat;
-
+    config.format = requiredParsed(object, QStringLiteral("format"), apiRequestFormatFromRawValue);
     config.modelIDs = requiredStringList(object, QStringLiteral("modelIDs"));
     config.createdAt = requiredDate(object, QStringLiteral("createdAt"), form);
     config.customName = optionalString(object, QStringLiteral("customName"));

@@ -1,8 +1,10 @@
 #include "providers/ModelProviderKey.h"
 
+#include "app/JsonFields.h"
+
 QString ModelProviderKey::storedID() const
 {
     if (!m_connectionId)
         return QStringLiteral("tavo");
-    return QStringLiteral("custom:") + m_connectionId->toString(QUuid::WithoutBraces).toUpper();
+    return QStringLiteral("custom:") + JsonFields::uuidText(*m_connectionId);
 }

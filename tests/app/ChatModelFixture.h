@@ -6,6 +6,7 @@
 #include "providers/CustomProviderStore.h"
 #include "providers/ModelPreferencesStore.h"
 #include "providers/ProviderLogoStore.h"
+#include "support/CustomProviderConnection.h"
 #include "support/InMemoryCredentialStore.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TavoServiceOnLoopback.h"
@@ -28,7 +29,6 @@ struct ChatModelFixture {
     std::unique_ptr<ModelPreferencesStore> preferences;
     std::unique_ptr<ChatViewModel> chat;
 
-
     void scriptTavoModels(const QByteArray &dataArray, int status = 200)
     {
         tavo.script("GET", "/v1/models", {ScriptedResponse::json(status, R"({"data":)" + dataArray + "}")});
@@ -48,17 +48,5 @@ struct ChatModelFixture {
     {
         chat->fetchModels();
         QTRY_VERIFY(!chat->isLoadingModels());
-    }
-
-    static CustomProviderConfig connection(ProviderBrand brand, APIRequestFormat format, QStringList modelIDs)
-    {
-        CustomProviderConfig config;
-        config.id = QUuid::createUuid();
-        config.brand = brand;
-        config.baseURL = QStringLiteral("https://api.example.test/v1");
-        config.format = format;
-        config.modelIDs = std::move(modelIDs);
-        config.createdAt = QDateTime::currentDateTimeUtc();
-        return config;
     }
 };
