@@ -14,7 +14,6 @@
 namespace {
 const QString conversationsKey = QStringLiteral("tavo_conversations");
 const QString projectsKey = QStringLiteral("tavo_projects");
-const QString customInstructionsKey = QStringLiteral("custom_instructions");
 } // namespace
 
 ChatViewModel &ChatViewModel::shared()

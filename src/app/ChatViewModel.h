@@ -327,6 +327,10 @@ signals:
     void previewErrorRecorded(const QString &consoleLine);
 
 private:
+    // Settings keys read at start-up and written by the model selection and the custom instructions.
+    static inline const QString selectedModelKey = QStringLiteral("selected_model_id");
+    static inline const QString customInstructionsKey = QStringLiteral("custom_instructions");
+
     // Start-up and model steps.
     void startUp();
     void connectConfirmationGates();

@@ -14,8 +14,6 @@
 
 namespace {
 
-const QString selectedModelKey = QStringLiteral("selected_model_id");
-
 QList<APIModel> withoutHidden(const QList<APIModel> &models, const QSet<QString> &hidden)
 {
     QList<APIModel> visible;

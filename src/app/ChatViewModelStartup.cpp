@@ -7,8 +7,6 @@
 #include "platform/UserDefaults.h"
 
 namespace {
-const QString selectedModelKey = QStringLiteral("selected_model_id");
-const QString customInstructionsKey = QStringLiteral("custom_instructions");
 const QString tavoKeyAccount = QStringLiteral("tavodevs-api-key");
 } // namespace
 
