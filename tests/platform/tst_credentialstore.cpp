@@ -14,7 +14,7 @@ private:
     static QString freshAccount() { return "test-" + QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 private slots:
-    void initTestCase() { REQUIRE_PRIVATE_KEYRING(); }
+    void init() { REQUIRE_PRIVATE_KEYRING(); }
 
     void writeReplaceRemove()
     {

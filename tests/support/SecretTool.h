@@ -17,6 +17,8 @@ inline QString secretToolLookup(const QString &account)
 }
 
 // Secret Service tests run only inside `make test`'s private session, never against the user's keyring.
+// Use it in init() or in a test function, never in initTestCase(): Qt Test keeps a skip of initTestCase()
+// for the rest of the process, so every later test class of the same executable would run nothing.
 #define REQUIRE_PRIVATE_KEYRING()                                                                        \
     do {                                                                                                 \
         if (!qEnvironmentVariableIsSet("OVRI_TEST_SESSION"))                                             \
