@@ -48,11 +48,11 @@ ChatViewModel::ChatViewModel(UserDefaults &defaults, const QString &dataFolder, 
       m_messageList(new MessageListModel(this)),
       m_pendingAttachmentList(new AttachmentListModel(this)),
       m_confirmationGates(new ConfirmationGates(defaults, AlwaysAllowStore::shared(), this)),
+      m_modelSources(modelSources),
       m_sortedConversationList(new ConversationListModel(this)),
       m_pinnedConversationList(new ConversationListModel(this)),
       m_unpinnedUnfiledConversationList(new ConversationListModel(this)),
-      m_projectList(new ProjectListModel(this)),
-      m_modelSources(modelSources)
+      m_projectList(new ProjectListModel(this))
 {
     connectConfirmationGates();
     startUp();

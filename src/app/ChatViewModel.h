@@ -323,9 +323,6 @@ signals:
     // A source of the composed model lists changed.
     void modelListsChanged();
 
-    // A preview error was kept for the next send; `consoleLine` is its echo for the run console (stderr).
-    void previewErrorRecorded(const QString &consoleLine);
-
 private:
     // Settings keys read at start-up and written by the model selection and the custom instructions.
     static inline const QString selectedModelKey = QStringLiteral("selected_model_id");

@@ -1,6 +1,7 @@
 #include "app/ChatViewModel.h"
 
 #include "app/Graphemes.h"
+#include "workspace/WorkspaceRunner.h"
 
 namespace {
 constexpr qsizetype maxPreviewErrors = 5;
@@ -69,5 +70,6 @@ void ChatViewModel::recordPreviewRuntimeError(const QString &error)
     if (text.isEmpty() || m_pendingPreviewErrors.size() >= maxPreviewErrors || m_pendingPreviewErrors.contains(text))
         return;
     setPendingPreviewErrors(m_pendingPreviewErrors + QStringList{text});
-    emit previewErrorRecorded(QStringLiteral("preview error: ") + text + QLatin1Char('\n'));
+    WorkspaceRunner::shared().appendRaw(WorkspaceRunner::ChunkKind::standardError,
+                                        QStringLiteral("preview error: ") + text + QLatin1Char('\n'));
 }

@@ -1,5 +1,6 @@
 #include "ChatStoreFixture.h"
 #include "support/TestMain.h"
+#include "workspace/WorkspaceRunner.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -114,13 +115,16 @@ private slots:
     {
         ChatStoreFixture f;
         ChatViewModel &vm = f.vm();
-        QSignalSpy echoed(&vm, &ChatViewModel::previewErrorRecorded);
+        WorkspaceRunner &console = WorkspaceRunner::shared();
+        console.clear();
         vm.recordPreviewRuntimeError("  ReferenceError: x is not defined \n");
         vm.recordPreviewRuntimeError("ReferenceError: x is not defined");
         vm.recordPreviewRuntimeError("   ");
         QCOMPARE(vm.pendingPreviewErrors(), QStringList{"ReferenceError: x is not defined"});
-        QCOMPARE(echoed.count(), 1);
-        QCOMPARE(echoed.first().first().toString(), QStringLiteral("preview error: ReferenceError: x is not defined\n"));
+        // Each kept error is echoed once to the run console as error output.
+        QCOMPARE(console.chunks().size(), 1);
+        QCOMPARE(console.chunks().first().kind, WorkspaceRunner::ChunkKind::standardError);
+        QCOMPARE(console.chunks().first().text, QStringLiteral("preview error: ReferenceError: x is not defined\n"));
 
         vm.recordPreviewRuntimeError(QString(100, 'a') + QString(300, 'b'));
         QCOMPARE(vm.pendingPreviewErrors().last(), QString(100, 'a') + QString(200, 'b'));
