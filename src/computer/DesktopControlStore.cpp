@@ -2,10 +2,6 @@
 
 #include "platform/UserDefaults.h"
 
-namespace {
-const QString enabledKey = QStringLiteral("ovri_desktop_control_enabled");
-}
-
 DesktopControlStore &DesktopControlStore::shared()
 {
     static auto *store = new DesktopControlStore(UserDefaults::shared());
@@ -13,15 +9,6 @@ DesktopControlStore &DesktopControlStore::shared()
 }
 
 DesktopControlStore::DesktopControlStore(UserDefaults &defaults, QObject *parent)
-    : QObject(parent), m_defaults(defaults), m_enabled(defaults.value(enabledKey).toBool(false))
+    : PersistedSwitch(defaults, QStringLiteral("ovri_desktop_control_enabled"), false, parent)
 {
-}
-
-void DesktopControlStore::setEnabled(bool enabled)
-{
-    if (enabled == m_enabled)
-        return;
-    m_enabled = enabled;
-    m_defaults.setValue(enabledKey, enabled);
-    emit isEnabledChanged();
 }

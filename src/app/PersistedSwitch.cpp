@@ -1,0 +1,26 @@
+#include "app/PersistedSwitch.h"
+
+#include "platform/UserDefaults.h"
+
+namespace {
+bool readSwitch(const QJsonValue &stored, bool defaultValue)
+{
+    if (stored.isUndefined())
+        return defaultValue;
+    return stored.isBool() ? stored.toBool() : stored.toDouble() != 0;
+}
+} // namespace
+
+PersistedSwitch::PersistedSwitch(UserDefaults &defaults, QString key, bool defaultValue, QObject *parent)
+    : QObject(parent), m_defaults(defaults), m_key(std::move(key)), m_enabled(readSwitch(defaults.value(m_key), defaultValue))
+{
+}
+
+void PersistedSwitch::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    m_defaults.setValue(m_key, enabled);
+    emit isEnabledChanged();
+}
