@@ -489,6 +489,7 @@ private slots:
         for (int i = 0; i < 5; ++i) {
             vm.startNewChat();
             send(vm, QString::number(i));
+            QTest::qWait(2); // distinct save times: chats saved within one millisecond keep their storage order
         }
         const QUuid oldest = vm.sortedConversations().last().id;
         QList<Conversation> list = vm.conversations();
