@@ -489,15 +489,13 @@ private slots:
         for (int i = 0; i < 5; ++i) {
             vm.startNewChat();
             send(vm, QString::number(i));
-            QTest::qWait(2); // distinct save times: chats saved within one millisecond keep their storage order
         }
         const QUuid oldest = vm.sortedConversations().last().id;
-        QList<Conversation> list = vm.conversations();
+        vm.selectConversation(oldest); // the chat being left moves up too: that is a save of its own
         QSignalSpy moved(vm.sortedConversationList(), &QAbstractItemModel::rowsMoved);
         QSignalSpy reset(vm.sortedConversationList(), &QAbstractItemModel::modelReset);
         QSignalSpy removed(vm.sortedConversationList(), &QAbstractItemModel::rowsRemoved);
         QTest::qWait(2); // a later save time
-        vm.selectConversation(oldest);
         send(vm, "again");
         QCOMPARE(vm.sortedConversations().first().id, oldest);
         QCOMPARE(moved.count(), 1);
