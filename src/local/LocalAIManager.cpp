@@ -46,6 +46,11 @@ QCoro::Task<std::optional<LocalAIManager::OllamaModelStatus>> LocalAIManager::ol
     co_return std::nullopt;
 }
 
+QCoro::Task<QUrl> LocalAIManager::ensureReady(const LocalModelRecord &record)
+{
+    co_return baseURL(record.backend);
+}
+
 QCoro::Task<bool> LocalAIManager::primeOllamaModel(const QString &, const QString &)
 {
     co_return false;

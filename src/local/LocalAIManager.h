@@ -40,6 +40,9 @@ public:
     QCoro::Task<void> refreshOllamaModels(bool startServerIfNeeded);
     // The live status of a loaded Ollama model, or nothing.
     QCoro::Task<std::optional<OllamaModelStatus>> ollamaModelStatus(const QString &modelName);
+    // Makes sure the record's runner serves its model and gives the address of that runner's OpenAI-style
+    // server. Until runners are managed, that is the backend's fixed address.
+    QCoro::Task<QUrl> ensureReady(const LocalModelRecord &record);
     // Asks Ollama to load the model and keep it for `keepAlive`; true when it answered 200.
     QCoro::Task<bool> primeOllamaModel(const QString &modelName, const QString &keepAlive);
 
