@@ -1,43 +1,24 @@
 #include "chat/MemoryStore.h"
 
-#include "app/DecodeError.h"
+#include "app/AppDataLocation.h"
 #include "platform/UserDefaults.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <algorithm>
 
 namespace {
 const QString memoriesKey = QStringLiteral("ovri_memories");
 const QString enabledKey = QStringLiteral("ovri_memory_enabled");
 const QString autoLearnKey = QStringLiteral("ovri_memory_autolearn_enabled");
-
-std::optional<QList<MemoryItem>> decodeMemories(const QByteArray &data)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(data);
-    if (!document.isArray())
-        return std::nullopt;
-    QList<MemoryItem> items;
-    try {
-        for (const QJsonValue &element : document.array()) {
-            if (!element.isObject())
-                return std::nullopt;
-            items.append(fromJson<MemoryItem>(element.toObject(), DateForm::SecondsSince2001));
-        }
-    } catch (const DecodeError &) {
-        return std::nullopt;
-    }
-    return items;
-}
 } // namespace
 
 MemoryStore &MemoryStore::shared()
 {
-    static auto *store = new MemoryStore(UserDefaults::shared());
+    static auto *store = new MemoryStore(UserDefaults::shared(), AppDataLocation::directory());
     return *store;
 }
 
-MemoryStore::MemoryStore(UserDefaults &defaults, QObject *parent) : QObject(parent), m_defaults(defaults)
+MemoryStore::MemoryStore(UserDefaults &defaults, const QString &dataFolder, QObject *parent)
+    : QObject(parent), m_defaults(defaults), m_storedMemories(defaults, memoriesKey, dataFolder)
 {
     load();
 }
@@ -47,12 +28,9 @@ void MemoryStore::load()
     m_enabled = m_defaults.value(enabledKey).toBool(false);
     m_autoLearnEnabled = m_defaults.contains(autoLearnKey) ? m_defaults.value(autoLearnKey).toBool() : true;
 
-    const QByteArray data = m_defaults.data(memoriesKey);
-    if (data.isEmpty())
-        return;
-    std::optional<QList<MemoryItem>> items = decodeMemories(data);
+    std::optional<QList<MemoryItem>> items = m_storedMemories.read<MemoryItem>();
     if (!items)
-        return; // left in storage untouched until the next change replaces it
+        return;
     std::stable_sort(items->begin(), items->end(),
                      [](const MemoryItem &a, const MemoryItem &b) { return a.createdAt > b.createdAt; });
     m_memories = std::move(*items);
@@ -160,6 +138,5 @@ void MemoryStore::insertFront(const QString &text)
 
 void MemoryStore::persist()
 {
-    m_defaults.setData(memoriesKey, QJsonDocument(JsonFields::arrayOf(m_memories, DateForm::SecondsSince2001))
-                                        .toJson(QJsonDocument::Compact));
+    m_storedMemories.write(m_memories);
 }

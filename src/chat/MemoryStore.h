@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/StoredList.h"
 #include "chat/MemoryItem.h"
 
 #include <QList>
@@ -10,7 +11,8 @@
 class UserDefaults;
 
 // The durable facts remembered about the user, newest first, with the memory switch (off until turned on)
-// and the switch for learning after each exchange (on until turned off). Each change is written at once.
+// and the switch for learning after each exchange (on until turned off). Each change is written at once;
+// a stored list that cannot be read is kept aside in the data folder before anything replaces it.
 class MemoryStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isEnabled READ isEnabled WRITE setEnabled NOTIFY isEnabledChanged)
@@ -22,7 +24,7 @@ public:
     // The process-wide store on the application's settings; created on first use, never destroyed.
     static MemoryStore &shared();
 
-    explicit MemoryStore(UserDefaults &defaults, QObject *parent = nullptr);
+    MemoryStore(UserDefaults &defaults, const QString &dataFolder, QObject *parent = nullptr);
 
     const QList<MemoryItem> &memories() const { return m_memories; }
     // Replaces the observed list only; the operations below are what write it to storage.
@@ -45,6 +47,9 @@ public:
     void remove(const QUuid &id);
     void clearAll();
 
+    // Where a stored list that could not be read was kept; the memory page tells the user once.
+    const std::optional<QString> &keptAsidePath() const { return m_storedMemories.keptAsidePath(); }
+
     // The system turn that tells a model what is remembered; none while memory is off or empty.
     std::optional<QString> systemTurnText() const;
 
@@ -59,6 +64,7 @@ private:
     void persist();
 
     UserDefaults &m_defaults;
+    StoredList m_storedMemories;
     QList<MemoryItem> m_memories;
     bool m_enabled = false;
     bool m_autoLearnEnabled = true;

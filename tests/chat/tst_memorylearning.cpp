@@ -119,7 +119,7 @@ private slots:
         CredentialStore::setShared(m_credentials.get());
         m_server = std::make_unique<ScriptedHttpServer>();
         m_tavoService = std::make_unique<TavoServiceOnLoopback>(m_server->url("/v1"));
-        m_store = std::make_unique<MemoryStore>(*m_defaults);
+        m_store = std::make_unique<MemoryStore>(*m_defaults, m_environment->dataHome());
         m_store->setEnabled(true);
     }
 

@@ -2,6 +2,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,9 +18,9 @@ MemoryItem fact(const QString &text, double secondsSince2001)
     return {QUuid::createUuid(), text, epoch2001.addMSecs(qint64(secondsSince2001 * 1000))};
 }
 
-QStringList texts(const MemoryStore &store)
+QByteArray storedList(const QList<MemoryItem> &items)
 {
-    return store.factTexts();
+    return QJsonDocument(JsonFields::arrayOf(items, DateForm::SecondsSince2001)).toJson(QJsonDocument::Compact);
 }
 
 QStringList numberedFacts(int count)
@@ -36,15 +37,26 @@ class MemoryStoreTest : public QObject {
 
     std::unique_ptr<TestEnvironment> m_environment;
     std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<MemoryStore> m_store;
 
-    std::unique_ptr<MemoryStore> openStore() { return std::make_unique<MemoryStore>(*m_defaults); }
+    QString dataFolder() const { return m_environment->dataHome() + QStringLiteral("/Ovri"); }
+    void open() { m_store = std::make_unique<MemoryStore>(*m_defaults, dataFolder()); }
 
-    // What a restarted application reads.
-    std::unique_ptr<MemoryStore> restart()
+    // Everything written reaches the settings files, and a restarted application reads them.
+    void restart()
     {
+        m_store.reset();
         m_defaults.reset();
         m_defaults = m_environment->openDefaults();
-        return openStore();
+        open();
+    }
+
+    // Removes the stored list behind the store's back: after a restart it is back only if written again.
+    void forgetStoredList()
+    {
+        m_store.reset(); // lets its pending writes land first
+        m_defaults->remove(memoriesKey);
+        open();
     }
 
 private slots:
@@ -56,74 +68,85 @@ private slots:
 
     void cleanup()
     {
+        m_store.reset();
         m_defaults.reset();
         m_environment.reset();
     }
 
     void freshInstallationIsOffWithLearningOnAndNoFacts()
     {
-        const auto store = openStore();
-        QVERIFY(!store->isEnabled());
-        QVERIFY(store->isAutoLearnEnabled());
-        QVERIFY(store->memories().isEmpty());
-        QCOMPARE(store->systemTurnText(), std::nullopt);
+        open();
+        QVERIFY(!m_store->isEnabled());
+        QVERIFY(m_store->isAutoLearnEnabled());
+        QVERIFY(m_store->memories().isEmpty());
+        QCOMPARE(m_store->systemTurnText(), std::nullopt);
     }
 
     void switchesAreWrittenOnlyWhenTheyChange()
     {
-        auto store = openStore();
-        QSignalSpy enabledSpy(store.get(), &MemoryStore::isEnabledChanged);
-        store->setEnabled(true);
-        store->setAutoLearnEnabled(false);
+        open();
+        QSignalSpy enabledSpy(m_store.get(), &MemoryStore::isEnabledChanged);
+        m_store->setEnabled(true);
+        m_store->setAutoLearnEnabled(false);
         QCOMPARE(m_defaults->value("ovri_memory_enabled"), QJsonValue(true));
         QCOMPARE(m_defaults->value("ovri_memory_autolearn_enabled"), QJsonValue(false));
 
         m_defaults->remove("ovri_memory_enabled"); // a second write would bring it back
-        store->setEnabled(true);
+        m_store->setEnabled(true);
         QVERIFY(!m_defaults->contains("ovri_memory_enabled"));
         QCOMPARE(enabledSpy.count(), 1);
 
         m_defaults->setValue("ovri_memory_enabled", true);
-        store = restart();
-        QVERIFY(store->isEnabled());
-        QVERIFY(!store->isAutoLearnEnabled());
+        restart();
+        QVERIFY(m_store->isEnabled());
+        QVERIFY(!m_store->isAutoLearnEnabled());
     }
 
     void storedListIsReadNewestFirstKeepingTiesInOrder()
     {
         const QList<MemoryItem> stored{fact("old", 10), fact("tie A", 50), fact("newest", 90), fact("tie B", 50)};
-        m_defaults->setData(memoriesKey, QJsonDocument(JsonFields::arrayOf(stored, DateForm::SecondsSince2001)).toJson());
-        const auto store = openStore();
-        QCOMPARE(texts(*store), (QStringList{"newest", "tie A", "tie B", "old"}));
-        QCOMPARE(store->memories().first(), stored[2]);
+        m_defaults->setData(memoriesKey, storedList(stored));
+        open();
+        QCOMPARE(m_store->factTexts(), (QStringList{"newest", "tie A", "tie B", "old"}));
+        QCOMPARE(m_store->memories().first(), stored[2]);
     }
 
     void listIsStoredAsCompactArrayOfThreeKeys()
     {
-        auto store = openStore();
-        QVERIFY(store->addManual("Works as a nurse"));
+        open();
+        QVERIFY(m_store->addManual("Works as a nurse"));
+        const QList<MemoryItem> added = m_store->memories();
+        restart();
+        QCOMPARE(m_store->memories(), added);
+
         const QByteArray data = m_defaults->data(memoriesKey);
         QVERIFY(!data.contains('\n'));
         const QJsonArray array = QJsonDocument::fromJson(data).array();
         QCOMPARE(array.size(), 1);
         const QJsonObject item = array[0].toObject();
         QCOMPARE(item.keys(), (QStringList{"createdAt", "id", "text"}));
-        QCOMPARE(item["id"].toString(), store->memories()[0].id.toString(QUuid::WithoutBraces).toUpper());
+        QCOMPARE(item["id"].toString(), added[0].id.toString(QUuid::WithoutBraces).toUpper());
         QCOMPARE(item["text"].toString(), QStringLiteral("Works as a nurse"));
-        const double expected = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).msecsTo(QDateTime::currentDateTimeUtc()) / 1000.0;
-        QVERIFY(qAbs(item["createdAt"].toDouble() - expected) < 5);
-
-        const auto reread = restart();
-        QCOMPARE(reread->memories(), store->memories());
+        const QDateTime epoch2001(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+        QVERIFY(qAbs(item["createdAt"].toDouble() - epoch2001.msecsTo(QDateTime::currentDateTimeUtc()) / 1000.0) < 5);
     }
 
-    void undecodableListStartsEmptyAndStaysStoredUntilTheNextChange()
+    void unreadableListIsKeptAsideBeforeItIsReplaced()
     {
         const QByteArray broken = "[{\"id\":\"not-a-uuid\",\"text\":\"x\",\"createdAt\":1}]";
         m_defaults->setData(memoriesKey, broken);
-        const auto store = openStore();
-        QVERIFY(store->memories().isEmpty());
+        open();
+        QVERIFY(m_store->memories().isEmpty());
         QCOMPARE(m_defaults->data(memoriesKey), broken);
+        QVERIFY(m_store->keptAsidePath());
+
+        QVERIFY(m_store->addManual("Has a dog"));
+        QFile keptAside(*m_store->keptAsidePath());
+        QVERIFY(keptAside.open(QIODevice::ReadOnly));
+        QCOMPARE(keptAside.readAll(), broken);
+        QVERIFY(keptAside.fileName().startsWith(dataFolder() + "/Recovered/ovri_memories-"));
+        restart();
+        QCOMPARE(m_store->factTexts(), QStringList{"Has a dog"});
     }
 
     void duplicateTestIgnoresCaseBothWays_data()
@@ -141,74 +164,83 @@ private slots:
     {
         QFETCH(QString, candidate);
         QFETCH(bool, duplicate);
-        const auto store = openStore();
-        QVERIFY(store->addManual("Lives in Paris"));
-        QCOMPARE(store->isDuplicate(candidate), duplicate);
+        open();
+        QVERIFY(m_store->addManual("Lives in Paris"));
+        QCOMPARE(m_store->isDuplicate(candidate), duplicate);
     }
 
     void extractedFactsGoInFrontNewestFirstWithoutDuplicates()
     {
-        const auto store = openStore();
-        QVERIFY(store->addManual("Older fact"));
-        QSignalSpy changed(store.get(), &MemoryStore::memoriesChanged);
-        store->addExtracted({"Has a cat", "Lives in Paris", "Rides a bike", "lives in paris", "Plays chess"});
-        QCOMPARE(texts(*store), (QStringList{"Plays chess", "Rides a bike", "Lives in Paris", "Has a cat", "Older fact"}));
+        open();
+        QVERIFY(m_store->addManual("Older fact"));
+        QSignalSpy changed(m_store.get(), &MemoryStore::memoriesChanged);
+        m_store->addExtracted({"Has a cat", "Lives in Paris", "Rides a bike", "lives in paris", "Plays chess"});
+        const QStringList expected{"Plays chess", "Rides a bike", "Lives in Paris", "Has a cat", "Older fact"};
+        QCOMPARE(m_store->factTexts(), expected);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(restart()->factTexts(), texts(*store));
+        restart();
+        QCOMPARE(m_store->factTexts(), expected);
     }
 
     void extractedFactsStopAtTheCap()
     {
-        const auto store = openStore();
-        store->addExtracted(numberedFacts(99));
-        QCOMPARE(store->memories().size(), 99);
-        store->addExtracted({"one more", "and another"});
-        QCOMPARE(store->memories().size(), 100);
-        QCOMPARE(store->memories().first().text, QStringLiteral("one more"));
-        QCOMPARE(restart()->memories().size(), 100);
+        open();
+        m_store->addExtracted(numberedFacts(99));
+        QCOMPARE(m_store->memories().size(), 99);
+        m_store->addExtracted({"one more", "and another"});
+        QCOMPARE(m_store->memories().size(), 100);
+        QCOMPARE(m_store->memories().first().text, QStringLiteral("one more"));
+        restart();
+        QCOMPARE(m_store->memories().size(), 100);
     }
 
     void extractedDuplicatesOnlyWriteNothing()
     {
-        const auto store = openStore();
-        QVERIFY(store->addManual("Has two cats"));
-        m_defaults->remove(memoriesKey);
-        store->addExtracted({"has two cats", "two cats"});
-        store->addExtracted({});
-        QVERIFY(!m_defaults->contains(memoriesKey));
+        open();
+        QVERIFY(m_store->addManual("Has two cats"));
+        forgetStoredList();
+        m_store->setMemories({fact("Has two cats", 1)});
+        m_store->addExtracted({"has two cats", "two cats"});
+        m_store->addExtracted({});
+        restart();
+        QVERIFY(m_store->memories().isEmpty());
     }
 
     void typedFactsAreTrimmedAndRefusedWhenBlankCoveredOrFull()
     {
-        const auto store = openStore();
-        QVERIFY(store->addManual("  likes tea \n"));
-        QCOMPARE(texts(*store), QStringList{"likes tea"});
-        QVERIFY(!store->addManual("   "));
-        QVERIFY(!store->addManual("Likes tea"));
-        store->addExtracted(numberedFacts(99));
-        QVERIFY(store->isFull());
-        QVERIFY(!store->addManual("plays the cello"));
+        open();
+        QVERIFY(m_store->addManual("  likes tea \n"));
+        QCOMPARE(m_store->factTexts(), QStringList{"likes tea"});
+        QVERIFY(!m_store->addManual("   "));
+        QVERIFY(!m_store->addManual("Likes tea"));
+        m_store->addExtracted(numberedFacts(99));
+        QVERIFY(m_store->isFull());
+        QVERIFY(!m_store->addManual("plays the cello"));
     }
 
     void removeAndClear()
     {
-        auto store = openStore();
-        store->addExtracted({"Has a cat", "Rides a bike"});
-        m_defaults->remove(memoriesKey);
-        store->remove(QUuid::createUuid());
-        QCOMPARE(texts(*store), (QStringList{"Rides a bike", "Has a cat"}));
-        QVERIFY(m_defaults->contains(memoriesKey)); // written even though nothing was removed
+        open();
+        m_store->addExtracted({"Has a cat", "Rides a bike"});
+        forgetStoredList();
+        m_store->setMemories({fact("Has a cat", 1)});
+        m_store->remove(QUuid::createUuid()); // written even though nothing was removed
+        restart();
+        QCOMPARE(m_store->factTexts(), QStringList{"Has a cat"});
 
-        store->remove(store->memories().first().id);
-        QCOMPARE(texts(*store), QStringList{"Has a cat"});
-        store = restart();
-        QCOMPARE(texts(*store), QStringList{"Has a cat"});
+        m_store->addExtracted({"Rides a bike"});
+        m_store->remove(m_store->memories().first().id);
+        restart();
+        QCOMPARE(m_store->factTexts(), QStringList{"Has a cat"});
 
-        store->clearAll();
-        QVERIFY(store->memories().isEmpty());
-        m_defaults->remove(memoriesKey);
-        store->clearAll();
-        QVERIFY(!m_defaults->contains(memoriesKey));
+        m_store->clearAll();
+        QVERIFY(m_store->memories().isEmpty());
+        restart();
+        QVERIFY(m_store->memories().isEmpty());
+        m_defaults->setData(memoriesKey, storedList({fact("Stays put", 1)}));
+        m_store->clearAll(); // already empty: writes nothing
+        restart();
+        QCOMPARE(m_store->factTexts(), QStringList{"Stays put"});
     }
 
     void longerStoredListLoadsWholeButTakesNoMore()
@@ -216,25 +248,25 @@ private slots:
         QList<MemoryItem> stored;
         for (int i = 0; i < 120; ++i)
             stored << fact(QStringLiteral("stored fact %1;").arg(i), 1000 - i);
-        m_defaults->setData(memoriesKey, QJsonDocument(JsonFields::arrayOf(stored, DateForm::SecondsSince2001)).toJson());
-        const auto store = openStore();
-        QCOMPARE(store->memories().size(), 120);
-        store->addExtracted({"something new"});
-        QVERIFY(!store->addManual("something else"));
-        QCOMPARE(store->memories().size(), 120);
+        m_defaults->setData(memoriesKey, storedList(stored));
+        open();
+        QCOMPARE(m_store->memories().size(), 120);
+        m_store->addExtracted({"something new"});
+        QVERIFY(!m_store->addManual("something else"));
+        QCOMPARE(m_store->memories().size(), 120);
     }
 
     void systemTurnListsFactsOnlyWhileMemoryIsOn()
     {
-        const auto store = openStore();
-        store->addExtracted({"Is called Ana", "Lives in Porto"});
-        QCOMPARE(store->systemTurnText(), std::nullopt);
-        store->setEnabled(true);
-        QCOMPARE(store->systemTurnText(),
+        open();
+        m_store->addExtracted({"Is called Ana", "Lives in Porto"});
+        QCOMPARE(m_store->systemTurnText(), std::nullopt);
+        m_store->setEnabled(true);
+        QCOMPARE(m_store->systemTurnText(),
                  QStringLiteral("What you remember about this user from earlier conversations:\n"
                                 "- Lives in Porto\n- Is called Ana"));
-        store->clearAll();
-        QCOMPARE(store->systemTurnText(), std::nullopt);
+        m_store->clearAll();
+        QCOMPARE(m_store->systemTurnText(), std::nullopt);
     }
 };
 
