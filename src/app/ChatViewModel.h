@@ -22,6 +22,7 @@
 #include "app/PendingMCPCall.h"
 #include "app/Project.h"
 #include "app/StoredList.h"
+#include "local/LocalModelRecord.h"
 #include "providers/CustomProviderConfig.h"
 #include "providers/ModelProviderKey.h"
 #include "providers/TavoAPIService.h"
@@ -288,6 +289,19 @@ public:
     // Carries out the tool blocks of a reply that completed (the last message) and writes the tool-results
     // text; nothing when there was nothing to answer. Called by the agent loop after every such reply.
     QCoro::Task<std::optional<AgentToolRun>> executeAgentTools(QString replyText);
+
+    // ---- Memory learning (chat/ChatViewModelMemory.cpp) -------------------------------------------------
+
+    // Reviews every saved chat for facts about the user with the selected model; progress and result go
+    // to memoryBackfillStatus. Ignored while a backfill runs.
+    Q_INVOKABLE void startMemoryBackfill();
+    // Stops the running backfill before its next chat.
+    Q_INVOKABLE void cancelMemoryBackfill();
+    // The last step of every send, whatever its outcome: learns from the last exchange of the send's own
+    // chat (`chatMessages`) with the provider and model the send used. Returns at once.
+    void triggerMemoryExtractionIfNeeded(const std::optional<CustomProviderConfig> &customConfig,
+                                         const std::optional<LocalModelRecord> &localRecord, const QString &apiKey,
+                                         const QString &modelId, const QList<ChatMessage> &chatMessages);
 
 signals:
     void messagesChanged();

@@ -1,7 +1,6 @@
 #include "chat/MemoryBackfill.h"
 #include "chat/MemoryLearning.h"
 #include "chat/MemoryStore.h"
-#include "support/InMemoryCredentialStore.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TaskRunner.h"
 #include "support/TavoServiceOnLoopback.h"
@@ -71,7 +70,6 @@ class MemoryLearningTest : public QObject {
 
     std::unique_ptr<TestEnvironment> m_environment;
     std::unique_ptr<UserDefaults> m_defaults;
-    std::unique_ptr<InMemoryCredentialStore> m_credentials;
     std::unique_ptr<ScriptedHttpServer> m_server;
     std::unique_ptr<TavoServiceOnLoopback> m_tavoService;
     std::unique_ptr<MemoryStore> m_store;
@@ -110,13 +108,16 @@ class MemoryLearningTest : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        UserDefaults::shared(); // in the process's scratch folder, which outlives every test's environment
+    }
+
     void init()
     {
         m_environment = std::make_unique<TestEnvironment>();
         m_defaults = m_environment->openDefaults();
-        m_credentials = std::make_unique<InMemoryCredentialStore>();
-        m_credentials->write("tavodevs-api-key", "tavo-test-key");
-        CredentialStore::setShared(m_credentials.get());
+        m_environment->credentials().write("tavodevs-api-key", "tavo-test-key");
         m_server = std::make_unique<ScriptedHttpServer>();
         m_tavoService = std::make_unique<TavoServiceOnLoopback>(m_server->url("/v1"));
         m_store = std::make_unique<MemoryStore>(*m_defaults, m_environment->dataHome());
@@ -128,8 +129,6 @@ private slots:
         m_store.reset();
         m_tavoService.reset();
         m_server.reset();
-        CredentialStore::setShared(nullptr);
-        m_credentials.reset();
         m_defaults.reset();
         m_environment.reset();
     }
@@ -268,7 +267,7 @@ private slots:
         config.id = QUuid::createUuid();
         config.format = format;
         config.baseURL = m_server->url("/p/v1").toString();
-        m_credentials->write(customProviderKeyAccount(config.id), "provider-key");
+        m_environment->credentials().write(customProviderKeyAccount(config.id), "provider-key");
         m_server->script("POST", path, {ScriptedResponse::eventStream(stream)});
 
         const auto route = MemoryExtractor::ExtractionRoute::ofSend(config, std::nullopt, "provider-key", "m-1");
@@ -285,7 +284,7 @@ private slots:
     {
         CustomProviderConfig config;
         config.id = QUuid::createUuid();
-        m_credentials->write(customProviderKeyAccount(config.id), "provider-key");
+        m_environment->credentials().write(customProviderKeyAccount(config.id), "provider-key");
         for (const QString &address : {QStringLiteral("not a url at all"), QString()}) {
             config.baseURL = address;
             const auto route = MemoryExtractor::ExtractionRoute::ofSend(config, std::nullopt, "provider-key", "m-1");
@@ -377,7 +376,7 @@ private slots:
         const auto tavo = std::get<MemoryExtractor::ExtractionRoute>(MemoryBackfill::routeFor("tavo-model"));
         QCOMPARE(tavo.tavoApiKey, QStringLiteral("tavo-test-key"));
         QCOMPARE(tavo.modelId, QStringLiteral("tavo-model"));
-        m_credentials->remove("tavodevs-api-key");
+        m_environment->credentials().remove("tavodevs-api-key");
         QCOMPARE(std::get<QString>(MemoryBackfill::routeFor("tavo-model")),
                  QStringLiteral("Add your Tavo API key first, or switch to a model that already has one."));
     }
