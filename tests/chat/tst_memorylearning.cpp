@@ -1,6 +1,7 @@
 #include "chat/MemoryBackfill.h"
 #include "chat/MemoryLearning.h"
 #include "chat/MemoryStore.h"
+#include "providers/CustomProviderStore.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TaskRunner.h"
 #include "support/TavoServiceOnLoopback.h"
@@ -110,7 +111,9 @@ class MemoryLearningTest : public QObject {
 private slots:
     void initTestCase()
     {
-        UserDefaults::shared(); // in the process's scratch folder, which outlives every test's environment
+        // The shared stores settle in the process's scratch folder, which outlives every test's environment.
+        UserDefaults::shared();
+        CustomProviderStore::shared();
     }
 
     void init()
@@ -379,6 +382,19 @@ private slots:
         m_environment->credentials().remove("tavodevs-api-key");
         QCOMPARE(std::get<QString>(MemoryBackfill::routeFor("tavo-model")),
                  QStringLiteral("Add your Tavo API key first, or switch to a model that already has one."));
+
+        CustomProviderConfig config;
+        config.id = QUuid::createUuid();
+        config.customName = QStringLiteral("My Gateway");
+        config.modelIDs = {" custom-model "};
+        CustomProviderStore::shared().save(config, QString());
+        QCOMPARE(std::get<QString>(MemoryBackfill::routeFor("custom-model")),
+                 QStringLiteral("No API key saved for My Gateway \u2014 add one in Settings first."));
+        m_environment->credentials().write(customProviderKeyAccount(config.id), "provider-key");
+        const auto custom = std::get<MemoryExtractor::ExtractionRoute>(MemoryBackfill::routeFor("custom-model"));
+        QCOMPARE(custom.customConfig, config);
+        QCOMPARE(custom.tavoApiKey, std::nullopt);
+        CustomProviderStore::shared().remove(config.id);
     }
 
     void summaryTexts()

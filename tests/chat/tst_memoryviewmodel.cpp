@@ -1,6 +1,7 @@
 #include "app/ChatViewModel.h"
 #include "chat/MemoryExtractor.h"
 #include "chat/MemoryStore.h"
+#include "providers/CustomProviderStore.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TavoServiceOnLoopback.h"
 #include "support/TestEnvironment.h"
@@ -54,10 +55,23 @@ class MemoryViewModelTest : public QObject {
 
     MemoryStore &store() { return MemoryStore::shared(); }
 
+    // The extraction requests the Tavo service got (the view model also asks it for its models).
+    QList<RecordedRequest> extractionRequests() const
+    {
+        QList<RecordedRequest> requests;
+        for (const RecordedRequest &request : m_server->requests()) {
+            if (request.path() == tavoPath)
+                requests << request;
+        }
+        return requests;
+    }
+
 private slots:
     void initTestCase()
     {
-        MemoryStore::shared(); // in the process's scratch folder, which outlives every test's environment
+        // The shared stores settle in the process's scratch folder, which outlives every test's environment.
+        MemoryStore::shared();
+        CustomProviderStore::shared();
     }
 
     void init()
@@ -92,8 +106,8 @@ private slots:
                                                ChatMessage{.content = "Hi Ana!", .isUser = false}});
         QVERIFY(learned.wait(5000));
         QCOMPARE(store().factTexts(), QStringList{"Is called Ana"});
-        QCOMPARE(m_server->requests().size(), 1);
-        QCOMPARE(m_server->requests()[0].json()["model"].toString(), QStringLiteral("model-of-the-send"));
+        QCOMPARE(extractionRequests().size(), 1);
+        QCOMPARE(extractionRequests()[0].json()["model"].toString(), QStringLiteral("model-of-the-send"));
     }
 
     void backfillRefusalsAreItsStatus()
@@ -107,7 +121,7 @@ private slots:
         m_vm->startMemoryBackfill();
         QCOMPARE(statusOf(*m_vm), QStringLiteral("No saved chats yet to learn from."));
         QVERIFY(!m_vm->isBackfillingMemory());
-        QVERIFY(m_server->requests().isEmpty());
+        QVERIFY(extractionRequests().isEmpty());
     }
 
     void backfillRunsOverTheChatsOfItsStartAndStopsOnRequest()
@@ -126,13 +140,13 @@ private slots:
         m_vm->startMemoryBackfill();   // ignored while it runs
         QCOMPARE(statusOf(*m_vm), QStringLiteral("Starting\u2026"));
 
-        QVERIFY(QTest::qWaitFor([this] { return m_server->requests().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([this] { return extractionRequests().size() == 2; }, 5000));
         m_vm->cancelMemoryBackfill();
         QVERIFY(m_vm->memoryBackfillCancelRequested());
         QVERIFY(QTest::qWaitFor([this] { return !m_vm->isBackfillingMemory(); }, 5000));
         QCOMPARE(running.count(), 2);
         QCOMPARE(statusOf(*m_vm), QStringLiteral("Stopped after 2 of 3 chats \u2014 learned 2 new facts."));
-        QCOMPARE(m_server->requests().size(), 2);
+        QCOMPARE(extractionRequests().size(), 2);
         QVERIFY(m_vm->memoryBackfillCancelRequested());
 
         m_server->script("POST", tavoPath, {factsReply({})});
