@@ -28,7 +28,7 @@ std::optional<QString> deltaContent(const QString &line)
 {
     static const QString prefix = QStringLiteral("data: ");
     const QJsonDocument event = QJsonDocument::fromJson(line.mid(prefix.size()).toUtf8());
-    const QJsonValue content = event.object()[QStringLiteral("choices")].toArray().first()[QStringLiteral("delta")]
+    const QJsonValue content = event.object()[QStringLiteral("choices")].toArray().at(0)[QStringLiteral("delta")]
                                    [QStringLiteral("content")];
     if (!content.isString())
         return std::nullopt;

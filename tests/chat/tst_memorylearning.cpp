@@ -217,6 +217,8 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("created") << 201 << QByteArray("data: {\"choices\":[{\"delta\":{\"content\":\"[\\\"x\\\"]\"}}]}\n");
         QTest::newRow("server error") << 500 << QByteArray("{\"detail\":\"boom\"}");
+        QTest::newRow("events without content")
+            << 200 << QByteArray("data: {\"choices\":[]}\n\ndata: {\"choices\":[{\"delta\":{}}]}\n\ndata: oops\n\ndata: [DONE]\n\n");
         QTest::newRow("no data lines") << 200 << QByteArray("{\"choices\":[{\"message\":{\"content\":\"[\\\"x\\\"]\"}}]}");
     }
 
