@@ -112,6 +112,21 @@ private slots:
         app.openModelPage(first); // closed pages open again
         QCOMPARE(app.windows().size(), 3);
     }
+
+    void windowsEndWithTheApplicationObject()
+    {
+        QList<QPointer<QQuickWindow>> windows;
+        {
+            OvriDesktopApp app;
+            QVERIFY(app.launch());
+            app.openModelPage(QUrl("https://example.org/a"));
+            for (QQuickWindow *window : app.windows())
+                windows << window;
+        }
+        QCOMPARE(windows.size(), 2);
+        for (const QPointer<QQuickWindow> &window : windows)
+            QVERIFY(!window);
+    }
 };
 OVRI_TEST(MainWindowTest);
 

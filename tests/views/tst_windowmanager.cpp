@@ -5,7 +5,7 @@
 #include <QTest>
 
 // The frameless main window under a real window manager: moved by its background, resized at its edges,
-// never smaller than 800 × 600.
+// never smaller than 800 × 600; its own window buttons answer clicks and never start a move.
 class WindowManagerTest : public QObject {
     Q_OBJECT
     std::unique_ptr<DesktopSession> desktop;
@@ -63,6 +63,17 @@ private slots:
         desktop->xdotool({"windowsize", window, "300", "200"});
         QTest::qWait(300);
         QCOMPARE(desktop->geometry(window).size(), QSize(800, 600));
+    }
+
+    void windowButtonsAnswerClicks()
+    {
+        const QRect before = desktop->geometry(window);
+        const QPoint zoomCentre = before.topLeft() + QPoint(65 + 7, 27 + 8);
+        desktop->drag(zoomCentre, zoomCentre + QPoint(3, 2)); // a hand is never quite still
+        QTRY_VERIFY(desktop->geometry(window).width() > before.width());
+        QCOMPARE(desktop->geometry(window).topLeft(), QPoint(0, 0));
+        desktop->drag(QPoint(72, 35), QPoint(74, 36)); // maximised: the button is at the screen's corner
+        QTRY_COMPARE(desktop->geometry(window), before);
     }
 };
 OVRI_TEST(WindowManagerTest);

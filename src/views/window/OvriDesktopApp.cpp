@@ -30,6 +30,9 @@ OvriDesktopApp::OvriDesktopApp()
 
 OvriDesktopApp::~OvriDesktopApp()
 {
+    // The model pages are ours, not the engine's: they go before the engine they were built with.
+    for (const QPointer<QQuickWindow> &page : std::as_const(m_modelPages))
+        delete page.data();
     theApp = nullptr;
 }
 
