@@ -64,3 +64,8 @@ QString SymbolIcons::resourcePath(const QString &symbolName)
     const auto file = table().constFind(symbolName);
     return file == table().constEnd() ? QString() : ResourceBundle::path("icons/" + *file + ".svg");
 }
+
+QStringList SymbolIcons::symbols()
+{
+    return table().keys();
+}

@@ -30,8 +30,11 @@ class SymbolIconsTest : public QObject {
 private slots:
     void everySymbolOfTheTableHasItsFile()
     {
+        const QStringList symbols = SymbolIcons::symbols();
         for (const char *symbol : {"xmark", "minus", "arrow.up.left.and.arrow.down.right", "arrow.down.right.and.arrow.up.left"})
-            QVERIFY2(QFile::exists(SymbolIcons::resourcePath(symbol)), symbol);
+            QVERIFY2(symbols.contains(symbol), symbol);
+        for (const QString &symbol : symbols)
+            QVERIFY2(QFile::exists(SymbolIcons::resourcePath(symbol)), qPrintable(symbol));
         QCOMPARE(SymbolIcons::resourcePath("no.such.symbol"), QString());
     }
 
