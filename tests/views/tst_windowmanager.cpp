@@ -5,7 +5,8 @@
 #include <QTest>
 
 // The frameless main window under a real window manager: moved by its background, resized at its edges,
-// never smaller than 800 × 600; its own window buttons answer clicks and never start a move.
+// never smaller than 800 × 600; its own window buttons answer clicks and never start a move; a second launch
+// brings the minimised window back.
 class WindowManagerTest : public QObject {
     Q_OBJECT
     std::unique_ptr<DesktopSession> desktop;
@@ -63,6 +64,22 @@ private slots:
         desktop->xdotool({"windowsize", window, "300", "200"});
         QTest::qWait(300);
         QCOMPARE(desktop->geometry(window).size(), QSize(800, 600));
+    }
+
+    void secondLaunchBringsBackTheMinimisedWindow()
+    {
+        const QPoint minimiseCentre = desktop->geometry(window).topLeft() + QPoint(45 + 7, 27 + 8);
+        desktop->drag(minimiseCentre, minimiseCentre); // our own minimise button
+        QTRY_VERIFY(!desktop->xdotool({"search", "--onlyvisible", "--pid", QString::number(program.processId())})
+                         .contains(window));
+        QProcess second;
+        second.setProcessEnvironment(desktop->environment());
+        second.start(OVRI_PROGRAM);
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_VERIFY(desktop->xdotool({"search", "--onlyvisible", "--pid", QString::number(program.processId())})
+                        .contains(window));
+        QTRY_COMPARE(desktop->xdotool({"getactivewindow"}), window);
     }
 
     void windowButtonsAnswerClicks()
