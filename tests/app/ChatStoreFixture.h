@@ -69,3 +69,35 @@ inline void send(ChatViewModel &vm, const QString &text)
     vm.appendMessage(userMessage(text));
     vm.saveMessages();
 }
+
+inline const QString conversationsKey = QStringLiteral("tavo_conversations");
+inline const QString projectsKey = QStringLiteral("tavo_projects");
+
+inline const Conversation *find(const QList<Conversation> &list, const QUuid &id)
+{
+    for (const Conversation &c : list) {
+        if (c.id == id)
+            return &c;
+    }
+    return nullptr;
+}
+
+inline QList<QUuid> idsOf(const QList<Conversation> &list)
+{
+    QList<QUuid> ids;
+    for (const Conversation &c : list)
+        ids << c.id;
+    return ids;
+}
+
+// A conversation as a stored list holds it: one user message, created and updated at `updatedAt`.
+inline Conversation storedChat(const QString &title, const char *updatedAt, std::optional<QUuid> projectId = std::nullopt)
+{
+    const QDateTime date = QDateTime::fromString(QString::fromLatin1(updatedAt), Qt::ISODate);
+    return Conversation{QUuid::createUuid(), title, {userMessage(title)}, date, date, false, projectId};
+}
+
+inline QByteArray storeForm(const QList<Conversation> &list)
+{
+    return JsonFields::encodeList(list, DateForm::SecondsSince2001, QJsonDocument::Compact);
+}
