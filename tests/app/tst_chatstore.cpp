@@ -4,6 +4,7 @@
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -325,6 +326,29 @@ private slots:
         f.restart();
         QCOMPARE(f.vm().conversations().size(), 1);
         QVERIFY(f.vm().projects().isEmpty());
+    }
+
+    void quittingWritesTheChatStillBeingEncoded()
+    {
+        // A chat saved just before the application quits is still being encoded in the background when
+        // the quit comes; the quit waits for it and makes it durable.
+        TestEnvironment env;
+        constexpr int characters = 20'000'000;
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + env.root() + "/no-bus"); // no keyring
+        child.setProcessEnvironment(environment);
+        child.start(CHAT_QUIT_CHILD, {QString::number(characters)});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+
+        const auto defaults = env.openDefaults();
+        QVERIFY(defaults->contains(conversationsKey));
+        const QList<Conversation> stored = JsonFields::decodeList<Conversation>(defaults->data(conversationsKey),
+                                                                                DateForm::SecondsSince2001);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().messages.first().content.size(), characters);
     }
 
     void leavingTheOpenChatStopsItsSend()
