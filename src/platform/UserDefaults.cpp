@@ -74,13 +74,13 @@ public:
             qWarning("UserDefaults: ignoring a change to an empty key");
             return;
         }
-        {
-            QWriteLocker locker(&lock);
-            if (contents)
-                values.insert(key, *contents);
-            else if (!values.remove(key))
-                return;
-        }
+        // Memory and disk take changes in the same order: two threads changing one key at once must not
+        // leave one value in memory and the other on disk.
+        QWriteLocker locker(&lock);
+        if (contents)
+            values.insert(key, *contents);
+        else if (!values.remove(key))
+            return;
         writer->schedule(key, std::move(contents));
     }
 
