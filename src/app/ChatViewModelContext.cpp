@@ -3,8 +3,8 @@
 #include "app/ChatViewModel.h"
 
 #include "app/ContextWindowEstimator.h"
+#include "app/Graphemes.h"
 #include "local/LocalAIManager.h"
-#include "providers/UserPerceivedCharacters.h"
 
 #include <QPointer>
 
@@ -12,7 +12,7 @@ int ChatViewModel::estimatedUsedTokens() const
 {
     qint64 characters = 0;
     for (const ChatMessage &message : messages())
-        characters += UserPerceivedCharacters::count(message.content);
+        characters += Graphemes::count(message.content);
     return ContextWindowEstimator::estimatedTokens(characters);
 }
 

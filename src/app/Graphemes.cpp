@@ -89,6 +89,16 @@ qsizetype Graphemes::count(const QString &text)
     return characters;
 }
 
+QList<qsizetype> Graphemes::ends(const QString &text)
+{
+    QList<qsizetype> result;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary())
+        if (wholeCodePoints(text, end) == end)
+            result << end;
+    return result;
+}
+
 QString Graphemes::prefix(const QString &text, qsizetype n)
 {
     if (n <= 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // Lengths and cuts of texts in user-perceived characters (grapheme clusters), never in UTF-16 units:
@@ -8,6 +9,9 @@
 namespace Graphemes {
 
 qsizetype count(const QString &text);
+
+// The end offset (in UTF-16 units) of every character of `text`, in order; never inside a surrogate pair.
+QList<qsizetype> ends(const QString &text);
 
 // The first `n` characters (the whole text when it has at most `n`).
 QString prefix(const QString &text, qsizetype n);

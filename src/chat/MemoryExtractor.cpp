@@ -1,7 +1,7 @@
 #include "chat/MemoryExtractor.h"
 
 #include "app/Conversation.h"
-#include "providers/UserPerceivedCharacters.h"
+#include "app/Graphemes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -58,7 +58,7 @@ QString transcript(const Conversation &conversation)
             continue;
         const QString line =
             (message.isUser ? QStringLiteral("User: ") : QStringLiteral("Assistant: ")) + message.content;
-        const qsizetype length = UserPerceivedCharacters::count(line);
+        const qsizetype length = Graphemes::count(line);
         if (total + length > maxTranscriptCharacters)
             break;
         total += length;
@@ -110,7 +110,7 @@ QStringList parseFacts(const QString &reply)
         if (!element.isString())
             return {};
         const QString fact = element.toString().trimmed();
-        if (!fact.isEmpty() && UserPerceivedCharacters::count(fact) < maxFactCharacters)
+        if (!fact.isEmpty() && Graphemes::count(fact) < maxFactCharacters)
             facts << fact;
     }
     return facts;

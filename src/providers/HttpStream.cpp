@@ -106,11 +106,14 @@ QCoro::Task<std::optional<QByteArray>> HttpStream::readPiece()
     }
 }
 
-QCoro::Task<QByteArray> HttpStream::readAll()
+QCoro::Task<QByteArray> HttpStream::readAll(qsizetype maxBytes)
 {
     QByteArray all;
-    while (const auto piece = co_await readPiece())
+    while (const auto piece = co_await readPiece()) {
+        if (all.size() + piece->size() > maxBytes)
+            throw NetworkError(NetworkError::Kind::BadServerResponse, QStringLiteral("The server's answer is too large."));
         all += *piece;
+    }
     co_return all;
 }
 
@@ -132,6 +135,8 @@ QCoro::Task<void> HttpStream::readLines(std::function<bool(const QString &line)>
         for (const QString &line : reader.feed(*piece))
             if (!handle(line))
                 co_return;
+        if (reader.lineTooLong())
+            throw NetworkError(NetworkError::Kind::BadServerResponse, QStringLiteral("The server sent a line that is too long."));
     }
     if (const auto last = reader.finish())
         handle(*last);

@@ -45,12 +45,17 @@ public:
     // The next piece of the body, or nothing once the body is complete. Bytes that arrived before a
     // failure are handed out before the failure is thrown.
     QCoro::Task<std::optional<QByteArray>> readPiece();
-    QCoro::Task<QByteArray> readAll();
+
+    // The whole body. A body larger than `maxBytes` is not read to its end: NetworkError (a bad server
+    // response), so a server that never ends its answer cannot fill the memory.
+    static constexpr qsizetype maxBodyBytes = 128 * 1024 * 1024;
+    QCoro::Task<QByteArray> readAll(qsizetype maxBytes = maxBodyBytes);
 
     // Hands every line of the body to `handle` as it arrives (LF, CR LF or CR end a line; UTF-8 is
     // decoded per whole line), until the body ends or `handle` returns false. When the body breaks
     // off, the line in progress is handed over before the failure is thrown, unless the exchange was
-    // cancelled.
+    // cancelled. A line longer than StreamLineReader::maxLineBytes ends the read with NetworkError (a
+    // bad server response) after the lines before it.
     QCoro::Task<void> readLines(std::function<bool(const QString &line)> handle);
 
 private:

@@ -1,9 +1,9 @@
 #include "providers/ProviderRequests.h"
 
 #include "app/APIClientError.h"
+#include "app/Graphemes.h"
 #include "providers/CustomProviderAPIService.h"
 #include "providers/TypewriterStreamController.h"
-#include "providers/UserPerceivedCharacters.h"
 #include "stats/StatisticsTracker.h"
 
 #include <QJsonDocument>
@@ -63,7 +63,7 @@ void throwIfErrorEvent(const QJsonObject &event)
 void show(TypewriterStreamController &typewriter, const QString &text)
 {
     typewriter.append(text);
-    StatisticsTracker::shared().recordGeneratedCharacters(UserPerceivedCharacters::count(text));
+    StatisticsTracker::shared().recordGeneratedCharacters(Graphemes::count(text));
 }
 
 } // namespace ProviderRequests

@@ -5,6 +5,8 @@
 QStringList StreamLineReader::feed(const QByteArray &piece)
 {
     QStringList lines;
+    if (m_lineTooLong)
+        return lines;
     const char *cursor = piece.constData();
     const char *const end = cursor + piece.size();
 
@@ -15,6 +17,11 @@ QStringList StreamLineReader::feed(const QByteArray &piece)
 
     while (cursor != end) {
         const char *lineEnd = std::find_if(cursor, end, [](char c) { return c == '\n' || c == '\r'; });
+        if (m_unfinished.size() + (lineEnd - cursor) > maxLineBytes) {
+            m_lineTooLong = true;
+            m_unfinished.clear();
+            break;
+        }
         if (lineEnd == end) {
             m_unfinished.append(cursor, end - cursor);
             break;

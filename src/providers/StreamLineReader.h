@@ -12,8 +12,14 @@
 // unfinished line before it, never on how much of the stream came earlier.
 class StreamLineReader {
 public:
-    // The lines that `piece` completes, in order, without their line ends.
+    // No event of a streamed reply comes near this; a server that never ends its line must not be
+    // able to fill the memory.
+    static constexpr qsizetype maxLineBytes = 16 * 1024 * 1024;
+
+    // The lines that `piece` completes, in order, without their line ends. Once a line grows longer
+    // than maxLineBytes, the lines before it are handed out and nothing more is read.
     QStringList feed(const QByteArray &piece);
+    bool lineTooLong() const { return m_lineTooLong; }
 
     // At the end of the stream: the last line when it had no line end, else nothing.
     std::optional<QString> finish();
@@ -21,4 +27,5 @@ public:
 private:
     QByteArray m_unfinished;
     bool m_lastPieceEndedInCR = false;
+    bool m_lineTooLong = false;
 };

@@ -1,6 +1,6 @@
 #include "providers/TypewriterStreamController.h"
 
-#include "providers/UserPerceivedCharacters.h"
+#include "app/Graphemes.h"
 
 #include <algorithm>
 #include <utility>
@@ -24,7 +24,7 @@ void TypewriterStreamController::append(const QString &fragment)
 {
     if (fragment.isEmpty())
         return;
-    const QList<qsizetype> ends = UserPerceivedCharacters::ends(fragment);
+    const QList<qsizetype> ends = Graphemes::ends(fragment);
     const double now = m_clock.now();
     if (m_lastAppendTime) {
         const double elapsed = now - *m_lastAppendTime;

@@ -278,6 +278,18 @@ private slots:
         QCOMPARE(h.recorder.shown, QString("Partial reply"));
     }
 
+    void endlessLineEndsTheReadAfterTheText()
+    {
+        // A server that sends one line without end and keeps the connection open.
+        OpenAIHarness h;
+        ScriptedResponse endless = ScriptedResponse::eventStream(
+            content("Before") + "data: " + QByteArray(StreamLineReader::maxLineBytes + 1, 'a'));
+        endless.ending = ScriptedResponse::Ending::KeepOpen;
+        h.answer({endless});
+        QCOMPARE(failureText(h.stream()), QString("The server sent a line that is too long."));
+        QCOMPARE(h.recorder.shown, QString("Before"));
+    }
+
     void errorInsideTheStreamFollowsTheText()
     {
         OpenAIHarness h;

@@ -51,6 +51,23 @@ private slots:
         QCOMPARE(reader.finish(), std::nullopt);
     }
 
+    void lineLongerThanTheLimitEndsTheRead()
+    {
+        StreamLineReader reader;
+        const QByteArray mebibyte(1024 * 1024, 'a');
+        QCOMPARE(reader.feed("data: first\n" + mebibyte), QStringList{"data: first"});
+        for (qsizetype fed = mebibyte.size(); fed <= StreamLineReader::maxLineBytes; fed += mebibyte.size())
+            QVERIFY(reader.feed(mebibyte).isEmpty());
+        QVERIFY(reader.lineTooLong());
+        QVERIFY(reader.feed("\ndata: later\n").isEmpty()); // nothing more is read
+        QCOMPARE(reader.finish(), std::nullopt);
+
+        StreamLineReader atTheLimit; // a line of exactly the limit is still a line
+        const QStringList lines = atTheLimit.feed(QByteArray(StreamLineReader::maxLineBytes, 'b') + "\nnext\n");
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(!atTheLimit.lineTooLong());
+    }
+
     void invalidBytesDoNotStopTheReader()
     {
         const QStringList lines = readAll("bad \xff\xfe\nok\n", 3);

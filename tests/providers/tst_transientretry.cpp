@@ -132,6 +132,26 @@ private slots:
         QCOMPARE(TaskRunner::run(read()), QByteArray("data: one\n\ndata: tw|cut"));
     }
 
+    void endlessBodyIsNotReadWhole()
+    {
+        // A server that never ends its answer: the read stops at the limit instead of filling the memory.
+        ScriptedHttpServer server;
+        ScriptedResponse endless = ScriptedResponse::text(500, QByteArray(4096, 'x'));
+        endless.ending = ScriptedResponse::Ending::KeepOpen;
+        server.script("POST", "/v1/x", {endless});
+        auto read = [&]() -> QCoro::Task<QByteArray> {
+            auto stream = co_await TransientHTTPRetry::send(postTo(server.url("/v1/x")), 5);
+            co_return co_await stream->readAll(1024);
+        };
+        try {
+            TaskRunner::run(read());
+            QFAIL("a body past the limit must fail");
+        } catch (const NetworkError &error) {
+            QCOMPARE(error.kind(), NetworkError::Kind::BadServerResponse);
+            QCOMPARE(error.text(), QString("The server's answer is too large."));
+        }
+    }
+
     void keyedRequestsStayOnTheirOrigin()
     {
         ScriptedHttpServer origin;

@@ -168,6 +168,15 @@ private slots:
         QCOMPARE(h.typewriter.characterCount(), 4);
         h.clock.advance(200ms);
         QCOMPARE(h.shown, (QStringList{"a", "ab", "ab" + family, "ab" + family + accented}));
+
+        // Qt's segmentation finds a boundary inside an emoji that a spacing mark follows; the reveal
+        // still never shows half of its surrogate pair.
+        Harness marked;
+        marked.typewriter.append(QString::fromUtf8("😀\u0903x"));
+        marked.clock.advance(200ms);
+        for (const QString &text : marked.shown)
+            QVERIFY(!text.back().isHighSurrogate());
+        QCOMPARE(marked.shown.last(), QString::fromUtf8("😀\u0903x"));
     }
 
     void instantModeShowsEverythingAtOnce()
