@@ -1,6 +1,7 @@
 #include "app/AppearanceSettings.h"
 
 #include "app/AccentColorOption.h"
+#include "app/PersistedSwitch.h"
 #include "platform/UserDefaults.h"
 
 #include <QJsonValue>
@@ -63,16 +64,6 @@ E readCase(const UserDefaults &defaults, const QString &key, const StoredTexts<E
     return fallback;
 }
 
-// A switch as the first platform read Boolean settings: `fallback` when nothing is stored, a number counts
-// as on when it is not zero, anything else that is not a Boolean as off.
-bool readSwitch(const UserDefaults &defaults, const QString &key, bool fallback)
-{
-    const QJsonValue stored = defaults.value(key);
-    if (stored.isUndefined())
-        return fallback;
-    return stored.isBool() ? stored.toBool() : stored.toDouble() != 0;
-}
-
 template <typename T, typename Write>
 void assign(T &field, const T &value, Write write, void (AppearanceSettings::*changed)(), AppearanceSettings *self)
 {
@@ -97,8 +88,8 @@ AppearanceSettings::AppearanceSettings(UserDefaults &defaults, QObject *parent)
     , m_fontSize(readCase(defaults, fontSizeKey, fontSizeTexts, defaultFontSize))
     , m_accentColorId(defaults.value(accentKey).isString() ? defaults.value(accentKey).toString() : defaultAccentId)
     , m_notificationPosition(readCase(defaults, notificationKey, notificationTexts, defaultNotificationPosition))
-    , m_showTokenSpeed(readSwitch(defaults, tokenSpeedKey, defaultShowTokenSpeed))
-    , m_coloredUserBubble(readSwitch(defaults, userBubbleKey, defaultColoredUserBubble))
+    , m_showTokenSpeed(PersistedSwitch::readStored(defaults.value(tokenSpeedKey), defaultShowTokenSpeed))
+    , m_coloredUserBubble(PersistedSwitch::readStored(defaults.value(userBubbleKey), defaultColoredUserBubble))
 {
 }
 

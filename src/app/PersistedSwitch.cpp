@@ -2,17 +2,15 @@
 
 #include "platform/UserDefaults.h"
 
-namespace {
-bool readSwitch(const QJsonValue &stored, bool defaultValue)
+bool PersistedSwitch::readStored(const QJsonValue &stored, bool defaultValue)
 {
     if (stored.isUndefined())
         return defaultValue;
     return stored.isBool() ? stored.toBool() : stored.toDouble() != 0;
 }
-} // namespace
 
 PersistedSwitch::PersistedSwitch(UserDefaults &defaults, QString key, bool defaultValue, QObject *parent)
-    : QObject(parent), m_defaults(defaults), m_key(std::move(key)), m_enabled(readSwitch(defaults.value(m_key), defaultValue))
+    : QObject(parent), m_defaults(defaults), m_key(std::move(key)), m_enabled(readStored(defaults.value(m_key), defaultValue))
 {
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QObject>
 #include <QString>
 
@@ -11,6 +12,10 @@ class PersistedSwitch : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isEnabled READ isEnabled WRITE setEnabled NOTIFY isEnabledChanged)
 public:
+    // A stored switch as a Boolean setting of the first platform was read: `defaultValue` when nothing is
+    // stored, a number is on when it is not zero, anything else that is not a Boolean is off.
+    static bool readStored(const QJsonValue &stored, bool defaultValue);
+
     bool isEnabled() const { return m_enabled; }
     // Writes the new value at once; setting the current value notifies no one and writes nothing.
     void setEnabled(bool enabled);
@@ -19,9 +24,7 @@ signals:
     void isEnabledChanged();
 
 protected:
-    // Takes `defaultValue` while `key` has never been written. A stored value is read as a Boolean setting
-    // of the first platform was: a number is on when it is not zero, anything else that is not a Boolean
-    // is off.
+    // Takes `defaultValue` while `key` has never been written; a stored value is read by readStored().
     PersistedSwitch(UserDefaults &defaults, QString key, bool defaultValue, QObject *parent);
 
 private:
