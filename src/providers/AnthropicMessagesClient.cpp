@@ -1,6 +1,4 @@
-#include "app/APIClientError.h"
 #include "providers/CustomProviderAPIService.h"
-#include "providers/HttpStream.h"
 #include "providers/ProviderRequests.h"
 
 #include <QJsonArray>
@@ -41,6 +39,18 @@ QJsonObject requestBody(const QString &modelId, const QList<HistoryTurn> &histor
     return body;
 }
 
+// The text of a "content_block_delta" event; "message_stop" ends the reply. Reasoning is not shown.
+ProviderRequests::TextEvent readEvent(const QJsonObject &event)
+{
+    const QString type = event.value(QLatin1String("type")).toString();
+    if (type == QLatin1String("message_stop"))
+        return {std::nullopt, true};
+    const QJsonValue text = event.value(QLatin1String("delta")).toObject().value(QLatin1String("text"));
+    if (type == QLatin1String("content_block_delta") && text.isString())
+        return {text.toString()};
+    return {};
+}
+
 } // namespace
 
 QCoro::Task<void> streamAnthropicMessages(QUrl base, QString apiKey, QString modelId, QList<HistoryTurn> history,
@@ -50,30 +60,7 @@ QCoro::Task<void> streamAnthropicMessages(QUrl base, QString apiKey, QString mod
                                                      requestBody(modelId, history));
     request.request.setRawHeader("x-api-key", apiKey.toUtf8());
     request.request.setRawHeader("anthropic-version", "2023-06-01");
-
-    auto reply = co_await HttpStream::open(request, cancel);
-    co_await ProviderRequests::throwUnlessOK(*reply);
-
-    bool shownText = false;
-    co_await reply->readLines([&](const QString &line) {
-        const auto event = ProviderRequests::eventObject(line);
-        if (!event)
-            return true;
-        ProviderRequests::throwIfErrorEvent(*event);
-        const QString type = event->value(QLatin1String("type")).toString();
-        if (type == QLatin1String("message_stop"))
-            return false;
-        if (type == QLatin1String("content_block_delta")) {
-            const QJsonValue text = event->value(QLatin1String("delta")).toObject().value(QLatin1String("text"));
-            if (text.isString()) {
-                ProviderRequests::show(typewriter, text.toString());
-                shownText = true;
-            }
-        }
-        return true;
-    });
-    if (!shownText)
-        throw APIClientError::emptyResponse();
+    co_await ProviderRequests::streamTextEvents(std::move(request), typewriter, readEvent, std::move(cancel));
 }
 
 } // namespace CustomProviderAPIService

@@ -1,6 +1,5 @@
 #include "app/APIClientError.h"
 #include "providers/CustomProviderAPIService.h"
-#include "providers/HttpStream.h"
 #include "providers/ProviderRequests.h"
 
 #include <QJsonArray>
@@ -46,6 +45,18 @@ QJsonObject requestBody(const QList<HistoryTurn> &history)
     return {{"contents", contents}};
 }
 
+// The text of the first part of the first candidate; the other parts and candidates are not shown.
+ProviderRequests::TextEvent readEvent(const QJsonObject &event)
+{
+    const QJsonArray candidates = event.value(QLatin1String("candidates")).toArray();
+    const QJsonArray parts =
+        candidates.first().toObject().value(QLatin1String("content")).toObject().value(QLatin1String("parts")).toArray();
+    const QJsonValue text = parts.first().toObject().value(QLatin1String("text"));
+    if (text.isString())
+        return {text.toString()};
+    return {};
+}
+
 } // namespace
 
 QCoro::Task<void> streamGoogleGemini(QUrl base, QString apiKey, QString modelId, QList<HistoryTurn> history,
@@ -58,27 +69,7 @@ QCoro::Task<void> streamGoogleGemini(QUrl base, QString apiKey, QString modelId,
     HttpRequest request = ProviderRequests::jsonPost(url, requestBody(history));
     request.request.setRawHeader("x-goog-api-key", apiKey.toUtf8());
 
-    auto reply = co_await HttpStream::open(request, cancel);
-    co_await ProviderRequests::throwUnlessOK(*reply);
-
-    bool shownText = false;
-    co_await reply->readLines([&](const QString &line) {
-        const auto event = ProviderRequests::eventObject(line);
-        if (!event)
-            return true;
-        ProviderRequests::throwIfErrorEvent(*event);
-        const QJsonArray candidates = event->value(QLatin1String("candidates")).toArray();
-        const QJsonArray parts = candidates.first().toObject().value(QLatin1String("content")).toObject()
-                                     .value(QLatin1String("parts")).toArray();
-        const QJsonValue text = parts.first().toObject().value(QLatin1String("text"));
-        if (text.isString()) {
-            ProviderRequests::show(typewriter, text.toString());
-            shownText = true;
-        }
-        return true;
-    });
-    if (!shownText)
-        throw APIClientError::emptyResponse();
+    co_await ProviderRequests::streamTextEvents(std::move(request), typewriter, readEvent, std::move(cancel));
 }
 
 } // namespace CustomProviderAPIService

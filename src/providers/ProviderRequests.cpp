@@ -35,14 +35,6 @@ HttpRequest jsonPost(const QUrl &url, const QJsonObject &body, int timeoutSecond
     return request;
 }
 
-QCoro::Task<void> throwUnlessOK(HttpStream &stream)
-{
-    if (stream.status() == 200)
-        co_return;
-    const QString message = co_await CustomProviderAPIService::readErrorBody(stream);
-    throw APIClientError::httpError(stream.status(), message);
-}
-
 std::optional<QJsonObject> eventObject(const QString &line)
 {
     if (!line.startsWith(QLatin1String("data: ")))
@@ -64,6 +56,32 @@ void show(TypewriterStreamController &typewriter, const QString &text)
 {
     typewriter.append(text);
     StatisticsTracker::shared().recordGeneratedCharacters(Graphemes::count(text));
+}
+
+QCoro::Task<void> streamTextEvents(HttpRequest request, TypewriterStreamController &typewriter,
+                                   std::function<TextEvent(const QJsonObject &event)> read, CancellationToken cancel)
+{
+    auto reply = co_await HttpStream::open(std::move(request), std::move(cancel));
+    if (reply->status() != 200) {
+        const QString message = co_await CustomProviderAPIService::readErrorBody(*reply);
+        throw APIClientError::httpError(reply->status(), message);
+    }
+
+    bool shownText = false;
+    co_await reply->readLines([&](const QString &line) {
+        const auto event = eventObject(line);
+        if (!event)
+            return true;
+        throwIfErrorEvent(*event);
+        const TextEvent reading = read(*event);
+        if (reading.text) {
+            show(typewriter, *reading.text);
+            shownText = true;
+        }
+        return !reading.endsReply;
+    });
+    if (!shownText)
+        throw APIClientError::emptyResponse();
 }
 
 } // namespace ProviderRequests

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 class TypewriterStreamController;
@@ -23,9 +24,6 @@ QUrl appendingPath(const QUrl &base, const QString &path);
 // A keyed POST of `body` as compact JSON with "Content-Type: application/json".
 HttpRequest jsonPost(const QUrl &url, const QJsonObject &body, int timeoutSeconds = 120);
 
-// Throws APIClientError::httpError with the message of the body unless the status is exactly 200.
-QCoro::Task<void> throwUnlessOK(HttpStream &stream);
-
 // The JSON object after "data: " on an event line; nothing for other lines and for payloads that are
 // not a JSON object.
 std::optional<QJsonObject> eventObject(const QString &line);
@@ -36,5 +34,18 @@ void throwIfErrorEvent(const QJsonObject &event);
 
 // Appends a piece of reply text to the typewriter, then counts it with the statistics tracker.
 void show(TypewriterStreamController &typewriter, const QString &text);
+
+// What one event of a stream that carries text only holds: a piece of the reply, or its end.
+struct TextEvent {
+    std::optional<QString> text;
+    bool endsReply = false; // nothing after this event is read
+};
+
+// Sends `request` once and shows, in order, the text that `read` finds in the "data: " events of a
+// 200 answer, until the body ends or an event ends the reply. Throws APIClientError: httpError with
+// the message of the body for any other status, the error an event reports, emptyResponse when no
+// event carried text (an empty text counts as text).
+QCoro::Task<void> streamTextEvents(HttpRequest request, TypewriterStreamController &typewriter,
+                                   std::function<TextEvent(const QJsonObject &event)> read, CancellationToken cancel);
 
 } // namespace ProviderRequests
