@@ -38,7 +38,9 @@ QString AttachmentStore::directory() const
 MessageAttachment AttachmentStore::importFile(const QString &sourcePath, AttachmentKind kind) const
 {
     const QString fileName = QFileInfo(sourcePath).fileName();
-    const QString storedName = freshStoredName(fileName);
+    // A backslash is an ordinary character in a file name here, but a stored name holding one would count
+    // as leaving the folder and the copy would never be found again.
+    const QString storedName = freshStoredName(QString(fileName).replace(QLatin1Char('\\'), QLatin1Char('_')));
     const QString destination = directory() + QLatin1Char('/') + storedName;
 
     QFile existing(destination);

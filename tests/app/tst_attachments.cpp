@@ -66,6 +66,17 @@ private slots:
         QCOMPARE(f.vm().pendingAttachmentList()->rowCount(), 2);
     }
 
+    void aBackslashInTheNameStillFindsTheCopy()
+    {
+        ChatStoreFixture f;
+        QTemporaryDir source;
+        f.vm().addAttachment(writeFile(source.filePath("before\\after.png"), pngBytes()));
+        const MessageAttachment added = f.vm().pendingAttachments().value(0);
+        QCOMPARE(added.fileName, QStringLiteral("before\\after.png"));
+        QVERIFY(added.storedFileName.endsWith(QStringLiteral("-before_after.png")));
+        QCOMPARE(f.vm().attachmentStore().loadImage(added).size(), QSize(4, 3));
+    }
+
     void kindFollowsTheContent()
     {
         ChatStoreFixture f;
