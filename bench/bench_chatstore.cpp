@@ -2,6 +2,7 @@
 // message, and computing the sorted and pinned conversation lists.
 #include "app/ChatViewModel.h"
 #include "platform/UserDefaults.h"
+#include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -110,6 +111,9 @@ BENCHMARK(SortedAndPinnedListsOf5000)->Unit(benchmark::kMillisecond)->UseRealTim
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The view model also reaches the shared stores (provider and model settings, the keyring): keep them
+    // in a scratch location, away from the settings and keys of whoever runs the benchmark.
+    TestEnvironment scratch;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
