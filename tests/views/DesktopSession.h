@@ -86,7 +86,10 @@ public:
     void drag(QPoint from, QPoint to) const
     {
         const QPoint step = (to - from) / 4;
-        QStringList arguments{"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"};
+        // The window manager takes the move or resize over from where the pointer is when the program asks
+        // for it; the pause lets a program slowed down by a busy machine ask before the pointer moves on.
+        QStringList arguments{"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1",
+                              "sleep", "0.5"};
         for (int i = 1; i <= 4; ++i) {
             const QPoint at = i == 4 ? to : from + step * i;
             arguments << "sleep" << "0.1" << "mousemove" << QString::number(at.x()) << QString::number(at.y());

@@ -70,6 +70,9 @@ private slots:
         QQuickWindow *window = app.mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         const QPoint zoomCentre = item(window, "zoomButton")->mapToScene({7, 8}).toPoint();
+        QVERIFY(!item(window, "closeButton")->property("showsSymbol").toBool());
+        QTest::mouseMove(window, zoomCentre); // the pointer over one button shows the symbols of all three
+        QTRY_VERIFY(item(window, "closeButton")->property("showsSymbol").toBool());
         QTest::mouseClick(window, Qt::LeftButton, {}, zoomCentre);
         QTRY_COMPARE(window->visibility(), QWindow::Maximized);
         QTest::mouseClick(window, Qt::LeftButton, {}, zoomCentre);

@@ -32,7 +32,10 @@ Item {
         }
     }
 
-    TapHandler {
-        onTapped: button.clicked()
+    // Clicks on release inside, however long the press lasted, and keeps the press from the window's
+    // background (which would start a move).
+    MouseArea {
+        anchors.fill: parent
+        onClicked: button.clicked()
     }
 }
