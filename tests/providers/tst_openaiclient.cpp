@@ -288,6 +288,7 @@ private slots:
         h.answer({endless});
         QCOMPARE(failureText(h.stream()), QString("The server sent a line that is too long."));
         QCOMPARE(h.recorder.shown, QString("Before"));
+        QTRY_COMPARE_WITH_TIMEOUT(h.server.openConnections(), 0, 1000); // the endless answer is not left running
     }
 
     void errorInsideTheStreamFollowsTheText()
