@@ -135,6 +135,7 @@ private slots:
         QTest::newRow("not UTF-8") << 400 << QByteArray("\xff\xfe\xfd") << "API error (400): Unknown error";
         QTest::newRow("500 has the hint") << 500 << QByteArray("oops") << "API error (500): oops" + serverHint;
         QTest::newRow("201 is a failure") << 201 << QByteArray("created") << "API error (201): created";
+        QTest::newRow("407 from the server") << 407 << QByteArray(R"({"message":"sign in first"})") << "API error (407): sign in first";
     }
 
     void httpErrorsGiveTheExactTexts()
