@@ -54,6 +54,7 @@ ChatViewModel::ChatViewModel(UserDefaults &defaults, const QString &dataFolder, 
       m_unpinnedUnfiledConversationList(new ConversationListModel(this)),
       m_projectList(new ProjectListModel(this))
 {
+    m_attachmentCopies.setMaxThreadCount(1);
     connectConfirmationGates();
     startUp();
 }

@@ -36,6 +36,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QUuid>
 #include <QVariant>
 #include <functional>
@@ -224,8 +225,13 @@ public:
     // ---- Composer attachments -------------------------------------------------------------------------
 
     const AttachmentStore &attachmentStore() const { return m_attachmentStore; }
-    // The kind follows the file's content: an image by its MIME type, any other file otherwise.
+    // The kind follows the file's content: an image by its MIME type, any other file otherwise. Returns at
+    // once: the copy is made off the main thread (see importAttachment).
     Q_INVOKABLE void addAttachment(const QString &filePath);
+    // Copies the file in on a worker, one copy at a time so chips keep the order the files were picked in;
+    // then adds the chip or shows the failure. A copy that ends after another chat was opened or a new
+    // one started adds nothing (the copy stays in the folder, like that of a removed chip).
+    QCoro::Task<void> importAttachment(QString filePath);
     Q_INVOKABLE void pasteImageAttachment();
     Q_INVOKABLE void removePendingAttachment(const QUuid &attachmentId);
 
@@ -374,6 +380,8 @@ private:
     bool convertOlderMessages();
     // Empties the open chat and the workspace state, as deleting the open chat does.
     void resetOpenChat();
+    // Empties the draft, the pending attachments and the notice for another chat.
+    void resetComposer();
     // Before the open chat changes under a running send: stop it and deny what waits for the user.
     void stopSendBeforeLeavingChat();
     QSet<QUuid> projectIds() const;
@@ -402,6 +410,8 @@ private:
     UserDefaults &m_defaults;
     const QString m_dataFolder;
     AttachmentStore m_attachmentStore;
+    QThreadPool m_attachmentCopies;  // one thread: copies finish in the order they were asked for
+    quint64 m_composerResets = 0;    // counts resetComposer(), so a late copy knows its chat was left
     StoredList m_storedConversations;
     StoredList m_storedProjects;
 

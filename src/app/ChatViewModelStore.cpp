@@ -152,14 +152,20 @@ void ChatViewModel::resetOpenChat()
     resetWorkspace();
 }
 
+void ChatViewModel::resetComposer()
+{
+    setInputText(QString());
+    setPendingAttachments({});
+    setComposerNotice(std::nullopt);
+    ++m_composerResets;
+}
+
 void ChatViewModel::startNewChat(const std::optional<QUuid> &projectId)
 {
     stopSendBeforeLeavingChat();
     saveMessages();
     setMessages({});
-    setInputText(QString());
-    setPendingAttachments({});
-    setComposerNotice(std::nullopt);
+    resetComposer();
     setIsGenerating(false);
     setCurrentConversationId(std::nullopt);
     m_pendingProjectId = projectId;
@@ -179,9 +185,7 @@ void ChatViewModel::selectConversation(const QUuid &conversationId)
     const qsizetype index = indexOfConversation(m_conversations, conversationId);
     setMessages(m_conversations.at(index).messages);
     setCurrentConversationId(conversationId);
-    setInputText(QString());
-    setPendingAttachments({});
-    setComposerNotice(std::nullopt);
+    resetComposer();
     markRead(conversationId);
     setSelectedWorkspacePath(std::nullopt);
     m_lastAutoFollowedPath.reset();

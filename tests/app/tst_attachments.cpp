@@ -1,4 +1,5 @@
 #include "ChatStoreFixture.h"
+#include "support/TaskRunner.h"
 #include "support/TestMain.h"
 
 #include <QBuffer>
@@ -32,6 +33,12 @@ QByteArray pngBytes()
     return bytes;
 }
 
+// Adds the file as the composer does and waits until its copy is made.
+void add(ChatViewModel &vm, const QString &path)
+{
+    TaskRunner::run(vm.importAttachment(path));
+}
+
 QStringList storedFiles(const ChatViewModel &vm)
 {
     return QDir(vm.attachmentStore().directory()).entryList(QDir::Files);
@@ -46,8 +53,8 @@ private slots:
         ChatStoreFixture f;
         QTemporaryDir source;
         const QString original = writeFile(source.filePath("Résumé final.txt"), "hello");
-        f.vm().addAttachment(original);
-        f.vm().addAttachment(original);
+        add(f.vm(), original);
+        add(f.vm(), original);
         const QList<MessageAttachment> added = f.vm().pendingAttachments();
         QCOMPARE(added.size(), 2);
         QVERIFY(added[0].id != added[1].id);
@@ -70,19 +77,39 @@ private slots:
     {
         ChatStoreFixture f;
         QTemporaryDir source;
-        f.vm().addAttachment(writeFile(source.filePath("before\\after.png"), pngBytes()));
+        add(f.vm(), writeFile(source.filePath("before\\after.png"), pngBytes()));
         const MessageAttachment added = f.vm().pendingAttachments().value(0);
         QCOMPARE(added.fileName, QStringLiteral("before\\after.png"));
         QVERIFY(added.storedFileName.endsWith(QStringLiteral("-before_after.png")));
         QCOMPARE(f.vm().attachmentStore().loadImage(added).size(), QSize(4, 3));
     }
 
+    void filesAreCopiedOffTheMainThreadInTheOrderPicked()
+    {
+        ChatStoreFixture f;
+        QTemporaryDir source;
+        const QString large = writeFile(source.filePath("large.bin"), QByteArray(64 * 1024 * 1024, 'x'));
+        const QString small = writeFile(source.filePath("small.txt"), "s");
+        f.vm().addAttachment(large);
+        f.vm().addAttachment(small);
+        QVERIFY(f.vm().pendingAttachments().isEmpty()); // the calls returned before the copies were made
+        QTRY_COMPARE(f.vm().pendingAttachments().size(), 2);
+        QCOMPARE(f.vm().pendingAttachments().at(0).fileName, QStringLiteral("large.bin"));
+        QCOMPARE(f.vm().pendingAttachments().at(1).fileName, QStringLiteral("small.txt"));
+
+        // A copy that ends after the user went to a new chat does not land in that chat's composer.
+        f.vm().addAttachment(small);
+        f.vm().startNewChat();
+        add(f.vm(), small); // copies run one at a time: the earlier one has ended by now
+        QCOMPARE(f.vm().pendingAttachments().size(), 1);
+    }
+
     void kindFollowsTheContent()
     {
         ChatStoreFixture f;
         QTemporaryDir source;
-        f.vm().addAttachment(writeFile(source.filePath("picture.txt"), pngBytes()));
-        f.vm().addAttachment(writeFile(source.filePath("notes.png"), "just some text\n"));
+        add(f.vm(), writeFile(source.filePath("picture.txt"), pngBytes()));
+        add(f.vm(), writeFile(source.filePath("notes.png"), "just some text\n"));
         const QList<MessageAttachment> added = f.vm().pendingAttachments();
         QCOMPARE(added[0].kind, AttachmentKind::image);
         QCOMPARE(added[1].kind, AttachmentKind::file);
@@ -97,14 +124,14 @@ private slots:
     {
         ChatStoreFixture f;
         QTemporaryDir source;
-        f.vm().addAttachment(source.filePath("missing.pdf"));
+        add(f.vm(), source.filePath("missing.pdf"));
         QVERIFY(f.vm().pendingAttachments().isEmpty());
         const QString notice = f.vm().composerNotice().value_or(QString());
         QVERIFY2(notice.startsWith("Could not add attachment: ") && notice.size() > 26, qPrintable(notice));
 
-        f.vm().addAttachment(writeFile(source.filePath("a.txt"), "a"));
+        add(f.vm(), writeFile(source.filePath("a.txt"), "a"));
         QCOMPARE(f.vm().composerNotice(), std::nullopt);
-        f.vm().addAttachment(source.filePath("missing.pdf"));
+        add(f.vm(), source.filePath("missing.pdf"));
         // Removing a chip keeps the notice and the stored copy.
         const MessageAttachment chip = f.vm().pendingAttachments().first();
         f.vm().removePendingAttachment(chip.id);
