@@ -1,6 +1,5 @@
 #include "platform/AppPaths.h"
 #include "platform/SingleInstance.h"
-#include "views/window/AppFocus.h"
 #include "views/window/OvriDesktopApp.h"
 
 #include <QGuiApplication>
@@ -19,10 +18,10 @@ int main(int argc, char *argv[])
     SingleInstance instance(AppPaths::configFolder() + '\n' + AppPaths::dataFolder());
     if (!instance.claim())
         return 0;
-    QObject::connect(&instance, &SingleInstance::activationRequested, &app, &AppFocus::activate);
 
     OvriDesktopApp ovri;
     if (!ovri.launch())
         return 1;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &ovri, &OvriDesktopApp::bringForward);
     return app.exec();
 }

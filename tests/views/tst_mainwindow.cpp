@@ -116,6 +116,20 @@ private slots:
         QCOMPARE(app.windows().size(), 3);
     }
 
+    void secondLaunchBringsBackAClosedMainWindow()
+    {
+        OvriDesktopApp app;
+        QVERIFY(app.launch());
+        app.openModelPage(QUrl("https://example.org/a")); // keeps the application running
+        QQuickWindow *window = app.mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->close();
+        QVERIFY(!window->isVisible());
+        app.bringForward();
+        QVERIFY(window->isVisible());
+        QCOMPARE(app.windows().size(), 2);
+    }
+
     void windowsEndWithTheApplicationObject()
     {
         QList<QPointer<QQuickWindow>> windows;

@@ -1,6 +1,7 @@
 #include "views/window/OvriDesktopApp.h"
 
 #include "views/controls/SymbolIconProvider.h"
+#include "views/window/AppFocus.h"
 
 #include <QJSEngine>
 #include <QQmlComponent>
@@ -63,6 +64,13 @@ QList<QQuickWindow *> OvriDesktopApp::windows() const
         if (page)
             all << page;
     return all;
+}
+
+void OvriDesktopApp::bringForward()
+{
+    if (m_mainWindow && !m_mainWindow->isVisible())
+        m_mainWindow->show();
+    AppFocus::activate();
 }
 
 void OvriDesktopApp::openModelPage(const QUrl &url)

@@ -37,6 +37,10 @@ public:
     // The main window followed by the open model pages, oldest first.
     QList<QQuickWindow *> windows() const;
 
+    // What a second launch asks for: the main window again (also when it was closed while a model page
+    // kept the application running), in front.
+    void bringForward();
+
     // Opens a "Model Page" window for `url`, or brings forward the one already showing it.
     Q_INVOKABLE void openModelPage(const QUrl &url);
 
