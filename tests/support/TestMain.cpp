@@ -1,5 +1,6 @@
 #include "support/TestMain.h"
 
+#include "platform/UserDefaults.h"
 #include "support/InMemoryCredentialStore.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,9 @@ int main(int argc, char *argv[])
     CredentialStore::setShared(&credentials);
 
     QGuiApplication app(argc, argv);
+    // The shared settings domain keeps the folder of its first use: make that the scratch folder here,
+    // not the temporary folder of whichever test happens to reach a shared store first.
+    UserDefaults::shared();
     QStringList selected;
     QStringList qtestArgs{QString::fromLocal8Bit(argv[0])};
     bool passThrough = false;
