@@ -2,6 +2,7 @@
 
 #include "agent/ConfirmationGates.h"
 #include "app/Graphemes.h"
+#include "app/RecoveredValues.h"
 #include "platform/UserDefaults.h"
 
 #include <algorithm>
@@ -89,11 +90,21 @@ void ChatViewModel::loadProjects()
 
 void ChatViewModel::tellAboutKeptAsideLists()
 {
+    const auto aboutList = [&](const StoredList &list, const QString &what) -> std::optional<QString> {
+        if (const auto &path = list.keptAsidePath())
+            return QStringLiteral("Your saved %1 could not be read. They were kept unchanged in %2.").arg(what, *path);
+        // Nothing may replace a value that exists nowhere else: say why changes are not being kept.
+        if (list.isRefusingWrites())
+            return QStringLiteral("Your saved %1 could not be read, and no copy of them could be made in %2. They "
+                                  "were left unchanged, and changes to them are not saved.")
+                .arg(what, RecoveredValues::folder(m_dataFolder));
+        return std::nullopt;
+    };
     QStringList lines;
-    if (const auto &path = m_storedConversations.keptAsidePath())
-        lines << QStringLiteral("Your saved chats could not be read. They were kept unchanged in %1.").arg(*path);
-    if (const auto &path = m_storedProjects.keptAsidePath())
-        lines << QStringLiteral("Your saved projects could not be read. They were kept unchanged in %1.").arg(*path);
+    if (const auto line = aboutList(m_storedConversations, QStringLiteral("chats")))
+        lines << *line;
+    if (const auto line = aboutList(m_storedProjects, QStringLiteral("projects")))
+        lines << *line;
     if (!lines.isEmpty())
         setStoredDataNotice(lines.join(QLatin1Char('\n')));
 }

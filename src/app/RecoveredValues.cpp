@@ -7,14 +7,19 @@
 
 namespace RecoveredValues {
 
+QString folder(const QString &dataFolder)
+{
+    return dataFolder + QStringLiteral("/Recovered");
+}
+
 std::optional<QString> keepAside(const QString &dataFolder, const QString &key, const QByteArray &raw)
 {
-    const QString folder = dataFolder + QStringLiteral("/Recovered");
-    if (!QDir().mkpath(folder))
+    const QString copies = folder(dataFolder);
+    if (!QDir().mkpath(copies))
         return std::nullopt;
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(copies, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    const QString stem = folder + QLatin1Char('/') + key + QLatin1Char('-')
+    const QString stem = copies + QLatin1Char('/') + key + QLatin1Char('-')
                          + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     QString path = stem + QStringLiteral(".json");
     for (int attempt = 2; QFile::exists(path); ++attempt)

@@ -8,6 +8,9 @@
 // text is copied to <data folder>/Recovered/<key>-<UTC time>.json, a file that is never overwritten.
 namespace RecoveredValues {
 
+// The folder the copies go to: <data folder>/Recovered.
+QString folder(const QString &dataFolder);
+
 // Writes the copy atomically and returns its path; nothing when it could not be written.
 std::optional<QString> keepAside(const QString &dataFolder, const QString &key, const QByteArray &raw);
 

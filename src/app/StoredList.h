@@ -49,6 +49,8 @@ public:
 
     // Where an unreadable value was kept; nothing when every read succeeded.
     const std::optional<QString> &keptAsidePath() const { return m_keptAsidePath; }
+    // An unreadable value could not be copied aside yet, so writes to the key are refused for now.
+    bool isRefusingWrites() const { return m_unreadable.has_value(); }
 
     // Blocks until every snapshot handed over has reached the settings domain.
     void waitForWrites();

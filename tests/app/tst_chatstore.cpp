@@ -296,6 +296,23 @@ private slots:
         f.vm().dismissStoredDataNotice();
     }
 
+    void unreadableListThatCannotBeKeptAsideIsLeftAndTold()
+    {
+        ChatStoreFixture f;
+        QDir().mkpath(f.dataFolder());
+        QFile blocker(f.dataFolder() + "/Recovered"); // a file where the folder of copies would go
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QByteArray unreadable = "[{\"id\": 1}]";
+        f.seed(conversationsKey, unreadable);
+
+        const QString notice = f.vm().storedDataNotice().value_or(QString());
+        QVERIFY2(notice.startsWith("Your saved chats could not be read, and no copy of them could be made in "),
+                 qPrintable(notice));
+        send(f.vm(), "new chat");
+        QCOMPARE(f.stored(conversationsKey), unreadable);
+    }
+
     void unreadableProjectsAreKeptAsideToo()
     {
         ChatStoreFixture f;
