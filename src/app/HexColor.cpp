@@ -1,5 +1,7 @@
 #include "app/HexColor.h"
 
+#include "app/Graphemes.h"
+
 namespace {
 bool isKept(QChar c)
 {
@@ -50,7 +52,7 @@ QColor colorFromHex(QStringView text)
     const QStringView digits = trimmed(text);
     const quint64 n = leadingHexNumber(digits);
     int alpha = 255, red = 0, green = 0, blue = 0;
-    switch (digits.size()) {
+    switch (Graphemes::count(digits.toString())) { // characters as a reader counts them, accents included
     case 3: // each digit doubled: F80 reads as FF8800
         red = int(n >> 8) * 17, green = int((n >> 4) & 15) * 17, blue = int(n & 15) * 17;
         break;

@@ -163,6 +163,8 @@ private slots:
         QTest::newRow("five digits") << "#12345" << QColor(0, 0, 0);
         QTest::newRow("empty") << "" << QColor(0, 0, 0);
         QTest::newRow("stops at a non-digit") << "#12G456" << QColor(0, 0, 0x12);
+        // Three characters, the last with a combining accent: the three-digit rule, read up to the accent.
+        QTest::newRow("letter with an accent") << QString("#F8e\u0301") << QColor(0xFF, 0x88, 0xEE);
     }
     void hexColours()
     {
