@@ -65,10 +65,11 @@ bool ChatViewModel::convertOlderMessages()
     };
     setConversations({converted});
     persistConversations();
-    // The older value goes only once the converted chat is on disk.
+    // The older value goes only once the converted chat is on disk; when it could not be written, the older
+    // value stays (the next start finds the converted list missing and converts again).
     m_storedConversations.waitForWrites();
-    m_defaults.flush();
-    m_defaults.remove(olderMessagesKey);
+    if (m_defaults.flush())
+        m_defaults.remove(olderMessagesKey);
     return true;
 }
 

@@ -26,11 +26,12 @@ void DefaultsWriter::schedule(const QString &key, std::optional<QByteArray> cont
     m_wake.notify_one();
 }
 
-void DefaultsWriter::flush()
+bool DefaultsWriter::flush()
 {
     std::unique_lock lock(m_mutex);
     const std::uint64_t target = m_scheduled;
     m_written.wait(lock, [&] { return m_durable >= target; });
+    return m_everyWriteSucceeded;
 }
 
 void DefaultsWriter::run()
@@ -44,23 +45,26 @@ void DefaultsWriter::run()
         auto batch = std::exchange(m_pending, {});
         const std::uint64_t covered = m_scheduled;
         lock.unlock();
-        writeBatch(std::move(batch));
+        const bool written = writeBatch(std::move(batch));
         lock.lock();
 
+        m_everyWriteSucceeded = m_everyWriteSucceeded && written;
         m_durable = covered;
         m_written.notify_all();
     }
 }
 
-void DefaultsWriter::writeBatch(QHash<QString, std::optional<QByteArray>> batch)
+bool DefaultsWriter::writeBatch(QHash<QString, std::optional<QByteArray>> batch)
 {
+    bool written = true;
     for (auto it = batch.cbegin(); it != batch.cend(); ++it) {
         if (it.value())
-            DefaultsKeyFiles::write(m_folder, it.key(), *it.value());
+            written = DefaultsKeyFiles::write(m_folder, it.key(), *it.value()) && written;
         else
-            DefaultsKeyFiles::remove(m_folder, it.key());
+            written = DefaultsKeyFiles::remove(m_folder, it.key()) && written;
     }
     // The renames and deletions of the batch are durable only once the folder itself is synced.
     DefaultsKeyFiles::syncFolder(m_folder);
-    // Large values are freed here, before the lock is taken again, so callers never wait for that.
+    // Large values are freed on return, before the lock is taken again, so callers never wait for that.
+    return written;
 }

@@ -24,12 +24,14 @@ public:
     // Queues the key's new file contents; nothing means the key was removed.
     void schedule(const QString &key, std::optional<QByteArray> contents);
 
-    // Blocks until every change scheduled before the call is durable.
-    void flush();
+    // Blocks until every change scheduled before the call is durable. False when a write or removal of
+    // this domain has failed so far (it was logged; the value lives on in memory only).
+    bool flush();
 
 private:
     void run();
-    void writeBatch(QHash<QString, std::optional<QByteArray>> batch);
+    // False when a file of the batch could not be written or removed.
+    bool writeBatch(QHash<QString, std::optional<QByteArray>> batch);
 
     const QString m_folder;
     std::mutex m_mutex;
@@ -38,6 +40,7 @@ private:
     QHash<QString, std::optional<QByteArray>> m_pending;
     std::uint64_t m_scheduled = 0; // changes scheduled so far
     std::uint64_t m_durable = 0;   // of those, how many are on disk (or failed and were logged)
+    bool m_everyWriteSucceeded = true;
     bool m_stopping = false;
     std::thread m_thread;
 };

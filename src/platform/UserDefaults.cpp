@@ -166,10 +166,9 @@ void UserDefaults::remove(const QString &key)
     d->change(key, std::nullopt);
 }
 
-void UserDefaults::flush()
+bool UserDefaults::flush()
 {
-    if (d->writer)
-        d->writer->flush();
+    return !d->writer || d->writer->flush();
 }
 
 QString UserDefaults::folder() const

@@ -37,8 +37,9 @@ public:
     void setData(const QString &key, const QByteArray &json);
     void remove(const QString &key);
 
-    // Blocks until every change made so far is durable on disk.
-    void flush();
+    // Blocks until every change made so far is durable on disk. False when some change of this domain
+    // could not be written (it stays in memory only); a read-only domain has nothing to write.
+    bool flush();
 
     QString folder() const;
 

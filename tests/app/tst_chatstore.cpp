@@ -267,6 +267,21 @@ private slots:
         }
     }
 
+    void olderSingleChatStaysWhenItsConversionCannotBeWritten()
+    {
+        ChatStoreFixture f;
+        const QByteArray older = JsonFields::encodeList(QList<ChatMessage>{userMessage("kept")}, DateForm::SecondsSince2001,
+                                                        QJsonDocument::Compact);
+        // A folder where the converted list's file belongs makes its write fail.
+        QVERIFY(QDir().mkpath(f.defaults().folder() + "/tavo_conversations.json"));
+        f.seed("chat_messages", older);
+        QCOMPARE(f.vm().conversations().size(), 1); // shown in this session
+        f.vm().waitForPendingWrites();
+        QVERIFY(!f.defaults().flush());
+        QCOMPARE(f.defaults().data("chat_messages"), older);
+        QVERIFY(QFile::exists(f.defaults().folder() + "/chat_messages.json"));
+    }
+
     void unreadableListIsKeptAside()
     {
         ChatStoreFixture f;

@@ -111,6 +111,19 @@ private slots:
         QCOMPARE(env.openDefaults()->value("counter"), QJsonValue(500));
     }
 
+    void flushSaysWhenAValueCouldNotBeWritten()
+    {
+        TestEnvironment env;
+        auto defaults = env.openDefaults();
+        defaults->setValue("fine", 1);
+        QVERIFY(defaults->flush());
+        // A folder where the key's file belongs: the write fails (even for root), the value stays in memory.
+        QVERIFY(QDir().mkpath(defaults->folder() + "/" + DefaultsKeyFiles::fileNameForKey("blocked")));
+        defaults->setValue("blocked", 2);
+        QVERIFY(!defaults->flush());
+        QCOMPARE(defaults->value("blocked"), QJsonValue(2));
+    }
+
     void strayFilesAreNotKeys()
     {
         TestEnvironment env;
