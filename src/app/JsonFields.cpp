@@ -76,6 +76,15 @@ QUuid uuidFrom(const QJsonValue &value, const QString &key)
     fail(key, QStringLiteral("is not a UUID"));
 }
 
+// The optional field under `key` read with `read`; nothing when the key is absent or null.
+template <typename Read>
+auto optionalField(const QJsonObject &object, const QString &key, Read read)
+    -> std::optional<decltype(read(QJsonValue(), key))>
+{
+    const auto value = present(object, key);
+    return value ? std::optional(read(*value, key)) : std::nullopt;
+}
+
 } // namespace
 
 QString requiredString(const QJsonObject &object, const QString &key)
@@ -85,8 +94,7 @@ QString requiredString(const QJsonObject &object, const QString &key)
 
 std::optional<QString> optionalString(const QJsonObject &object, const QString &key)
 {
-    const auto value = present(object, key);
-    return value ? std::optional(stringFrom(*value, key)) : std::nullopt;
+    return optionalField(object, key, stringFrom);
 }
 
 bool requiredBool(const QJsonObject &object, const QString &key)
@@ -96,8 +104,7 @@ bool requiredBool(const QJsonObject &object, const QString &key)
 
 std::optional<bool> optionalBool(const QJsonObject &object, const QString &key)
 {
-    const auto value = present(object, key);
-    return value ? std::optional(boolFrom(*value, key)) : std::nullopt;
+    return optionalField(object, key, boolFrom);
 }
 
 qint64 requiredInt64(const QJsonObject &object, const QString &key)
@@ -107,8 +114,7 @@ qint64 requiredInt64(const QJsonObject &object, const QString &key)
 
 std::optional<qint64> optionalInt64(const QJsonObject &object, const QString &key)
 {
-    const auto value = present(object, key);
-    return value ? std::optional(int64From(*value, key)) : std::nullopt;
+    return optionalField(object, key, int64From);
 }
 
 double requiredDouble(const QJsonObject &object, const QString &key)
@@ -118,8 +124,7 @@ double requiredDouble(const QJsonObject &object, const QString &key)
 
 std::optional<double> optionalDouble(const QJsonObject &object, const QString &key)
 {
-    const auto value = present(object, key);
-    return value ? std::optional(doubleFrom(*value, key)) : std::nullopt;
+    return optionalField(object, key, doubleFrom);
 }
 
 QUuid requiredUuid(const QJsonObject &object, const QString &key)
@@ -129,8 +134,7 @@ QUuid requiredUuid(const QJsonObject &object, const QString &key)
 
 std::optional<QUuid> optionalUuid(const QJsonObject &object, const QString &key)
 {
-    const auto value = present(object, key);
-    return value ? std::optional(uuidFrom(*value, key)) : std::nullopt;
+    return optionalField(object, key, uuidFrom);
 }
 
 QDateTime requiredDate(const QJsonObject &object, const QString &key, DateForm form)
@@ -140,8 +144,9 @@ QDateTime requiredDate(const QJsonObject &object, const QString &key, DateForm f
 
 std::optional<QDateTime> optionalDate(const QJsonObject &object, const QString &key, DateForm form)
 {
-    const auto value = present(object, key);
-    return value ? std::optional(dateFromValue(*value, form, key)) : std::nullopt;
+    return optionalField(object, key, [form](const QJsonValue &value, const QString &name) {
+        return dateFromValue(value, form, name);
+    });
 }
 
 QJsonArray requiredArray(const QJsonObject &object, const QString &key)
