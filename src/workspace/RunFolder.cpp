@@ -41,6 +41,17 @@ bool writeFile(const QString &folder, const WorkspaceFile &file, QString &error)
     return true;
 }
 
+// Removes the folder with everything in it. A program of an earlier run may have put a link (or a file) in its
+// place: only that entry goes, never what a link points to.
+void removeFolder(const QString &folder)
+{
+    const QFileInfo entry(folder);
+    if (entry.isDir() && !entry.isSymLink())
+        QDir(folder).removeRecursively();
+    else
+        QFile::remove(folder);
+}
+
 } // namespace
 
 QString RunFolder::prepare(const QString &workspaceKey, const QList<WorkspaceFile> &files, QString &error)
@@ -53,7 +64,7 @@ QString RunFolder::prepare(const QString &workspaceKey, const QList<WorkspaceFil
     if (runs.isEmpty())
         return {};
     const QString folder = runs + '/' + workspaceKey;
-    QDir(folder).removeRecursively();
+    removeFolder(folder);
     if (!QDir().mkpath(folder)) {
         error = "The folder “" + workspaceKey + "” couldn't be created.";
         return {};

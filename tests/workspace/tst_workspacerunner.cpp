@@ -249,6 +249,29 @@ private slots:
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
+    // A program can leave its run folder replaced by a link; the next run must not empty or fill what it
+    // points to.
+    void aLinkedRunFolderIsReplacedNotFollowed()
+    {
+        WorkspaceRunner runner;
+        const QString key = freshKey();
+        const auto entry = workspaceFile("main.sh", "ls");
+        TaskRunner::run(runner.agentRun({entry}, entry, key, 30));
+        const QString folder = m_temp.path() + "/ovri-" + QString::number(getuid()) + "/OvriDesktopRun/" + key;
+        QTemporaryDir elsewhere;
+        QFile precious(elsewhere.path() + "/precious.txt");
+        QVERIFY(precious.open(QIODevice::WriteOnly));
+        precious.close();
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QFile::link(elsewhere.path(), folder));
+
+        const auto outcome = TaskRunner::run(runner.agentRun({entry}, entry, key, 30));
+        QCOMPARE(outcome.output, "main.sh\n");
+        QVERIFY(QFileInfo::exists(precious.fileName()));
+        QVERIFY(!QFileInfo::exists(elsewhere.path() + "/main.sh"));
+        QVERIFY(!QFileInfo(folder).isSymLink());
+    }
+
     void aForeignBaseFolderIsNotUsed()
     {
         PrivateTempDir temp;
