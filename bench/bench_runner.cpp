@@ -36,7 +36,10 @@ BENCHMARK_CAPTURE(TailOfTenMegabytes, mixed_scripts,
 // One endless line of ideographs: no line breaks to start from.
 BENCHMARK_CAPTURE(TailOfTenMegabytes, one_line_of_ideographs, QString::fromUtf8("输出没有换行的中文文本"))
     ->Unit(benchmark::kMillisecond);
-// One endless line of emoji: the worst case, no character that starts a fresh context.
+// One endless line of flags: their letters pair up from the start of the run, which is only counted to.
+BENCHMARK_CAPTURE(TailOfTenMegabytes, one_line_of_flags, QString::fromUtf8("🇫🇷🇩🇪🇯🇵🇧🇷"))
+    ->Unit(benchmark::kMillisecond);
+// One endless line of emoji: no character that starts a fresh context.
 BENCHMARK_CAPTURE(TailOfTenMegabytes, one_line_of_emoji, QString::fromUtf8("👩‍👩‍👧👍🏽"))
     ->Unit(benchmark::kMillisecond);
 } // namespace

@@ -4,8 +4,9 @@
 #include <QString>
 
 // Lengths and cuts of texts in user-perceived characters (grapheme clusters), never in UTF-16 units:
-// a cut never splits an emoji, a flag or a letter with its accents. The cuts only look at the end of the
-// text they keep, so taking the tail of a long process output costs the same whatever its length.
+// a cut never splits an emoji, a flag or a letter with its accents. The cuts only segment the end of the
+// text they keep (a run of flags is merely counted back to its first letter), so taking the tail of a long
+// process output costs about the same whatever its length.
 namespace Graphemes {
 
 qsizetype count(const QString &text);

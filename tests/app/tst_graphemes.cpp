@@ -89,6 +89,31 @@ private slots:
         QCOMPARE(Graphemes::suffix(flags, 2), "🇩🇪🇩");
     }
 
+    // A long run of flags is cut from near its end: the pairing of its letters follows from the start of the
+    // run, wherever that is and whatever comes before it.
+    void longRunsOfFlags_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addRow("alone") << "";
+        QTest::addRow("after a letter") << "x";
+        QTest::addRow("after a line") << "🇫🇷\n";
+        QTest::addRow("after an emoji") << "a👩";
+        QTest::addRow("after a mark") << "e\u0301";
+    }
+    void longRunsOfFlags()
+    {
+        QFETCH(QString, before);
+        for (const QString &odd : {QString(), QString("🇩")}) {
+            for (const QString &after : {QString(), QString("!")}) {
+                const QString text = before + odd + QString("🇩🇪").repeated(3000) + odd + after;
+                const QList<qsizetype> all = boundaries(text);
+                for (qsizetype n : {1, 2, 3, 50}) {
+                    QCOMPARE(Graphemes::suffix(text, n), text.mid(all.at(all.size() - 1 - n)));
+                }
+            }
+        }
+    }
+
     void neverSplitsASurrogatePair()
     {
         // Qt places a boundary inside the emoji here.
