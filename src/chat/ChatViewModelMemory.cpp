@@ -10,6 +10,7 @@ void ChatViewModel::triggerMemoryExtractionIfNeeded(const std::optional<CustomPr
                                                      const QString &apiKey, const QString &modelId,
                                                      const QList<ChatMessage> &chatMessages)
 {
+    // Runs on by itself: nothing waits for it or stops it.
     MemoryLearning::learnFromLastExchange(
         chatMessages, MemoryExtractor::ExtractionRoute::ofSend(customConfig, localRecord, apiKey, modelId),
         MemoryStore::shared());

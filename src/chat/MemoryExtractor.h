@@ -11,6 +11,7 @@
 #include <optional>
 
 struct Conversation;
+class TypewriterClock;
 class TypewriterStreamController;
 
 // Asks a model for new durable facts about the user and reads them out of its reply.
@@ -63,6 +64,10 @@ struct BackfillResult {
 // Sends `history` along `route` and gives the whole reply once it has been typed out, or nothing when no
 // request could be made, it failed or the reply was empty. Never throws; nothing is shown or logged.
 QCoro::Task<std::optional<QString>> requestRaw(QList<HistoryTurn> history, ExtractionRoute route);
+
+// Paces the typing out of every extraction reply from now on (the real clock until set; tests set one
+// that does not wait).
+void setTypewriterClock(TypewriterClock &clock);
 
 // Streams `history` from the Tavo service's chat completions into `typewriter` and marks it finished.
 // Throws NetworkError for a failed transfer and for any answer other than 200.

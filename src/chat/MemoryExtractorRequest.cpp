@@ -6,13 +6,10 @@
 #include "providers/CustomProviderAPIService.h"
 #include "providers/HttpStream.h"
 #include "providers/NetworkError.h"
-#include "providers/StreamLineReader.h"
+#include "providers/ProviderRequests.h"
 #include "providers/TavoAPIService.h"
 #include "providers/TypewriterStreamController.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <exception>
 
 namespace MemoryExtractor {
@@ -23,16 +20,16 @@ namespace {
 const QString localRunnerKey = QStringLiteral("nrhff-pp-ttq");
 constexpr int tavoTimeoutSeconds = 30;
 
-// The content of an OpenAI-style stream event, or nothing for any line that carries none.
+// Paces the typing out of replies; the real clock unless one was set.
+TypewriterClock *replyClock = nullptr;
+
+// The reply text of one OpenAI-style stream line, or nothing for any line that carries none.
 std::optional<QString> deltaContent(const QString &line)
 {
-    static const QString prefix = QStringLiteral("data: ");
-    const QJsonDocument event = QJsonDocument::fromJson(line.mid(prefix.size()).toUtf8());
-    const QJsonValue content = event.object()[QStringLiteral("choices")].toArray().at(0)[QStringLiteral("delta")]
-                                   [QStringLiteral("content")];
-    if (!content.isString())
-        return std::nullopt;
-    return content.toString();
+    const std::optional<QJsonObject> event = ProviderRequests::eventObject(line);
+    const std::optional<QJsonObject> delta = event ? ProviderRequests::firstChoiceDelta(*event) : std::nullopt;
+    const QJsonValue content = delta ? delta->value(QLatin1String("content")) : QJsonValue();
+    return content.isString() ? std::optional(content.toString()) : std::nullopt;
 }
 
 // Streams along the first route that applies; false when none does (nothing was sent).
@@ -40,23 +37,10 @@ QCoro::Task<bool> streamAlong(const ExtractionRoute &route, const QList<HistoryT
                               TypewriterStreamController &typewriter)
 {
     if (route.customConfig) {
-        const CustomProviderConfig &config = *route.customConfig;
-        if (const std::optional<QString> key = APIKeyStore::loadAPIKey(customProviderKeyAccount(config.id))) {
-            const QUrl base(config.baseURL, QUrl::StrictMode);
-            if (config.baseURL.isEmpty() || !base.isValid())
-                co_return false;
-            switch (config.format) {
-            case APIRequestFormat::openAICompatible:
-                co_await CustomProviderAPIService::streamOpenAICompatible(base, *key, route.modelId, history, typewriter,
-                                                                          std::nullopt);
-                break;
-            case APIRequestFormat::anthropicMessages:
-                co_await CustomProviderAPIService::streamAnthropicMessages(base, *key, route.modelId, history, typewriter);
-                break;
-            case APIRequestFormat::googleGemini:
-                co_await CustomProviderAPIService::streamGoogleGemini(base, *key, route.modelId, history, typewriter);
-                break;
-            }
+        if (const std::optional<QString> key = APIKeyStore::loadAPIKey(customProviderKeyAccount(route.customConfig->id))) {
+            // An empty or unparsable base address throws before anything is sent.
+            co_await CustomProviderAPIService::stream(*route.customConfig, *key, route.modelId, history, typewriter,
+                                                      std::nullopt);
             co_return true;
         }
     }
@@ -88,7 +72,8 @@ ExtractionRoute ExtractionRoute::ofSend(std::optional<CustomProviderConfig> cust
 QCoro::Task<std::optional<QString>> requestRaw(QList<HistoryTurn> history, ExtractionRoute route)
 {
     QString reply;
-    TypewriterStreamController typewriter(false, [&reply](const QString &shown) { reply = shown; });
+    TypewriterStreamController typewriter(false, [&reply](const QString &shown) { reply = shown; },
+                                          replyClock ? *replyClock : TypewriterClock::monotonic());
     bool sent = false;
     try {
         sent = co_await streamAlong(route, history, typewriter);
@@ -108,46 +93,27 @@ QCoro::Task<std::optional<QString>> requestRaw(QList<HistoryTurn> history, Extra
 QCoro::Task<void> requestTavoRaw(QString apiKey, QString modelId, QList<HistoryTurn> history,
                                  TypewriterStreamController &typewriter)
 {
-    QJsonArray messages;
-    for (const HistoryTurn &turn : history)
-        messages.append(turn.openAICompatibleJSON());
-    HttpRequest request;
-    request.request = keyedRequest(TavoAPI::endpoint(QStringLiteral("chat/completions")), tavoTimeoutSeconds);
+    HttpRequest request = ProviderRequests::jsonPost(TavoAPI::endpoint(QStringLiteral("chat/completions")),
+                                                     ProviderRequests::chatCompletionBody(modelId, history),
+                                                     tavoTimeoutSeconds);
     request.request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
-    request.request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.method = "POST";
-    request.body = QJsonDocument(QJsonObject{{QStringLiteral("model"), modelId},
-                                             {QStringLiteral("messages"), messages},
-                                             {QStringLiteral("stream"), true}})
-                       .toJson(QJsonDocument::Compact);
 
     const std::unique_ptr<HttpStream> stream = co_await HttpStream::open(request);
     if (stream->status() != 200)
         throw NetworkError(NetworkError::Kind::BadServerResponse, QStringLiteral("The server's answer was not 200."));
-
-    StreamLineReader reader;
-    bool done = false;
-    const auto take = [&](const QString &line) {
-        if (done || !line.startsWith(QStringLiteral("data: ")))
-            return;
-        if (QStringView(line).mid(6) == QStringLiteral("[DONE]")) {
-            done = true;
-            return;
-        }
+    co_await stream->readLines([&typewriter](const QString &line) {
+        if (line == QLatin1String("data: [DONE]"))
+            return false;
         if (const std::optional<QString> content = deltaContent(line))
             typewriter.append(*content);
-    };
-    while (!done) {
-        const std::optional<QByteArray> piece = co_await stream->readPiece();
-        if (!piece) {
-            if (const std::optional<QString> last = reader.finish())
-                take(*last);
-            break;
-        }
-        for (const QString &line : reader.feed(*piece))
-            take(line);
-    }
+        return true;
+    });
     typewriter.setStreamFinished(true);
+}
+
+void setTypewriterClock(TypewriterClock &clock)
+{
+    replyClock = &clock;
 }
 
 } // namespace MemoryExtractor

@@ -27,34 +27,28 @@ std::optional<Exchange> lastExchange(const QList<ChatMessage> &messages)
     return Exchange{user->content, reply->content};
 }
 
-QCoro::Task<void> learn(Exchange exchange, MemoryExtractor::ExtractionRoute route, QPointer<MemoryStore> store)
+} // namespace
+
+QCoro::Task<void> learnFromLastExchange(QList<ChatMessage> messages, MemoryExtractor::ExtractionRoute route,
+                                        MemoryStore &store)
 {
-    if (!store->isEnabled() || store->isFull() || exchange.userText.trimmed().isEmpty())
+    if (!store.isEnabled() || !store.isAutoLearnEnabled() || store.isFull())
+        co_return;
+    const std::optional<Exchange> exchange = lastExchange(messages);
+    if (!exchange || exchange->userText.trimmed().isEmpty())
         co_return;
     const QList<HistoryTurn> history{
         {QStringLiteral("system"), MemoryExtractor::exchangeSystemPrompt, {}},
-        {QStringLiteral("user"),
-         MemoryExtractor::buildPrompt(exchange.userText, exchange.replyText, store->factTexts()),
+        {QStringLiteral("user"), MemoryExtractor::buildPrompt(exchange->userText, exchange->replyText, store.factTexts()),
          {}},
     };
+    const QPointer<MemoryStore> stillThere(&store);
     const std::optional<QString> reply = co_await MemoryExtractor::requestRaw(history, std::move(route));
-    if (!reply || !store || !store->isEnabled())
+    if (!reply || !stillThere || !stillThere->isEnabled())
         co_return;
     const QStringList facts = MemoryExtractor::parseFacts(*reply);
     if (!facts.isEmpty())
-        store->addExtracted(facts);
-}
-
-} // namespace
-
-void learnFromLastExchange(const QList<ChatMessage> &messages, const MemoryExtractor::ExtractionRoute &route, MemoryStore &store)
-{
-    if (!store.isEnabled() || !store.isAutoLearnEnabled())
-        return;
-    const std::optional<Exchange> exchange = lastExchange(messages);
-    if (!exchange)
-        return;
-    learn(*exchange, route, &store); // runs on by itself; nothing waits for it or stops it
+        stillThere->addExtracted(facts);
 }
 
 } // namespace MemoryLearning

@@ -3,6 +3,7 @@
 #include "app/ChatMessage.h"
 #include "chat/MemoryExtractor.h"
 
+#include <QCoroTask>
 #include <QList>
 
 class MemoryStore;
@@ -10,11 +11,11 @@ class MemoryStore;
 // Learning after a send: what the user said in the last exchange may hold durable facts about them.
 namespace MemoryLearning {
 
-// Starts one background request, to the send's own provider and model, for new facts in the last exchange
-// of `messages` (the chat the send belongs to), and stores what comes back. Returns at once; does nothing
-// while memory or learning after each exchange is off, or when the exchange has no text on either side.
-// Facts that arrive after memory was turned off are dropped.
-void learnFromLastExchange(const QList<ChatMessage> &messages, const MemoryExtractor::ExtractionRoute &route,
-                           MemoryStore &store);
+// Sends one request, to the send's own provider and model, for new facts in the last exchange of `messages`
+// (the chat the send belongs to), and stores what comes back. Does nothing while memory or learning after
+// each exchange is off, when the store is full, or when the exchange has no text on either side. Facts that
+// arrive after memory was turned off are dropped. The task runs on by itself: callers need not keep it.
+QCoro::Task<void> learnFromLastExchange(QList<ChatMessage> messages, MemoryExtractor::ExtractionRoute route,
+                                        MemoryStore &store);
 
 } // namespace MemoryLearning

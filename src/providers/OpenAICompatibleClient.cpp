@@ -20,10 +20,7 @@ QCoro::Task<void> streamOpenAICompatible(QUrl base, QString apiKey, QString mode
                                          TypewriterStreamController &typewriter,
                                          std::optional<NativeToolConfig> nativeTools, CancellationToken cancel)
 {
-    QJsonArray messages;
-    for (const HistoryTurn &turn : history)
-        messages.append(turn.openAICompatibleJSON());
-    QJsonObject body{{"model", modelId}, {"messages", messages}, {"stream", true}};
+    QJsonObject body = ProviderRequests::chatCompletionBody(modelId, history);
     if (nativeTools)
         body.insert("tools", nativeTools->tools);
     HttpRequest request = ProviderRequests::jsonPost(ProviderRequests::appendingPath(base, "chat/completions"), body);

@@ -3,8 +3,6 @@
 #include "providers/ProviderRequests.h"
 #include "providers/TypewriterStreamController.h"
 
-#include <QJsonArray>
-#include <algorithm>
 
 namespace {
 std::optional<QString> textMember(const QJsonObject &object, const char *key)
@@ -28,13 +26,10 @@ bool OpenAIStreamReader::handleLine(const QString &line)
         return true;
     ProviderRequests::throwIfErrorEvent(*event);
 
-    const QJsonArray choices = event->value(QLatin1String("choices")).toArray();
-    if (choices.isEmpty() || !std::all_of(choices.begin(), choices.end(), [](const QJsonValue &c) { return c.isObject(); }))
+    const std::optional<QJsonObject> choiceDelta = ProviderRequests::firstChoiceDelta(*event);
+    if (!choiceDelta)
         return true;
-    const QJsonValue deltaValue = choices.first().toObject().value(QLatin1String("delta"));
-    if (!deltaValue.isObject())
-        return true;
-    const QJsonObject delta = deltaValue.toObject();
+    const QJsonObject &delta = *choiceDelta;
 
     m_toolCalls.ingest(delta);
     std::optional<QString> reasoning = textMember(delta, "reasoning_content");

@@ -6,7 +6,9 @@
 #include "providers/TypewriterStreamController.h"
 #include "stats/StatisticsTracker.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 
 namespace ProviderRequests {
 
@@ -35,6 +37,14 @@ HttpRequest jsonPost(const QUrl &url, const QJsonObject &body, int timeoutSecond
     return request;
 }
 
+QJsonObject chatCompletionBody(const QString &modelId, const QList<HistoryTurn> &history)
+{
+    QJsonArray messages;
+    for (const HistoryTurn &turn : history)
+        messages.append(turn.openAICompatibleJSON());
+    return {{"model", modelId}, {"messages", messages}, {"stream", true}};
+}
+
 std::optional<QJsonObject> eventObject(const QString &line)
 {
     if (!line.startsWith(QLatin1String("data: ")))
@@ -43,6 +53,15 @@ std::optional<QJsonObject> eventObject(const QString &line)
     if (!document.isObject())
         return std::nullopt;
     return document.object();
+}
+
+std::optional<QJsonObject> firstChoiceDelta(const QJsonObject &event)
+{
+    const QJsonArray choices = event.value(QLatin1String("choices")).toArray();
+    if (choices.isEmpty() || !std::all_of(choices.begin(), choices.end(), [](const QJsonValue &c) { return c.isObject(); }))
+        return std::nullopt;
+    const QJsonValue delta = choices.first().toObject().value(QLatin1String("delta"));
+    return delta.isObject() ? std::optional(delta.toObject()) : std::nullopt;
 }
 
 void throwIfErrorEvent(const QJsonObject &event)

@@ -1,6 +1,7 @@
 #pragma once
 // What the clients of CustomProviderAPIService share: addresses, requests, shown text, stream errors.
 
+#include "providers/HistoryTurn.h"
 #include "providers/HttpStream.h"
 
 #include <QCoroTask>
@@ -24,9 +25,17 @@ QUrl appendingPath(const QUrl &base, const QString &path);
 // A keyed POST of `body` as compact JSON with "Content-Type: application/json".
 HttpRequest jsonPost(const QUrl &url, const QJsonObject &body, int timeoutSeconds = 120);
 
+// The body of an OpenAI-style streamed chat completion: "model", "messages" (the turns in order) and
+// "stream" set to true, nothing else.
+QJsonObject chatCompletionBody(const QString &modelId, const QList<HistoryTurn> &history);
+
 // The JSON object after "data: " on an event line; nothing for other lines and for payloads that are
 // not a JSON object.
 std::optional<QJsonObject> eventObject(const QString &line);
+
+// The "delta" object of the first choice of an OpenAI-style stream event; nothing when "choices" is not a
+// non-empty list of objects or that choice has no "delta" object.
+std::optional<QJsonObject> firstChoiceDelta(const QJsonObject &event);
 
 // An event that reports a failure inside the stream ({"error": {...}}) ends the reply with that error,
 // after the text that came before it.

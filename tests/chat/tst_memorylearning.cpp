@@ -2,6 +2,7 @@
 #include "chat/MemoryLearning.h"
 #include "chat/MemoryStore.h"
 #include "providers/CustomProviderStore.h"
+#include "support/ImmediateTypewriterClock.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TaskRunner.h"
 #include "support/TavoServiceOnLoopback.h"
@@ -69,6 +70,7 @@ QStringList numberedFacts(int count)
 class MemoryLearningTest : public QObject {
     Q_OBJECT
 
+    ImmediateTypewriterClock m_clock;
     std::unique_ptr<TestEnvironment> m_environment;
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<ScriptedHttpServer> m_server;
@@ -78,14 +80,10 @@ class MemoryLearningTest : public QObject {
 
     QList<RecordedRequest> extractionRequests() const { return m_server->requests(); }
 
-    // Learns from `messages`; when a request goes out, waits until its reply has been typed out and stored.
+    // Learns from `messages` and waits until whatever it asked has been typed out and stored.
     void learnFrom(const QList<ChatMessage> &messages, const MemoryExtractor::ExtractionRoute &route)
     {
-        const qsizetype before = m_server->requests().size();
-        QSignalSpy stored(m_store.get(), &MemoryStore::memoriesChanged);
-        MemoryLearning::learnFromLastExchange(messages, route, *m_store);
-        if (QTest::qWaitFor([&] { return m_server->requests().size() > before; }, 300))
-            stored.wait(1000);
+        TaskRunner::run(MemoryLearning::learnFromLastExchange(messages, route, *m_store));
     }
 
     struct BackfillOutcome {
@@ -114,7 +112,10 @@ private slots:
         // The shared stores settle in the process's scratch folder, which outlives every test's environment.
         UserDefaults::shared();
         CustomProviderStore::shared();
+        MemoryExtractor::setTypewriterClock(m_clock);
     }
+
+    void cleanupTestCase() { MemoryExtractor::setTypewriterClock(TypewriterClock::monotonic()); }
 
     void init()
     {
@@ -219,6 +220,8 @@ private slots:
         QTest::newRow("server error") << 500 << QByteArray("{\"detail\":\"boom\"}");
         QTest::newRow("events without content")
             << 200 << QByteArray("data: {\"choices\":[]}\n\ndata: {\"choices\":[{\"delta\":{}}]}\n\ndata: oops\n\ndata: [DONE]\n\n");
+        QTest::newRow("choices not all objects")
+            << 200 << QByteArray("data: {\"choices\":[{\"delta\":{\"content\":\"[\\\"x\\\"]\"}},5]}\n\ndata: [DONE]\n\n");
         QTest::newRow("no data lines") << 200 << QByteArray("{\"choices\":[{\"message\":{\"content\":\"[\\\"x\\\"]\"}}]}");
     }
 

@@ -2,6 +2,7 @@
 #include "chat/MemoryExtractor.h"
 #include "chat/MemoryStore.h"
 #include "providers/CustomProviderStore.h"
+#include "support/ImmediateTypewriterClock.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TavoServiceOnLoopback.h"
 #include "support/TestEnvironment.h"
@@ -47,6 +48,7 @@ QString statusOf(const ChatViewModel &vm)
 class MemoryViewModelTest : public QObject {
     Q_OBJECT
 
+    ImmediateTypewriterClock m_clock;
     std::unique_ptr<TestEnvironment> m_environment;
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<ScriptedHttpServer> m_server;
@@ -72,7 +74,10 @@ private slots:
         // The shared stores settle in the process's scratch folder, which outlives every test's environment.
         MemoryStore::shared();
         CustomProviderStore::shared();
+        MemoryExtractor::setTypewriterClock(m_clock);
     }
+
+    void cleanupTestCase() { MemoryExtractor::setTypewriterClock(TypewriterClock::monotonic()); }
 
     void init()
     {
