@@ -101,8 +101,12 @@ bool MemoryStore::addManual(const QString &text)
 
 bool MemoryStore::isDuplicate(const QString &candidate) const
 {
-    return std::any_of(m_memories.begin(), m_memories.end(), [&candidate](const MemoryItem &item) {
-        return item.text.contains(candidate, Qt::CaseInsensitive) || candidate.contains(item.text, Qt::CaseInsensitive);
+    // An empty text is found in no other text: a blank fact in a stored list must not cover every new one.
+    const auto holds = [](const QString &text, const QString &part) {
+        return !part.isEmpty() && text.contains(part, Qt::CaseInsensitive);
+    };
+    return std::any_of(m_memories.begin(), m_memories.end(), [&](const MemoryItem &item) {
+        return holds(item.text, candidate) || holds(candidate, item.text);
     });
 }
 

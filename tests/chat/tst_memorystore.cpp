@@ -158,6 +158,7 @@ private slots:
         QTest::newRow("contains stored") << "Lives in Paris, France" << true;
         QTest::newRow("other city") << "Lives in Lyon" << false;
         QTest::newRow("accents count") << "Lives in Pàris" << false;
+        QTest::newRow("empty covers nothing") << "" << false;
     }
 
     void duplicateTestIgnoresCaseBothWays()
@@ -167,6 +168,14 @@ private slots:
         open();
         QVERIFY(m_store->addManual("Lives in Paris"));
         QCOMPARE(m_store->isDuplicate(candidate), duplicate);
+    }
+
+    void blankStoredFactCoversNothing()
+    {
+        m_defaults->setData(memoriesKey, storedList({fact("", 1)}));
+        open();
+        m_store->addExtracted({"Has a dog"});
+        QCOMPARE(m_store->factTexts(), (QStringList{"Has a dog", ""}));
     }
 
     void extractedFactsGoInFrontNewestFirstWithoutDuplicates()

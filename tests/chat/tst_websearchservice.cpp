@@ -102,6 +102,14 @@ private slots:
         QCOMPARE(outcomeOf("weather"), outcome);
     }
 
+    void oversizedAnswerIsNotRead()
+    {
+        // Valid JSON, padded far beyond any search answer: reading stops instead of growing without end.
+        const QByteArray padded = "{\"success\": true, \"results\": []" + QByteArray(17 * 1024 * 1024, ' ') + "}";
+        m_server->script("POST", "/search-base/api/search", {ScriptedResponse::json(200, padded)});
+        QCOMPARE(outcomeOf("weather"), QStringLiteral("error: The search service returned an unexpected response."));
+    }
+
     void silentServiceTimesOut()
     {
         ScriptedResponse stalled = ScriptedResponse::json(200, "{\"success\": true, ");
