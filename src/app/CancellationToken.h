@@ -23,6 +23,8 @@ public:
         emit m_state->signal.cancelled();
     }
     bool isCancelled() const { return m_state->cancelled; }
+    // The same token: copies of one another.
+    bool operator==(const CancellationToken &other) const { return m_state == other.m_state; }
 
     // Emits once, when cancel() is first called. Lives as long as any copy of the token.
     const CancellationSignal *signal() const { return &m_state->signal; }

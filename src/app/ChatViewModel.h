@@ -39,11 +39,18 @@
 #include <QThreadPool>
 #include <QUuid>
 #include <QVariant>
+#include <QCoroTask>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class AttachmentListModel;
+struct AgentToolRun;
+struct ChatSend;
+struct CustomProviderConfig;
+struct HistoryTurn;
+struct LocalModelRecord;
+struct NativeToolConfig;
 class ConfirmationGates;
 class ConversationListModel;
 class MessageListModel;
@@ -282,6 +289,48 @@ public:
     // Estimates the selected model's context window; runs whenever the selected model changes.
     void refreshContextLimit();
 
+    // ---- Send pipeline and agent loop ------------------------------------------------------------------
+
+    // The outcome of one model turn of the agent loop.
+    struct AgentStepOutcome {
+        enum class Kind { completed, cancelled, failed };
+        Kind kind;
+        QUuid id;     // completed: the reply's message
+        QString text; // completed: the reply's final text
+
+        static AgentStepOutcome completed(const QUuid &id, const QString &text) { return {Kind::completed, id, text}; }
+        static AgentStepOutcome cancelled() { return {Kind::cancelled, {}, {}}; }
+        static AgentStepOutcome failed() { return {Kind::failed, {}, {}}; }
+    };
+
+    // Runs the tool blocks of one finished reply; nothing when the reply asked for no tool.
+    using AgentToolsRunner = std::function<QCoro::Task<std::optional<AgentToolRun>>(QString replyText, CancellationToken cancel)>;
+
+    // The composer's send action: starts the generation task that runs sendMessage(). While a reply is
+    // generating it changes nothing (the composer offers stop then).
+    Q_INVOKABLE void startSend();
+    // Sends the composer's text and attachments in the open chat and runs the agent loop for it; never
+    // throws: every failure ends as a message in the chat.
+    QCoro::Task<void> sendMessage();
+    // Appends an error line to the open chat and saves.
+    void appendSystemError(const QString &text);
+    // Turns the message into an error line (or appends one when it is gone) and saves.
+    void markError(const QUuid &id, const QString &text);
+    // The tool executor the agent loop calls after each completed reply (tests give a scripted one).
+    void setAgentToolsRunner(AgentToolsRunner runner);
+
+    // The system turns in front of every request, built afresh at each call: custom instructions,
+    // remembered facts, the MCP tools, web search with the current date and time, computer control.
+    QList<HistoryTurn> systemPromptHistory() const;
+    // A message as a turn for `modelId`: images for a model that sees them are scaled to at most 1568
+    // pixels on the longer side and encoded as PNG off the main thread; other attachments are named.
+    QCoro::Task<HistoryTurn> historyTurn(const ChatMessage &message, const QString &modelId) const;
+    // The message's trimmed text followed by the line naming its attachments that were not sent as images.
+    static QString apiContent(const ChatMessage &message, const QList<MessageAttachment> &sentImages);
+    static QString attachmentFallbackText(const QList<MessageAttachment> &attachments);
+    // The native tools of a request: the MCP tools, web search and computer control as they are switched on.
+    static std::optional<NativeToolConfig> mergedNativeTools();
+
     // ---- Generation and confirmations -----------------------------------------------------------------
 
     // Stops the running send and denies what waits for the user; harmless when none runs.
@@ -392,6 +441,26 @@ private:
 
     void resetWorkspace();
 
+    // Send steps (ChatViewModelSend.cpp, ChatViewModelTurn.cpp, ChatViewModelProviderTurns.cpp).
+    QCoro::Task<void> runGenerationTask();
+    void finishSend(ChatSend &send);
+    QCoro::Task<AgentStepOutcome> streamOneAgentStep(ChatSend &send);
+    QCoro::Task<void> streamTurn(ChatSend &send, const QUuid &replyId, TypewriterStreamController &typewriter,
+                                 std::optional<NativeToolConfig> nativeTools);
+    QCoro::Task<QList<HistoryTurn>> requestHistory(const ChatSend &send) const;
+    QCoro::Task<void> streamLocalCompletion(ChatSend &send, const QUuid &replyId, TypewriterStreamController &typewriter,
+                                            std::optional<NativeToolConfig> nativeTools);
+    // The typewriter's display update; `mightContainFiles` says whether the text may write workspace files.
+    void setAssistantMessageContent(const ChatSend &send, const QUuid &id, const QString &content, bool mightContainFiles);
+    void finalizeGeneration(const ChatSend &send, const QUuid &id);
+    void failTurn(const ChatSend &send, const QUuid &id, const QString &text);
+    // The chat a send belongs to stays its target after the user opens another one.
+    bool isOpenChat(const ChatSend &send) const;
+    QList<ChatMessage> sendChatMessages(const ChatSend &send) const;
+    void appendToSendChat(const ChatSend &send, const ChatMessage &message);
+    bool editInSendChat(const ChatSend &send, const QUuid &id, const std::function<void(ChatMessage &)> &edit);
+    void saveSendChat(const ChatSend &send);
+
     // Views read optional values as `undefined` when absent.
     QVariant modelsLoadErrorForView() const;
     QVariant activeTypingMessageIdForView() const;
@@ -447,6 +516,7 @@ private:
     WorkspaceFilesCache m_workspaceFilesCache; // finished messages are not read again while a reply streams
     std::shared_ptr<TypewriterStreamController> m_typewriter; // of the reply being streamed
     std::optional<CancellationToken> m_generationTask;        // cancels the running send
+    AgentToolsRunner m_agentToolsRunner;
     QString m_customInstructions;
     std::optional<int> m_contextLimitTokens;
     std::optional<QString> m_storedDataNotice;

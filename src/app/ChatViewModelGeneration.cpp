@@ -10,6 +10,7 @@ void ChatViewModel::stopGeneration()
         m_typewriter->setStreamFinished(true);
     if (m_generationTask)
         m_generationTask->cancel();
+    setGenerationTask(std::nullopt);
     // A stopped send must not stay parked at a gate.
     m_confirmationGates->denyWaitingConfirmations();
 }

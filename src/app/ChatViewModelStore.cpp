@@ -4,6 +4,7 @@
 #include "app/Graphemes.h"
 #include "app/RecoveredValues.h"
 #include "platform/UserDefaults.h"
+#include "providers/TypewriterStreamController.h"
 
 #include <algorithm>
 
@@ -155,6 +156,9 @@ void ChatViewModel::saveMessages()
 void ChatViewModel::stopSendBeforeLeavingChat()
 {
     stopGeneration(); // denies every waiting confirmation too
+    // The user leaves: what the reply received shows at once, so it is saved with the chat it belongs to.
+    if (m_typewriter)
+        m_typewriter->cancel();
 }
 
 void ChatViewModel::resetOpenChat()

@@ -30,6 +30,13 @@ public:
     std::optional<LocalModelRecord> record(const QString &modelId) const;
     bool owns(const QString &modelId) const { return record(modelId).has_value(); }
 
+    // The llama.cpp or MLX server the manager started, with the id of the record it serves.
+    struct SpawnedServer {
+        LocalBackend backend;
+        QString modelId;
+    };
+    std::optional<SpawnedServer> activeSpawned() const { return std::nullopt; }
+
     // The local text models and the local image models as selectable entries.
     QList<APIModel> syntheticModels() const;
     QList<APIModel> imageSyntheticModels() const;

@@ -1,0 +1,151 @@
+#include "chat/TavoChatStream.h"
+
+#include "app/APIClientError.h"
+#include "providers/OpenAIStreamReader.h"
+#include "providers/ProviderRequests.h"
+#include "providers/TavoAPIService.h"
+#include "providers/ToolCallAccumulator.h"
+#include "providers/TransientHTTPRetry.h"
+#include "providers/TypewriterStreamController.h"
+#include "providers/UserPerceivedCharacters.h"
+#include "stats/StatisticsTracker.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringDecoder>
+
+namespace TavoChatStream {
+
+namespace {
+
+constexpr int timeoutSeconds = 120;
+constexpr int maxAttempts = 5;
+
+bool asksToDropTools(int status, const QString &message)
+{
+    return status >= 400 && status <= 422 && message.toLower().contains(QLatin1String("tool"));
+}
+
+bool isLineStream(const QByteArray &contentType)
+{
+    return contentType.contains("text/event-stream") || contentType.contains("application/x-ndjson");
+}
+
+std::optional<QString> textMember(const QJsonObject &object, const char *key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isString() ? std::optional(value.toString()) : std::nullopt;
+}
+
+std::optional<QString> utf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
+    return decoder.hasError() ? std::nullopt : std::optional(text);
+}
+
+// The "message" of the first choice of a whole answer.
+std::optional<QJsonObject> firstMessage(const QByteArray &body)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    const QJsonArray choices = document.object().value(QLatin1String("choices")).toArray();
+    if (!document.isObject() || choices.isEmpty()
+        || !std::all_of(choices.begin(), choices.end(), [](const QJsonValue &choice) { return choice.isObject(); }))
+        return std::nullopt;
+    const QJsonValue message = choices.first().toObject().value(QLatin1String("message"));
+    return message.isObject() ? std::optional(message.toObject()) : std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<void> streamCompletion(QString apiKey, QString modelId, QList<HistoryTurn> history,
+                                   TypewriterStreamController &typewriter, std::optional<NativeToolConfig> nativeTools,
+                                   CancellationToken cancel)
+{
+    QJsonArray messages;
+    for (const HistoryTurn &turn : history)
+        messages.append(turn.openAICompatibleJSON());
+    QJsonObject body{{"model", modelId}, {"messages", messages}, {"stream", true}};
+    if (nativeTools)
+        body.insert("tools", nativeTools->tools);
+    HttpRequest request = ProviderRequests::jsonPost(TavoAPI::endpoint(QStringLiteral("chat/completions")), body, timeoutSeconds);
+    request.request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
+
+    auto reply = co_await TransientHTTPRetry::send(request, maxAttempts, cancel);
+    if (reply->status() != 200) {
+        const QByteArray errorBody = co_await reply->readAll();
+        const QString message = readErrorBody(errorBody);
+        if (nativeTools && asksToDropTools(reply->status(), message)) {
+            // The model does not take tools: the same turn once more without them, and never a third time.
+            co_await streamCompletion(apiKey, modelId, std::move(history), typewriter, std::nullopt, cancel);
+            co_return;
+        }
+        throw APIClientError::httpError(reply->status(), message);
+    }
+    if (isLineStream(reply->header("Content-Type"))) {
+        co_await consumeStream(*reply, typewriter, std::move(nativeTools));
+    } else {
+        const QByteArray document = co_await reply->readAll();
+        consumeDocument(document, typewriter, nativeTools);
+    }
+}
+
+QCoro::Task<void> consumeStream(HttpStream &body, TypewriterStreamController &typewriter,
+                                std::optional<NativeToolConfig> nativeTools)
+{
+    OpenAIStreamReader reader(typewriter, std::move(nativeTools));
+    const std::function<bool(const QString &)> handleLine = [&reader](const QString &line) { return reader.handleLine(line); };
+    co_await body.readLines(handleLine);
+    if (!reader.finish())
+        throw APIClientError::emptyResponse();
+}
+
+void consumeDocument(const QByteArray &body, TypewriterStreamController &typewriter,
+                     const std::optional<NativeToolConfig> &nativeTools)
+{
+    bool shown = false;
+    if (const std::optional<QJsonObject> message = firstMessage(body)) {
+        std::optional<QString> reasoning = textMember(*message, "reasoning_content");
+        if (!reasoning)
+            reasoning = textMember(*message, "reasoning");
+        if (reasoning && !reasoning->isEmpty()) {
+            typewriter.append(QStringLiteral("<think>") + *reasoning + QStringLiteral("</think>"));
+            StatisticsTracker::shared().recordGeneratedCharacters(UserPerceivedCharacters::count(*reasoning));
+            shown = true;
+        }
+        if (const auto content = textMember(*message, "content"); content && !content->isEmpty()) {
+            ProviderRequests::show(typewriter, *content);
+            shown = true;
+        }
+        const QJsonValue toolCalls = message->value(QLatin1String("tool_calls"));
+        if (nativeTools && toolCalls.isArray()) {
+            ToolCallAccumulator calls;
+            calls.ingestComplete(toolCalls.toArray());
+            if (const auto blocks = calls.fencedBlocks(nativeTools->nameMap)) {
+                typewriter.append(*blocks);
+                shown = true;
+            }
+        }
+    }
+    if (!shown)
+        throw APIClientError::unexpectedResponse(utf8(body).value_or(QStringLiteral("Unexpected response from Tavo API.")));
+}
+
+QString readErrorBody(const QByteArray &body)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (const QJsonValue detail = document.object().value(QLatin1String("detail")); detail.isString())
+        return detail.toString();
+    return utf8(body).value_or(QStringLiteral("Unknown error"));
+}
+
+std::optional<QJsonObject> parseJSONObject(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QJsonObject();
+    const QJsonDocument document = QJsonDocument::fromJson(trimmed.toUtf8());
+    return document.isObject() ? std::optional(document.object()) : std::nullopt;
+}
+
+} // namespace TavoChatStream

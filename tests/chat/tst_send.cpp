@@ -1,0 +1,368 @@
+#include "SendFixture.h"
+
+#include "providers/CustomProviderStore.h"
+#include "support/TestMain.h"
+#include "workspace/WorkspaceRunner.h"
+
+#include <QSignalSpy>
+#include <cmath>
+
+namespace {
+
+const QString noModelText = QStringLiteral(
+    "No chat model selected. Wait for models to load from the Tavo API, then pick one from the menu.");
+const QString noTavoKeyText = QStringLiteral("Add your Tavo API key in Settings → Tavo API to start chatting.");
+const QString emptyReplyText = QStringLiteral(
+    "No response was generated. This can happen with a local model under a large prompt — try disconnecting a "
+    "plugin you're not using right now, or try again.");
+const QString repeatedFailureText = QStringLiteral(
+    "Stopped — the same error came back three times in a row. Tell the model what to try differently, or edit "
+    "the file yourself in the workspace.");
+
+AgentToolRun toolRun(std::optional<QString> signature = std::nullopt)
+{
+    return AgentToolRun{QStringLiteral("[Tool results — automated, not written by the user]\n\n### run"), signature};
+}
+
+// A reply that streams its first pieces and then keeps the connection open until the client goes.
+ScriptedResponse endlessReply(const QStringList &pieces)
+{
+    ScriptedResponse reply = ScriptedResponse::eventStream(SendFixture::events(pieces));
+    reply.ending = ScriptedResponse::Ending::KeepOpen;
+    return reply;
+}
+
+// The user's message followed by `rounds` replies that each got a tool-results message.
+QStringList toolRounds(int rounds)
+{
+    QStringList list{"user"};
+    for (int i = 0; i < rounds; ++i)
+        list << "reply" << "tools";
+    return list;
+}
+
+QStringList kinds(const QList<ChatMessage> &messages)
+{
+    QStringList list;
+    for (const ChatMessage &m : messages)
+        list << (m.isUser ? "user" : m.isError ? "error" : m.toolResult() ? "tools" : "reply");
+    return list;
+}
+
+} // namespace
+
+class SendTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The shared settings (web search, memory) keep the folder of their first use: the process's own.
+    void initTestCase() { UserDefaults::shared(); }
+
+    void replyStreamsIntoOneAssistantMessage()
+    {
+        SendFixture f;
+        f.scriptReply({"Hello", ", wor", "ld! ", "How can I help?"});
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        f.send("  Hi there \n");
+
+        const QList<ChatMessage> messages = f.chat->messages();
+        QCOMPARE(kinds(messages), (QStringList{"user", "reply"}));
+        QCOMPARE(messages[0].content, "Hi there");
+        const ChatMessage &reply = messages[1];
+        QCOMPARE(reply.content, "Hello, world! How can I help?");
+        QCOMPARE(reply.modelId, "gpt-5.5");
+        QCOMPARE(reply.modelName, "GPT 5.5");
+        QVERIFY(reply.generationStartTime && *reply.generationStartTime >= before.addMSecs(-1000));
+        QVERIFY(reply.generationEndTime && *reply.generationEndTime >= *reply.generationStartTime);
+        QCOMPARE(reply.generatedTokenCount, qint64(std::ceil(29 * 0.25)));
+        QCOMPARE(f.chat->inputText(), QString());
+        QVERIFY(!f.chat->generationTask());
+        QVERIFY(!f.chat->activeTypingMessageId());
+
+        const QList<RecordedRequest> requests = f.completionRequests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].headers.value("authorization"), "Bearer " + SendFixture::tavoKey.toUtf8());
+        QCOMPARE(requests[0].json().value("model").toString(), "gpt-5.5");
+        QCOMPARE(requests[0].json().value("stream").toBool(), true);
+        QVERIFY(!requests[0].json().contains("tools")); // web search and computer control are off
+        // The first turn of a chat: the user's message alone, never the empty reply being written.
+        QCOMPARE(SendFixture::turns(requests[0]), (QList<QPair<QString, QString>>{{"user", "Hi there"}}));
+
+        // The reply is saved with its chat.
+        f.chat->waitForPendingWrites();
+        QCOMPARE(f.chat->conversations().size(), 1);
+        QCOMPARE(f.chat->conversations()[0].messages, messages);
+    }
+
+    void systemTurnsComeFirstInOrder()
+    {
+        SendFixture f;
+        f.chat->setCustomInstructions("\n  Answer briefly.  \n");
+        MemoryStore::shared().setEnabled(true);
+        MemoryStore::shared().addExtracted({"Lives in Lisbon", "Writes C++"});
+        WebSearchStore::shared().setEnabled(true);
+        f.scriptReply({"Fine."});
+        f.send("Hello");
+
+        const auto turns = SendFixture::turns(f.completionRequests().at(0));
+        QCOMPARE(turns.size(), 4);
+        QCOMPARE(turns[0], (QPair<QString, QString>{"system", "Answer briefly."}));
+        QCOMPARE(turns[1].first, "system");
+        QCOMPARE(turns[1].second, "What you remember about this user from earlier conversations:\n"
+                                  "- Writes C++\n- Lives in Lisbon");
+        QCOMPARE(turns[2].first, "system");
+        QVERIFY2(turns[2].second.startsWith("The current date and time is "), qPrintable(turns[2].second));
+        QCOMPARE(turns[3], (QPair<QString, QString>{"user", "Hello"}));
+        // Web search is also offered as a native tool.
+        QCOMPARE(f.completionRequests().at(0).json().value("tools").toArray().size(), 1);
+    }
+
+    void earlierMessagesKeepTheirRoles()
+    {
+        SendFixture f;
+        f.chat->appendMessage(ChatMessage{.content = "first", .isUser = true});
+        f.chat->appendMessage(ChatMessage{.content = "API error (500): x", .isUser = false, .isError = true});
+        f.chat->appendMessage(ChatMessage{.content = "[Tool results — automated, not written by the user]",
+                                          .isUser = false, .isToolResult = true});
+        f.chat->appendMessage(ChatMessage{.content = "  an answer \n", .isUser = false});
+        f.scriptReply({"ok"});
+        f.send("second");
+
+        QCOMPARE(SendFixture::turns(f.completionRequests().at(0)),
+                 (QList<QPair<QString, QString>>{{"user", "first"},
+                                                 {"assistant", "API error (500): x"},
+                                                 {"user", "[Tool results — automated, not written by the user]"},
+                                                 {"assistant", "an answer"},
+                                                 {"user", "second"}}));
+    }
+
+    void imagesOfEarlierMessagesGoOutScaled()
+    {
+        SendFixture f;
+        QImage wide(3000, 1500, QImage::Format_RGB32);
+        wide.fill(Qt::darkCyan);
+        const MessageAttachment picture = *f.chat->attachmentStore().importImage(wide);
+        const MessageAttachment report{QUuid::createUuid(), "report.pdf", AttachmentKind::file, "missing.pdf"};
+        f.chat->appendMessage(ChatMessage{.content = " look \n", .isUser = true, .attachments = {picture, report}});
+        f.chat->appendMessage(ChatMessage{.content = "Nice.", .isUser = false});
+        f.scriptReply({"ok"});
+        f.send("again");
+
+        const QJsonArray sent = f.completionRequests().at(0).json().value("messages").toArray();
+        const QJsonArray parts = sent.at(0).toObject().value("content").toArray();
+        QCOMPARE(parts.size(), 2);
+        QCOMPARE(parts[0].toObject().value("text").toString(), "look\n\n[Attached: report.pdf]");
+        const QString url = parts[1].toObject().value("image_url").toObject().value("url").toString();
+        QVERIFY(url.startsWith("data:image/png;base64,"));
+        const QImage received = QImage::fromData(QByteArray::fromBase64(url.mid(22).toLatin1()), "PNG");
+        QCOMPARE(received.size(), QSize(1568, 784));
+
+        // A model that sees no images gets the picture's name instead.
+        f.chat->selectModel("hermes");
+        f.scriptReply({"ok"});
+        f.send("and now?");
+        QCOMPARE(SendFixture::turns(f.completionRequests().at(1)).at(0).second,
+                 "look\n\n[Attached: " + picture.fileName + ", report.pdf]");
+    }
+
+    void sendsThatCannotStartSayWhy()
+    {
+        {
+            SendFixture f;
+            f.keys.remove("tavodevs-api-key");
+            f.chat->setInputText("hello");
+            f.chat->startSend();
+            QCOMPARE(kinds(f.chat->messages()), (QStringList{"error"}));
+            QCOMPARE(f.chat->messages()[0].content, noTavoKeyText);
+            QCOMPARE(f.chat->inputText(), "hello"); // the composer keeps the text
+            QVERIFY(!f.chat->isGenerating());
+            QVERIFY(!f.chat->generationTask());
+        }
+        {
+            SendFixture f;
+            f.chat->selectModel("not-listed");
+            f.chat->setInputText("hello");
+            f.chat->startSend();
+            QCOMPARE(f.chat->messages().size(), 1);
+            QCOMPARE(f.chat->messages()[0].content, noModelText);
+            QCOMPARE(f.chat->inputText(), "hello");
+            QVERIFY(f.completionRequests().isEmpty());
+        }
+        {
+            SendFixture f;
+            CustomProviderConfig config = ChatModelFixture::connection(ProviderBrand::openRouter,
+                                                                       APIRequestFormat::openAICompatible, {"or-model"});
+            config.customName = "My Router";
+            f.providers->save(config, QString()); // no key
+            f.chat->selectModel("or-model");
+            f.chat->setInputText("hello");
+            f.chat->startSend();
+            QCOMPARE(f.chat->messages().size(), 1);
+            QCOMPARE(f.chat->messages()[0].content,
+                     "No API key saved for My Router. Add one in Settings → Custom Providers.");
+        }
+        {
+            SendFixture f;
+            f.chat->setInputText("  \n ");
+            f.chat->startSend();
+            QVERIFY(f.chat->messages().isEmpty());
+        }
+    }
+
+    void emptyAndFailedRepliesBecomeErrors()
+    {
+        SendFixture f;
+        f.scriptReply({"  \n", " "});
+        f.send("hello");
+        QCOMPARE(kinds(f.chat->messages()), (QStringList{"user", "error"}));
+        QCOMPARE(f.chat->messages()[1].content, emptyReplyText);
+
+        f.scriptReplies({ScriptedResponse::json(401, R"({"detail":"Invalid API key"})")});
+        f.send("again");
+        QCOMPARE(kinds(f.chat->messages()).mid(2), (QStringList{"user", "error"}));
+        QCOMPARE(f.chat->messages()[3].content, "API error (401): Invalid API key");
+        QVERIFY(!f.chat->messages()[3].generationEndTime);
+    }
+
+    void streamBrokenAfterTextKeepsTheText()
+    {
+        SendFixture f;
+        ScriptedResponse broken = ScriptedResponse::eventStream(SendFixture::events({"Partial ", "answer"}));
+        broken.ending = ScriptedResponse::Ending::DropConnection;
+        broken.pieces.append("data: {\"choices\":[{\"delta\":{\"content\":\"never");
+        f.scriptReplies({broken});
+        f.send("hello");
+
+        const QList<ChatMessage> messages = f.chat->messages();
+        QCOMPARE(kinds(messages), (QStringList{"user", "reply", "error"}));
+        QCOMPARE(messages[1].content, "Partial answer");
+        QVERIFY(messages[1].generationEndTime);
+        QVERIFY(!messages[2].content.isEmpty());
+    }
+
+    void repeatRuleStopsAtTheThirdIdenticalFailure_data()
+    {
+        // One signature per round; an empty one is a run that succeeded.
+        QTest::addColumn<QStringList>("signatures");
+        QTest::addColumn<QStringList>("expected");
+        const QString a = QStringLiteral("app.py|1|Traceback: boom");
+        const QString b = QStringLiteral("app.py|2|other");
+        QTest::newRow("same failure three times") << QStringList{a} << (toolRounds(3) << "error");
+        // A success in between resets the count; a different failure restarts it at one.
+        QTest::newRow("reset by success and by another failure")
+            << QStringList{a, a, QString(), a, b, b, b}
+            << (toolRounds(7) << "error");
+    }
+
+    void repeatRuleStopsAtTheThirdIdenticalFailure()
+    {
+        QFETCH(QStringList, signatures);
+        QFETCH(QStringList, expected);
+        SendFixture f;
+        QList<std::optional<AgentToolRun>> runs;
+        for (const QString &signature : signatures)
+            runs << toolRun(signature.isEmpty() ? std::nullopt : std::optional(signature));
+        f.scriptTools(runs);
+        f.scriptReply({"```ovri:run path=app.py\n```"});
+        f.send("run it");
+
+        QCOMPARE(kinds(f.chat->messages()), expected);
+        QCOMPARE(f.chat->messages().last().content, repeatedFailureText);
+        QCOMPARE(f.toolCalls->first(), "```ovri:run path=app.py\n```");
+    }
+
+    void sixteenthRoundPausesInTheConsole()
+    {
+        SendFixture f;
+        f.scriptTools({toolRun()});
+        f.scriptReply({"```ovri:list\n```"});
+        f.send("keep going");
+
+        QCOMPARE(kinds(f.chat->messages()), toolRounds(16));
+        QCOMPARE(f.completionRequests().size(), 16);
+        const auto &chunks = WorkspaceRunner::shared().chunks();
+        QVERIFY(!chunks.isEmpty());
+        QCOMPARE(chunks.last().kind, WorkspaceRunner::ChunkKind::status);
+        QVERIFY(chunks.last().text.endsWith("● Agent paused after 16 rounds — send a message to continue.\n"));
+        // The twelfth request carries the eleven earlier rounds after the user's message.
+        QCOMPARE(SendFixture::turns(f.completionRequests().at(11)).size(), 1 + 2 * 11);
+    }
+
+    void theModelChosenAtTheStartAnswersEveryRound()
+    {
+        SendFixture f;
+        f.scriptTools({toolRun(), std::nullopt});
+        f.scriptReplies({ScriptedResponse::eventStream(SendFixture::events({"```ovri:list\n```"})),
+                         ScriptedResponse::eventStream(SendFixture::events({"done"}))});
+        f.chat->setInputText("go");
+        f.chat->startSend();
+        f.chat->selectModel("hermes"); // while round one streams
+        QTRY_VERIFY_WITH_TIMEOUT(!f.chat->isGenerating(), 20000);
+
+        const QList<RecordedRequest> requests = f.completionRequests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests[0].json().value("model").toString(), "gpt-5.5");
+        QCOMPARE(requests[1].json().value("model").toString(), "gpt-5.5");
+        QCOMPARE(kinds(f.chat->messages()), (QStringList{"user", "reply", "tools", "reply"}));
+        QCOMPARE(f.chat->messages().last().modelId, "gpt-5.5");
+        QCOMPARE(f.chat->messages().last().modelName, "GPT 5.5");
+    }
+
+    void stopDuringStreamingKeepsThePartialReply()
+    {
+        SendFixture f;
+        f.scriptReplies({endlessReply({"The first ", "half"})});
+        f.chat->setInputText("tell me");
+        f.chat->startSend();
+        QVERIFY(f.chat->isGenerating());
+        QTRY_COMPARE(f.chat->messages().last().content, "The first half");
+
+        // Pressing send again while it generates changes nothing.
+        f.chat->setInputText("another");
+        f.chat->startSend();
+        QCOMPARE(f.chat->messages().size(), 2);
+        QVERIFY(f.chat->generationTask());
+
+        f.chat->stopGeneration();
+        QVERIFY(!f.chat->generationTask());
+        QTRY_VERIFY(!f.chat->isGenerating());
+        const ChatMessage reply = f.chat->messages().last();
+        QCOMPARE(kinds(f.chat->messages()), (QStringList{"user", "reply"}));
+        QCOMPARE(reply.content, "The first half");
+        QVERIFY(reply.generationEndTime);
+        QCOMPARE(reply.generatedTokenCount, 4);
+        QVERIFY(!f.chat->activeTypingMessageId());
+        QCOMPARE(f.chat->inputText(), "another");
+    }
+
+    void switchingChatsStopsTheSendInItsOwnChat()
+    {
+        SendFixture f;
+        f.scriptReply({"In chat B"});
+        f.send("B");
+        const QUuid chatB = *f.chat->currentConversationId();
+        const QList<ChatMessage> chatBMessages = f.chat->messages();
+
+        f.chat->startNewChat();
+        f.scriptReplies({endlessReply({"Partial ", "reply in A"})});
+        f.chat->setInputText("A");
+        f.chat->startSend();
+        QTRY_COMPARE(f.chat->messages().last().content, "Partial reply in A");
+        const QUuid chatA = *f.chat->currentConversationId();
+
+        f.chat->selectConversation(chatB);
+        QTRY_VERIFY(!f.chat->isGenerating());
+        QTest::qWait(100); // the stopped send unwinds
+        QCOMPARE(f.chat->messages(), chatBMessages);
+
+        f.chat->selectConversation(chatA);
+        const QList<ChatMessage> a = f.chat->messages();
+        QCOMPARE(kinds(a), (QStringList{"user", "reply"}));
+        QCOMPARE(a[1].content, "Partial reply in A");
+        QVERIFY(a[1].generationEndTime);
+        QCOMPARE(a[1].isError, false);
+    }
+};
+
+OVRI_TEST(SendTest);
+#include "tst_send.moc"
