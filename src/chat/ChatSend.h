@@ -11,11 +11,11 @@
 // What one send fixes at its start and keeps for every round of its agent loop and for the learning
 // after it: the chat it belongs to, the model and the provider that answers.
 struct ChatSend {
-    std::optional<QUuid> conversationId; // known once the user's message has been saved
-    QString modelId;
-    std::optional<QString> modelName;
-    std::optional<CustomProviderConfig> customConfig;
-    std::optional<LocalModelRecord> localRecord;
-    QString apiKey;
-    CancellationToken cancellation;
+    std::optional<QUuid> conversationId{}; // known once the user's message has been saved
+    QString modelId{};
+    std::optional<QString> modelName{};
+    std::optional<CustomProviderConfig> customConfig{};
+    std::optional<LocalModelRecord> localRecord{};
+    QString apiKey{};
+    CancellationToken cancellation{};
 };

@@ -1,12 +1,10 @@
 // The send pipeline: the composer's text becomes a user message, the provider of the chosen model is
 // resolved once, and the agent loop alternates model turns with the tool blocks of each reply.
 
+#include "agent/AgentToolRun.h"
 #include "app/APIKeyStore.h"
 #include "app/ChatViewModel.h"
-#include "agent/AgentToolRun.h"
 #include "chat/ChatSend.h"
-#include "chat/MemoryLearning.h"
-#include "chat/MemoryStore.h"
 #include "local/LocalAIManager.h"
 #include "providers/CustomProviderStore.h"
 #include "stats/StatisticsTracker.h"
@@ -191,8 +189,5 @@ void ChatViewModel::finishSend(ChatSend &send)
         StatisticsTracker::shared().setCurrentGeneratingModel(QString());
     }
     refreshWorkspace(false);
-    MemoryLearning::learnFromLastExchange(
-        sendChatMessages(send),
-        MemoryExtractor::ExtractionRoute::ofSend(send.customConfig, send.localRecord, send.apiKey, send.modelId),
-        MemoryStore::shared());
+    triggerMemoryExtractionIfNeeded(send.customConfig, send.localRecord, send.apiKey, send.modelId, sendChatMessages(send));
 }

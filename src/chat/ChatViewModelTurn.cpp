@@ -2,6 +2,7 @@
 // typewriter, and what the chat keeps of it when the stream ends, is stopped or fails.
 
 #include "app/ChatViewModel.h"
+#include "app/Graphemes.h"
 #include "app/UserFacingError.h"
 #include "chat/ChatSend.h"
 #include "chat/GrowingReplyFileHint.h"
@@ -10,7 +11,6 @@
 #include "providers/NativeToolConfig.h"
 #include "providers/NetworkError.h"
 #include "providers/TypewriterStreamController.h"
-#include "providers/UserPerceivedCharacters.h"
 #include "stats/StatisticsTracker.h"
 
 #include <QPointer>
@@ -21,7 +21,7 @@ namespace {
 // One token per four characters as the user perceives them.
 qint64 tokenEstimate(const QString &text)
 {
-    return qint64(std::ceil(double(UserPerceivedCharacters::count(text)) * 0.25));
+    return qint64(std::ceil(double(Graphemes::count(text)) * 0.25));
 }
 
 // Replies shorter than this give no speed sample.

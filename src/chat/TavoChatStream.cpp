@@ -1,13 +1,13 @@
 #include "chat/TavoChatStream.h"
 
 #include "app/APIClientError.h"
+#include "app/Graphemes.h"
 #include "providers/OpenAIStreamReader.h"
 #include "providers/ProviderRequests.h"
 #include "providers/TavoAPIService.h"
 #include "providers/ToolCallAccumulator.h"
 #include "providers/TransientHTTPRetry.h"
 #include "providers/TypewriterStreamController.h"
-#include "providers/UserPerceivedCharacters.h"
 #include "stats/StatisticsTracker.h"
 
 #include <QJsonArray>
@@ -110,7 +110,7 @@ void consumeDocument(const QByteArray &body, TypewriterStreamController &typewri
             reasoning = textMember(*message, "reasoning");
         if (reasoning && !reasoning->isEmpty()) {
             typewriter.append(QStringLiteral("<think>") + *reasoning + QStringLiteral("</think>"));
-            StatisticsTracker::shared().recordGeneratedCharacters(UserPerceivedCharacters::count(*reasoning));
+            StatisticsTracker::shared().recordGeneratedCharacters(Graphemes::count(*reasoning));
             shown = true;
         }
         if (const auto content = textMember(*message, "content"); content && !content->isEmpty()) {

@@ -190,8 +190,8 @@ private slots:
         }
         {
             SendFixture f;
-            CustomProviderConfig config = ChatModelFixture::connection(ProviderBrand::openRouter,
-                                                                       APIRequestFormat::openAICompatible, {"or-model"});
+            CustomProviderConfig config =
+                customProviderConnection(ProviderBrand::openRouter, APIRequestFormat::openAICompatible, {"or-model"});
             config.customName = "My Router";
             f.providers->save(config, QString()); // no key
             f.chat->selectModel("or-model");
@@ -207,6 +207,27 @@ private slots:
             f.chat->startSend();
             QVERIFY(f.chat->messages().isEmpty());
         }
+    }
+
+    void customProvidersAnswerWithTheirOwnKey()
+    {
+        SendFixture f;
+        ScriptedHttpServer provider;
+        provider.script("POST", "/api/v1/chat/completions",
+                        {ScriptedResponse::eventStream(SendFixture::events({"From ", "the provider"}))});
+        CustomProviderConfig config =
+            customProviderConnection(ProviderBrand::openRouter, APIRequestFormat::openAICompatible, {"or-model"});
+        config.baseURL = provider.url("/api/v1").toString();
+        f.providers->save(config, "provider-secret");
+        f.chat->selectModel("or-model");
+        f.send("hello");
+
+        QCOMPARE(f.chat->messages().last().content, "From the provider");
+        QCOMPARE(f.chat->messages().last().modelId, "or-model");
+        QCOMPARE(provider.requests().size(), 1);
+        QCOMPARE(provider.requests()[0].headers.value("authorization"), "Bearer provider-secret");
+        QCOMPARE(provider.requests()[0].json().value("model").toString(), "or-model");
+        QVERIFY(f.completionRequests().isEmpty()); // nothing went to the Tavo service
     }
 
     void emptyAndFailedRepliesBecomeErrors()
