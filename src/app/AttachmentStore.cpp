@@ -52,12 +52,12 @@ MessageAttachment AttachmentStore::importFile(const QString &sourcePath, Attachm
     return MessageAttachment{QUuid::createUuid(), fileName, kind, storedName};
 }
 
-std::optional<MessageAttachment> AttachmentStore::importImageFromClipboard() const
+QImage AttachmentStore::clipboardImage()
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (!data || !data->hasImage())
-        return std::nullopt;
-    return importImage(qvariant_cast<QImage>(data->imageData()));
+        return QImage();
+    return qvariant_cast<QImage>(data->imageData());
 }
 
 std::optional<MessageAttachment> AttachmentStore::importImage(const QImage &image) const

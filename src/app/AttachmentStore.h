@@ -25,9 +25,10 @@ public:
     // words when the copy fails.
     MessageAttachment importFile(const QString &sourcePath, AttachmentKind kind) const;
 
-    // Stores the clipboard's image as PNG, named "Pasted image.png" for the user; nothing when the
-    // clipboard holds no image or it cannot be encoded; throws a UserFacingError when writing fails.
-    std::optional<MessageAttachment> importImageFromClipboard() const;
+    // The clipboard's image; a null image when it holds none. Main thread only, like the clipboard.
+    static QImage clipboardImage();
+    // Stores a pasted image as PNG, named "Pasted image.png" for the user; nothing when the image is null
+    // or cannot be encoded; throws a UserFacingError when writing fails.
     std::optional<MessageAttachment> importImage(const QImage &image) const;
 
     // Where the attachment's copy lives; nothing when its stored name is not a single path component.

@@ -239,7 +239,10 @@ public:
     // then adds the chip or shows the failure. A copy that ends after another chat was opened or a new
     // one started adds nothing (the copy stays in the folder, like that of a removed chip).
     QCoro::Task<void> importAttachment(QString filePath);
+    // Returns at once; the image is encoded and written off the main thread (see importPastedImage).
     Q_INVOKABLE void pasteImageAttachment();
+    // Takes the clipboard's image and stores it as PNG on the worker of importAttachment.
+    QCoro::Task<void> importPastedImage();
     Q_INVOKABLE void removePendingAttachment(const QUuid &attachmentId);
 
     // ---- Workspace panel and preview errors -----------------------------------------------------------
@@ -431,6 +434,10 @@ private:
     void resetOpenChat();
     // Empties the draft, the pending attachments and the notice for another chat.
     void resetComposer();
+    // Runs `store` on the attachment worker and adds its chip, unless the composer was reset meanwhile.
+    // A failure shows as `failurePrefix` and the error's words; no attachment as `nothingNotice`.
+    QCoro::Task<void> addStoredOnWorker(std::function<std::optional<MessageAttachment>()> store,
+                                        QString failurePrefix, QString nothingNotice);
     // Before the open chat changes under a running send: stop it and deny what waits for the user.
     void stopSendBeforeLeavingChat();
     QSet<QUuid> projectIds() const;

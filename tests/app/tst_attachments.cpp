@@ -146,7 +146,7 @@ private slots:
         ChatStoreFixture f;
         QClipboard *clipboard = QGuiApplication::clipboard();
         clipboard->setText("only text");
-        f.vm().pasteImageAttachment();
+        TaskRunner::run(f.vm().importPastedImage());
         QCOMPARE(f.vm().composerNotice(), std::optional<QString>("No image found on the clipboard."));
         QVERIFY(f.vm().pendingAttachments().isEmpty());
         QVERIFY(storedFiles(f.vm()).isEmpty());
@@ -154,7 +154,7 @@ private slots:
         QImage image(8, 5, QImage::Format_RGB32);
         image.fill(Qt::blue);
         clipboard->setImage(image);
-        f.vm().pasteImageAttachment();
+        TaskRunner::run(f.vm().importPastedImage());
         QCOMPARE(f.vm().composerNotice(), std::nullopt);
         const MessageAttachment pasted = f.vm().pendingAttachments().value(0);
         QCOMPARE(pasted.fileName, QStringLiteral("Pasted image.png"));
