@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 // One row of the workspace panel's folder tree.
 struct WorkspaceTreeNode {
@@ -22,12 +21,11 @@ struct WorkspaceTreeNode {
 // the user's locale, then the files in the workspace's first-written order.
 namespace WorkspaceTree {
 
-struct Entry {
-    QStringList remainingPieces;
-    QString fullPath;
-};
+// Folders nest at most this deep; below that, the rest of a path stays one row named by its remaining
+// pieces. Every folder row holds its whole path, so a model's runaway path of thousands of pieces would
+// otherwise cost memory by the square of its length.
+constexpr qsizetype maxFolderDepth = 64;
 
 QList<WorkspaceTreeNode> build(const QList<WorkspaceFile> &files);
-QList<WorkspaceTreeNode> nodes(const QList<Entry> &entries, const QString &prefix);
 
 } // namespace WorkspaceTree

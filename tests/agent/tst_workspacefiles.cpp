@@ -199,6 +199,33 @@ private slots:
         QVERIFY(WorkspaceTree::build({}).isEmpty());
     }
 
+    // A runaway path of 20,000 pieces (a model stuck repeating itself) once cost gigabytes; folders stop
+    // nesting at the limit and the rest of the path is one row.
+    void treeOfARunawayPathStopsNestingAtTheLimit()
+    {
+        const QString path = QString("d/").repeated(20000) + "x.txt";
+        QList<WorkspaceTreeNode> level = WorkspaceTree::build({{path, {}, "", true}});
+        QString folderPath;
+        for (qsizetype depth = 0; depth < WorkspaceTree::maxFolderDepth; ++depth) {
+            QCOMPARE(level.size(), 1);
+            folderPath += (depth ? "/d" : "d");
+            QCOMPARE(level[0].path, folderPath);
+            QVERIFY(level[0].isFolder);
+            level = QList<WorkspaceTreeNode>(level[0].children);
+        }
+        QCOMPARE(level.size(), 1);
+        QCOMPARE(level[0].name, QString("d/").repeated(20000 - WorkspaceTree::maxFolderDepth) + "x.txt");
+        QCOMPARE(level[0].path, path);
+        QVERIFY(!level[0].isFolder);
+
+        // A file exactly at the limit keeps its own name.
+        const QString atLimit = QString("d/").repeated(WorkspaceTree::maxFolderDepth) + "y.txt";
+        level = WorkspaceTree::build({{atLimit, {}, "", true}});
+        for (qsizetype depth = 0; depth < WorkspaceTree::maxFolderDepth; ++depth)
+            level = QList<WorkspaceTreeNode>(level[0].children);
+        QCOMPARE(level[0].name, QString("y.txt"));
+    }
+
     void treeIdsKeepFolderAndFileApart()
     {
         // "docs" is first written as a file, later used as a folder.
