@@ -123,6 +123,9 @@ public:
     void appendMessage(const ChatMessage &message);
     // Edits the message with `id` in place: one row of the transcript changes. False when none has it.
     bool updateMessage(const QUuid &id, const std::function<void(ChatMessage &)> &edit);
+    // The same without copying the message first, so a streamed reply grows without being copied at every
+    // step; the row is reported changed whatever the edit did.
+    bool editMessageInPlace(const QUuid &id, const std::function<void(ChatMessage &)> &edit);
 
     const QString &inputText() const { return m_inputText; }
     void setInputText(const QString &text);

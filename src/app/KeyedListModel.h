@@ -58,6 +58,15 @@ public:
         return true;
     }
 
+    // Changes the row where it is kept, without copying it first, and reports it changed.
+    template <typename Edit>
+    void editRowInPlace(qsizetype row, Edit &&edit)
+    {
+        edit(m_rows[row]);
+        const QModelIndex changed = index(int(row));
+        emit dataChanged(changed, changed);
+    }
+
     void removeRowsAt(qsizetype first, qsizetype count)
     {
         if (count <= 0)

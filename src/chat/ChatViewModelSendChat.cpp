@@ -2,6 +2,7 @@
 // chat's messages; once the user has opened another one they go into the stored conversation.
 
 #include "app/ChatViewModel.h"
+#include "app/MessageListModel.h"
 #include "chat/ChatSend.h"
 
 #include <algorithm>
@@ -60,4 +61,14 @@ void ChatViewModel::saveSendChat(const ChatSend &send)
         emit conversationsChanged();
         persistConversations();
     }
+}
+
+bool ChatViewModel::editMessageInPlace(const QUuid &id, const std::function<void(ChatMessage &)> &edit)
+{
+    const qsizetype row = m_messageList->indexOf(id);
+    if (row < 0)
+        return false;
+    m_messageList->editRowInPlace(row, edit);
+    emit messagesChanged();
+    return true;
 }

@@ -125,7 +125,14 @@ QCoro::Task<void> ChatViewModel::streamTurn(ChatSend &send, const QUuid &replyId
 void ChatViewModel::setAssistantMessageContent(const ChatSend &send, const QUuid &id, const QString &content,
                                                bool mightContainFiles)
 {
-    if (!editInSendChat(send, id, [&content](ChatMessage &message) { message.content = content; }))
+    // During its turn a reply only grows: what is new is appended where the message is kept.
+    const auto show = [&content](ChatMessage &message) {
+        if (content.size() >= message.content.size())
+            message.content.append(QStringView(content).mid(message.content.size()));
+        else
+            message.content = content;
+    };
+    if (!(isOpenChat(send) ? editMessageInPlace(id, show) : editInSendChat(send, id, show)))
         return;
     if (!content.isEmpty() && m_loadingStatusText)
         setLoadingStatusText(std::nullopt); // the first visible text ends the loading notice

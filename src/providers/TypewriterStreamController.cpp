@@ -123,5 +123,9 @@ void TypewriterStreamController::runRevealStep(quint64 loop)
 
 void TypewriterStreamController::showDisplayedPrefix()
 {
-    m_onDisplayUpdate(m_displayedCount == 0 ? QString() : m_received.left(m_characterEnds[m_displayedCount - 1]));
+    // The shown text grows where it is kept: a step copies only the characters it reveals, so it costs the
+    // same however long the reply already is (as long as the display keeps no reference to the text).
+    const qsizetype end = m_displayedCount == 0 ? 0 : m_characterEnds[m_displayedCount - 1];
+    m_shown.append(QStringView(m_received).mid(m_shown.size(), end - m_shown.size()));
+    m_onDisplayUpdate(m_shown);
 }

@@ -62,6 +62,7 @@ private:
     DisplayUpdate m_onDisplayUpdate;
 
     QString m_received;
+    QString m_shown; // the prefix of m_received on display
     QList<qsizetype> m_characterEnds; // end offset in m_received of every character received
     qsizetype m_displayedCount = 0;
     bool m_streamFinished = false;
