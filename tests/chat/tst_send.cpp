@@ -230,6 +230,48 @@ private slots:
         QVERIFY(f.completionRequests().isEmpty()); // nothing went to the Tavo service
     }
 
+    void previewErrorsAndAttachmentsGoWithTheMessage()
+    {
+        SendFixture f;
+        f.chat->recordPreviewRuntimeError("TypeError: x is undefined");
+        f.chat->recordPreviewRuntimeError("ReferenceError: y");
+        const MessageAttachment notes{QUuid::createUuid(), "notes.txt", AttachmentKind::file, "missing.txt"};
+        f.chat->setPendingAttachments({notes});
+        f.scriptReply({"Fixed."});
+        f.send("   "); // no text: the attachment alone is worth sending
+
+        const QList<ChatMessage> messages = f.chat->messages();
+        QCOMPARE(kinds(messages), (QStringList{"user", "tools", "reply"}));
+        QCOMPARE(messages[0].content, QString());
+        QCOMPARE(messages[0].attachments, QList<MessageAttachment>{notes});
+        QCOMPARE(messages[1].content, "[Preview runtime errors — captured from the live preview of this workspace]\n"
+                                      "TypeError: x is undefined\nReferenceError: y");
+        QVERIFY(f.chat->pendingPreviewErrors().isEmpty());
+        QVERIFY(f.chat->pendingAttachments().isEmpty());
+        QCOMPARE(SendFixture::turns(f.completionRequests().at(0)),
+                 (QList<QPair<QString, QString>>{{"user", "[Attached: notes.txt]"}, {"user", messages[1].content}}));
+
+        // The next send carries no preview message.
+        f.scriptReply({"ok"});
+        f.send("thanks");
+        QCOMPARE(kinds(f.chat->messages()).mid(3), (QStringList{"user", "reply"}));
+    }
+
+    void stopWhileToolsRunKeepsTheirResultsAndEnds()
+    {
+        SendFixture f;
+        ChatViewModel *chat = f.chat.get();
+        chat->setAgentToolsRunner([chat](QString, CancellationToken) -> QCoro::Task<std::optional<AgentToolRun>> {
+            chat->stopGeneration(); // the user stops while the tools work
+            co_return toolRun();
+        });
+        f.scriptReply({"```ovri:list\n```"});
+        f.send("list");
+        QCOMPARE(kinds(f.chat->messages()), toolRounds(1));
+        QCOMPARE(f.completionRequests().size(), 1);
+        QVERIFY(!f.chat->generationTask());
+    }
+
     void emptyAndFailedRepliesBecomeErrors()
     {
         SendFixture f;
@@ -315,15 +357,16 @@ private slots:
         f.scriptTools({toolRun(), std::nullopt});
         f.scriptReplies({ScriptedResponse::eventStream(SendFixture::events({"```ovri:list\n```"})),
                          ScriptedResponse::eventStream(SendFixture::events({"done"}))});
+        MemoryStore::shared().setEnabled(true); // learning after the send asks the same model
         f.chat->setInputText("go");
         f.chat->startSend();
         f.chat->selectModel("hermes"); // while round one streams
         QTRY_VERIFY_WITH_TIMEOUT(!f.chat->isGenerating(), 20000);
+        QTRY_COMPARE(f.completionRequests().size(), 3);
 
         const QList<RecordedRequest> requests = f.completionRequests();
-        QCOMPARE(requests.size(), 2);
-        QCOMPARE(requests[0].json().value("model").toString(), "gpt-5.5");
-        QCOMPARE(requests[1].json().value("model").toString(), "gpt-5.5");
+        for (const RecordedRequest &request : requests)
+            QCOMPARE(request.json().value("model").toString(), "gpt-5.5");
         QCOMPARE(kinds(f.chat->messages()), (QStringList{"user", "reply", "tools", "reply"}));
         QCOMPARE(f.chat->messages().last().modelId, "gpt-5.5");
         QCOMPARE(f.chat->messages().last().modelName, "GPT 5.5");
