@@ -3,6 +3,8 @@
 #include "platform/ProcessGroup.h"
 #include "platform/SearchPath.h"
 
+#include <QCoreApplication>
+
 RunProcess::RunProcess(const QStringList &arguments, const QString &workingDirectory)
 {
     m_process.setProgram(QStringLiteral("/usr/bin/env"));
@@ -18,6 +20,8 @@ RunProcess::RunProcess(const QStringList &arguments, const QString &workingDirec
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &RunProcess::readStandardOutput);
     connect(&m_process, &QProcess::readyReadStandardError, this, &RunProcess::readStandardError);
     connect(&m_process, &QProcess::finished, this, &RunProcess::onFinished);
+    if (const QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &RunProcess::endForQuit);
 }
 
 bool RunProcess::start(QString &errorText)
@@ -74,6 +78,15 @@ void RunProcess::forceEnd()
 {
     ProcessGroup::kill(m_groupLeader);
     deleteWhenSettled();
+}
+
+void RunProcess::endForQuit()
+{
+    // A program that ended on its own keeps whatever it left running in the background, as during the session.
+    if (m_finished && !m_graceTimer.isActive())
+        return;
+    m_graceTimer.stop();
+    forceEnd();
 }
 
 void RunProcess::deleteWhenSettled()

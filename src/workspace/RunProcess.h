@@ -13,6 +13,9 @@
 // ends, what is still in its pipes is read before the end is reported; a background child that keeps a pipe
 // open cannot delay that report.
 //
+// When the application quits, a program that is still running (or still in its grace) is ended with everything
+// it started: nobody would be left to see it or to stop it.
+//
 // The object deletes itself once the program has ended and no forced end is pending.
 class RunProcess : public QObject {
     Q_OBJECT
@@ -45,6 +48,7 @@ private:
     void readStandardError();
     void onFinished(int exitCode, QProcess::ExitStatus exitStatus);
     void forceEnd();
+    void endForQuit();
     void deleteWhenSettled();
 
     QProcess m_process;

@@ -1,7 +1,9 @@
 #include "RunnerFixture.h"
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
+#include "workspace/RunProcess.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -23,6 +25,15 @@ WorkspaceRunner::AgentRunOutcome runEntry(WorkspaceRunner &runner, const Workspa
     if (files.isEmpty())
         files = {entry};
     return TaskRunner::run(runner.agentRun(files, entry, freshKey(), timeout));
+}
+
+// True while the process exists and has not ended (an ended child nobody reaped yet counts as gone).
+bool isAlive(qint64 pid)
+{
+    QFile stat("/proc/" + QString::number(pid) + "/stat");
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    return QString::fromLatin1(stat.readAll()).section(") ", 1).front() != u'Z';
 }
 
 } // namespace
@@ -203,6 +214,25 @@ private slots:
         runner.stop();
         QTRY_VERIFY(!runner.isRunning());
         QCOMPARE(consoleText(runner), "[$]$ bash wait.sh\n[s]\n● Stopped.\n");
+    }
+
+    // Quitting the application leaves no program of a run behind, nor anything it started, even when it
+    // ignores the request to end.
+    void quittingEndsTheRunningProgram()
+    {
+        WorkspaceRunner runner;
+        const auto entry = workspaceFile("stubborn.sh", "trap '' TERM\nsleep 100 &\necho $!\nwhile :; do sleep 0.2; done");
+        runner.run({entry}, entry, freshKey());
+        QTRY_VERIFY(consoleText(runner).contains("[o]"));
+        const QString helper = consoleText(runner).section("[o]", 1).section('\n', 0, 0);
+        QVERIFY(isAlive(helper.toLongLong()));
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+        QTRY_VERIFY(!runner.isRunning());
+        QVERIFY(clock.elapsed() < RunProcess::terminationGrace.count());
+        QVERIFY(consoleText(runner).endsWith("\n● Stopped.\n"));
+        QTRY_VERIFY(!isAlive(helper.toLongLong()));
     }
 
     void otherSubsystemsLogIntoTheConsole()
