@@ -15,7 +15,6 @@ public:
     explicit ConfirmationSlot(std::function<void()> pendingChanged) : m_pendingChanged(std::move(pendingChanged)) {}
 
     const std::optional<Request> &pending() const { return m_pending; }
-    bool isWaiting() const { return m_waiter.has_value(); }
 
     QCoro::Task<Answer> ask(Request request, Answer refusal)
     {

@@ -24,8 +24,6 @@ public:
         }
     }
 
-    bool isResolved() const { return m_state->value.has_value(); }
-
     auto operator co_await() const
     {
         struct Awaiter {
