@@ -18,16 +18,18 @@ MemoryStore &MemoryStore::shared()
 }
 
 MemoryStore::MemoryStore(UserDefaults &defaults, const QString &dataFolder, QObject *parent)
-    : QObject(parent), m_defaults(defaults), m_storedMemories(defaults, memoriesKey, dataFolder)
+    : QObject(parent),
+      m_enabled(defaults, enabledKey, false),
+      m_autoLearn(defaults, autoLearnKey, true),
+      m_storedMemories(defaults, memoriesKey, dataFolder)
 {
+    connect(&m_enabled, &PersistedSwitch::isEnabledChanged, this, &MemoryStore::isEnabledChanged);
+    connect(&m_autoLearn, &PersistedSwitch::isEnabledChanged, this, &MemoryStore::isAutoLearnEnabledChanged);
     load();
 }
 
 void MemoryStore::load()
 {
-    m_enabled = m_defaults.value(enabledKey).toBool(false);
-    m_autoLearnEnabled = m_defaults.contains(autoLearnKey) ? m_defaults.value(autoLearnKey).toBool() : true;
-
     std::optional<QList<MemoryItem>> items = m_storedMemories.read<MemoryItem>();
     if (!items)
         return;
@@ -51,24 +53,6 @@ QStringList MemoryStore::factTexts() const
     for (const MemoryItem &item : m_memories)
         texts << item.text;
     return texts;
-}
-
-void MemoryStore::setEnabled(bool enabled)
-{
-    if (enabled == m_enabled)
-        return;
-    m_enabled = enabled;
-    m_defaults.setValue(enabledKey, enabled);
-    emit isEnabledChanged();
-}
-
-void MemoryStore::setAutoLearnEnabled(bool enabled)
-{
-    if (enabled == m_autoLearnEnabled)
-        return;
-    m_autoLearnEnabled = enabled;
-    m_defaults.setValue(autoLearnKey, enabled);
-    emit isAutoLearnEnabledChanged();
 }
 
 void MemoryStore::addExtracted(const QStringList &facts)
@@ -128,7 +112,7 @@ void MemoryStore::clearAll()
 
 std::optional<QString> MemoryStore::systemTurnText() const
 {
-    if (!m_enabled || m_memories.isEmpty())
+    if (!isEnabled() || m_memories.isEmpty())
         return std::nullopt;
     QString text = QStringLiteral("What you remember about this user from earlier conversations:\n");
     text += QStringLiteral("- ") + factTexts().join(QStringLiteral("\n- "));

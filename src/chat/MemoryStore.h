@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PersistedSwitch.h"
 #include "app/StoredList.h"
 #include "chat/MemoryItem.h"
 
@@ -33,10 +34,10 @@ public:
     QStringList factTexts() const;
     bool isFull() const { return m_memories.size() >= maxFacts; }
 
-    bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool enabled);
-    bool isAutoLearnEnabled() const { return m_autoLearnEnabled; }
-    void setAutoLearnEnabled(bool enabled);
+    bool isEnabled() const { return m_enabled.isEnabled(); }
+    void setEnabled(bool enabled) { m_enabled.setEnabled(enabled); }
+    bool isAutoLearnEnabled() const { return m_autoLearn.isEnabled(); }
+    void setAutoLearnEnabled(bool enabled) { m_autoLearn.setEnabled(enabled); }
 
     // Facts a model extracted, in order: each one that is new goes in front until the list is full.
     void addExtracted(const QStringList &facts);
@@ -63,9 +64,8 @@ private:
     void insertFront(const QString &text);
     void persist();
 
-    UserDefaults &m_defaults;
+    PersistedSwitch m_enabled;
+    PersistedSwitch m_autoLearn;
     StoredList m_storedMemories;
     QList<MemoryItem> m_memories;
-    bool m_enabled = false;
-    bool m_autoLearnEnabled = true;
 };
