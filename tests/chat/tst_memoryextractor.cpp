@@ -1,29 +1,10 @@
-#include "app/Conversation.h"
+#include "MemoryFixture.h"
 #include "chat/MemoryExtractor.h"
 #include "support/TestMain.h"
 
 #include <QTest>
 
-namespace {
-ChatMessage message(const QString &content, bool isUser, bool isError = false, bool isToolResult = false)
-{
-    ChatMessage m;
-    m.content = content;
-    m.isUser = isUser;
-    m.isError = isError;
-    if (isToolResult)
-        m.isToolResult = true;
-    return m;
-}
-
-Conversation chatOf(const QList<ChatMessage> &messages)
-{
-    Conversation conversation;
-    conversation.id = QUuid::createUuid();
-    conversation.messages = messages;
-    return conversation;
-}
-} // namespace
+using namespace MemoryFixture;
 
 class MemoryExtractorTest : public QObject {
     Q_OBJECT
@@ -58,8 +39,11 @@ private slots:
 
     void transcriptLeavesOutToolResultsAndErrors()
     {
-        const Conversation chat = chatOf({message("Plan my trip", true), message("[Tool results — x]", false, false, true),
-                                          message("API error (500): boom", false, true), message("Sure!", false)});
+        ChatMessage toolResults = message("[Tool results — x]", false);
+        toolResults.isToolResult = true;
+        ChatMessage error = message("API error (500): boom", false);
+        error.isError = true;
+        const Conversation chat = chatOf({message("Plan my trip", true), toolResults, error, message("Sure!", false)});
         QCOMPARE(MemoryExtractor::transcript(chat), QStringLiteral("User: Plan my trip\nAssistant: Sure!"));
         QCOMPARE(MemoryExtractor::transcript(chatOf({})), QString());
     }

@@ -1,20 +1,16 @@
+#include "MemoryFixture.h"
 #include "chat/MemoryBackfill.h"
 #include "chat/MemoryLearning.h"
 #include "chat/MemoryStore.h"
 #include "providers/CustomProviderStore.h"
-#include "support/ImmediateTypewriterClock.h"
-#include "support/ScriptedHttpServer.h"
 #include "support/TaskRunner.h"
-#include "support/TavoServiceOnLoopback.h"
-#include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace std::chrono_literals;
+
+using namespace MemoryFixture;
 
 namespace {
 // JSON written with single quotes, so the bodies read without escapes.
@@ -22,63 +18,17 @@ QByteArray quoted(const char *text)
 {
     return QByteArray(text).replace('\'', '"');
 }
-
-const QString tavoPath = QStringLiteral("/v1/chat/completions");
-
-// A Tavo service stream whose text is `reply`, cut into two events.
-ScriptedResponse streamedReply(const QString &reply)
-{
-    QByteArray body;
-    const qsizetype half = reply.size() / 2;
-    for (const QString &part : {reply.left(half), reply.mid(half)}) {
-        const QJsonObject event{{"choices", QJsonArray{QJsonObject{{"delta", QJsonObject{{"content", part}}}}}}};
-        body += "data: " + QJsonDocument(event).toJson(QJsonDocument::Compact) + "\n\n";
-    }
-    return ScriptedResponse::eventStream(body + "data: [DONE]\n\n");
-}
-
-ScriptedResponse factsReply(const QStringList &facts)
-{
-    return streamedReply(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(facts)).toJson(QJsonDocument::Compact)));
-}
-
-ChatMessage message(const QString &content, bool isUser)
-{
-    ChatMessage m;
-    m.content = content;
-    m.isUser = isUser;
-    return m;
-}
-
-Conversation chatOf(const QList<ChatMessage> &messages)
-{
-    Conversation conversation;
-    conversation.id = QUuid::createUuid();
-    conversation.messages = messages;
-    return conversation;
-}
-
-QStringList numberedFacts(int count)
-{
-    QStringList facts;
-    for (int i = 0; i < count; ++i)
-        facts << QStringLiteral("stored fact number %1;").arg(i);
-    return facts;
-}
 } // namespace
 
 class MemoryLearningTest : public QObject {
     Q_OBJECT
 
-    ImmediateTypewriterClock m_clock;
-    std::unique_ptr<TestEnvironment> m_environment;
-    std::unique_ptr<UserDefaults> m_defaults;
-    std::unique_ptr<ScriptedHttpServer> m_server;
-    std::unique_ptr<TavoServiceOnLoopback> m_tavoService;
+    std::unique_ptr<TavoOnLoopback> m_tavo;
     std::unique_ptr<MemoryStore> m_store;
-    const MemoryExtractor::ExtractionRoute m_tavoRoute = MemoryExtractor::ExtractionRoute::ofSend(std::nullopt, std::nullopt, "tavo-test-key", "tavo-model");
+    const MemoryExtractor::ExtractionRoute m_tavoRoute =
+        MemoryExtractor::ExtractionRoute::ofSend(std::nullopt, std::nullopt, TavoOnLoopback::apiKey, "tavo-model");
 
-    QList<RecordedRequest> extractionRequests() const { return m_server->requests(); }
+    QList<RecordedRequest> extractionRequests() const { return m_tavo->extractionRequests(); }
 
     // Learns from `messages` and waits until whatever it asked has been typed out and stored.
     void learnFrom(const QList<ChatMessage> &messages, const MemoryExtractor::ExtractionRoute &route)
@@ -112,35 +62,25 @@ private slots:
         // The shared stores settle in the process's scratch folder, which outlives every test's environment.
         UserDefaults::shared();
         CustomProviderStore::shared();
-        MemoryExtractor::setTypewriterClock(m_clock);
     }
-
-    void cleanupTestCase() { MemoryExtractor::setTypewriterClock(TypewriterClock::monotonic()); }
 
     void init()
     {
-        m_environment = std::make_unique<TestEnvironment>();
-        m_defaults = m_environment->openDefaults();
-        m_environment->credentials().write("tavodevs-api-key", "tavo-test-key");
-        m_server = std::make_unique<ScriptedHttpServer>();
-        m_tavoService = std::make_unique<TavoServiceOnLoopback>(m_server->url("/v1"));
-        m_store = std::make_unique<MemoryStore>(*m_defaults, m_environment->dataHome());
+        m_tavo = std::make_unique<TavoOnLoopback>();
+        m_store = std::make_unique<MemoryStore>(*m_tavo->defaults, m_tavo->environment.dataHome());
         m_store->setEnabled(true);
     }
 
     void cleanup()
     {
         m_store.reset();
-        m_tavoService.reset();
-        m_server.reset();
-        m_defaults.reset();
-        m_environment.reset();
+        m_tavo.reset();
     }
 
     void exchangeRequestCarriesThePromptAndStoresNewFacts()
     {
         m_store->addExtracted({"Lives in Porto"});
-        m_server->script("POST", tavoPath, {factsReply({"Is called Ana", "lives in porto", "Is called Ana"})});
+        m_tavo->server.script("POST", extractionPath, {factsReply({"Is called Ana", "lives in porto", "Is called Ana"})});
         learnFrom({message("Earlier question", true), message("Earlier answer", false),
                    message("I'm Ana, by the way.", true), message("Nice to meet you, Ana!", false)},
                   m_tavoRoute);
@@ -164,7 +104,7 @@ private slots:
 
     void factsAreFoundAmidProseAndNoneStoreNothing()
     {
-        m_server->script("POST", tavoPath,
+        m_tavo->server.script("POST", extractionPath,
                          {streamedReply("Sure! Here they are:\n[\"Works as a nurse\"]\nLet me know."),
                           streamedReply("Nothing new this time."), streamedReply("[]")});
         const QList<ChatMessage> exchange{message("I work night shifts at the hospital.", true), message("Tough!", false)};
@@ -178,7 +118,7 @@ private slots:
 
     void exchangesWithoutTextOrWithLearningOffSendNothing()
     {
-        m_server->script("POST", tavoPath, {factsReply({"Anything"})});
+        m_tavo->server.script("POST", extractionPath, {factsReply({"Anything"})});
         const QList<ChatMessage> normal{message("I'm Ana.", true), message("Hi Ana!", false)};
 
         m_store->setAutoLearnEnabled(false);
@@ -200,7 +140,7 @@ private slots:
 
     void errorLineIsTheReplyOfTheExchange()
     {
-        m_server->script("POST", tavoPath, {factsReply({})});
+        m_tavo->server.script("POST", extractionPath, {factsReply({})});
         ChatMessage error = message("API error (500): upstream failed", false);
         error.isError = true;
         ChatMessage toolResults = message("[Tool results — automated, not written by the user]", false);
@@ -229,7 +169,7 @@ private slots:
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
-        m_server->script("POST", tavoPath, {ScriptedResponse::text(status, body)});
+        m_tavo->server.script("POST", extractionPath, {ScriptedResponse::text(status, body)});
         learnFrom({message("I'm Ana.", true), message("Hi Ana!", false)}, m_tavoRoute);
         QCOMPARE(extractionRequests().size(), 1);
         QVERIFY(m_store->memories().isEmpty());
@@ -237,11 +177,8 @@ private slots:
 
     void factsArrivingAfterMemoryWasTurnedOffAreDropped()
     {
-        ScriptedResponse slow = factsReply({"Is called Ana"});
-        slow.pieces.prepend(QByteArray(": waiting\n\n"));
-        slow.pause = 300ms;
-        m_server->script("POST", tavoPath, {slow});
-        connect(m_server.get(), &ScriptedHttpServer::requestReceived, m_store.get(), [this] { m_store->setEnabled(false); });
+        m_tavo->server.script("POST", extractionPath, {factsReply({"Is called Ana"}, 300ms)});
+        connect(&m_tavo->server, &ScriptedHttpServer::requestReceived, m_store.get(), [this] { m_store->setEnabled(false); });
         learnFrom({message("I'm Ana.", true), message("Hi Ana!", false)}, m_tavoRoute);
         QCOMPARE(extractionRequests().size(), 1);
         QVERIFY(m_store->memories().isEmpty());
@@ -274,36 +211,37 @@ private slots:
         CustomProviderConfig config;
         config.id = QUuid::createUuid();
         config.format = format;
-        config.baseURL = m_server->url("/p/v1").toString();
-        m_environment->credentials().write(customProviderKeyAccount(config.id), "provider-key");
-        m_server->script("POST", path, {ScriptedResponse::eventStream(stream)});
+        config.baseURL = m_tavo->server.url("/p/v1").toString();
+        m_tavo->environment.credentials().write(customProviderKeyAccount(config.id), "provider-key");
+        m_tavo->server.script("POST", path, {ScriptedResponse::eventStream(stream)});
 
         const auto route = MemoryExtractor::ExtractionRoute::ofSend(config, std::nullopt, "provider-key", "m-1");
         QCOMPARE(route.tavoApiKey, std::nullopt);
         const std::optional<QString> reply = TaskRunner::run(MemoryExtractor::requestRaw(
             {{"system", MemoryExtractor::exchangeSystemPrompt, {}}, {"user", "prompt", {}}}, route));
         QCOMPARE(reply, QStringLiteral("[\"Has a dog\"]"));
-        QCOMPARE(extractionRequests().size(), 1);
-        QVERIFY(extractionRequests()[0].headers.value(keyHeader).contains("provider-key"));
-        QVERIFY(!extractionRequests()[0].target.contains("provider-key"));
+        const QList<RecordedRequest> requests = m_tavo->server.requests();
+        QCOMPARE(requests.size(), 1);
+        QVERIFY(requests[0].headers.value(keyHeader).contains("provider-key"));
+        QVERIFY(!requests[0].target.contains("provider-key"));
     }
 
     void customProviderWithoutUsableAddressIsNotAsked()
     {
         CustomProviderConfig config;
         config.id = QUuid::createUuid();
-        m_environment->credentials().write(customProviderKeyAccount(config.id), "provider-key");
+        m_tavo->environment.credentials().write(customProviderKeyAccount(config.id), "provider-key");
         for (const QString &address : {QStringLiteral("not a url at all"), QString()}) {
             config.baseURL = address;
             const auto route = MemoryExtractor::ExtractionRoute::ofSend(config, std::nullopt, "provider-key", "m-1");
             QCOMPARE(TaskRunner::run(MemoryExtractor::requestRaw({{"user", "prompt", {}}}, route)), std::nullopt);
         }
-        QVERIFY(extractionRequests().isEmpty());
+        QVERIFY(m_tavo->server.requests().isEmpty());
     }
 
     void backfillReportsProgressAndTheClosingText()
     {
-        m_server->script("POST", tavoPath,
+        m_tavo->server.script("POST", extractionPath,
                          {factsReply({}), factsReply({"Has two cats", "Plays the cello"}), factsReply({"has two cats"})});
         const BackfillOutcome outcome = backfill({chatOf({message("Hello", true), message("Hi!", false)}),
                                                   chatOf({}),
@@ -327,10 +265,10 @@ private slots:
 
     void backfillStopsBeforeTheNextChatWhenAsked()
     {
-        m_server->script("POST", tavoPath, {factsReply({"Has two cats"}), factsReply({"Plays the cello"}), factsReply({"x"})});
+        m_tavo->server.script("POST", extractionPath, {factsReply({"Has two cats"}), factsReply({"Plays the cello"}), factsReply({"x"})});
         bool stop = false;
-        connect(m_server.get(), &ScriptedHttpServer::requestReceived, this,
-                [this, &stop] { stop = m_server->requests().size() == 2; });
+        connect(&m_tavo->server, &ScriptedHttpServer::requestReceived, this,
+                [this, &stop] { stop = m_tavo->server.requests().size() == 2; });
         QList<Conversation> chats;
         for (int i = 0; i < 5; ++i)
             chats << chatOf({message(QStringLiteral("chat %1").arg(i), true)});
@@ -342,7 +280,7 @@ private slots:
     void backfillStopsAtTheCap()
     {
         m_store->addExtracted(numberedFacts(98));
-        m_server->script("POST", tavoPath, {factsReply({"Has two cats", "Plays the cello", "Owns a boat"})});
+        m_tavo->server.script("POST", extractionPath, {factsReply({"Has two cats", "Plays the cello", "Owns a boat"})});
         const QList<Conversation> chats{chatOf({message("one", true)}), chatOf({message("two", true)})};
         QCOMPARE(backfill(chats).summary, QStringLiteral("Stopped after 1 of 2 chats \u2014 learned 2 new facts."));
         QCOMPARE(backfill(chats).summary, QStringLiteral("Stopped after 0 of 2 chats \u2014 learned 0 new facts."));
@@ -351,9 +289,9 @@ private slots:
 
     void turningMemoryOffStopsTheBackfillAndDropsItsFacts()
     {
-        m_server->script("POST", tavoPath, {factsReply({"Has two cats"}), factsReply({"Plays the cello"})});
-        connect(m_server.get(), &ScriptedHttpServer::requestReceived, m_store.get(), [this] {
-            if (m_server->requests().size() == 2)
+        m_tavo->server.script("POST", extractionPath, {factsReply({"Has two cats"}), factsReply({"Plays the cello"})});
+        connect(&m_tavo->server, &ScriptedHttpServer::requestReceived, m_store.get(), [this] {
+            if (m_tavo->server.requests().size() == 2)
                 m_store->setEnabled(false);
         });
         const BackfillOutcome outcome =
@@ -363,7 +301,7 @@ private slots:
         QCOMPARE(outcome.summary, QStringLiteral("Stopped after 2 of 3 chats \u2014 learned 1 new fact."));
 
         // With memory already off when it starts, a backfill still runs.
-        m_server->script("POST", tavoPath, {factsReply({"Plays the cello"})});
+        m_tavo->server.script("POST", extractionPath, {factsReply({"Plays the cello"})});
         QCOMPARE(backfill({chatOf({message("four", true)})}).summary,
                  QStringLiteral("Done \u2014 reviewed 1 chat, learned 1 new fact."));
     }
@@ -382,9 +320,9 @@ private slots:
         QCOMPARE(std::get<QString>(MemoryBackfill::routeFor(QString())),
                  QStringLiteral("Pick a model in the chat first \u2014 backfill uses whichever one is currently selected."));
         const auto tavo = std::get<MemoryExtractor::ExtractionRoute>(MemoryBackfill::routeFor("tavo-model"));
-        QCOMPARE(tavo.tavoApiKey, QStringLiteral("tavo-test-key"));
+        QCOMPARE(tavo.tavoApiKey, TavoOnLoopback::apiKey);
         QCOMPARE(tavo.modelId, QStringLiteral("tavo-model"));
-        m_environment->credentials().remove("tavodevs-api-key");
+        m_tavo->environment.credentials().remove("tavodevs-api-key");
         QCOMPARE(std::get<QString>(MemoryBackfill::routeFor("tavo-model")),
                  QStringLiteral("Add your Tavo API key first, or switch to a model that already has one."));
 
@@ -395,7 +333,7 @@ private slots:
         CustomProviderStore::shared().save(config, QString());
         QCOMPARE(std::get<QString>(MemoryBackfill::routeFor("custom-model")),
                  QStringLiteral("No API key saved for My Gateway \u2014 add one in Settings first."));
-        m_environment->credentials().write(customProviderKeyAccount(config.id), "provider-key");
+        m_tavo->environment.credentials().write(customProviderKeyAccount(config.id), "provider-key");
         const auto custom = std::get<MemoryExtractor::ExtractionRoute>(MemoryBackfill::routeFor("custom-model"));
         QCOMPARE(custom.customConfig, config);
         QCOMPARE(custom.tavoApiKey, std::nullopt);

@@ -1,3 +1,4 @@
+#include "MemoryFixture.h"
 #include "chat/MemoryStore.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
@@ -8,6 +9,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+
+using MemoryFixture::numberedFacts;
 
 namespace {
 const QString memoriesKey = QStringLiteral("ovri_memories");
@@ -21,14 +24,6 @@ MemoryItem fact(const QString &text, double secondsSince2001)
 QByteArray storedList(const QList<MemoryItem> &items)
 {
     return QJsonDocument(JsonFields::arrayOf(items, DateForm::SecondsSince2001)).toJson(QJsonDocument::Compact);
-}
-
-QStringList numberedFacts(int count)
-{
-    QStringList facts;
-    for (int i = 0; i < count; ++i)
-        facts << QStringLiteral("fact number %1 of the list;").arg(i);
-    return facts;
 }
 } // namespace
 

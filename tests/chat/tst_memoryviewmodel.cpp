@@ -1,33 +1,16 @@
+#include "MemoryFixture.h"
 #include "app/ChatViewModel.h"
-#include "chat/MemoryExtractor.h"
 #include "chat/MemoryStore.h"
 #include "providers/CustomProviderStore.h"
-#include "support/ImmediateTypewriterClock.h"
-#include "support/ScriptedHttpServer.h"
-#include "support/TavoServiceOnLoopback.h"
-#include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace std::chrono_literals;
+using namespace MemoryFixture;
 
 namespace {
-const QString tavoPath = QStringLiteral("/v1/chat/completions");
-
-ScriptedResponse factsReply(const QStringList &facts, std::chrono::milliseconds delay = 0ms)
-{
-    const QString reply = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(facts)).toJson(QJsonDocument::Compact));
-    const QJsonObject event{{"choices", QJsonArray{QJsonObject{{"delta", QJsonObject{{"content", reply}}}}}}};
-    ScriptedResponse response = ScriptedResponse::eventStream(QByteArray());
-    response.pieces = {": keep-alive\n\n", "data: " + QJsonDocument(event).toJson(QJsonDocument::Compact) + "\n\ndata: [DONE]\n\n"};
-    response.pause = delay;
-    return response;
-}
-
 Conversation chatSaying(const QString &text)
 {
     Conversation conversation;
@@ -48,25 +31,12 @@ QString statusOf(const ChatViewModel &vm)
 class MemoryViewModelTest : public QObject {
     Q_OBJECT
 
-    ImmediateTypewriterClock m_clock;
-    std::unique_ptr<TestEnvironment> m_environment;
-    std::unique_ptr<UserDefaults> m_defaults;
-    std::unique_ptr<ScriptedHttpServer> m_server;
-    std::unique_ptr<TavoServiceOnLoopback> m_tavoService;
+    std::unique_ptr<TavoOnLoopback> m_tavo;
     std::unique_ptr<ChatViewModel> m_vm;
 
     MemoryStore &store() { return MemoryStore::shared(); }
-
-    // The extraction requests the Tavo service got (the view model also asks it for its models).
-    QList<RecordedRequest> extractionRequests() const
-    {
-        QList<RecordedRequest> requests;
-        for (const RecordedRequest &request : m_server->requests()) {
-            if (request.path() == tavoPath)
-                requests << request;
-        }
-        return requests;
-    }
+    // Only the extraction requests: the view model also asks the service for its models.
+    QList<RecordedRequest> extractionRequests() const { return m_tavo->extractionRequests(); }
 
 private slots:
     void initTestCase()
@@ -74,19 +44,12 @@ private slots:
         // The shared stores settle in the process's scratch folder, which outlives every test's environment.
         MemoryStore::shared();
         CustomProviderStore::shared();
-        MemoryExtractor::setTypewriterClock(m_clock);
     }
-
-    void cleanupTestCase() { MemoryExtractor::setTypewriterClock(TypewriterClock::monotonic()); }
 
     void init()
     {
-        m_environment = std::make_unique<TestEnvironment>();
-        m_defaults = m_environment->openDefaults();
-        m_environment->credentials().write("tavodevs-api-key", "tavo-test-key");
-        m_server = std::make_unique<ScriptedHttpServer>();
-        m_tavoService = std::make_unique<TavoServiceOnLoopback>(m_server->url("/v1"));
-        m_vm = std::make_unique<ChatViewModel>(*m_defaults, m_environment->dataHome() + "/Ovri");
+        m_tavo = std::make_unique<TavoOnLoopback>();
+        m_vm = std::make_unique<ChatViewModel>(*m_tavo->defaults, m_tavo->environment.dataHome() + "/Ovri");
         store().clearAll();
         store().setEnabled(true);
         store().setAutoLearnEnabled(true);
@@ -95,18 +58,15 @@ private slots:
     void cleanup()
     {
         m_vm.reset();
-        m_tavoService.reset();
-        m_server.reset();
-        m_defaults.reset();
-        m_environment.reset();
+        m_tavo.reset();
     }
 
     void learningUsesTheSendsModelAndChat()
     {
-        m_server->script("POST", tavoPath, {factsReply({"Is called Ana"})});
+        m_tavo->server.script("POST", extractionPath, {factsReply({"Is called Ana"})});
         m_vm->setSelectedModel("model-picked-later");
         QSignalSpy learned(&store(), &MemoryStore::memoriesChanged);
-        m_vm->triggerMemoryExtractionIfNeeded(std::nullopt, std::nullopt, "tavo-test-key", "model-of-the-send",
+        m_vm->triggerMemoryExtractionIfNeeded(std::nullopt, std::nullopt, TavoOnLoopback::apiKey, "model-of-the-send",
                                               {ChatMessage{.content = "I'm Ana.", .isUser = true},
                                                ChatMessage{.content = "Hi Ana!", .isUser = false}});
         QVERIFY(learned.wait(5000));
@@ -131,7 +91,7 @@ private slots:
 
     void backfillRunsOverTheChatsOfItsStartAndStopsOnRequest()
     {
-        m_server->script("POST", tavoPath, {factsReply({"Has two cats"}, 200ms), factsReply({"Plays the cello"}, 200ms)});
+        m_tavo->server.script("POST", extractionPath, {factsReply({"Has two cats"}, 200ms), factsReply({"Plays the cello"}, 200ms)});
         m_vm->setSelectedModel("tavo-model");
         m_vm->setConversations({chatSaying("one"), chatSaying("two"), chatSaying("three")});
         QSignalSpy running(m_vm.get(), &ChatViewModel::isBackfillingMemoryChanged);
@@ -154,7 +114,7 @@ private slots:
         QCOMPARE(extractionRequests().size(), 2);
         QVERIFY(m_vm->memoryBackfillCancelRequested());
 
-        m_server->script("POST", tavoPath, {factsReply({})});
+        m_tavo->server.script("POST", extractionPath, {factsReply({})});
         m_vm->setSelectedModel("tavo-model");
         m_vm->setConversations({chatSaying("four")});
         m_vm->startMemoryBackfill();
