@@ -55,9 +55,6 @@ class SendTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // The shared settings (web search, memory) keep the folder of their first use: the process's own.
-    void initTestCase() { UserDefaults::shared(); }
-
     void replyStreamsIntoOneAssistantMessage()
     {
         SendFixture f;
