@@ -5,6 +5,7 @@
 #include "agent/AgentToolServices.h"
 #include "agent/ConfirmationGates.h"
 #include "app/Graphemes.h"
+#include "app/JsonFields.h"
 #include "workspace/WorkspaceRunner.h"
 
 namespace {
@@ -28,7 +29,7 @@ std::optional<WorkspaceFile> entryFile(const AgentToolSession &session, const st
 
 QString workspaceKey(const std::optional<QUuid> &conversationId)
 {
-    return conversationId ? conversationId->toString(QUuid::WithoutBraces).toUpper() : QStringLiteral("draft");
+    return conversationId ? JsonFields::uuidText(*conversationId) : QStringLiteral("draft");
 }
 
 } // namespace
