@@ -33,7 +33,7 @@ bool isAlive(qint64 pid)
     QFile stat("/proc/" + QString::number(pid) + "/stat");
     if (!stat.open(QIODevice::ReadOnly))
         return false;
-    return QString::fromLatin1(stat.readAll()).section(") ", 1).front() != u'Z';
+    return !QString::fromLatin1(stat.readAll()).section(") ", 1).startsWith(u'Z');
 }
 
 } // namespace
