@@ -5,7 +5,6 @@
 #include "local/LocalAIManager.h"
 #include "providers/CustomProviderStore.h"
 
-
 namespace MemoryBackfill {
 
 namespace {

@@ -83,6 +83,7 @@ private slots:
         QTest::newRow("trimmed, blanks dropped") << "[\"  Has a dog \\n\", \"   \", \"\"]" << QStringList{"Has a dog"};
         QTest::newRow("299 kept, 300 dropped")
             << QStringLiteral("[\"%1\", \"%2\"]").arg(QString(299, 'k'), QString(300, 'd')) << QStringList{QString(299, 'k')};
+        QTest::newRow("deeply nested") << QString(100000, '[') + QString(100000, ']') << QStringList{};
         QTest::newRow("duplicates kept") << "[\"x\", \"x\"]" << QStringList{"x", "x"};
     }
 

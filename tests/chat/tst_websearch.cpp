@@ -56,7 +56,7 @@ private slots:
                  QStringLiteral("A focused search-engine query \u2014 a few keywords, not a full sentence question."));
     }
 
-    void instructionBlockStartsWithTheLocalDateAndTime()
+    void instructionBlockIsTheDesignedTextAfterTheLocalDateAndTime()
     {
         // Sunday 2 March 2025, 23:04 UTC = 3:04 PM in Los Angeles.
         const QDateTime sundayAfternoon(QDate(2025, 3, 2), QTime(23, 4), QTimeZone::utc());
