@@ -31,7 +31,7 @@ QCoro::Task<> AgentToolBranches::webSearch(AgentToolSession &session, WorkspaceP
     QString failure;
     try {
         // Named before it is awaited: GCC 12 mishandles temporaries inside a co_await expression.
-        QCoro::Task<QList<WebSearchResult>> search = WebSearchService::search(query);
+        QCoro::Task<QList<WebSearchResult>> search = WebSearchService::search(query, session.cancellation);
         results = co_await std::move(search);
     } catch (const UserFacingError &error) {
         failure = error.text();

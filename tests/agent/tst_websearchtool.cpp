@@ -3,8 +3,10 @@
 #include "support/TestMain.h"
 
 #include <QJsonArray>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -116,6 +118,21 @@ private slots:
                  QStringList({"status: ✓ searched: x\n", "stderr: ✗ search failed: y — quota exceeded\n"}));
         QCOMPARE(chat.context.activity, QStringList({"Searching the web for \"x\"…", "(none)",
                                                      "Searching the web for \"y\"…", "(none)"}));
+    }
+
+    void stoppingTheSendStopsTheSearch()
+    {
+        ToolStepFixture chat;
+        ScriptedResponse silent = ScriptedResponse::json(200, "{");
+        silent.ending = ScriptedResponse::Ending::KeepOpen;
+        m_service->script("POST", searchPath, {silent});
+        CancellationToken stop;
+        QTimer::singleShot(std::chrono::milliseconds(100), [stop] { stop.cancel(); });
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const auto result = chat.execute(search("{\"query\": \"x\"}"), stop);
+        QVERIFY2(elapsed.elapsed() < 5000, "the search went on until its own time-out");
+        QCOMPARE(result->resultsText, H + "### web search: x\nERROR: The request was cancelled.");
     }
 };
 OVRI_TEST(WebSearchToolTest);
