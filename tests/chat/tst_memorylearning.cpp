@@ -87,7 +87,9 @@ private slots:
 
         QCOMPARE(extractionRequests().size(), 1);
         const RecordedRequest &request = extractionRequests().first();
+        QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.headers.value("authorization"), QByteArray("Bearer tavo-test-key"));
+        QCOMPARE(request.headers.value("content-type"), QByteArray("application/json"));
         const QJsonObject body = request.json();
         QCOMPARE(body.keys(), (QStringList{"messages", "model", "stream"}));
         QCOMPARE(body["model"].toString(), QStringLiteral("tavo-model"));
