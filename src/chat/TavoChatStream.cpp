@@ -21,11 +21,6 @@ namespace {
 constexpr int timeoutSeconds = 120;
 constexpr int maxAttempts = 5;
 
-bool asksToDropTools(int status, const QString &message)
-{
-    return status >= 400 && status <= 422 && message.toLower().contains(QLatin1String("tool"));
-}
-
 bool isLineStream(const QByteArray &contentType)
 {
     return contentType.contains("text/event-stream") || contentType.contains("application/x-ndjson");
@@ -62,12 +57,7 @@ QCoro::Task<void> streamCompletion(QString apiKey, QString modelId, QList<Histor
                                    TypewriterStreamController &typewriter, std::optional<NativeToolConfig> nativeTools,
                                    CancellationToken cancel)
 {
-    QJsonArray messages;
-    for (const HistoryTurn &turn : history)
-        messages.append(turn.openAICompatibleJSON());
-    QJsonObject body{{"model", modelId}, {"messages", messages}, {"stream", true}};
-    if (nativeTools)
-        body.insert("tools", nativeTools->tools);
+    const QJsonObject body = ProviderRequests::chatCompletionBody(modelId, history, nativeTools);
     HttpRequest request = ProviderRequests::jsonPost(TavoAPI::endpoint(QStringLiteral("chat/completions")), body, timeoutSeconds);
     request.request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
 
@@ -75,7 +65,7 @@ QCoro::Task<void> streamCompletion(QString apiKey, QString modelId, QList<Histor
     if (reply->status() != 200) {
         const QByteArray errorBody = co_await reply->readAll();
         const QString message = readErrorBody(errorBody);
-        if (nativeTools && asksToDropTools(reply->status(), message)) {
+        if (nativeTools && ProviderRequests::refusesTools(reply->status(), message)) {
             // The model does not take tools: the same turn once more without them, and never a third time.
             co_await streamCompletion(apiKey, modelId, std::move(history), typewriter, std::nullopt, cancel);
             co_return;

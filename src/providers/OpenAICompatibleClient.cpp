@@ -4,32 +4,20 @@
 #include "providers/ProviderRequests.h"
 #include "providers/TransientHTTPRetry.h"
 
-#include <QJsonArray>
-
 namespace CustomProviderAPIService {
-namespace {
-
-bool asksToDropTools(int status, const QString &message)
-{
-    return status >= 400 && status <= 422 && message.toLower().contains(QLatin1String("tool"));
-}
-
-} // namespace
 
 QCoro::Task<void> streamOpenAICompatible(QUrl base, QString apiKey, QString modelId, QList<HistoryTurn> history,
                                          TypewriterStreamController &typewriter,
                                          std::optional<NativeToolConfig> nativeTools, CancellationToken cancel)
 {
-    QJsonObject body = ProviderRequests::chatCompletionBody(modelId, history);
-    if (nativeTools)
-        body.insert("tools", nativeTools->tools);
+    const QJsonObject body = ProviderRequests::chatCompletionBody(modelId, history, nativeTools);
     HttpRequest request = ProviderRequests::jsonPost(ProviderRequests::appendingPath(base, "chat/completions"), body);
     request.request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
 
     auto reply = co_await TransientHTTPRetry::send(request, 5, cancel);
     if (reply->status() != 200) {
         const QString message = co_await readErrorBody(*reply);
-        if (nativeTools && asksToDropTools(reply->status(), message)) {
+        if (nativeTools && ProviderRequests::refusesTools(reply->status(), message)) {
             // The model or server does not take tools: the same turn once more without them.
             co_await streamOpenAICompatible(base, apiKey, modelId, history, typewriter, std::nullopt, cancel);
             co_return;

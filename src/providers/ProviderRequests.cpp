@@ -37,12 +37,21 @@ HttpRequest jsonPost(const QUrl &url, const QJsonObject &body, int timeoutSecond
     return request;
 }
 
-QJsonObject chatCompletionBody(const QString &modelId, const QList<HistoryTurn> &history)
+QJsonObject chatCompletionBody(const QString &modelId, const QList<HistoryTurn> &history,
+                               const std::optional<NativeToolConfig> &nativeTools)
 {
     QJsonArray messages;
     for (const HistoryTurn &turn : history)
         messages.append(turn.openAICompatibleJSON());
-    return {{"model", modelId}, {"messages", messages}, {"stream", true}};
+    QJsonObject body{{"model", modelId}, {"messages", messages}, {"stream", true}};
+    if (nativeTools)
+        body.insert("tools", nativeTools->tools);
+    return body;
+}
+
+bool refusesTools(int status, const QString &message)
+{
+    return status >= 400 && status <= 422 && message.toLower().contains(QLatin1String("tool"));
 }
 
 std::optional<QJsonObject> eventObject(const QString &line)

@@ -3,6 +3,7 @@
 
 #include "providers/HistoryTurn.h"
 #include "providers/HttpStream.h"
+#include "providers/NativeToolConfig.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -25,9 +26,14 @@ QUrl appendingPath(const QUrl &base, const QString &path);
 // A keyed POST of `body` as compact JSON with "Content-Type: application/json".
 HttpRequest jsonPost(const QUrl &url, const QJsonObject &body, int timeoutSeconds = 120);
 
-// The body of an OpenAI-style streamed chat completion: "model", "messages" (the turns in order) and
-// "stream" set to true, nothing else.
-QJsonObject chatCompletionBody(const QString &modelId, const QList<HistoryTurn> &history);
+// The body of an OpenAI-style streamed chat completion: "model", "messages" (the turns in order),
+// "stream" set to true and, only when tools are offered, their definitions as "tools".
+QJsonObject chatCompletionBody(const QString &modelId, const QList<HistoryTurn> &history,
+                               const std::optional<NativeToolConfig> &nativeTools = std::nullopt);
+
+// Whether a failed OpenAI-style answer refuses the offered tools (400 to 422 with a message that mentions
+// them), so that the turn is worth sending once more without tools.
+bool refusesTools(int status, const QString &message);
 
 // The JSON object after "data: " on an event line; nothing for other lines and for payloads that are
 // not a JSON object.
