@@ -60,8 +60,9 @@ void ChatViewModel::startSend()
     // Send and stop share one button: while a reply is generating, only stop acts.
     if (m_isGenerating)
         return;
+    // A send still unwinding is stopped like any other, so a confirmation it waits for is refused.
     if (m_generationTask)
-        m_generationTask->cancel();
+        stopGeneration();
     setGenerationTask(CancellationToken());
     runGenerationTask(); // runs on by itself; stopGeneration() cancels it
 }

@@ -1,5 +1,7 @@
 #include "SendFixture.h"
 
+#include "agent/ConfirmationGates.h"
+#include "app/AlwaysAllowStore.h"
 #include "providers/CustomProviderStore.h"
 #include "support/TestMain.h"
 #include "workspace/WorkspaceRunner.h"
@@ -267,6 +269,59 @@ private slots:
         QCOMPARE(kinds(f.chat->messages()), toolRounds(1));
         QCOMPARE(f.completionRequests().size(), 1);
         QVERIFY(!f.chat->generationTask());
+    }
+
+    // A send parked at a confirmation gate is stopped and refused before another send starts, whether the
+    // user left its chat first or the new send found it still running.
+    void aNewSendDeniesTheGateAnOlderSendWaitsAt_data()
+    {
+        QTest::addColumn<bool>("leaveChatFirst");
+        QTest::newRow("new chat, then send") << true;
+        QTest::newRow("send over the unwinding one") << false;
+    }
+
+    void aNewSendDeniesTheGateAnOlderSendWaitsAt()
+    {
+        QFETCH(bool, leaveChatFirst);
+        SendFixture f;
+        ChatViewModel *chat = f.chat.get();
+        std::optional<bool> olderAnswer;
+        int runs = 0;
+        chat->setAgentToolsRunner([&](QString, CancellationToken) -> QCoro::Task<std::optional<AgentToolRun>> {
+            if (++runs > 1)
+                co_return std::nullopt; // the newer send's reply runs nothing
+            const bool allowed = co_await chat->confirmationGates().confirmRunIfNeeded("main.py", chat->currentConversationId());
+            olderAnswer = allowed;
+            co_return toolRun();
+        });
+        const bool alwaysAllow = AlwaysAllowStore::shared().isEnabled();
+        AlwaysAllowStore::shared().setEnabled(false);
+        f.scriptReplies({ScriptedResponse::eventStream(SendFixture::events({"```ovri:run\n```"}) + "data: [DONE]\n\n"),
+                         ScriptedResponse::eventStream(SendFixture::events({"Fresh reply"}) + "data: [DONE]\n\n")});
+        chat->setInputText("run it");
+        chat->startSend();
+        QTRY_COMPARE(chat->pendingRunConfirmation(), QString("main.py"));
+        const QUuid olderChat = *chat->currentConversationId();
+
+        if (leaveChatFirst)
+            chat->startNewChat();
+        else
+            chat->setIsGenerating(false); // however the flag was cleared, the older send still waits
+        f.send("something else");
+        AlwaysAllowStore::shared().setEnabled(alwaysAllow);
+
+        QCOMPARE(olderAnswer, std::optional(false));
+        QCOMPARE(chat->pendingRunConfirmation(), std::nullopt);
+        QCOMPARE(runs, 2);
+        QVERIFY(!chat->generationTask());
+        if (leaveChatFirst) {
+            QCOMPARE(kinds(chat->messages()), (QStringList{"user", "reply"}));
+            QCOMPARE(chat->messages().last().content, "Fresh reply");
+            const auto older = std::find_if(chat->conversations().begin(), chat->conversations().end(),
+                                            [&](const Conversation &c) { return c.id == olderChat; });
+            QVERIFY(older != chat->conversations().end());
+            QCOMPARE(kinds(older->messages), toolRounds(1));
+        }
     }
 
     void emptyAndFailedRepliesBecomeErrors()
