@@ -26,12 +26,6 @@ bool isLineStream(const QByteArray &contentType)
     return contentType.contains("text/event-stream") || contentType.contains("application/x-ndjson");
 }
 
-std::optional<QString> textMember(const QJsonObject &object, const char *key)
-{
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? std::optional(value.toString()) : std::nullopt;
-}
-
 std::optional<QString> utf8(const QByteArray &bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
@@ -95,15 +89,13 @@ void consumeDocument(const QByteArray &body, TypewriterStreamController &typewri
 {
     bool shown = false;
     if (const std::optional<QJsonObject> message = firstMessage(body)) {
-        std::optional<QString> reasoning = textMember(*message, "reasoning_content");
-        if (!reasoning)
-            reasoning = textMember(*message, "reasoning");
+        const std::optional<QString> reasoning = ProviderRequests::reasoningText(*message);
         if (reasoning && !reasoning->isEmpty()) {
             typewriter.append(QStringLiteral("<think>") + *reasoning + QStringLiteral("</think>"));
             StatisticsTracker::shared().recordGeneratedCharacters(Graphemes::count(*reasoning));
             shown = true;
         }
-        if (const auto content = textMember(*message, "content"); content && !content->isEmpty()) {
+        if (const auto content = ProviderRequests::textMember(*message, "content"); content && !content->isEmpty()) {
             ProviderRequests::show(typewriter, *content);
             shown = true;
         }

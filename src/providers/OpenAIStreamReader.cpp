@@ -3,15 +3,6 @@
 #include "providers/ProviderRequests.h"
 #include "providers/TypewriterStreamController.h"
 
-
-namespace {
-std::optional<QString> textMember(const QJsonObject &object, const char *key)
-{
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? std::optional(value.toString()) : std::nullopt;
-}
-} // namespace
-
 OpenAIStreamReader::OpenAIStreamReader(TypewriterStreamController &typewriter, std::optional<NativeToolConfig> nativeTools)
     : m_typewriter(typewriter), m_nativeTools(std::move(nativeTools))
 {
@@ -32,10 +23,8 @@ bool OpenAIStreamReader::handleLine(const QString &line)
     const QJsonObject &delta = *choiceDelta;
 
     m_toolCalls.ingest(delta);
-    std::optional<QString> reasoning = textMember(delta, "reasoning_content");
-    if (!reasoning)
-        reasoning = textMember(delta, "reasoning");
-    if (const auto text = m_reasoning.text(reasoning, textMember(delta, "content"))) {
+    if (const auto text = m_reasoning.text(ProviderRequests::reasoningText(delta),
+                                           ProviderRequests::textMember(delta, "content"))) {
         ProviderRequests::show(m_typewriter, *text);
         m_shownText = true;
     }

@@ -54,6 +54,19 @@ bool refusesTools(int status, const QString &message)
     return status >= 400 && status <= 422 && message.toLower().contains(QLatin1String("tool"));
 }
 
+std::optional<QString> textMember(const QJsonObject &object, const char *key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isString() ? std::optional(value.toString()) : std::nullopt;
+}
+
+std::optional<QString> reasoningText(const QJsonObject &deltaOrMessage)
+{
+    if (auto reasoning = textMember(deltaOrMessage, "reasoning_content"))
+        return reasoning;
+    return textMember(deltaOrMessage, "reasoning");
+}
+
 std::optional<QJsonObject> eventObject(const QString &line)
 {
     if (!line.startsWith(QLatin1String("data: ")))

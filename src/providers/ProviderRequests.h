@@ -43,6 +43,13 @@ std::optional<QJsonObject> eventObject(const QString &line);
 // non-empty list of objects or that choice has no "delta" object.
 std::optional<QJsonObject> firstChoiceDelta(const QJsonObject &event);
 
+// The member `key` of `object` when it is a text; nothing otherwise.
+std::optional<QString> textMember(const QJsonObject &object, const char *key);
+
+// The reasoning of an OpenAI-style delta or message: its "reasoning_content" when that is a text, else its
+// "reasoning" when that is a text.
+std::optional<QString> reasoningText(const QJsonObject &deltaOrMessage);
+
 // An event that reports a failure inside the stream ({"error": {...}}) ends the reply with that error,
 // after the text that came before it.
 void throwIfErrorEvent(const QJsonObject &event);
