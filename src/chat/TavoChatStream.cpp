@@ -121,13 +121,4 @@ QString readErrorBody(const QByteArray &body)
     return utf8(body).value_or(QStringLiteral("Unknown error"));
 }
 
-std::optional<QJsonObject> parseJSONObject(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return QJsonObject();
-    const QJsonDocument document = QJsonDocument::fromJson(trimmed.toUtf8());
-    return document.isObject() ? std::optional(document.object()) : std::nullopt;
-}
-
 } // namespace TavoChatStream

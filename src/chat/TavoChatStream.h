@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QCoroTask>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -42,8 +41,5 @@ void consumeDocument(const QByteArray &body, TypewriterStreamController &typewri
 // The message of a failed answer: its JSON "detail" when that is a text, else the body as UTF-8 text,
 // "Unknown error" when it is not UTF-8.
 QString readErrorBody(const QByteArray &body);
-
-// The text, trimmed, as a JSON object: empty for blank text, nothing when it is not a JSON object.
-std::optional<QJsonObject> parseJSONObject(const QString &text);
 
 } // namespace TavoChatStream

@@ -1,6 +1,7 @@
 #include "FakeAgentToolContext.h"
 #include "agent/AgentToolExecutor.h"
 #include "agent/ConfirmationGates.h"
+#include "agent/ToolArguments.h"
 #include "app/AlwaysAllowStore.h"
 #include "support/TaskRunner.h"
 #include "support/TestEnvironment.h"
@@ -182,6 +183,14 @@ private slots:
         QVERIFY(run.result);
         QCOMPARE(run.result->resultsText, H + "### read whole.txt (1 lines)\n" + twelveThousand + "\n\n"
                                               "### read long.txt (1 lines)\n" + twelveThousand + "\n…(truncated)");
+    }
+
+    void toolBodiesReadAsJSONObjects()
+    {
+        QCOMPARE(ToolArguments::parseJSONObject(" \n "), QJsonObject());
+        QCOMPARE(ToolArguments::parseJSONObject("[1]"), std::nullopt);
+        QCOMPARE(ToolArguments::parseJSONObject("{oops"), std::nullopt);
+        QCOMPARE(ToolArguments::parseJSONObject("\n\n{\"a\": 1}\n"), (QJsonObject{{"a", 1}}));
     }
 
     void cancelledBeforeTheFirstBlockAnswersNothing()

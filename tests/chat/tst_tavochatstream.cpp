@@ -181,14 +181,6 @@ private slots:
                  APIClientError::httpError(status, message).text());
         QCOMPARE(m_server->requests().size(), 1);
     }
-
-    void parseJSONObject()
-    {
-        QCOMPARE(TavoChatStream::parseJSONObject(" \n "), QJsonObject());
-        QCOMPARE(TavoChatStream::parseJSONObject("[1]"), std::nullopt);
-        QCOMPARE(TavoChatStream::parseJSONObject("{oops"), std::nullopt);
-        QCOMPARE(TavoChatStream::parseJSONObject("\n\n{\"a\": 1}\n"), (QJsonObject{{"a", 1}}));
-    }
 };
 
 OVRI_TEST(TavoChatStreamTest);
