@@ -6,6 +6,7 @@
 #include "support/TestMain.h"
 #include "workspace/WorkspaceRunner.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <cmath>
 
@@ -294,7 +295,9 @@ private slots:
             olderAnswer = allowed;
             co_return toolRun();
         });
-        const bool alwaysAllow = AlwaysAllowStore::shared().isEnabled();
+        const auto restoreAlwaysAllow = qScopeGuard([was = AlwaysAllowStore::shared().isEnabled()] {
+            AlwaysAllowStore::shared().setEnabled(was);
+        });
         AlwaysAllowStore::shared().setEnabled(false);
         f.scriptReplies({ScriptedResponse::eventStream(SendFixture::events({"```ovri:run\n```"}) + "data: [DONE]\n\n"),
                          ScriptedResponse::eventStream(SendFixture::events({"Fresh reply"}) + "data: [DONE]\n\n")});
@@ -308,7 +311,6 @@ private slots:
         else
             chat->setIsGenerating(false); // however the flag was cleared, the older send still waits
         f.send("something else");
-        AlwaysAllowStore::shared().setEnabled(alwaysAllow);
 
         QCOMPARE(olderAnswer, std::optional(false));
         QCOMPARE(chat->pendingRunConfirmation(), std::nullopt);
