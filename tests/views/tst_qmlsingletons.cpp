@@ -53,8 +53,10 @@ private slots:
             property bool light: AppearanceSettings.theme === AppearanceSettings.Light
             property font label: AppFont.mono(13, Font.DemiBold)
             property bool canOpenModelPages: typeof OvriDesktopApp.openModelPage === "function"
+            property QtObject application: OvriDesktopApp
         )");
         QVERIFY(probe);
+        QCOMPARE(probe->property("application").value<QObject *>(), &app);
         QCOMPARE(probe->property("background").value<QColor>(), ThemeColors::dark().backgroundPrimary);
         QVERIFY(!probe->property("light").toBool());
         QVERIFY(probe->property("canOpenModelPages").toBool());

@@ -15,8 +15,6 @@
 // each is a process-wide shared instance.
 class OvriDesktopApp : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 
 public:
     // What must happen before the application object exists (the web engine's set-up; no web view is
