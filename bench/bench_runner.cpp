@@ -1,6 +1,6 @@
 // What the run tool pays to keep the end of a program's output for the model: the last 4,000 characters
 // (whole user-perceived characters) of 10 MB of output.
-#include "app/Graphemes.h"
+#include "core/Graphemes.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 
 #include "agent/WorkspaceFileSet.h"
 #include "agent/WorkspaceFilesCache.h"
-#include "app/ChatMessage.h"
+#include "core/ChatMessage.h"
 
 #include <benchmark/benchmark.h>
 

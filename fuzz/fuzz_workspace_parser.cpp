@@ -7,7 +7,7 @@
 #include "agent/WorkspaceFilesCache.h"
 #include "agent/WorkspaceParser.h"
 #include "agent/WorkspaceTree.h"
-#include "app/ChatMessage.h"
+#include "core/ChatMessage.h"
 
 #include <QString>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #include "agent/AgentFileTools.h"
-#include "app/Graphemes.h"
+#include "core/Graphemes.h"
 
 namespace AgentFileTools {
 

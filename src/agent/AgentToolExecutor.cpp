@@ -1,7 +1,7 @@
 #include "agent/AgentToolExecutor.h"
 #include "agent/AgentFileTools.h"
 #include "agent/AgentToolBranches.h"
-#include "app/ChatMessage.h"
+#include "core/ChatMessage.h"
 
 QString AgentToolExecutor::resultsHeader()
 {

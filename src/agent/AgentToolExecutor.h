@@ -2,7 +2,7 @@
 
 #include "agent/AgentToolContext.h"
 #include "agent/AgentToolRun.h"
-#include "app/CancellationToken.h"
+#include "core/CancellationToken.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "agent/AgentToolContext.h"
 #include "agent/WorkspaceFileSet.h"
-#include "app/CancellationToken.h"
+#include "core/CancellationToken.h"
 
 #include <QStringList>
 #include <optional>

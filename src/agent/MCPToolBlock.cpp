@@ -5,7 +5,7 @@
 #include "agent/AgentToolServices.h"
 #include "agent/ConfirmationGates.h"
 #include "agent/ToolArguments.h"
-#include "app/UserFacingError.h"
+#include "core/UserFacingError.h"
 #include "mcp/MCPCatalog.h"
 #include "mcp/MCPConnectionStore.h"
 

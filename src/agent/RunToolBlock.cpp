@@ -4,8 +4,8 @@
 #include "agent/AgentToolBranches.h"
 #include "agent/AgentToolServices.h"
 #include "agent/ConfirmationGates.h"
-#include "app/Graphemes.h"
-#include "app/JsonFields.h"
+#include "core/Graphemes.h"
+#include "core/JsonFields.h"
 #include "workspace/WorkspaceRunner.h"
 
 namespace {

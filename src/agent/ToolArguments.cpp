@@ -1,6 +1,6 @@
 #include "agent/ToolArguments.h"
 
-#include "app/Graphemes.h"
+#include "core/Graphemes.h"
 
 #include <QJsonDocument>
 

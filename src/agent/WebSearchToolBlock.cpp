@@ -3,7 +3,7 @@
 #include "agent/AgentToolBranches.h"
 #include "agent/AgentToolServices.h"
 #include "agent/ToolArguments.h"
-#include "app/UserFacingError.h"
+#include "core/UserFacingError.h"
 #include "chat/WebSearchService.h"
 #include "chat/WebSearchStore.h"
 

@@ -1,5 +1,5 @@
 #include "agent/WorkspaceFileSet.h"
-#include "app/ChatMessage.h"
+#include "core/ChatMessage.h"
 
 namespace WorkspaceParser {
 

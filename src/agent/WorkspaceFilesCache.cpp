@@ -1,5 +1,5 @@
 #include "agent/WorkspaceFilesCache.h"
-#include "app/ChatMessage.h"
+#include "core/ChatMessage.h"
 
 bool WorkspaceFilesCache::Entry::readsFrom(const ChatMessage &message) const
 {

@@ -1,6 +1,6 @@
 #include "app/AccentColorOption.h"
 
-#include "app/HexColor.h"
+#include "core/HexColor.h"
 #include "app/TavoBrand.h"
 
 const QList<AccentColorOption> &AccentColorOption::all()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PersistedSwitch.h"
+#include "core/PersistedSwitch.h"
 #include "platform/UserDefaults.h"
 
 // The always-allow switch for tool calls: while on, runs of generated code, calls of outside services'

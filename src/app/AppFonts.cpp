@@ -1,6 +1,6 @@
 #include "app/AppFonts.h"
 
-#include "app/ResourceBundle.h"
+#include "core/ResourceBundle.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 #include "app/AppearanceSettings.h"
 
 #include "app/AccentColorOption.h"
-#include "app/PersistedSwitch.h"
+#include "core/PersistedSwitch.h"
 #include "platform/UserDefaults.h"
 
 #include <QJsonValue>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/KeyedListModel.h"
-#include "app/MessageAttachment.h"
+#include "core/KeyedListModel.h"
+#include "core/MessageAttachment.h"
 
 // The composer's pending attachments, shown as removable chips.
 class AttachmentListModel final : public KeyedListModel<MessageAttachment> {

@@ -1,7 +1,7 @@
 #include "app/AttachmentStore.h"
 
-#include "app/JsonFields.h"
-#include "app/AppDataLocation.h"
+#include "core/JsonFields.h"
+#include "core/AppDataLocation.h"
 #include "providers/FileNames.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/MessageAttachment.h"
-#include "app/UserFacingError.h"
+#include "core/MessageAttachment.h"
+#include "core/UserFacingError.h"
 
 #include <QImage>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "app/ConversationListModel.h"
 #include "app/MessageListModel.h"
 #include "app/ProjectListModel.h"
-#include "app/AppDataLocation.h"
+#include "core/AppDataLocation.h"
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>

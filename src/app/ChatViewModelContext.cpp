@@ -3,7 +3,7 @@
 #include "app/ChatViewModel.h"
 
 #include "app/ContextWindowEstimator.h"
-#include "app/Graphemes.h"
+#include "core/Graphemes.h"
 #include "local/LocalAIManager.h"
 
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "app/ChatViewModel.h"
 
-#include "app/APIKeyStore.h"
+#include "core/APIKeyStore.h"
 #include "app/LegacyDefaultsMigrator.h"
 #include "platform/UserDefaults.h"
 

@@ -1,8 +1,8 @@
 #include "app/ChatViewModel.h"
 
 #include "agent/ConfirmationGates.h"
-#include "app/Graphemes.h"
-#include "app/RecoveredValues.h"
+#include "core/Graphemes.h"
+#include "core/RecoveredValues.h"
 #include "platform/UserDefaults.h"
 #include "providers/TypewriterStreamController.h"
 

@@ -1,6 +1,6 @@
 #include "app/ChatViewModel.h"
 
-#include "app/Graphemes.h"
+#include "core/Graphemes.h"
 #include "workspace/WorkspaceRunner.h"
 
 namespace {

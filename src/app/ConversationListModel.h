@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Conversation.h"
-#include "app/KeyedListModel.h"
+#include "core/Conversation.h"
+#include "core/KeyedListModel.h"
 
 // What a conversation row of the sidebar, a project page or the search palette shows; the messages
 // stay out, so comparing rows stays cheap however long the chats are.

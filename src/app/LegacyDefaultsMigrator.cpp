@@ -1,6 +1,6 @@
 #include "app/LegacyDefaultsMigrator.h"
 
-#include "app/APIKeyStore.h"
+#include "core/APIKeyStore.h"
 
 #include <QJsonDocument>
 #include <QJsonArray>

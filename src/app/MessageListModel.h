@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ChatMessage.h"
-#include "app/KeyedListModel.h"
+#include "core/ChatMessage.h"
+#include "core/KeyedListModel.h"
 
 // The messages of the open chat as the transcript shows them; a streamed reply changes only its own row.
 class MessageListModel final : public KeyedListModel<ChatMessage> {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/KeyedListModel.h"
-#include "app/Project.h"
+#include "core/KeyedListModel.h"
+#include "core/Project.h"
 
 class ProjectListModel final : public KeyedListModel<Project> {
 public:

@@ -1,6 +1,6 @@
 #include "app/SymbolIcons.h"
 
-#include "app/ResourceBundle.h"
+#include "core/ResourceBundle.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #include "app/TavoBrand.h"
 
-#include "app/HexColor.h"
+#include "core/HexColor.h"
 
 QColor TavoBrand::accent()
 {

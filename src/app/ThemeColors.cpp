@@ -1,6 +1,6 @@
 #include "app/ThemeColors.h"
 
-#include "app/HexColor.h"
+#include "core/HexColor.h"
 
 namespace {
 QColor hex(const char *text)

@@ -2,8 +2,8 @@
 
 // How record values reach QML: an absent optional is `undefined`, UUIDs are their upper-case text.
 
-#include "app/JsonFields.h"
-#include "app/MessageAttachment.h"
+#include "core/JsonFields.h"
+#include "core/MessageAttachment.h"
 
 #include <QUuid>
 #include <QVariant>

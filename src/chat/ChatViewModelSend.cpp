@@ -2,7 +2,7 @@
 // resolved once, and the agent loop alternates model turns with the tool blocks of each reply.
 
 #include "agent/AgentToolRun.h"
-#include "app/APIKeyStore.h"
+#include "core/APIKeyStore.h"
 #include "app/ChatViewModel.h"
 #include "chat/ChatSend.h"
 #include "local/LocalAIManager.h"

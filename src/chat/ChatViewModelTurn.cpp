@@ -2,8 +2,8 @@
 // typewriter, and what the chat keeps of it when the stream ends, is stopped or fails.
 
 #include "app/ChatViewModel.h"
-#include "app/Graphemes.h"
-#include "app/UserFacingError.h"
+#include "core/Graphemes.h"
+#include "core/UserFacingError.h"
 #include "chat/ChatSend.h"
 #include "chat/GrowingReplyFileHint.h"
 #include "chat/TavoChatStream.h"

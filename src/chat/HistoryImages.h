@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AttachmentStore.h"
-#include "app/MessageAttachment.h"
+#include "core/MessageAttachment.h"
 #include "providers/HistoryTurn.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "chat/MemoryBackfill.h"
 
-#include "app/APIKeyStore.h"
+#include "core/APIKeyStore.h"
 #include "chat/MemoryStore.h"
 #include "local/LocalAIManager.h"
 #include "providers/CustomProviderStore.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Conversation.h"
+#include "core/Conversation.h"
 #include "chat/MemoryExtractor.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #include "chat/MemoryExtractor.h"
 
-#include "app/Conversation.h"
-#include "app/Graphemes.h"
+#include "core/Conversation.h"
+#include "core/Graphemes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

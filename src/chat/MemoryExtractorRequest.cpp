@@ -1,7 +1,7 @@
 // The request side of the memory extractor: one extraction request to the provider kind of the chat.
 #include "chat/MemoryExtractor.h"
 
-#include "app/APIKeyStore.h"
+#include "core/APIKeyStore.h"
 #include "local/LocalAIManager.h"
 #include "providers/CustomProviderAPIService.h"
 #include "providers/HttpStream.h"

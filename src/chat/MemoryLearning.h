@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ChatMessage.h"
+#include "core/ChatMessage.h"
 #include "chat/MemoryExtractor.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "chat/MemoryStore.h"
 
-#include "app/AppDataLocation.h"
+#include "core/AppDataLocation.h"
 #include "platform/UserDefaults.h"
 
 #include <algorithm>

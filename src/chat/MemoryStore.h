@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/PersistedSwitch.h"
-#include "app/StoredList.h"
+#include "core/PersistedSwitch.h"
+#include "core/StoredList.h"
 #include "chat/MemoryItem.h"
 
 #include <QList>

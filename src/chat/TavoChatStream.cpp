@@ -1,7 +1,7 @@
 #include "chat/TavoChatStream.h"
 
-#include "app/APIClientError.h"
-#include "app/Graphemes.h"
+#include "core/APIClientError.h"
+#include "core/Graphemes.h"
 #include "providers/OpenAIStreamReader.h"
 #include "providers/ProviderRequests.h"
 #include "providers/TavoAPIService.h"

@@ -1,6 +1,6 @@
 #include "chat/WebSearchService.h"
 
-#include "app/MakerServices.h"
+#include "core/MakerServices.h"
 
 #include "providers/HttpStream.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CancellationToken.h"
-#include "app/UserFacingError.h"
+#include "core/CancellationToken.h"
+#include "core/UserFacingError.h"
 
 #include <QCoroTask>
 #include <QList>

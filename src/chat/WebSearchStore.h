@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PersistedSwitch.h"
+#include "core/PersistedSwitch.h"
 
 class UserDefaults;
 

@@ -1,6 +1,6 @@
 #include "computer/DesktopControlTool.h"
 
-#include "app/PlatformTerms.h"
+#include "core/PlatformTerms.h"
 
 #include <QJsonObject>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "computer/DesktopTool.h"
 
-#include "app/PlatformTerms.h"
+#include "core/PlatformTerms.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/APIModel.h"
+#include "core/APIModel.h"
 
 #include <QCoroTask>
 #include <QList>

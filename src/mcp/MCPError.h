@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UserFacingError.h"
+#include "core/UserFacingError.h"
 
 // A failure of the MCP client; what() is the text the user and the model see.
 class MCPError : public UserFacingError {

@@ -1,6 +1,6 @@
 #include "mcp/MCPTool.h"
 
-#include "app/Graphemes.h"
+#include "core/Graphemes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

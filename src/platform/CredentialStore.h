@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UserFacingError.h"
+#include "core/UserFacingError.h"
 
 #include <QString>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "providers/APIRequestFormat.h"
 
-#include "app/JsonFields.h"
+#include "core/JsonFields.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/JsonFields.h"
+#include "core/JsonFields.h"
 #include "providers/APIRequestFormat.h"
 #include "providers/ProviderBrand.h"
 

@@ -1,5 +1,5 @@
-#include "app/APIClientError.h"
-#include "app/JsonFields.h"
+#include "core/APIClientError.h"
+#include "core/JsonFields.h"
 #include "providers/CustomProviderAPIService.h"
 #include "providers/ProviderRequests.h"
 

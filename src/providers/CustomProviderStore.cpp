@@ -1,7 +1,7 @@
 #include "providers/CustomProviderStore.h"
 
-#include "app/APIKeyStore.h"
-#include "app/AppDataLocation.h"
+#include "core/APIKeyStore.h"
+#include "core/AppDataLocation.h"
 #include "platform/CredentialStore.h"
 #include "platform/UserDefaults.h"
 #include "providers/ProviderLogoStore.h"

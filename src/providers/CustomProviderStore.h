@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/APIModel.h"
-#include "app/StoredList.h"
+#include "core/APIModel.h"
+#include "core/StoredList.h"
 #include "providers/CustomProviderConfig.h"
 
 #include <QList>

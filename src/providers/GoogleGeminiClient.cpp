@@ -1,4 +1,4 @@
-#include "app/APIClientError.h"
+#include "core/APIClientError.h"
 #include "providers/CustomProviderAPIService.h"
 #include "providers/ProviderRequests.h"
 

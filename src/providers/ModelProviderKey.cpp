@@ -1,6 +1,6 @@
 #include "providers/ModelProviderKey.h"
 
-#include "app/JsonFields.h"
+#include "core/JsonFields.h"
 
 QString ModelProviderKey::storedID() const
 {

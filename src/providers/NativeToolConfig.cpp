@@ -1,6 +1,6 @@
 #include "providers/NativeToolConfig.h"
 
-#include "app/Graphemes.h"
+#include "core/Graphemes.h"
 #include "mcp/MCPConnectionStore.h"
 
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UserFacingError.h"
+#include "core/UserFacingError.h"
 
 // A request that failed below HTTP: no connection, time-out, a reply cut off, a stop by the user.
 // The text never carries an address's query, where keys and tokens may travel.

@@ -1,6 +1,6 @@
 #include "providers/ProviderBrand.h"
 
-#include "app/HexColor.h"
+#include "core/HexColor.h"
 
 namespace {
 

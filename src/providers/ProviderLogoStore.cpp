@@ -1,7 +1,7 @@
 #include "providers/ProviderLogoStore.h"
 
-#include "app/AppDataLocation.h"
-#include "app/JsonFields.h"
+#include "core/AppDataLocation.h"
+#include "core/JsonFields.h"
 #include "providers/FileNames.h"
 
 #include <QBuffer>

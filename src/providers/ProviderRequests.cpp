@@ -1,7 +1,7 @@
 #include "providers/ProviderRequests.h"
 
-#include "app/APIClientError.h"
-#include "app/Graphemes.h"
+#include "core/APIClientError.h"
+#include "core/Graphemes.h"
 #include "providers/CustomProviderAPIService.h"
 #include "providers/TypewriterStreamController.h"
 #include "stats/StatisticsTracker.h"

@@ -1,6 +1,6 @@
 #include "providers/TavoAPIService.h"
 
-#include "app/MakerServices.h"
+#include "core/MakerServices.h"
 #include "providers/TavoSupportedModels.h"
 #include "providers/TransientHTTPRetry.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/APIModel.h"
-#include "app/UserFacingError.h"
+#include "core/APIModel.h"
+#include "core/UserFacingError.h"
 
 #include <QCoroTask>
 #include <QList>

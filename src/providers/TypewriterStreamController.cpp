@@ -1,6 +1,6 @@
 #include "providers/TypewriterStreamController.h"
 
-#include "app/Graphemes.h"
+#include "core/Graphemes.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "workspace/WorkspaceRunner.h"
 
-#include "app/Graphemes.h"
-#include "app/PlatformTerms.h"
+#include "core/Graphemes.h"
+#include "core/PlatformTerms.h"
 #include "providers/CoroutineWakeup.h"
 #include "workspace/RunFolder.h"
 #include "workspace/RunProcess.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "agent/WorkspaceFile.h"
-#include "app/CancellationToken.h"
+#include "core/CancellationToken.h"
 
 #include <QCoroTask>
 #include <QList>

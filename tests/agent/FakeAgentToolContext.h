@@ -2,7 +2,7 @@
 // A chat for the tool executor to work for: set its messages and id, read back what the executor showed.
 
 #include "agent/AgentToolContext.h"
-#include "app/ChatMessage.h"
+#include "core/ChatMessage.h"
 
 #include <QStringList>
 #include <functional>

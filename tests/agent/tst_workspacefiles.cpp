@@ -2,7 +2,7 @@
 #include "agent/WorkspaceFileSet.h"
 #include "agent/WorkspaceFilesCache.h"
 #include "agent/WorkspaceTree.h"
-#include "app/ChatMessage.h"
+#include "core/ChatMessage.h"
 #include "support/TestMain.h"
 
 #include <QTest>

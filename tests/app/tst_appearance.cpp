@@ -1,6 +1,6 @@
 #include "app/AccentColorOption.h"
 #include "app/AppearanceSettings.h"
-#include "app/HexColor.h"
+#include "core/HexColor.h"
 #include "app/ThemeColors.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"

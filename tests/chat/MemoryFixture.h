@@ -2,7 +2,7 @@
 // What the memory tests share: chats to learn from, many stored facts, and the Tavo service as a scripted
 // loopback server that answers extraction requests.
 
-#include "app/Conversation.h"
+#include "core/Conversation.h"
 #include "chat/MemoryExtractor.h"
 #include "support/ImmediateTypewriterClock.h"
 #include "support/ScriptedHttpServer.h"

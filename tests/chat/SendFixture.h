@@ -1,7 +1,7 @@
 #pragma once
 
 #include "agent/AgentToolRun.h"
-#include "app/APIKeyStore.h"
+#include "core/APIKeyStore.h"
 #include "app/ChatModelFixture.h"
 #include "chat/MemoryStore.h"
 #include "chat/WebSearchStore.h"

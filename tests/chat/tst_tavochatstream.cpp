@@ -1,4 +1,4 @@
-#include "app/APIClientError.h"
+#include "core/APIClientError.h"
 #include "chat/TavoChatStream.h"
 #include "providers/TypewriterStreamController.h"
 #include "support/ScriptedHttpServer.h"

@@ -1,6 +1,6 @@
 // Usage: save_key_child <account> <key>
 // Saves the key through the key store; prints the error text and exits with 1 when saving fails.
-#include "app/APIKeyStore.h"
+#include "core/APIKeyStore.h"
 
 #include <QCoreApplication>
 #include <cstdio>

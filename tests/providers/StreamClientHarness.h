@@ -2,7 +2,7 @@
 // Shared by the streaming client tests: the scripted stream fixtures and a typewriter that records
 // every piece of text a client appends.
 
-#include "app/UserFacingError.h"
+#include "core/UserFacingError.h"
 #include "providers/NativeToolConfig.h"
 #include "providers/TypewriterStreamController.h"
 #include "support/TaskRunner.h"

@@ -1,4 +1,4 @@
-#include "app/DecodeError.h"
+#include "core/DecodeError.h"
 #include "providers/CustomProviderConfig.h"
 #include "support/TestMain.h"
 

@@ -1,5 +1,5 @@
 #include "StreamClientHarness.h"
-#include "app/DecodeError.h"
+#include "core/DecodeError.h"
 #include "providers/CustomProviderAPIService.h"
 #include "providers/CustomProviderConfig.h"
 #include "support/ScriptedHttpServer.h"

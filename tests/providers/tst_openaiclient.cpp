@@ -1,5 +1,5 @@
 #include "StreamClientHarness.h"
-#include "app/APIClientError.h"
+#include "core/APIClientError.h"
 #include "providers/CustomProviderAPIService.h"
 #include "providers/NetworkError.h"
 #include "providers/OpenAIStreamReader.h"

@@ -1,4 +1,4 @@
-#include "app/DecodeError.h"
+#include "core/DecodeError.h"
 #include "providers/NetworkError.h"
 #include "providers/TavoAPIService.h"
 #include "support/RecordedRetryWaits.h"

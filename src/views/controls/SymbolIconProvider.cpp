@@ -1,6 +1,6 @@
 #include "views/controls/SymbolIconProvider.h"
 
-#include "app/HexColor.h"
+#include "core/HexColor.h"
 #include "app/SymbolIcons.h"
 
 #include <QFile>

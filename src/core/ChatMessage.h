@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/JsonFields.h"
+#include "core/MessageAttachment.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+// One message of a chat. A message made without an id or timestamp gets a fresh UUID and the current time.
+struct ChatMessage {
+    QUuid id = QUuid::createUuid();
+    QString content{};
+    bool isUser = false;
+    QDateTime timestamp = QDateTime::currentDateTimeUtc();
+    bool isError = false;
+    std::optional<QString> modelId{};
+    std::optional<QString> modelName{};
+    QList<MessageAttachment> attachments{};
+    std::optional<QDateTime> generationStartTime{};
+    std::optional<QDateTime> generationEndTime{};
+    qint64 generatedTokenCount = 0;
+    // Tool-results and preview-errors messages: written by the application, sent to models as "user".
+    std::optional<bool> isToolResult{};
+    std::optional<bool> wasColdLoad{};
+    std::optional<double> coldLoadDurationSeconds{};
+    std::optional<qint64> localMemoryBytes{};
+    std::optional<bool> isGeneratedImage{};
+
+    bool operator==(const ChatMessage &) const = default;
+
+    // Absent flags read as false.
+    bool toolResult() const { return isToolResult.value_or(false); }
+    bool generatedImage() const { return isGeneratedImage.value_or(false); }
+};
+
+QJsonObject toJson(const ChatMessage &message, DateForm form = DateForm::SecondsSince2001);
+template <>
+ChatMessage fromJson<ChatMessage>(const QJsonObject &object, DateForm form);

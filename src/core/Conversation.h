@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/ChatMessage.h"
+#include "core/JsonFields.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+// One saved chat. `updatedAt` is the sort key of every conversation list.
+struct Conversation {
+    QUuid id{};
+    QString title{};
+    QList<ChatMessage> messages{};
+    QDateTime createdAt{};
+    QDateTime updatedAt{};
+    bool hasUnread = false;
+    std::optional<QUuid> projectId{}; // absent = unfiled
+    std::optional<bool> isPinned{};   // absent and false both mean not pinned
+
+    bool operator==(const Conversation &) const = default;
+
+    bool pinned() const { return isPinned.value_or(false); }
+};
+
+QJsonObject toJson(const Conversation &conversation, DateForm form = DateForm::SecondsSince2001);
+template <>
+Conversation fromJson<Conversation>(const QJsonObject &object, DateForm form);

@@ -1,0 +1,64 @@
+#include "core/StoredList.h"
+
+#include "core/RecoveredValues.h"
+
+#include <QMutexLocker>
+
+StoredList::StoredList(UserDefaults &defaults, QString key, QString dataFolder)
+    : m_defaults(defaults), m_key(std::move(key)), m_dataFolder(std::move(dataFolder))
+{
+    m_worker.setMaxThreadCount(1);
+}
+
+StoredList::~StoredList()
+{
+    waitForWrites();
+}
+
+void StoredList::waitForWrites()
+{
+    m_worker.waitForDone();
+}
+
+bool StoredList::keepUnreadableAside()
+{
+    if (!m_unreadable)
+        return true;
+    const auto path = RecoveredValues::keepAside(m_dataFolder, m_key, *m_unreadable);
+    if (!path)
+        return false;
+    m_keptAsidePath = path;
+    m_unreadable.reset();
+    return true;
+}
+
+void StoredList::schedule(std::function<QByteArray()> encode)
+{
+    // An unreadable value that could not be copied aside must not be replaced.
+    if (!keepUnreadableAside())
+        return;
+    QMutexLocker locker(&m_mutex);
+    m_next = std::move(encode);
+    if (!m_draining) {
+        m_draining = true;
+        m_worker.start([this] { drain(); });
+    }
+}
+
+void StoredList::drain()
+{
+    for (;;) {
+        std::function<QByteArray()> encode;
+        {
+            QMutexLocker locker(&m_mutex);
+            if (!m_next) {
+                m_draining = false;
+                return;
+            }
+            encode = std::exchange(m_next, nullptr);
+        }
+        const QByteArray json = encode();
+        if (!json.isEmpty())
+            m_defaults.setData(m_key, json);
+    }
+}

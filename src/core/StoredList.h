@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/JsonFields.h"
+#include "platform/UserDefaults.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+#include <QThreadPool>
+#include <functional>
+#include <optional>
+
+// One list of records kept as a JSON array under one settings key.
+//
+// Reading decodes the whole list; a value that does not decode is kept aside (RecoveredValues) before
+// anything can replace it, and no write reaches the key until that copy exists.
+// Writing takes a snapshot of the list (Qt containers share their data until changed, so this is cheap)
+// and encodes it on a worker thread; the newest snapshot wins and older ones not yet encoded are skipped.
+class StoredList {
+public:
+    StoredList(UserDefaults &defaults, QString key, QString dataFolder);
+    ~StoredList(); // finishes the writes handed over
+    StoredList(const StoredList &) = delete;
+    StoredList &operator=(const StoredList &) = delete;
+
+    bool exists() const { return m_defaults.contains(m_key); }
+
+    // The stored list; nothing when the key is absent or its value does not decode.
+    template <typename T>
+    std::optional<QList<T>> read()
+    {
+        const QByteArray raw = m_defaults.data(m_key);
+        if (raw.isNull())
+            return std::nullopt;
+        try {
+            return JsonFields::decodeList<T>(raw, DateForm::SecondsSince2001);
+        } catch (const DecodeError &) {
+            m_unreadable = raw;
+            keepUnreadableAside();
+            return std::nullopt;
+        }
+    }
+
+    template <typename T>
+    void write(const QList<T> &records)
+    {
+        schedule([records] { return JsonFields::encodeList(records, DateForm::SecondsSince2001, QJsonDocument::Compact); });
+    }
+
+    // Where an unreadable value was kept; nothing when every read succeeded.
+    const std::optional<QString> &keptAsidePath() const { return m_keptAsidePath; }
+    // An unreadable value could not be copied aside yet, so writes to the key are refused for now.
+    bool isRefusingWrites() const { return m_unreadable.has_value(); }
+
+    // Blocks until every snapshot handed over has reached the settings domain.
+    void waitForWrites();
+
+private:
+    void schedule(std::function<QByteArray()> encode);
+    void drain();
+    bool keepUnreadableAside();
+
+    UserDefaults &m_defaults;
+    const QString m_key;
+    const QString m_dataFolder;
+    std::optional<QByteArray> m_unreadable; // read but not yet copied aside
+    std::optional<QString> m_keptAsidePath;
+
+    QThreadPool m_worker;
+    QMutex m_mutex;
+    std::function<QByteArray()> m_next; // guarded by m_mutex
+    bool m_draining = false;            // guarded by m_mutex
+};
