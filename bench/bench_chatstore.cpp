@@ -1,10 +1,14 @@
-// What the chat store costs the main thread: loading a large history at start-up, saving after one new
-// message, and computing the sorted and pinned conversation lists.
+// What the chat store costs: reading 5,000 realistic chats at start-up, and saving after one new message
+// (the main thread's share, the whole write, and the bytes written against the size of the chat saved).
+// Targets: a save after one new message in a 5,000-chat store writes at most twice that chat's size and
+// costs the main thread at most 5 ms.
 #include "app/ChatViewModel.h"
 #include "platform/UserDefaults.h"
+#include "support/RealisticChats.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -12,93 +16,116 @@ namespace {
 
 const QString conversationsKey = QStringLiteral("tavo_conversations");
 
-// `count` conversations of `messagesEach` messages whose texts total about `totalBytes` of JSON.
-QList<Conversation> history(int count, int messagesEach, qsizetype totalBytes)
+// Bytes this process has handed to write() so far, from /proc/self/io.
+qint64 bytesWrittenSoFar()
 {
-    const qsizetype textLength = totalBytes / (qsizetype(count) * messagesEach);
-    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-400);
-    QList<Conversation> conversations;
-    for (int c = 0; c < count; ++c) {
-        Conversation conversation{QUuid::createUuid(), QStringLiteral("Chat %1").arg(c), {}, start.addSecs(c * 3600),
-                                  start.addSecs(c * 3600 + (c * 7919) % 86400), false};
-        conversation.isPinned = c % 10 == 0 ? std::optional(true) : std::nullopt;
-        for (int m = 0; m < messagesEach; ++m) {
-            ChatMessage message{.content = QString(textLength, QChar(u'a' + m % 26)), .isUser = m % 2 == 0,
-                                .timestamp = conversation.createdAt.addSecs(m)};
-            if (!message.isUser) {
-                message.modelId = QStringLiteral("model");
-                message.generatedTokenCount = textLength / 4;
-            }
-            conversation.messages.append(message);
-        }
-        conversations.append(conversation);
-    }
-    return conversations;
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return 0;
 }
 
 struct StoredHistory {
     QTemporaryDir config;
     QTemporaryDir data;
 
-    explicit StoredHistory(const QList<Conversation> &conversations)
+    explicit StoredHistory(int count)
     {
         UserDefaults defaults(config.path());
-        defaults.setData(conversationsKey,
-                         JsonFields::encodeList(conversations, DateForm::SecondsSince2001, QJsonDocument::Compact));
+        defaults.setData(conversationsKey, RealisticChats::storedForm(RealisticChats::make(count, 24 * 1024)));
     }
 };
 
-// Start-up: the settings domain reads its values, the view model decodes the list and builds its lists.
-void Load500ConversationsOf10MB(benchmark::State &state)
+const StoredHistory &history5000()
 {
-    StoredHistory stored(history(500, 20, 10 * 1024 * 1024));
+    static const StoredHistory stored(5000);
+    return stored;
+}
+
+// Start-up: from opening the settings until the stored chats are shown.
+void Load5000Chats(benchmark::State &state)
+{
+    const StoredHistory &stored = history5000();
     for (auto _ : state) {
         UserDefaults defaults(stored.config.path());
         ChatViewModel viewModel(defaults, stored.data.path());
+        viewModel.waitForConversationsLoaded();
         benchmark::DoNotOptimize(viewModel.conversations().size());
     }
 }
-BENCHMARK(Load500ConversationsOf10MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(Load5000Chats)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The main thread's share of a save after one new message in a 10 MB history; the encoding and the
-// write happen on worker threads and are waited for outside the measurement.
+// A chat of about 24 KB in the middle of the 5,000, open and saved after one new message.
+struct OpenChat {
+    UserDefaults defaults{history5000().config.path()};
+    ChatViewModel viewModel{defaults, history5000().data.path()};
+
+    OpenChat()
+    {
+        viewModel.waitForConversationsLoaded();
+        viewModel.selectConversation(viewModel.conversations().at(2500).id);
+        viewModel.waitForPendingWrites();
+    }
+
+    void addMessage()
+    {
+        viewModel.appendMessage(ChatMessage{.content = QStringLiteral("One more question"), .isUser = true});
+    }
+
+    qint64 openChatBytes() const
+    {
+        return toJsonBytes(viewModel.conversations().at(2500));
+    }
+
+    static qint64 toJsonBytes(const Conversation &conversation)
+    {
+        return RealisticChats::storedForm({conversation}).size();
+    }
+};
+
+// The main thread's share of the save; the rest happens on workers and is waited for outside the measurement.
 void SaveAfterOneNewMessage(benchmark::State &state)
 {
-    StoredHistory stored(history(500, 20, 10 * 1024 * 1024));
-    UserDefaults defaults(stored.config.path());
-    ChatViewModel viewModel(defaults, stored.data.path());
-    viewModel.selectConversation(viewModel.conversations().at(250).id);
+    OpenChat chat;
     for (auto _ : state) {
-        viewModel.appendMessage(ChatMessage{.content = QStringLiteral("One more question"), .isUser = true});
-        viewModel.saveMessages();
+        chat.addMessage();
+        chat.viewModel.saveMessages();
         state.PauseTiming();
-        viewModel.waitForPendingWrites();
+        chat.viewModel.waitForPendingWrites();
+        chat.defaults.flush();
         state.ResumeTiming();
     }
 }
 BENCHMARK(SaveAfterOneNewMessage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
-// The whole background work of that save: encoding 10 MB and handing it to the settings domain.
-void SaveAfterOneNewMessageUntilEncoded(benchmark::State &state)
+// The whole save, until it is durable, and the bytes it wrote against the size of the chat saved.
+void SaveAfterOneNewMessageUntilDurable(benchmark::State &state)
 {
-    StoredHistory stored(history(500, 20, 10 * 1024 * 1024));
-    UserDefaults defaults(stored.config.path());
-    ChatViewModel viewModel(defaults, stored.data.path());
-    viewModel.selectConversation(viewModel.conversations().at(250).id);
+    OpenChat chat;
+    qint64 written = 0;
     for (auto _ : state) {
-        viewModel.appendMessage(ChatMessage{.content = QStringLiteral("One more question"), .isUser = true});
-        viewModel.saveMessages();
-        viewModel.waitForPendingWrites();
+        chat.addMessage();
+        const qint64 before = bytesWrittenSoFar();
+        chat.viewModel.saveMessages();
+        chat.viewModel.waitForPendingWrites();
+        chat.defaults.flush();
+        written += bytesWrittenSoFar() - before;
     }
+    state.counters["written_per_save_KB"] = written / 1024.0 / state.iterations();
+    state.counters["chat_KB"] = chat.openChatBytes() / 1024.0;
 }
-BENCHMARK(SaveAfterOneNewMessageUntilEncoded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(SaveAfterOneNewMessageUntilDurable)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void SortedAndPinnedListsOf5000(benchmark::State &state)
 {
     QTemporaryDir config, data;
     UserDefaults defaults(config.path());
     ChatViewModel viewModel(defaults, data.path());
-    viewModel.setConversations(history(5000, 2, 5000 * 2 * 200));
+    viewModel.waitForConversationsLoaded();
+    viewModel.setConversations(RealisticChats::make(5000, 2 * 1024));
     for (auto _ : state) {
         benchmark::DoNotOptimize(viewModel.sortedConversations().size());
         benchmark::DoNotOptimize(viewModel.pinnedConversations().size());

@@ -1,15 +1,28 @@
 // How long the application takes from the start of its process to the first drawn frame of the main
-// window, and its resident memory at that moment; offscreen, on fresh settings and data folders.
-// Targets: first frame within 400 ms, resident memory at most 120 MB (medians of 10 runs).
+// window, and then to showing the stored chats; with resident memory at both moments. Offscreen, on
+// private settings and data folders. Three starts are compared:
+//   BareWindow         a window with nothing in it, from an engine that imports the same modules
+//   EmptyStore         the application on a first start
+//   Store5000Chats     the application with 5,000 realistic stored chats (about 118 MB on disk)
+// Targets: EmptyStore's first frame within 1.3× BareWindow's; Store5000Chats' first frame within 1.3×
+// EmptyStore's; its chats shown within 1.5 s of the start, with resident memory at most 2.5× the store's
+// size on disk plus EmptyStore's figure (medians of 10 runs).
 
+#include "platform/UserDefaults.h"
+#include "support/RealisticChats.h"
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
+
 // Resident memory of a running process in megabytes, from /proc/<pid>/status.
 double residentMegabytes(qint64 pid)
 {
@@ -22,40 +35,125 @@ double residentMegabytes(qint64 pid)
     return 0;
 }
 
-void StartToFirstFrame(benchmark::State &state)
+double megabytesUnder(const QString &folder)
 {
-    for (auto _ : state) {
-        QTemporaryDir home;
+    qint64 bytes = 0;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        it.next();
+        bytes += it.fileInfo().size();
+    }
+    return bytes / (1024.0 * 1024.0);
+}
+
+// A home of private XDG folders for the started process.
+class Home {
+public:
+    Home()
+    {
+        for (const char *folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+            QDir().mkpath(m_dir.filePath(folder));
+            QFile::setPermissions(m_dir.filePath(folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+
+    QString path(const char *folder) const { return m_dir.filePath(folder); }
+    QString settingsFolder() const { return path("XDG_CONFIG_HOME") + "/Ovri/defaults"; }
+
+    QProcessEnvironment environment() const
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
-        for (const char *folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-            QDir().mkpath(home.filePath(folder));
-            QFile::setPermissions(home.filePath(folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            environment.insert(folder, home.filePath(folder));
-        }
+        for (const char *folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+            environment.insert(folder, path(folder));
+        return environment;
+    }
 
+private:
+    QTemporaryDir m_dir;
+};
+
+// The store of 5,000 chats, made once for every run that needs it.
+const Home &homeWith5000Chats()
+{
+    static const auto home = [] {
+        auto made = std::make_unique<Home>();
+        UserDefaults defaults(made->settingsFolder());
+        defaults.setData("tavo_conversations", RealisticChats::storedForm(RealisticChats::make(5000, 18 * 1024)));
+        return made;
+    }();
+    return *home;
+}
+
+// One start of the capture program; the time until each line it prints, and the memory then.
+void measureStart(benchmark::State &state, const Home &home, const QStringList &arguments, bool untilChatsShown)
+{
+    state.counters["store_MB"] = megabytesUnder(home.settingsFolder());
+    for (auto _ : state) {
         QProcess app;
-        app.setProcessEnvironment(environment);
+        app.setProcessEnvironment(home.environment());
         QElapsedTimer clock;
         clock.start();
-        app.start(OVRI_CAPTURE, {"--report-first-frame"});
+        app.start(OVRI_CAPTURE, QStringList{"--report-first-frame"} + arguments);
         QByteArray output;
-        while (!output.contains("first-frame") && app.waitForReadyRead(10000))
+        double firstFrame = 0;
+        while (app.waitForReadyRead(30000)) {
             output += app.readAllStandardOutput();
-        const double seconds = clock.nsecsElapsed() / 1e9;
+            if (!firstFrame && output.contains("first-frame")) {
+                firstFrame = clock.nsecsElapsed() / 1e9;
+                state.counters["first_frame_rss_MB"] = residentMegabytes(app.processId());
+            }
+            if (firstFrame && (!untilChatsShown || output.contains("chats-loaded")))
+                break;
+        }
+        const double shown = clock.nsecsElapsed() / 1e9;
         const double megabytes = residentMegabytes(app.processId());
         app.kill();
         app.waitForFinished();
-        if (!output.contains("first-frame")) {
-            state.SkipWithError("the main window was not drawn");
+        if (!firstFrame || (untilChatsShown && !output.contains("chats-loaded"))) {
+            state.SkipWithError("the window or the chats were not shown");
             return;
         }
-        state.SetIterationTime(seconds);
-        state.counters["rss_MB"] = megabytes;
+        state.SetIterationTime(firstFrame);
+        if (untilChatsShown) {
+            state.counters["chats_shown_ms"] = shown * 1000;
+            state.counters["chats_shown_rss_MB"] = megabytes;
+        }
     }
 }
-BENCHMARK(StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)
-    ->ReportAggregatesOnly(true);
+
+void BareWindow(benchmark::State &state)
+{
+    Home home;
+    measureStart(state, home, {"--bare-window"}, false);
+}
+
+void EmptyStore(benchmark::State &state)
+{
+    Home home;
+    measureStart(state, home, {"--report-chats-loaded"}, true);
+}
+
+void Store5000Chats(benchmark::State &state)
+{
+    measureStart(state, homeWith5000Chats(), {"--report-chats-loaded"}, true);
+}
+
+void configure(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)
+        ->ReportAggregatesOnly(true);
+}
+BENCHMARK(BareWindow)->Apply(configure);
+BENCHMARK(EmptyStore)->Apply(configure);
+BENCHMARK(Store5000Chats)->Apply(configure);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -45,6 +45,7 @@ ChatViewModel::ChatViewModel(UserDefaults &defaults, const QString &dataFolder, 
       m_attachmentStore(dataFolder),
       m_storedConversations(defaults, conversationsKey, dataFolder),
       m_storedProjects(defaults, projectsKey, dataFolder),
+      m_conversationLoad(new QFutureWatcher<LoadedConversations>(this)),
       m_messageList(new MessageListModel(this)),
       m_pendingAttachmentList(new AttachmentListModel(this)),
       m_confirmationGates(new ConfirmationGates(defaults, AlwaysAllowStore::shared(), this)),
@@ -59,10 +60,14 @@ ChatViewModel::ChatViewModel(UserDefaults &defaults, const QString &dataFolder, 
     startUp();
 }
 
-ChatViewModel::~ChatViewModel() = default;
+ChatViewModel::~ChatViewModel()
+{
+    m_conversationLoad->waitForFinished(); // the worker reads through members of this object
+}
 
 void ChatViewModel::waitForPendingWrites()
 {
+    waitForConversationsLoaded();
     m_storedConversations.waitForWrites();
     m_storedProjects.waitForWrites();
 }
@@ -243,6 +248,11 @@ void ChatViewModel::setContextLimitTokens(const std::optional<int> &tokens)
 void ChatViewModel::setStoredDataNotice(const std::optional<QString> &notice)
 {
     assign(m_storedDataNotice, notice, &ChatViewModel::storedDataNoticeChanged);
+}
+
+void ChatViewModel::setIsLoadingConversations(bool loading)
+{
+    assign(m_isLoadingConversations, loading, &ChatViewModel::isLoadingConversationsChanged);
 }
 
 void ChatViewModel::dismissStoredDataNotice()

@@ -18,6 +18,7 @@
 #include "core/Conversation.h"
 #include "app/ModelSources.h"
 #include "app/DesktopConfirmDecision.h"
+#include "app/LoadedConversations.h"
 #include "app/PendingDesktopCall.h"
 #include "app/PendingMCPCall.h"
 #include "core/Project.h"
@@ -28,6 +29,7 @@
 #include "providers/TavoAPIService.h"
 
 #include <QAbstractItemModel>
+#include <QFutureWatcher>
 #include <QCoroTask>
 #include <QCoroTask>
 #include <QHash>
@@ -90,6 +92,8 @@ class ChatViewModel : public QObject {
     Q_PROPERTY(QStringList pendingPreviewErrors READ pendingPreviewErrors NOTIFY pendingPreviewErrorsChanged)
     Q_PROPERTY(QString customInstructions READ customInstructions WRITE setCustomInstructions NOTIFY customInstructionsChanged)
     Q_PROPERTY(QVariant contextLimitTokens READ contextLimitTokensForView NOTIFY contextLimitTokensChanged)
+    // True from start-up until the stored chats have been read (off the main thread) and are shown.
+    Q_PROPERTY(bool isLoadingConversations READ isLoadingConversations NOTIFY isLoadingConversationsChanged)
     // Said once when a stored list could not be read and was kept aside.
     Q_PROPERTY(QVariant storedDataNotice READ storedDataNoticeForView NOTIFY storedDataNoticeChanged)
     // Composed model lists, computed at every read.
@@ -179,6 +183,7 @@ public:
     const std::optional<int> &contextLimitTokens() const { return m_contextLimitTokens; }
     void setContextLimitTokens(const std::optional<int> &tokens);
     const std::optional<QString> &storedDataNotice() const { return m_storedDataNotice; }
+    bool isLoadingConversations() const { return m_isLoadingConversations; }
     Q_INVOKABLE void dismissStoredDataNotice();
 
     // ---- Conversation lists (computed at every read, never cached) ----------------------------------
@@ -205,7 +210,11 @@ public:
 
     // ---- Conversation and project store ---------------------------------------------------------------
 
+    // Starts reading the stored chats on a worker and returns; they are shown when read. Operations on the
+    // chats meanwhile act on what is shown at once and are replayed, in order, on the stored list then.
     void loadConversations();
+    // Blocks until the stored chats are read and shown (tests, benchmarks and the quit use it).
+    void waitForConversationsLoaded();
     void loadProjects();
     Q_INVOKABLE void saveMessages();
     void startNewChat(const std::optional<QUuid> &projectId = std::nullopt);
@@ -219,7 +228,8 @@ public:
     Q_INVOKABLE void deleteAllData();
     static QString deriveTitle(const QList<ChatMessage> &messages);
 
-    // Blocks until every list handed to the background writers has reached the settings domain.
+    // Blocks until the stored chats are shown and every list handed to the background writers has reached
+    // the settings domain.
     void waitForPendingWrites();
 
     // ---- Export and import ----------------------------------------------------------------------------
@@ -395,6 +405,9 @@ signals:
     void customInstructionsChanged();
     void contextLimitTokensChanged();
     void storedDataNoticeChanged();
+    void isLoadingConversationsChanged();
+    // Once, when the stored chats have been read and are shown.
+    void conversationsLoaded();
     // A source of the composed model lists changed.
     void modelListsChanged();
 
@@ -428,11 +441,17 @@ private:
     void setStoredDataNotice(const std::optional<QString> &notice);
 
     // Store steps.
+    // A change of the chat list, written as a function of the list so that it can be replayed.
+    using ConversationEdit = std::function<void(QList<Conversation> &)>;
+    // Applies `edit` to the chats shown and writes them; while the stored chats load it is kept for replay.
+    void editConversations(const ConversationEdit &edit);
+    void finishLoadingConversations();
+    void setIsLoadingConversations(bool loading);
     void persistConversations();
     void persistProjects();
     void markRead(const QUuid &conversationId);
-    // Turns the single chat of an older installation into a conversation; false when there was none.
-    bool convertOlderMessages();
+    // Writes the conversation made from an older installation's single chat, then removes the older value.
+    void finishOlderMessagesConversion();
     // Empties the open chat and the workspace state, as deleting the open chat does.
     void resetOpenChat();
     // Empties the draft, the pending attachments and the notice for another chat.
@@ -493,6 +512,9 @@ private:
     quint64 m_composerResets = 0;    // counts resetComposer(), so a late copy knows its chat was left
     StoredList m_storedConversations;
     StoredList m_storedProjects;
+    QFutureWatcher<LoadedConversations> *m_conversationLoad; // the start-up read of the stored chats
+    bool m_isLoadingConversations = false;
+    QList<ConversationEdit> m_editsWhileLoading;
 
     // In declaration order of the observed state; the open chat's messages and the pending attachments
     // live in their list models.

@@ -94,15 +94,17 @@ QList<Project> ChatViewModel::sortedProjects() const
 
 void ChatViewModel::togglePinned(const QUuid &conversationId)
 {
-    const auto it = std::find_if(m_conversations.begin(), m_conversations.end(),
-                                 [&](const Conversation &c) { return c.id == conversationId; });
-    if (it == m_conversations.end())
+    const auto isIt = [conversationId](const Conversation &c) { return c.id == conversationId; };
+    // While loading, a chat not shown yet may still be among the stored ones.
+    if (!m_isLoadingConversations && std::none_of(m_conversations.cbegin(), m_conversations.cend(), isIt))
         return;
-    // Unpinning removes the key rather than storing false.
-    it->isPinned = it->pinned() ? std::nullopt : std::optional(true);
-    refreshConversationLists();
-    emit conversationsChanged();
-    persistConversations();
+    editConversations([isIt](QList<Conversation> &list) {
+        const auto it = std::find_if(list.begin(), list.end(), isIt);
+        if (it == list.end())
+            return;
+        // Unpinning removes the key rather than storing false.
+        it->isPinned = it->pinned() ? std::nullopt : std::optional(true);
+    });
 }
 
 void ChatViewModel::refreshConversationLists()

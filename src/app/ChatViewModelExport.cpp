@@ -28,6 +28,22 @@ std::optional<QList<Conversation>> decodeExport(const QByteArray &data)
     return std::nullopt;
 }
 
+// The conversations of `imported` whose ids are not in `present` (nor earlier in `imported`).
+QList<Conversation> conversationsNotIn(const QList<Conversation> &present, const QList<Conversation> &imported)
+{
+    QSet<QUuid> known;
+    for (const Conversation &conversation : present)
+        known.insert(conversation.id);
+    QList<Conversation> added;
+    for (const Conversation &conversation : imported) {
+        if (known.contains(conversation.id))
+            continue;
+        known.insert(conversation.id);
+        added.append(conversation);
+    }
+    return added;
+}
+
 } // namespace
 
 std::optional<QByteArray> ChatViewModel::exportAllConversationsJSON() const
@@ -68,19 +84,10 @@ int ChatViewModel::importConversations(const QByteArray &data)
     const auto imported = decodeExport(data);
     if (!imported)
         return 0;
-    QSet<QUuid> known;
-    for (const Conversation &conversation : m_conversations)
-        known.insert(conversation.id);
-    QList<Conversation> added;
-    for (const Conversation &conversation : *imported) {
-        if (known.contains(conversation.id))
-            continue;
-        known.insert(conversation.id);
-        added.append(conversation);
-    }
+    const QList<Conversation> added = conversationsNotIn(m_conversations, *imported);
     if (added.isEmpty())
         return 0;
-    setConversations(m_conversations + added);
-    persistConversations();
+    // Replayed on the stored list when it is still loading, where some may turn out to be present already.
+    editConversations([added](QList<Conversation> &list) { list.append(conversationsNotIn(list, added)); });
     return int(added.size());
 }

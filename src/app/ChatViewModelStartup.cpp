@@ -21,9 +21,8 @@ void ChatViewModel::startUp()
     // Through the setter, which writes it back (an empty text after a first start).
     setCustomInstructions(m_defaults.value(customInstructionsKey).toString());
 
-    loadConversations();
+    loadConversations(); // returns at once: the chats are read on a worker and shown when ready
     loadProjects();
-    tellAboutKeptAsideLists();
 
     connectModelSources();
     refreshContextLimit();

@@ -6,7 +6,9 @@
 #include "platform/UserDefaults.h"
 #include "providers/TypewriterStreamController.h"
 
+#include <QtConcurrent>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -42,46 +44,109 @@ QString ChatViewModel::deriveTitle(const QList<ChatMessage> &messages)
     return Graphemes::isLongerThan(title, titleLength) ? Graphemes::prefix(title, titleLength) + QChar(0x2026) : title;
 }
 
-bool ChatViewModel::convertOlderMessages()
+namespace {
+
+// Runs on a worker: reads and decodes the stored chats, and the single chat of an older installation when
+// no list is stored. Touches nothing the main thread changes before the result is taken.
+LoadedConversations readConversations(StoredList &stored, const UserDefaults &defaults)
 {
-    // An older installation kept one chat as a bare list of messages. A value that does not decode, or
-    // holds no message, is left where it is.
-    const QByteArray raw = m_defaults.data(olderMessagesKey);
-    if (raw.isNull())
-        return false;
-    QList<ChatMessage> messages;
-    try {
-        messages = JsonFields::decodeList<ChatMessage>(raw, DateForm::SecondsSince2001);
-    } catch (const DecodeError &) {
-        return false;
+    if (!stored.exists()) {
+        // An older installation kept one chat as a bare list of messages. A value that does not decode, or
+        // holds no message, is left where it is.
+        const QByteArray raw = defaults.data(olderMessagesKey);
+        if (!raw.isNull()) {
+            try {
+                auto messages = JsonFields::decodeList<ChatMessage>(raw, DateForm::SecondsSince2001);
+                if (!messages.isEmpty())
+                    return {.olderChat = std::move(messages)};
+            } catch (const DecodeError &) {
+            }
+        }
     }
-    if (messages.isEmpty())
-        return false;
-    const Conversation converted{
-        .id = QUuid::createUuid(),
-        .title = deriveTitle(messages),
-        .messages = messages,
-        .createdAt = messages.first().timestamp,
-        .updatedAt = messages.last().timestamp,
-    };
-    setConversations({converted});
+    return {.stored = stored.read<Conversation>()};
+}
+
+} // namespace
+
+void ChatViewModel::loadConversations()
+{
+    // The application starts on a new chat, which the user may use while the stored ones load.
+    setMessages({});
+    setCurrentConversationId(std::nullopt);
+    if (m_isLoadingConversations)
+        return;
+    setIsLoadingConversations(true);
+    connect(m_conversationLoad, &QFutureWatcherBase::finished, this, &ChatViewModel::finishLoadingConversations,
+            Qt::UniqueConnection);
+    m_conversationLoad->setFuture(
+        QtConcurrent::run([&stored = m_storedConversations, &defaults = m_defaults] {
+            return readConversations(stored, defaults);
+        }));
+}
+
+void ChatViewModel::waitForConversationsLoaded()
+{
+    m_conversationLoad->waitForFinished();
+    finishLoadingConversations();
+}
+
+void ChatViewModel::finishLoadingConversations()
+{
+    if (!m_isLoadingConversations || !m_conversationLoad->isFinished())
+        return;
+    const LoadedConversations loaded = m_conversationLoad->result();
+    QList<Conversation> list;
+    if (loaded.olderChat) {
+        const QList<ChatMessage> &messages = *loaded.olderChat;
+        list = {Conversation{
+            .id = QUuid::createUuid(),
+            .title = deriveTitle(messages),
+            .messages = messages,
+            .createdAt = messages.first().timestamp,
+            .updatedAt = messages.last().timestamp,
+        }};
+    } else if (loaded.stored) {
+        list = *loaded.stored;
+    }
+
+    // What changed while loading happens again, in the same order, on the stored list. The chats made
+    // meanwhile are current as shown (a send may have grown one that is no longer open).
+    const bool changedWhileLoading = !m_editsWhileLoading.isEmpty();
+    for (const ConversationEdit &edit : std::exchange(m_editsWhileLoading, {}))
+        edit(list);
+    for (const Conversation &made : std::as_const(m_conversations)) {
+        if (const qsizetype index = indexOfConversation(list, made.id); index >= 0)
+            list[index] = made;
+    }
+    setConversations(list);
+    setIsLoadingConversations(false);
+
+    if (loaded.olderChat)
+        finishOlderMessagesConversion();
+    else if (changedWhileLoading)
+        persistConversations();
+    tellAboutKeptAsideLists();
+    emit conversationsLoaded();
+}
+
+void ChatViewModel::finishOlderMessagesConversion()
+{
     persistConversations();
     // The older value goes only once the converted chat is on disk; when it could not be written, the older
     // value stays (the next start finds the converted list missing and converts again).
     m_storedConversations.waitForWrites();
     if (m_defaults.flush())
         m_defaults.remove(olderMessagesKey);
-    return true;
 }
 
-void ChatViewModel::loadConversations()
+void ChatViewModel::editConversations(const ConversationEdit &edit)
 {
-    if (m_storedConversations.exists() || !convertOlderMessages()) {
-        if (const auto stored = m_storedConversations.read<Conversation>())
-            setConversations(*stored);
-    }
-    setMessages({});
-    setCurrentConversationId(std::nullopt);
+    QList<Conversation> edited = m_conversations;
+    edit(edited);
+    setConversations(edited);
+    if (m_isLoadingConversations)
+        m_editsWhileLoading.append(edit);
+    persistConversations();
 }
 
 void ChatViewModel::loadProjects()
@@ -113,7 +178,9 @@ void ChatViewModel::tellAboutKeptAsideLists()
 
 void ChatViewModel::persistConversations()
 {
-    m_storedConversations.write(m_conversations);
+    // While the stored chats load, only part of the list is known: it is written once they are shown.
+    if (!m_isLoadingConversations)
+        m_storedConversations.write(m_conversations);
 }
 
 void ChatViewModel::persistProjects()
@@ -123,34 +190,35 @@ void ChatViewModel::persistProjects()
 
 void ChatViewModel::saveMessages()
 {
-    const QList<ChatMessage> &open = messages();
+    const QList<ChatMessage> open = messages();
     if (open.isEmpty()) {
         persistConversations();
         return;
     }
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const qsizetype index = m_currentConversationId ? indexOfConversation(m_conversations, *m_currentConversationId) : -1;
-    if (index >= 0) {
-        Conversation &conversation = m_conversations[index];
-        conversation.messages = open;
-        conversation.updatedAt = now;
-        if (conversation.title == newChatTitle)
-            conversation.title = deriveTitle(open);
-    } else {
-        const Conversation created{
-            .id = QUuid::createUuid(),
-            .title = deriveTitle(open),
-            .messages = open,
-            .createdAt = now,
-            .updatedAt = now,
-            .projectId = m_pendingProjectId,
-        };
-        m_conversations.append(created);
-        setCurrentConversationId(created.id);
+    if (m_currentConversationId && indexOfConversation(m_conversations, *m_currentConversationId) >= 0) {
+        editConversations([id = *m_currentConversationId, open, now](QList<Conversation> &list) {
+            const qsizetype index = indexOfConversation(list, id);
+            if (index < 0)
+                return;
+            Conversation &conversation = list[index];
+            conversation.messages = open;
+            conversation.updatedAt = now;
+            if (conversation.title == newChatTitle)
+                conversation.title = deriveTitle(open);
+        });
+        return;
     }
-    refreshConversationLists();
-    emit conversationsChanged();
-    persistConversations();
+    const Conversation created{
+        .id = QUuid::createUuid(),
+        .title = deriveTitle(open),
+        .messages = open,
+        .createdAt = now,
+        .updatedAt = now,
+        .projectId = m_pendingProjectId,
+    };
+    setCurrentConversationId(created.id);
+    editConversations([created](QList<Conversation> &list) { list.append(created); });
 }
 
 void ChatViewModel::stopSendBeforeLeavingChat()
@@ -213,10 +281,10 @@ void ChatViewModel::markRead(const QUuid &conversationId)
     const qsizetype index = indexOfConversation(m_conversations, conversationId);
     if (index < 0 || !m_conversations.at(index).hasUnread)
         return;
-    m_conversations[index].hasUnread = false;
-    refreshConversationLists();
-    emit conversationsChanged();
-    persistConversations();
+    editConversations([conversationId](QList<Conversation> &list) {
+        if (const qsizetype index = indexOfConversation(list, conversationId); index >= 0)
+            list[index].hasUnread = false;
+    });
 }
 
 void ChatViewModel::deleteConversation(const QUuid &conversationId)
@@ -226,10 +294,9 @@ void ChatViewModel::deleteConversation(const QUuid &conversationId)
         resetOpenChat();
     }
     m_confirmationGates->approvals().forget(conversationId);
-    QList<Conversation> kept = m_conversations;
-    kept.removeIf([&](const Conversation &c) { return c.id == conversationId; });
-    setConversations(kept);
-    persistConversations();
+    editConversations([conversationId](QList<Conversation> &list) {
+        list.removeIf([&](const Conversation &c) { return c.id == conversationId; });
+    });
 }
 
 void ChatViewModel::deleteAllUnfiledConversations()
@@ -242,22 +309,21 @@ void ChatViewModel::deleteAllUnfiledConversations()
             resetOpenChat();
         }
     }
-    QList<Conversation> kept = m_conversations;
-    kept.removeIf([&](const Conversation &c) { return isUnfiled(c, ids); });
-    setConversations(kept);
-    persistConversations();
+    editConversations([ids](QList<Conversation> &list) {
+        list.removeIf([&](const Conversation &c) { return isUnfiled(c, ids); });
+    });
 }
 
 void ChatViewModel::renameConversation(const QUuid &conversationId, const QString &title)
 {
     const QString trimmed = title.trimmed();
-    const qsizetype index = indexOfConversation(m_conversations, conversationId);
-    if (trimmed.isEmpty() || index < 0)
+    // While loading, a chat not shown yet may still be among the stored ones.
+    if (trimmed.isEmpty() || (!m_isLoadingConversations && indexOfConversation(m_conversations, conversationId) < 0))
         return;
-    QList<Conversation> renamed = m_conversations;
-    renamed[index].title = trimmed;
-    setConversations(renamed);
-    persistConversations();
+    editConversations([conversationId, trimmed](QList<Conversation> &list) {
+        if (const qsizetype index = indexOfConversation(list, conversationId); index >= 0)
+            list[index].title = trimmed;
+    });
 }
 
 Project ChatViewModel::createProject(const QString &name)
@@ -289,17 +355,16 @@ void ChatViewModel::deleteProject(const QUuid &projectId)
 {
     QList<Project> keptProjects = m_projects;
     keptProjects.removeIf([&](const Project &p) { return p.id == projectId; });
-    QList<Conversation> unfiled = m_conversations;
-    for (Conversation &conversation : unfiled) {
-        if (conversation.projectId == projectId)
-            conversation.projectId.reset();
-    }
     // A new chat started in the deleted project is saved unfiled rather than into a missing project.
     if (m_pendingProjectId == projectId)
         m_pendingProjectId.reset();
-    setConversations(unfiled);
+    editConversations([projectId](QList<Conversation> &list) {
+        for (Conversation &conversation : list) {
+            if (conversation.projectId == projectId)
+                conversation.projectId.reset();
+        }
+    });
     setProjects(keptProjects);
-    persistConversations();
     persistProjects();
 }
 
@@ -307,10 +372,9 @@ void ChatViewModel::deleteAllData()
 {
     stopSendBeforeLeavingChat();
     m_confirmationGates->approvals().forgetAll();
-    setConversations({});
+    editConversations([](QList<Conversation> &list) { list.clear(); });
     setProjects({});
     resetOpenChat();
     m_pendingProjectId.reset(); // its project is gone with the rest
-    persistConversations();
     persistProjects();
 }

@@ -2,8 +2,6 @@
 
 #include "core/APIKeyStore.h"
 
-#include <QJsonDocument>
-#include <QJsonArray>
 #include <memory>
 
 const QStringList LegacyDefaultsMigrator::legacyDomainNames{QStringLiteral("Ovri-desktop"),
@@ -57,9 +55,15 @@ bool LegacyDefaultsMigrator::jsonArrayIsEmptyOrMissing(const std::optional<QByte
 {
     if (!stored)
         return true;
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(*stored, &error);
-    return error.error == QJsonParseError::NoError && document.isArray() && document.array().isEmpty();
+    // An empty array is "[" and "]" with nothing but JSON whitespace around them; every other text is a
+    // non-empty array, another value or no JSON at all. Scanning for that spares parsing a whole chat list.
+    const auto isJsonSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    QByteArray meaningful;
+    for (const char c : *stored) {
+        if (!isJsonSpace(c) && (meaningful += c).size() > 2)
+            return false; // stops at the third character that is not whitespace
+    }
+    return meaningful == "[]";
 }
 
 void LegacyDefaultsMigrator::migrateIfNeeded(UserDefaults &defaults, CredentialStore &store)

@@ -5,12 +5,18 @@
 //   ovri-capture --out DIR [--size WxH] [--model-page URL]
 //   ovri-capture --report-first-frame      prints "first-frame" when the main window has been drawn and
 //                                          keeps running until it is stopped
+//       [--report-chats-loaded]            then creates the chat view model and prints "chats-loaded" once
+//                                          it shows the stored chats
+//       [--bare-window]                    draws a bare window of the same modules in place of the main
+//                                          window (what the start-up benchmark compares against)
 
+#include "app/ChatViewModel.h"
 #include "views/window/OvriDesktopApp.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
+#include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTimer>
@@ -30,6 +36,36 @@ void fail(const QString &message)
 {
     std::fprintf(stderr, "ovri-capture: %s\n", qPrintable(message));
     std::exit(1);
+}
+
+void report(const char *line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// After the first frame, as the root view will: the chat view model, which reads the stored chats.
+void reportChatsLoaded()
+{
+    ChatViewModel &chat = ChatViewModel::shared();
+    if (!chat.isLoadingConversations())
+        report("chats-loaded");
+    else
+        QObject::connect(&chat, &ChatViewModel::conversationsLoaded, &chat, [] { report("chats-loaded"); });
+}
+
+// A window with nothing in it, built by an engine that imports the same modules as the main window.
+int runBareWindow(QGuiApplication &app)
+{
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.loadData("import QtQuick\nimport Ovri\nWindow { width: 1100; height: 760; visible: true }");
+    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    if (!window)
+        fail("the bare window could not be built");
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] { report("first-frame"); },
+                     Qt::SingleShotConnection);
+    return app.exec();
 }
 
 // The window's object name, numbered from the second window of the same name on.
@@ -64,8 +100,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption sizeOption("size", "Size of the main window.", "WxH");
     const QCommandLineOption modelPageOption("model-page", "Also open a model page for this address.", "URL");
     const QCommandLineOption reportOption("report-first-frame", "Print \"first-frame\" once the main window is drawn.");
-    parser.addOptions({outOption, sizeOption, modelPageOption, reportOption});
+    const QCommandLineOption chatsOption("report-chats-loaded",
+                                         "Then print \"chats-loaded\" once the stored chats are shown.");
+    const QCommandLineOption bareOption("bare-window", "Report the first frame of a bare window instead.");
+    parser.addOptions({outOption, sizeOption, modelPageOption, reportOption, chatsOption, bareOption});
     parser.process(app);
+    if (reportOnly && parser.isSet(bareOption))
+        return runBareWindow(app);
+    const bool reportChats = reportOnly && parser.isSet(chatsOption);
 
     const QString outFolder = parser.value(outOption);
     if (!reportOnly && (outFolder.isEmpty() || !QDir().mkpath(outFolder)))
@@ -82,8 +124,9 @@ int main(int argc, char *argv[])
         *drawn = QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&, window, drawn] {
             QObject::disconnect(*drawn);
             if (reportOnly) {
-                std::printf("first-frame\n");
-                std::fflush(stdout);
+                report("first-frame");
+                if (reportChats)
+                    QTimer::singleShot(0, &app, reportChatsLoaded);
                 return;
             }
             QTimer::singleShot(settleMs, &app, [&, window] {

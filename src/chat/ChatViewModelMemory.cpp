@@ -20,6 +20,12 @@ void ChatViewModel::startMemoryBackfill()
 {
     if (m_isBackfillingMemory)
         return;
+    // The review covers every saved chat: it starts once they are all read.
+    if (m_isLoadingConversations) {
+        connect(this, &ChatViewModel::conversationsLoaded, this, &ChatViewModel::startMemoryBackfill,
+                Qt::SingleShotConnection);
+        return;
+    }
     std::variant<MemoryExtractor::ExtractionRoute, QString> route = MemoryBackfill::routeFor(m_selectedModel);
     if (const QString *refusal = std::get_if<QString>(&route)) {
         setMemoryBackfillStatus(*refusal);

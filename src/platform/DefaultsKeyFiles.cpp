@@ -38,22 +38,24 @@ std::optional<QString> DefaultsKeyFiles::keyForFileName(const QString &fileName)
     return key;
 }
 
-QHash<QString, QByteArray> DefaultsKeyFiles::readAll(const QString &folder)
+QStringList DefaultsKeyFiles::keysIn(const QString &folder)
 {
-    QHash<QString, QByteArray> values;
-    const QStringList names = QDir(folder).entryList({QStringLiteral("*") + suffix}, QDir::Files);
-    for (const QString &name : names) {
-        const auto key = keyForFileName(name);
-        if (!key)
-            continue;
-        QFile file(folder + QLatin1Char('/') + name);
-        if (!file.open(QIODevice::ReadOnly)) {
-            qWarning().noquote() << "UserDefaults: cannot read" << file.fileName() << file.errorString();
-            continue;
-        }
-        values.insert(*key, file.readAll());
+    QStringList keys;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("*") + suffix}, QDir::Files)) {
+        if (const auto key = keyForFileName(name))
+            keys << *key;
     }
-    return values;
+    return keys;
+}
+
+std::optional<QByteArray> DefaultsKeyFiles::read(const QString &folder, const QString &key)
+{
+    QFile file(pathOf(folder, key));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "UserDefaults: cannot read" << file.fileName() << file.errorString();
+        return std::nullopt;
+    }
+    return file.readAll();
 }
 
 void DefaultsKeyFiles::removeLeftoverTemporaryFiles(const QString &folder)

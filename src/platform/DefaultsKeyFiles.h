@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
+#include <QStringList>
 #include <QString>
 #include <optional>
 
@@ -14,8 +14,10 @@ QString fileNameForKey(const QString &key);
 // The key a file name stands for; nothing when the name is not one of ours.
 std::optional<QString> keyForFileName(const QString &fileName);
 
-// Every key file of `folder` with its contents; an absent folder holds no keys.
-QHash<QString, QByteArray> readAll(const QString &folder);
+// The keys that have a file in `folder`, without reading any file; an absent folder holds no keys.
+QStringList keysIn(const QString &folder);
+// The contents of the key's file; nothing when it cannot be read (logged) or is gone.
+std::optional<QByteArray> read(const QString &folder, const QString &key);
 
 // Deletes the temporary files that a write killed half-way leaves behind.
 void removeLeftoverTemporaryFiles(const QString &folder);

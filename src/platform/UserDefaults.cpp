@@ -17,6 +17,7 @@
 #include <QtDebug>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 // Every application name keeps its domain in the same place: <settings base>/<name>/defaults.
@@ -60,7 +61,37 @@ public:
             DefaultsKeyFiles::removeLeftoverTemporaryFiles(folder);
             writer = std::make_unique<DefaultsWriter>(folder);
         }
-        values = DefaultsKeyFiles::readAll(folder);
+        // Only the names: a value is read when it is first asked for, so opening costs the same whatever
+        // the values hold.
+        for (const QString &key : DefaultsKeyFiles::keysIn(folder))
+            values.insert(key, std::nullopt);
+    }
+
+    // The value of `key`, read from its file the first time; null when absent.
+    QByteArray contents(const QString &key)
+    {
+        {
+            QReadLocker locker(&lock);
+            const auto it = values.constFind(key);
+            if (it == values.cend())
+                return {};
+            if (it->has_value())
+                return **it;
+        }
+        QWriteLocker locker(&lock);
+        const auto it = values.find(key);
+        if (it == values.end())
+            return {}; // removed meanwhile
+        if (!it->has_value()) {
+            // Nothing was scheduled for the key (a change keeps its value here), so its file is current.
+            const auto read = DefaultsKeyFiles::read(folder, key);
+            if (!read) {
+                values.erase(it);
+                return {};
+            }
+            *it = *read;
+        }
+        return **it;
     }
 
     // Changes the value in memory at once and hands the file write to the writer thread.
@@ -86,7 +117,8 @@ public:
 
     const QString folder;
     mutable QReadWriteLock lock;
-    QHash<QString, QByteArray> values;
+    // Every key of the domain; a value not asked for yet is still only on disk (nothing).
+    QHash<QString, std::optional<QByteArray>> values;
     std::unique_ptr<DefaultsWriter> writer; // absent for the read-only domains of older names
 };
 
@@ -144,8 +176,7 @@ QJsonValue UserDefaults::value(const QString &key) const
 
 QByteArray UserDefaults::data(const QString &key) const
 {
-    QReadLocker locker(&d->lock);
-    return d->values.value(key);
+    return d->contents(key);
 }
 
 void UserDefaults::setValue(const QString &key, const QJsonValue &value)

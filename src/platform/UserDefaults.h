@@ -8,8 +8,9 @@
 #include <memory>
 
 // One settings domain: a folder holding one file per key, each the key's value as JSON text.
-// Values are read once and kept in memory; every change is written atomically off the main thread
-// (latest value wins) and everything pending is flushed at quit.
+// Opening lists the keys only; each value is read when first asked for and then kept in memory. Every
+// change is written atomically off the main thread (latest value wins) and everything pending is flushed
+// at quit.
 class UserDefaults : public QObject {
     Q_OBJECT
 public:

@@ -40,6 +40,7 @@ struct ChatModelFixture {
         providers = std::make_unique<CustomProviderStore>(*defaults, keys, logos, env.dataHome());
         preferences = std::make_unique<ModelPreferencesStore>(*defaults);
         chat = std::make_unique<ChatViewModel>(*defaults, env.dataHome(), ModelSources{*providers, *preferences});
+        chat->waitForConversationsLoaded();
         return *chat;
     }
 

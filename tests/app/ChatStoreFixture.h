@@ -17,11 +17,12 @@ public:
     UserDefaults &defaults() { return *m_defaults; }
     QString dataFolder() const { return m_env.dataHome() + QStringLiteral("/Ovri"); }
 
-    void restart()
+    // `waitForChats` false leaves the stored chats loading, as the window sees them right after start-up.
+    void restart(bool waitForChats = true)
     {
         m_viewModel.reset(); // finishes its background writes
         m_defaults.reset();  // writes what is pending
-        open();
+        open(waitForChats);
     }
 
     // Stores a raw value as an earlier run of the application left it.
@@ -42,10 +43,12 @@ public:
     QJsonArray storedArray(const QString &key) { return QJsonDocument::fromJson(stored(key)).array(); }
 
 private:
-    void open()
+    void open(bool waitForChats = true)
     {
         m_defaults = m_env.openDefaults();
         m_viewModel = std::make_unique<ChatViewModel>(*m_defaults, dataFolder());
+        if (waitForChats)
+            m_viewModel->waitForConversationsLoaded();
     }
 
     TestEnvironment m_env;

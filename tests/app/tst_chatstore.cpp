@@ -1,4 +1,5 @@
 #include "ChatStoreFixture.h"
+#include "support/RealisticChats.h"
 #include "agent/ConfirmationGates.h"
 #include "app/AlwaysAllowStore.h"
 #include "support/TestMain.h"
@@ -381,6 +382,59 @@ private slots:
                                                                                 DateForm::SecondsSince2001);
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first().messages.first().content.size(), characters);
+    }
+
+    void chatsLoadOffTheMainThread()
+    {
+        ChatStoreFixture f;
+        f.seed(conversationsKey, storeForm(RealisticChats::make(50, 4096)));
+        f.restart(false);
+        ChatViewModel &vm = f.vm();
+        QVERIFY(vm.isLoadingConversations()); // the constructor returned before the chats were read
+        QVERIFY(vm.conversations().isEmpty());
+        QSignalSpy loaded(&vm, &ChatViewModel::conversationsLoaded);
+        QSignalSpy loading(&vm, &ChatViewModel::isLoadingConversationsChanged);
+        QVERIFY(loaded.wait(30000));
+        QCOMPARE(loading.size(), 1);
+        QVERIFY(!vm.isLoadingConversations());
+        QCOMPARE(vm.conversations(), RealisticChats::make(50, 4096));
+    }
+
+    void operationsWhileLoadingHappenInTheirOrder()
+    {
+        ChatStoreFixture f;
+        const QUuid project = f.vm().createProject("Work").id;
+        const Conversation unfiled = storedChat("Unfiled", "2025-01-01T10:00:00Z");
+        const Conversation filed = storedChat("Filed", "2025-01-02T10:00:00Z", project);
+        f.seed(conversationsKey, storeForm({unfiled, filed}));
+        f.restart(false);
+        ChatViewModel &vm = f.vm();
+        QVERIFY(vm.isLoadingConversations());
+
+        send(vm, "made while loading"); // a new chat, usable at once
+        const QUuid early = *vm.currentConversationId();
+        QCOMPARE(idsOf(vm.conversations()), QList<QUuid>{early});
+        vm.renameConversation(unfiled.id, "Renamed before it showed");
+        vm.togglePinned(filed.id);
+        vm.deleteAllUnfiledConversations(); // takes the unfiled stored chat and the early one
+        QCOMPARE(vm.currentConversationId(), std::nullopt);
+        send(vm, "after the delete");
+        const QUuid late = *vm.currentConversationId();
+        vm.appendMessage(replyMessage("answer"));
+        vm.saveMessages();
+        // Nothing is written before the chats are shown.
+        QCOMPARE(QJsonDocument::fromJson(f.defaults().data(conversationsKey)).array().size(), 2);
+
+        vm.waitForConversationsLoaded();
+        QVERIFY(!vm.isLoadingConversations());
+        QCOMPARE(idsOf(vm.conversations()), (QList<QUuid>{filed.id, late}));
+        QVERIFY(find(vm.conversations(), filed.id)->pinned());
+        QCOMPARE(find(vm.conversations(), late)->messages.size(), 2);
+        QCOMPARE(vm.currentConversationId(), std::optional(late));
+
+        f.restart();
+        QCOMPARE(idsOf(f.vm().conversations()), (QList<QUuid>{filed.id, late}));
+        QVERIFY(find(f.vm().conversations(), filed.id)->pinned());
     }
 
     void leavingTheOpenChatStopsItsSend()

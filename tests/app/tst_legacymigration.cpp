@@ -34,6 +34,9 @@ private slots:
         QTest::newRow("number") << std::optional<QByteArray>("0") << false;
         QTest::newRow("Boolean") << std::optional<QByteArray>("true") << false;
         QTest::newRow("not JSON") << std::optional<QByteArray>("[1,") << false;
+        QTest::newRow("brackets reversed") << std::optional<QByteArray>("] [") << false;
+        QTest::newRow("empty array and more") << std::optional<QByteArray>("[] x") << false;
+        QTest::newRow("array of an empty array") << std::optional<QByteArray>("[[]]") << false;
         QTest::newRow("nothing stored") << std::optional<QByteArray>("") << false;
     }
     void emptyOrMissingList()

@@ -50,6 +50,7 @@ private slots:
     {
         m_tavo = std::make_unique<TavoOnLoopback>();
         m_vm = std::make_unique<ChatViewModel>(*m_tavo->defaults, m_tavo->environment.dataHome() + "/Ovri");
+        m_vm->waitForConversationsLoaded();
         store().clearAll();
         store().setEnabled(true);
         store().setAutoLearnEnabled(true);

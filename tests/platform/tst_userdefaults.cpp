@@ -65,6 +65,33 @@ private slots:
         QCOMPARE(env.openDefaults()->data("tavo_projects"), json);
     }
 
+    void valuesAreReadWhenFirstAskedFor()
+    {
+        // Opening lists the keys; each file is read at the first question about its value, so a value
+        // rewritten on disk after the opening but before that question is the one seen.
+        TestEnvironment env;
+        auto defaults = env.openDefaults();
+        defaults->setValue("early", "before");
+        defaults->setValue("late", "before");
+        defaults.reset();
+
+        defaults = env.openDefaults();
+        QCOMPARE(defaults->value("early"), QJsonValue("before"));
+        QVERIFY(DefaultsKeyFiles::write(env.defaultsFolder(), "early", "\"after\""));
+        QVERIFY(DefaultsKeyFiles::write(env.defaultsFolder(), "late", "\"after\""));
+        QCOMPARE(defaults->keys(), (QStringList{"early", "late"}));
+        QCOMPARE(defaults->value("early"), QJsonValue("before")); // read once, kept
+        QCOMPARE(defaults->value("late"), QJsonValue("after"));
+
+        // A file gone before its first read is a key without a value.
+        defaults->setValue("gone", 1);
+        defaults.reset();
+        defaults = env.openDefaults();
+        QVERIFY(QFile::remove(env.defaultsFolder() + "/gone.json"));
+        QVERIFY(defaults->value("gone").isUndefined());
+        QVERIFY(!defaults->contains("gone"));
+    }
+
     void unreadableValueIsUndefinedButItsBytesStay()
     {
         TestEnvironment env;
