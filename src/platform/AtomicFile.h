@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// The one way files are written: whole or not at all. A crash, a power cut or a full disk leaves the old
+// file or the new one, never a part of either.
+//
+// The bytes go to a temporary file beside the destination, named "<file name>.XXXXXX" (six letters or
+// digits), written unbuffered with every write checked; its size is verified, it is synced to disk, renamed
+// over the destination, and the folder is synced so that the rename itself survives a power cut. When any
+// step fails, the temporary file is removed, the destination is left as it was, and the caller gets the
+// system's reason ("No space left on device").
+namespace AtomicFile {
+
+enum class Access {
+    ownerOnly, // read and written by the user only (0600): settings and data
+    usual,     // what the user's umask gives a new file: files the user exports
+};
+
+// Nothing when the file is in place and durable; otherwise why not, in the system's words.
+[[nodiscard]] std::optional<QString> write(const QString &path, const QByteArray &contents,
+                                           Access access = Access::ownerOnly);
+
+// The same with the contents of the file at `sourcePath`, read and written in pieces, so a large file is
+// never held in memory.
+[[nodiscard]] std::optional<QString> copy(const QString &sourcePath, const QString &path,
+                                          Access access = Access::ownerOnly);
+
+// Deletes the file and syncs its folder, so the deletion survives a power cut; an absent file is fine.
+[[nodiscard]] std::optional<QString> remove(const QString &path);
+
+// When `fileName` has the form of a temporary file that an interrupted write left behind, the name of the
+// file that write was replacing; nothing otherwise.
+std::optional<QString> leftoverTarget(const QString &fileName);
+
+} // namespace AtomicFile
