@@ -3,6 +3,7 @@
 #include "core/JsonFields.h"
 #include "core/AppDataLocation.h"
 #include "providers/FileNames.h"
+#include "platform/AtomicFile.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -12,7 +13,6 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMimeDatabase>
-#include <QSaveFile>
 
 namespace {
 QString freshStoredName(const QString &suffix)
@@ -43,12 +43,8 @@ MessageAttachment AttachmentStore::importFile(const QString &sourcePath, Attachm
     const QString storedName = freshStoredName(QString(fileName).replace(QLatin1Char('\\'), QLatin1Char('_')));
     const QString destination = directory() + QLatin1Char('/') + storedName;
 
-    QFile existing(destination);
-    if (existing.exists() && !existing.remove())
-        throw UserFacingError(existing.errorString());
-    QFile source(sourcePath);
-    if (!source.copy(destination))
-        throw UserFacingError(source.errorString());
+    if (const auto error = AtomicFile::copy(sourcePath, destination))
+        throw UserFacingError(*error);
     return MessageAttachment{QUuid::createUuid(), fileName, kind, storedName};
 }
 
@@ -71,9 +67,8 @@ std::optional<MessageAttachment> AttachmentStore::importImage(const QImage &imag
             return std::nullopt;
     }
     const QString storedName = freshStoredName(QStringLiteral("pasted-image.png"));
-    QSaveFile file(directory() + QLatin1Char('/') + storedName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
-        throw UserFacingError(file.errorString());
+    if (const auto error = AtomicFile::write(directory() + QLatin1Char('/') + storedName, png))
+        throw UserFacingError(*error);
     return MessageAttachment{QUuid::createUuid(), QStringLiteral("Pasted image.png"), AttachmentKind::image, storedName};
 }
 

@@ -57,6 +57,7 @@ ChatViewModel::ChatViewModel(UserDefaults &defaults, const QString &dataFolder, 
 {
     m_attachmentCopies.setMaxThreadCount(1);
     connectConfirmationGates();
+    connect(&m_defaults, &UserDefaults::writeFailureChanged, this, &ChatViewModel::refreshStoredDataNotice);
     startUp();
 }
 
@@ -245,19 +246,9 @@ void ChatViewModel::setContextLimitTokens(const std::optional<int> &tokens)
     assign(m_contextLimitTokens, tokens, &ChatViewModel::contextLimitTokensChanged);
 }
 
-void ChatViewModel::setStoredDataNotice(const std::optional<QString> &notice)
-{
-    assign(m_storedDataNotice, notice, &ChatViewModel::storedDataNoticeChanged);
-}
-
 void ChatViewModel::setIsLoadingConversations(bool loading)
 {
     assign(m_isLoadingConversations, loading, &ChatViewModel::isLoadingConversationsChanged);
-}
-
-void ChatViewModel::dismissStoredDataNotice()
-{
-    setStoredDataNotice(std::nullopt);
 }
 
 QAbstractItemModel *ChatViewModel::messageList() const

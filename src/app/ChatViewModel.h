@@ -94,7 +94,7 @@ class ChatViewModel : public QObject {
     Q_PROPERTY(QVariant contextLimitTokens READ contextLimitTokensForView NOTIFY contextLimitTokensChanged)
     // True from start-up until the stored chats have been read (off the main thread) and are shown.
     Q_PROPERTY(bool isLoadingConversations READ isLoadingConversations NOTIFY isLoadingConversationsChanged)
-    // Said once when a stored list could not be read and was kept aside.
+    // Said once when a stored list could not be read and was kept aside, and while changes cannot be saved.
     Q_PROPERTY(QVariant storedDataNotice READ storedDataNoticeForView NOTIFY storedDataNoticeChanged)
     // Composed model lists, computed at every read.
     Q_PROPERTY(QList<APIModel> chatModels READ chatModels NOTIFY modelListsChanged)
@@ -438,7 +438,8 @@ private:
     void setMemoryBackfillCancelRequested(bool requested);
     void setPendingPreviewErrors(const QStringList &errors);
     void setGenerationTask(const std::optional<CancellationToken> &task);
-    void setStoredDataNotice(const std::optional<QString> &notice);
+    // Composes the notice of unreadable lists and of changes that cannot be saved.
+    void refreshStoredDataNotice();
 
     // Store steps.
     // A change of the chat list, written as a function of the list so that it can be replayed.
@@ -552,6 +553,8 @@ private:
     QString m_customInstructions;
     std::optional<int> m_contextLimitTokens;
     std::optional<QString> m_storedDataNotice;
+    std::optional<QString> m_unreadableDataNotice; // said once, until dismissed
+    bool m_saveFailureDismissed = false;           // until the next successful save
 
     ModelSources m_modelSources;
     TavoAPIService m_apiService; // keeps no state

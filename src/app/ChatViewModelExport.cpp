@@ -1,6 +1,7 @@
 #include "app/ChatViewModel.h"
 
-#include <QSaveFile>
+#include "platform/AtomicFile.h"
+
 #include <QSet>
 
 namespace {
@@ -73,10 +74,7 @@ std::optional<QString> ChatViewModel::exportAllConversations(const QString &path
     const auto json = exportAllConversationsJSON();
     if (!json)
         return QStringLiteral("The chats could not be encoded.");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*json) != json->size() || !file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return AtomicFile::write(path, *json, AtomicFile::Access::usual);
 }
 
 int ChatViewModel::importConversations(const QByteArray &data)

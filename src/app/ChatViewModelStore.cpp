@@ -173,7 +173,8 @@ void ChatViewModel::tellAboutKeptAsideLists()
     if (const auto line = aboutList(m_storedProjects, QStringLiteral("projects")))
         lines << *line;
     if (!lines.isEmpty())
-        setStoredDataNotice(lines.join(QLatin1Char('\n')));
+        m_unreadableDataNotice = lines.join(QLatin1Char('\n'));
+    refreshStoredDataNotice();
 }
 
 void ChatViewModel::persistConversations()

@@ -1,9 +1,10 @@
 #include "core/RecoveredValues.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace RecoveredValues {
 
@@ -25,8 +26,7 @@ std::optional<QString> keepAside(const QString &dataFolder, const QString &key, 
     for (int attempt = 2; QFile::exists(path); ++attempt)
         path = stem + QStringLiteral("-%1.json").arg(attempt);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(raw) != raw.size() || !file.commit())
+    if (AtomicFile::write(path, raw))
         return std::nullopt;
     return path;
 }

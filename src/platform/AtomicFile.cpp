@@ -190,6 +190,13 @@ std::optional<QString> remove(const QString &path)
     return syncFolderOf(path);
 }
 
+std::optional<QString> whyFolderIsUnwritable(const QString &folder)
+{
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return systemReason(errno);
+    return std::nullopt;
+}
+
 std::optional<QString> leftoverTarget(const QString &fileName)
 {
     const qsizetype dot = fileName.size() - temporarySuffixLength - 1;

@@ -31,6 +31,9 @@ enum class Access {
 // Deletes the file and syncs its folder, so the deletion survives a power cut; an absent file is fine.
 [[nodiscard]] std::optional<QString> remove(const QString &path);
 
+// Why no file can be written in `folder` (missing, read-only, not the user's); nothing when one can.
+std::optional<QString> whyFolderIsUnwritable(const QString &folder);
+
 // When `fileName` has the form of a temporary file that an interrupted write left behind, the name of the
 // file that write was replacing; nothing otherwise.
 std::optional<QString> leftoverTarget(const QString &fileName);

@@ -1,14 +1,11 @@
 #include "platform/DefaultsKeyFiles.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 #include <QtDebug>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 const QString suffix = QStringLiteral(".json");
@@ -60,46 +57,26 @@ std::optional<QByteArray> DefaultsKeyFiles::read(const QString &folder, const QS
 
 void DefaultsKeyFiles::removeLeftoverTemporaryFiles(const QString &folder)
 {
-    // QSaveFile names its temporary file "<final name>.XXXXXX".
-    static const QRegularExpression leftover(QStringLiteral("^[A-Za-z0-9_%-]+\\.json\\.[A-Za-z0-9]{6}$"));
     QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
-        if (leftover.match(name).hasMatch())
+        const auto target = AtomicFile::leftoverTarget(name);
+        if (target && keyForFileName(*target))
             dir.remove(name);
     }
 }
 
-bool DefaultsKeyFiles::write(const QString &folder, const QString &key, const QByteArray &contents)
+std::optional<QString> DefaultsKeyFiles::write(const QString &folder, const QString &key, const QByteArray &contents)
 {
-    QSaveFile file(pathOf(folder, key));
-    // QSaveFile writes a temporary file, syncs it to disk on commit and only then renames it into place.
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << "UserDefaults: cannot write" << file.fileName() << file.errorString();
-        return false;
-    }
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    if (file.write(contents) != contents.size() || !file.commit()) {
-        qWarning().noquote() << "UserDefaults: cannot write" << file.fileName() << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    const auto error = AtomicFile::write(pathOf(folder, key), contents);
+    if (error)
+        qWarning().noquote() << "UserDefaults: cannot write" << pathOf(folder, key) << *error;
+    return error;
 }
 
-bool DefaultsKeyFiles::remove(const QString &folder, const QString &key)
+std::optional<QString> DefaultsKeyFiles::remove(const QString &folder, const QString &key)
 {
-    QFile file(pathOf(folder, key));
-    if (!file.exists() || file.remove())
-        return true;
-    qWarning().noquote() << "UserDefaults: cannot remove" << file.fileName() << file.errorString();
-    return false;
-}
-
-void DefaultsKeyFiles::syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    const auto error = AtomicFile::remove(pathOf(folder, key));
+    if (error)
+        qWarning().noquote() << "UserDefaults: cannot remove" << pathOf(folder, key) << *error;
+    return error;
 }

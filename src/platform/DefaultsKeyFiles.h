@@ -22,13 +22,10 @@ std::optional<QByteArray> read(const QString &folder, const QString &key);
 // Deletes the temporary files that a write killed half-way leaves behind.
 void removeLeftoverTemporaryFiles(const QString &folder);
 
-// Replaces the key's file atomically: the new contents are made durable before they take the old ones'
-// place, so a crash leaves either the old file or the new one. Returns false (and logs) on failure.
-bool write(const QString &folder, const QString &key, const QByteArray &contents);
-// Deletes the key's file; an absent file is fine. Returns false (and logs) on failure.
-bool remove(const QString &folder, const QString &key);
-
-// Makes the folder's entries (renames, deletions) durable.
-void syncFolder(const QString &folder);
+// Replaces the key's file atomically (AtomicFile). Nothing on success; otherwise the system's reason,
+// also logged.
+std::optional<QString> write(const QString &folder, const QString &key, const QByteArray &contents);
+// Deletes the key's file durably; an absent file is fine. Nothing on success; otherwise the reason, logged.
+std::optional<QString> remove(const QString &folder, const QString &key);
 
 } // namespace DefaultsKeyFiles

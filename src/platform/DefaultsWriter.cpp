@@ -1,10 +1,20 @@
 #include "platform/DefaultsWriter.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/DefaultsKeyFiles.h"
 
+#include <algorithm>
 #include <utility>
 
-DefaultsWriter::DefaultsWriter(QString folder) : m_folder(std::move(folder)), m_thread([this] { run(); }) {}
+DefaultsWriter::DefaultsWriter(QString folder, std::function<void()> failureChanged)
+    : m_folder(std::move(folder)), m_failureChanged(std::move(failureChanged))
+{
+    // A folder that refuses writes is told at once, before the first change is lost to it.
+    m_failure = AtomicFile::whyFolderIsUnwritable(m_folder);
+    m_folderUnwritable = m_failure.has_value();
+    m_nextRetry = std::chrono::steady_clock::now() + m_retryPause;
+    m_thread = std::thread([this] { run(); });
+}
 
 DefaultsWriter::~DefaultsWriter()
 {
@@ -21,7 +31,6 @@ void DefaultsWriter::schedule(const QString &key, std::optional<QByteArray> cont
     {
         std::lock_guard lock(m_mutex);
         m_pending.insert(key, std::move(contents));
-        ++m_scheduled;
     }
     m_wake.notify_one();
 }
@@ -29,42 +38,89 @@ void DefaultsWriter::schedule(const QString &key, std::optional<QByteArray> cont
 bool DefaultsWriter::flush()
 {
     std::unique_lock lock(m_mutex);
-    const std::uint64_t target = m_scheduled;
-    m_written.wait(lock, [&] { return m_durable >= target; });
-    return m_everyWriteSucceeded;
+    const std::uint64_t asked = ++m_flushesAsked;
+    m_wake.notify_one();
+    m_written.wait(lock, [&] { return m_flushesDone >= asked; });
+    return m_failed.isEmpty();
+}
+
+std::optional<QString> DefaultsWriter::failure() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_failure;
+}
+
+bool DefaultsWriter::hasWorkLocked() const
+{
+    return !m_pending.isEmpty() || m_flushesAsked > m_flushesDone;
 }
 
 void DefaultsWriter::run()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [&] { return m_stopping || !m_pending.isEmpty(); });
-        if (m_pending.isEmpty())
-            return; // stopping, and nothing is left to write
+        const bool waitsForRetry = !m_failed.isEmpty() || m_folderUnwritable;
+        const auto ready = [&] { return m_stopping || hasWorkLocked(); };
+        if (waitsForRetry)
+            m_wake.wait_until(lock, m_nextRetry, ready);
+        else
+            m_wake.wait(lock, ready);
+        if (m_stopping && m_pending.isEmpty() && m_failed.isEmpty())
+            return;
 
-        auto batch = std::exchange(m_pending, {});
-        const std::uint64_t covered = m_scheduled;
+        // A newer change of a key replaces the one that failed.
+        Changes changes = std::exchange(m_failed, {});
+        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+            changes.insert(it.key(), it.value());
+        m_pending.clear();
+        const std::uint64_t flushesServed = m_flushesAsked;
         lock.unlock();
-        const bool written = writeBatch(std::move(batch));
+        auto [failed, reason] = write(changes);
+        // With nothing to write, a folder that refused writes before is looked at again.
+        const auto folderProblem = changes.isEmpty() ? AtomicFile::whyFolderIsUnwritable(m_folder) : std::nullopt;
+        changes = {}; // large values are freed before the lock is taken again, so callers never wait for that
         lock.lock();
 
-        m_everyWriteSucceeded = m_everyWriteSucceeded && written;
-        m_durable = covered;
+        for (auto it = failed.cbegin(); it != failed.cend(); ++it) {
+            if (!m_pending.contains(it.key()))
+                m_failed.insert(it.key(), it.value());
+        }
+        m_folderUnwritable = folderProblem.has_value();
+        if (failed.isEmpty() && !folderProblem) {
+            m_retryPause = firstRetryPause;
+            setFailureLocked(std::nullopt);
+        } else {
+            setFailureLocked(failed.isEmpty() ? folderProblem : reason);
+            m_nextRetry = std::chrono::steady_clock::now() + m_retryPause;
+            m_retryPause = std::min(m_retryPause * 2, longestRetryPause);
+        }
+        m_flushesDone = flushesServed;
         m_written.notify_all();
+        if (m_stopping && m_pending.isEmpty())
+            return; // the last try of what failed was made
     }
 }
 
-bool DefaultsWriter::writeBatch(QHash<QString, std::optional<QByteArray>> batch)
+std::pair<DefaultsWriter::Changes, std::optional<QString>> DefaultsWriter::write(const Changes &changes) const
 {
-    bool written = true;
-    for (auto it = batch.cbegin(); it != batch.cend(); ++it) {
-        if (it.value())
-            written = DefaultsKeyFiles::write(m_folder, it.key(), *it.value()) && written;
-        else
-            written = DefaultsKeyFiles::remove(m_folder, it.key()) && written;
+    Changes failed;
+    std::optional<QString> reason;
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        const auto error = it.value() ? DefaultsKeyFiles::write(m_folder, it.key(), *it.value())
+                                      : DefaultsKeyFiles::remove(m_folder, it.key());
+        if (error) {
+            failed.insert(it.key(), it.value());
+            reason = error;
+        }
     }
-    // The renames and deletions of the batch are durable only once the folder itself is synced.
-    DefaultsKeyFiles::syncFolder(m_folder);
-    // Large values are freed on return, before the lock is taken again, so callers never wait for that.
-    return written;
+    return {std::move(failed), std::move(reason)};
+}
+
+void DefaultsWriter::setFailureLocked(std::optional<QString> failure)
+{
+    if (m_failure == failure)
+        return;
+    m_failure = std::move(failure);
+    if (m_failureChanged)
+        m_failureChanged(); // must not call back into the writer: the lock is held
 }

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -12,10 +14,15 @@
 // Writes one domain's changes to disk on a thread of its own, so the caller never waits for the disk.
 // Only the latest pending change of each key is kept: a value set ten times while the disk is busy is
 // written once, with its last value.
+//
+// A change that cannot be written (a full disk, a read-only folder) is kept and tried again: at the next
+// change, at every flush, and on its own after a pause that grows with each failed try. Until every
+// change is on disk, failure() says why not.
 class DefaultsWriter {
 public:
-    explicit DefaultsWriter(QString folder);
-    // Writes everything still pending, then stops the thread.
+    // `failureChanged` is called on the writer's thread whenever failure() changes.
+    DefaultsWriter(QString folder, std::function<void()> failureChanged);
+    // Writes everything still pending, with one more try of what failed, then stops the thread.
     ~DefaultsWriter();
 
     DefaultsWriter(const DefaultsWriter &) = delete;
@@ -24,23 +31,40 @@ public:
     // Queues the key's new file contents; nothing means the key was removed.
     void schedule(const QString &key, std::optional<QByteArray> contents);
 
-    // Blocks until every change scheduled before the call is durable. False when a write or removal of
-    // this domain has failed so far (it was logged; the value lives on in memory only).
+    // Blocks until every change scheduled before the call has been tried, and every change that failed
+    // before has been tried once more. False when some change is still not on disk.
     bool flush();
 
+    // The system's reason for the latest failed write while some change is not on disk, or while the
+    // folder cannot be written; nothing when everything is on disk.
+    std::optional<QString> failure() const;
+
+    // Pauses between tries of failed changes: the first, and the longest it grows to.
+    static constexpr std::chrono::milliseconds firstRetryPause{500};
+    static constexpr std::chrono::milliseconds longestRetryPause{30'000};
+
 private:
+    using Changes = QHash<QString, std::optional<QByteArray>>;
+
     void run();
-    // False when a file of the batch could not be written or removed.
-    bool writeBatch(QHash<QString, std::optional<QByteArray>> batch);
+    bool hasWorkLocked() const;
+    // Writes the changes; returns those that failed and the reason of the last failure.
+    std::pair<Changes, std::optional<QString>> write(const Changes &changes) const;
+    void setFailureLocked(std::optional<QString> failure);
 
     const QString m_folder;
-    std::mutex m_mutex;
+    const std::function<void()> m_failureChanged;
+    mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_written;
-    QHash<QString, std::optional<QByteArray>> m_pending;
-    std::uint64_t m_scheduled = 0; // changes scheduled so far
-    std::uint64_t m_durable = 0;   // of those, how many are on disk (or failed and were logged)
-    bool m_everyWriteSucceeded = true;
+    Changes m_pending;                     // scheduled, not tried yet
+    Changes m_failed;                      // tried and failed; tried again
+    std::optional<QString> m_failure;
+    bool m_folderUnwritable = false;       // the folder refused writes when last looked at
+    std::chrono::milliseconds m_retryPause = firstRetryPause;
+    std::chrono::steady_clock::time_point m_nextRetry;
+    std::uint64_t m_flushesAsked = 0;
+    std::uint64_t m_flushesDone = 0;
     bool m_stopping = false;
     std::thread m_thread;
 };

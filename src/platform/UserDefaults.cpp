@@ -53,13 +53,16 @@ QJsonValue decodeJson(const QByteArray &text)
 
 class UserDefaults::Private {
 public:
-    Private(const QString &folder, bool readOnly) : folder(folder)
+    Private(UserDefaults *q, const QString &folder, bool readOnly) : folder(folder)
     {
         if (!readOnly) {
             QDir().mkpath(folder);
             QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             DefaultsKeyFiles::removeLeftoverTemporaryFiles(folder);
-            writer = std::make_unique<DefaultsWriter>(folder);
+            // Told on the domain's own thread; the writer's thread only posts it.
+            writer = std::make_unique<DefaultsWriter>(folder, [q] {
+                QMetaObject::invokeMethod(q, &UserDefaults::writeFailureChanged, Qt::QueuedConnection);
+            });
         }
         // Only the names: a value is read when it is first asked for, so opening costs the same whatever
         // the values hold.
@@ -137,7 +140,7 @@ UserDefaults &UserDefaults::shared()
 }
 
 UserDefaults::UserDefaults(const QString &folder, QObject *parent)
-    : QObject(parent), d(std::make_unique<Private>(folder, false))
+    : QObject(parent), d(std::make_unique<Private>(this, folder, false))
 {
 }
 
@@ -152,7 +155,7 @@ std::unique_ptr<UserDefaults> UserDefaults::olderDomain(const QString &applicati
     return std::unique_ptr<UserDefaults>(new UserDefaults(folder, ReadOnly));
 }
 
-UserDefaults::UserDefaults(const QString &folder, ReadOnlyTag) : d(std::make_unique<Private>(folder, true)) {}
+UserDefaults::UserDefaults(const QString &folder, ReadOnlyTag) : d(std::make_unique<Private>(this, folder, true)) {}
 
 bool UserDefaults::contains(const QString &key) const
 {
@@ -200,6 +203,11 @@ void UserDefaults::remove(const QString &key)
 bool UserDefaults::flush()
 {
     return !d->writer || d->writer->flush();
+}
+
+std::optional<QString> UserDefaults::writeFailure() const
+{
+    return d->writer ? d->writer->failure() : std::nullopt;
 }
 
 QString UserDefaults::folder() const

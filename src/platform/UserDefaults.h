@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 // One settings domain: a folder holding one file per key, each the key's value as JSON text.
 // Opening lists the keys only; each value is read when first asked for and then kept in memory. Every
@@ -38,11 +39,20 @@ public:
     void setData(const QString &key, const QByteArray &json);
     void remove(const QString &key);
 
-    // Blocks until every change made so far is durable on disk. False when some change of this domain
-    // could not be written (it stays in memory only); a read-only domain has nothing to write.
+    // Blocks until every change made so far is durable on disk, trying once more what failed before.
+    // False when some change could not be written; a read-only domain has nothing to write.
     bool flush();
 
+    // Why some change is not on disk yet, in the system's words ("No space left on device"), or why the
+    // folder refuses writes; nothing when everything is written. A change that failed stays in memory and
+    // is tried again: at the next change, at every flush, and on its own after a growing pause.
+    std::optional<QString> writeFailure() const;
+
     QString folder() const;
+
+signals:
+    // writeFailure() changed; sent on the thread the domain lives on.
+    void writeFailureChanged();
 
 private:
     enum ReadOnlyTag { ReadOnly };

@@ -2,6 +2,8 @@
 
 #include "core/AppDataLocation.h"
 #include "core/JsonFields.h"
+#include "core/UserFacingError.h"
+#include "platform/AtomicFile.h"
 #include "providers/FileNames.h"
 
 #include <QBuffer>
@@ -9,8 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QtConcurrent>
+#include <variant>
 
 namespace {
 
@@ -19,29 +21,31 @@ struct WrittenLogo {
     QImage image;
 };
 
-// Reads the picked image, scales it down and writes it as a new PNG in `directory`; nothing when the
-// file is not an image or the logo cannot be written. Touches no state of the store: safe off the main
-// thread.
-std::optional<WrittenLogo> writeLogo(const QString &sourcePath, const QString &directory, const QUuid &connectionId)
+// What making a logo gives: the logo; nothing when the picked file is not an image; or, when the logo
+// could not be written, the system's reason.
+using LogoOutcome = std::variant<std::monostate, WrittenLogo, QString>;
+
+// Reads the picked image, scales it down and writes it as a new PNG in `directory`. Touches no state of
+// the store: safe off the main thread.
+LogoOutcome writeLogo(const QString &sourcePath, const QString &directory, const QUuid &connectionId)
 {
     QImageReader reader(sourcePath);
     reader.setAutoTransform(true);
     const QImage picked = reader.read();
     if (picked.isNull())
-        return std::nullopt;
+        return {};
     const QImage logo = ProviderLogoStore::downscaled(picked, ProviderLogoStore::maxDimension);
 
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!logo.save(&buffer, "PNG"))
-        return std::nullopt;
+        return {};
 
     const QString fileName = JsonFields::uuidText(connectionId) + QLatin1Char('-')
         + JsonFields::uuidText(QUuid::createUuid()) + QStringLiteral(".png");
-    QSaveFile file(QDir(directory).filePath(fileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
-        return std::nullopt;
+    if (auto error = AtomicFile::write(QDir(directory).filePath(fileName), png))
+        return std::move(*error);
     return WrittenLogo{fileName, logo};
 }
 
@@ -73,8 +77,10 @@ QImage ProviderLogoStore::image(const QString &fileName)
 QCoro::Task<std::optional<QString>> ProviderLogoStore::saveLogo(QString sourcePath, std::optional<QString> replacing,
                                                                 QUuid connectionId)
 {
-    const std::optional<WrittenLogo> written =
-        co_await QtConcurrent::run(writeLogo, sourcePath, m_directory, connectionId);
+    const LogoOutcome outcome = co_await QtConcurrent::run(writeLogo, sourcePath, m_directory, connectionId);
+    if (const QString *error = std::get_if<QString>(&outcome))
+        throw UserFacingError(QStringLiteral("The logo could not be saved: ") + *error);
+    const WrittenLogo *written = std::get_if<WrittenLogo>(&outcome);
     if (!written)
         co_return std::nullopt;
     if (replacing)

@@ -27,8 +27,8 @@ public:
     QImage image(const QString &fileName);
 
     // Makes a logo from the image file the user picked and returns its new file name; nothing when the
-    // file is not an image or the logo cannot be written (the replaced logo then stays). On success the
-    // replaced logo, when named, is deleted. A picked photo can be large: reading, scaling and writing
+    // file is not an image; throws a UserFacingError with the system's words when the logo cannot be
+    // written. In both cases the replaced logo stays; on success it is deleted, when named. A picked photo can be large: reading, scaling and writing
     // it run off the calling thread, which only awaits the result.
     QCoro::Task<std::optional<QString>> saveLogo(QString sourcePath, std::optional<QString> replacing,
                                                  QUuid connectionId);

@@ -77,8 +77,8 @@ private slots:
 
         defaults = env.openDefaults();
         QCOMPARE(defaults->value("early"), QJsonValue("before"));
-        QVERIFY(DefaultsKeyFiles::write(env.defaultsFolder(), "early", "\"after\""));
-        QVERIFY(DefaultsKeyFiles::write(env.defaultsFolder(), "late", "\"after\""));
+        QCOMPARE(DefaultsKeyFiles::write(env.defaultsFolder(), "early", "\"after\""), std::nullopt);
+        QCOMPARE(DefaultsKeyFiles::write(env.defaultsFolder(), "late", "\"after\""), std::nullopt);
         QCOMPARE(defaults->keys(), (QStringList{"early", "late"}));
         QCOMPARE(defaults->value("early"), QJsonValue("before")); // read once, kept
         QCOMPARE(defaults->value("late"), QJsonValue("after"));

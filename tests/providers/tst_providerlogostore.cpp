@@ -1,10 +1,13 @@
+#include "core/UserFacingError.h"
 #include "providers/ProviderLogoStore.h"
+#include "support/FileSizeLimit.h"
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -81,6 +84,31 @@ private slots:
         const auto second = TaskRunner::run(store.saveLogo(source, first, connection));
         QVERIFY(second && *second != *first);
         QCOMPARE(QDir(store.directory()).entryList(QDir::Files), QStringList{*second});
+    }
+
+    void aLogoThatCannotBeWrittenIsAnErrorAndKeepsTheOldOne()
+    {
+        ProviderLogoStore store(m_folder.filePath("unwritable"));
+        const QUuid connection = QUuid::createUuid();
+        QImage noise(200, 200, QImage::Format_RGB32); // compresses badly: a PNG of many kilobytes
+        for (int y = 0; y < noise.height(); ++y) {
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, QRandomGenerator::global()->generate());
+        }
+        const QString source = m_folder.filePath("noisy.png");
+        QVERIFY(noise.save(source));
+        const auto first = TaskRunner::run(store.saveLogo(picture("small.png", QSize(4, 4)), std::nullopt, connection));
+        QVERIFY(first);
+        {
+            FileSizeLimit limit(200); // the small logo fits, the new one does not
+            try {
+                TaskRunner::run(store.saveLogo(source, first, connection));
+                QFAIL("a logo that could not be written was reported as saved");
+            } catch (const UserFacingError &error) {
+                QCOMPARE(error.text(), "The logo could not be saved: File too large");
+            }
+        }
+        QCOMPARE(QDir(store.directory()).entryList(QDir::Files), QStringList{*first});
     }
 
     void imagesComeFromMemoryUntilDeleted()

@@ -1,0 +1,36 @@
+// The notice about stored data: lists that could not be read (said once), and changes that cannot be saved
+// (said while it lasts: the settings domain keeps them and tries again until they are written).
+
+#include "app/ChatViewModel.h"
+
+#include "platform/UserDefaults.h"
+
+namespace {
+QString saveFailureText(const QString &reason)
+{
+    return QStringLiteral("Your chats cannot be saved right now: %1. Ovri keeps your changes and keeps trying; this "
+                          "message goes away once they are saved.")
+        .arg(reason);
+}
+} // namespace
+
+void ChatViewModel::refreshStoredDataNotice()
+{
+    QStringList lines;
+    if (m_unreadableDataNotice)
+        lines << *m_unreadableDataNotice;
+    const std::optional<QString> saveFailure = m_defaults.writeFailure();
+    if (!saveFailure)
+        m_saveFailureDismissed = false; // a later failure is told again
+    else if (!m_saveFailureDismissed)
+        lines << saveFailureText(*saveFailure);
+    const std::optional<QString> notice = lines.isEmpty() ? std::nullopt : std::optional(lines.join(QLatin1Char('\n')));
+    assign(m_storedDataNotice, notice, &ChatViewModel::storedDataNoticeChanged);
+}
+
+void ChatViewModel::dismissStoredDataNotice()
+{
+    m_unreadableDataNotice.reset();
+    m_saveFailureDismissed = m_defaults.writeFailure().has_value();
+    refreshStoredDataNotice();
+}
