@@ -1,5 +1,6 @@
 #include "platform/AppPaths.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
 #include "views/window/OvriDesktopApp.h"
 
 #include <QGuiApplication>
@@ -14,10 +15,24 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName("Ovri");
     QGuiApplication::setOrganizationName("Ovri");
 
-    // A second launch on the same stores hands over to the running one and ends here.
+    // Logout, shutdown and Ctrl+C end the application the way closing it does: pending saves are written.
+    if (QString error; !TerminationSignals::quitApplicationOnTermination(error))
+        qWarning("Ovri: %s", qPrintable(error));
+
+    // A second launch on the same stores hands over to the running one and ends here; one that cannot make
+    // sure it is alone does not start either.
     SingleInstance instance(AppPaths::configFolder() + '\n' + AppPaths::dataFolder());
-    if (!instance.claim())
+    switch (instance.claim()) {
+    case SingleInstance::Claim::Claimed:
+        break;
+    case SingleInstance::Claim::HandedOver:
         return 0;
+    case SingleInstance::Claim::Failed:
+        qCritical("Ovri cannot make sure that no other copy of it is running (%s), so it does not start: two "
+                  "copies would overwrite each other's chats.",
+                  qPrintable(instance.errorString()));
+        return 1;
+    }
 
     OvriDesktopApp ovri;
     if (!ovri.launch())

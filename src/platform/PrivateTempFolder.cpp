@@ -13,9 +13,9 @@ QString systemError(const QString &path)
     return path + ": " + QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// Creates the folder user-only when missing; accepts an existing one only when it is a real folder of ours
-// that nobody else can enter.
-bool ensurePrivateFolder(const QString &path, QString &error)
+} // namespace
+
+bool PrivateTempFolder::ensurePrivateFolder(const QString &path, QString &error)
 {
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
@@ -37,8 +37,6 @@ bool ensurePrivateFolder(const QString &path, QString &error)
     }
     return true;
 }
-
-} // namespace
 
 QString PrivateTempFolder::base(QString &error)
 {

@@ -13,4 +13,8 @@ QString base(QString &error);
 // `name` inside the base folder, created when missing; empty with `error` set on failure.
 QString folder(const QString &name, QString &error);
 
+// Creates `path` user-only (0700) when missing. An existing one is accepted only when it is a real folder
+// (not a link) of this user; when others may enter it, it is made user-only. False with `error` set otherwise.
+bool ensurePrivateFolder(const QString &path, QString &error);
+
 } // namespace PrivateTempFolder

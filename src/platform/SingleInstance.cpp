@@ -1,32 +1,72 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/PrivateTempFolder.h"
+
 #include <QCryptographicHash>
-#include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 const QByteArray activateMessage = "activate\n";
 constexpr int connectTimeoutMs = 1000;
+constexpr int lockTimeoutMs = 10000;
+constexpr qsizetype longestSocketPath = sizeof(sockaddr_un::sun_path) - 1;
 
-// The user's runtime folder (XDG_RUNTIME_DIR, which Qt checks is private) with a folder of our own.
-QString runtimeFolder()
+bool isOwnedByUser(const struct stat &info)
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (base.isEmpty())
-        base = QDir::tempPath();
-    const QString folder = base + "/Ovri";
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return folder;
+    return info.st_uid == ::getuid();
+}
+
+// XDG_RUNTIME_DIR when it is what the desktop promises: a real folder of this user that nobody else can
+// enter. Empty otherwise.
+QString usableRuntimeFolder()
+{
+    const QByteArray path = qgetenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    if (!path.startsWith('/') || ::lstat(path.constData(), &info) != 0)
+        return {};
+    if (!S_ISDIR(info.st_mode) || !isOwnedByUser(info) || (info.st_mode & 077) != 0)
+        return {};
+    return QFile::decodeName(path);
+}
+
+QString instanceFolder(QString &error)
+{
+    const QString runtime = usableRuntimeFolder();
+    if (runtime.isEmpty())
+        return PrivateTempFolder::folder(QStringLiteral("instance"), error);
+    const QString folder = runtime + "/Ovri";
+    return PrivateTempFolder::ensurePrivateFolder(folder, error) ? folder : QString();
+}
+
+bool isSocketOfUser(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode) && isOwnedByUser(info);
+}
+
+QString lockError(const QLockFile &lock, const QString &path)
+{
+    switch (lock.error()) {
+    case QLockFile::LockFailedError:
+        return path + " is held by another launch that did not finish starting";
+    case QLockFile::PermissionError:
+        return "no permission to create " + path;
+    default:
+        return "cannot create " + path;
+    }
 }
 } // namespace
 
 SingleInstance::SingleInstance(const QString &key, QObject *parent)
     : QObject(parent)
-    , m_socketPath(socketPath(key))
+    , m_key(key)
 {
 }
 
@@ -34,22 +74,50 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::socketPath(const QString &key)
 {
-    const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    return runtimeFolder() + "/instance-" + QString::fromLatin1(digest);
+    QString ignored;
+    return socketPath(key, ignored);
 }
 
-bool SingleInstance::claim()
+QString SingleInstance::socketPath(const QString &key, QString &error)
 {
+    const QString folder = instanceFolder(error);
+    if (folder.isEmpty())
+        return {};
+    const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    const QString path = folder + "/instance-" + QString::fromLatin1(digest);
+    if (QFile::encodeName(path).size() > longestSocketPath) {
+        error = QStringLiteral("%1: longer than the %2 bytes a local socket's path may have")
+                    .arg(path)
+                    .arg(longestSocketPath);
+        return {};
+    }
+    return path;
+}
+
+SingleInstance::Claim SingleInstance::claim()
+{
+    m_error.clear();
+    m_socketPath = socketPath(m_key, m_error);
+    if (m_socketPath.isEmpty())
+        return Claim::Failed;
+
     // Two launches at the same moment take turns, so exactly one of them ends up listening.
-    QLockFile lock(m_socketPath + ".lock");
-    lock.tryLock(5000);
+    const QString lockPath = m_socketPath + ".lock";
+    QLockFile lock(lockPath);
+    if (!lock.tryLock(lockTimeoutMs)) {
+        m_error = lockError(lock, lockPath);
+        return Claim::Failed;
+    }
     if (handOver())
-        return false;
-    return listen();
+        return Claim::HandedOver;
+    return listen() ? Claim::Claimed : Claim::Failed;
 }
 
 bool SingleInstance::handOver()
 {
+    // Only a socket this user made can be a running instance.
+    if (!isSocketOfUser(m_socketPath))
+        return false;
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(connectTimeoutMs))
@@ -67,9 +135,10 @@ bool SingleInstance::listen()
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_socketPath)) {
-        qWarning("SingleInstance: cannot listen on %s: %s", qPrintable(m_socketPath),
-                 qPrintable(m_server->errorString()));
-        return true;
+        m_error = QStringLiteral("cannot listen on %1: %2").arg(m_socketPath, m_server->errorString());
+        delete m_server;
+        m_server = nullptr;
+        return false;
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *peer = m_server->nextPendingConnection()) {

@@ -3,11 +3,15 @@
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
+#include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -38,6 +42,47 @@ void stop(QProcess &program)
     program.kill();
     program.waitForFinished();
 }
+
+// Sets (or with nothing, unsets) an environment variable of this process and of the programs it starts,
+// until it goes.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char *name, const std::optional<QString> &value)
+        : m_name(name)
+        , m_previous(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
+    {
+        set(value ? std::optional(QFile::encodeName(*value)) : std::nullopt);
+    }
+    ~EnvironmentOverride() { set(m_previous); }
+    EnvironmentOverride(const EnvironmentOverride &) = delete;
+    EnvironmentOverride &operator=(const EnvironmentOverride &) = delete;
+
+private:
+    void set(const std::optional<QByteArray> &value)
+    {
+        if (value)
+            qputenv(m_name, *value);
+        else
+            qunsetenv(m_name);
+    }
+
+    const char *m_name;
+    std::optional<QByteArray> m_previous;
+};
+
+QString makePrivateFolder(const QString &path)
+{
+    QDir().mkpath(path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+QString privateTemporaryBase(const QString &temporaryFolder)
+{
+    return temporaryFolder + "/ovri-" + QString::number(::getuid());
+}
+
+enum class Obstacle { FolderAtSocketPath, SocketPathTooLong, InstanceFolderNotWritable, PrivateTemporaryFolderIsALink };
 } // namespace
 
 class SingleInstanceTest : public QObject {
@@ -47,7 +92,7 @@ private slots:
     {
         TestEnvironment env;
         SingleInstance running(programKey());
-        QVERIFY(running.claim());
+        QCOMPARE(running.claim(), SingleInstance::Claim::Claimed);
         QSignalSpy raised(&running, &SingleInstance::activationRequested);
 
         auto second = startProgram();
@@ -80,7 +125,7 @@ private slots:
         auto next = startProgram();
         QVERIFY(!next->waitForFinished(3000));
         SingleInstance probe(programKey());
-        QVERIFY(!probe.claim()); // the new one answers
+        QCOMPARE(probe.claim(), SingleInstance::Claim::HandedOver); // the new one answers
         stop(*next);
     }
 
@@ -102,6 +147,85 @@ private slots:
                 stop(*program);
             else
                 QCOMPARE(program->exitCode(), 0);
+    }
+
+    // When the program cannot make sure it is the only one running, it says so and does not start: it never
+    // becomes a second writer of the same stores.
+    void claimThatCannotBeMadeStartsNothing_data()
+    {
+        QTest::addColumn<Obstacle>("obstacle");
+        QTest::newRow("a folder at the socket path") << Obstacle::FolderAtSocketPath;
+        QTest::newRow("a socket path over 107 bytes") << Obstacle::SocketPathTooLong;
+        QTest::newRow("an instance folder it cannot write") << Obstacle::InstanceFolderNotWritable;
+        QTest::newRow("a link in place of the private temporary folder") << Obstacle::PrivateTemporaryFolderIsALink;
+    }
+    void claimThatCannotBeMadeStartsNothing()
+    {
+        QFETCH(Obstacle, obstacle);
+        TestEnvironment env;
+        std::optional<QString> runtimeFolder = makePrivateFolder(env.root() + "/run");
+        if (obstacle == Obstacle::SocketPathTooLong)
+            runtimeFolder = makePrivateFolder(env.root() + '/' + QString(90, 'r'));
+        else if (obstacle == Obstacle::PrivateTemporaryFolderIsALink)
+            runtimeFolder.reset();
+        EnvironmentOverride runtime("XDG_RUNTIME_DIR", runtimeFolder);
+        EnvironmentOverride temporary("TMPDIR", makePrivateFolder(env.root() + "/tmp"));
+
+        switch (obstacle) {
+        case Obstacle::FolderAtSocketPath:
+            QVERIFY(QDir().mkpath(SingleInstance::socketPath(programKey())));
+            break;
+        case Obstacle::SocketPathTooLong:
+            QCOMPARE(SingleInstance::socketPath(programKey()), QString());
+            break;
+        case Obstacle::InstanceFolderNotWritable:
+            if (::geteuid() == 0)
+                QSKIP("permissions do not hold for root");
+            QVERIFY(QFile::setPermissions(QFileInfo(SingleInstance::socketPath(programKey())).path(),
+                                          QFile::ReadOwner | QFile::ExeOwner));
+            break;
+        case Obstacle::PrivateTemporaryFolderIsALink:
+            QVERIFY(QFile::link(makePrivateFolder(env.root() + "/elsewhere"), privateTemporaryBase(env.root() + "/tmp")));
+            break;
+        }
+
+        auto program = startProgram();
+        QVERIFY(program->waitForFinished(20000));
+        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program->exitCode(), 1);
+        const QString said = QString::fromLocal8Bit(program->readAllStandardError());
+        QVERIFY2(said.contains("Ovri cannot make sure that no other copy of it is running ("), qPrintable(said));
+    }
+
+    // Without a runtime folder that is private to the user, the socket goes to the user's private temporary
+    // folder, never to a folder others could have made.
+    void unusableRuntimeFolderGivesWayToAPrivateOne_data()
+    {
+        QTest::addColumn<std::optional<QString>>("runtimeFolder");
+        QTest::newRow("not set") << std::optional<QString>();
+        QTest::newRow("relative") << std::optional<QString>("run");
+        QTest::newRow("open to others") << std::optional<QString>("/tmp");
+    }
+    void unusableRuntimeFolderGivesWayToAPrivateOne()
+    {
+        QFETCH(std::optional<QString>, runtimeFolder);
+        TestEnvironment env;
+        const QString temporaryFolder = makePrivateFolder(env.root() + "/tmp");
+        EnvironmentOverride runtime("XDG_RUNTIME_DIR", runtimeFolder);
+        EnvironmentOverride temporary("TMPDIR", temporaryFolder);
+
+        auto first = startProgram();
+        const QString socket = SingleInstance::socketPath(programKey());
+        QVERIFY2(socket.startsWith(privateTemporaryBase(temporaryFolder) + '/'), qPrintable(socket));
+        QVERIFY(waitUntilListening());
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                          | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFileInfo(QFileInfo(socket).path()).permissions() & others, QFile::Permissions());
+        auto second = startProgram();
+        QVERIFY(second->waitForFinished(20000));
+        QCOMPARE(second->exitCode(), 0);
+        QCOMPARE(first->state(), QProcess::Running);
+        stop(*first);
     }
 };
 OVRI_TEST(SingleInstanceTest);
