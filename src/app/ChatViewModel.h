@@ -468,6 +468,7 @@ private:
     static bool isUnfiled(const Conversation &conversation, const QSet<QUuid> &projectIds);
     void refreshConversationLists();
     void tellAboutKeptAsideLists();
+    void tellAboutKeysLeftInOlderSettings();
 
     void resetWorkspace();
 
@@ -554,6 +555,7 @@ private:
     std::optional<int> m_contextLimitTokens;
     std::optional<QString> m_storedDataNotice;
     std::optional<QString> m_unreadableDataNotice; // said once, until dismissed
+    std::optional<QString> m_keysLeftBehindNotice;  // said once, until dismissed
     bool m_saveFailureDismissed = false;           // until the next successful save
 
     ModelSources m_modelSources;

@@ -1,4 +1,5 @@
-// Start-up of the chat view model: everything its constructor runs, in order.
+// Start-up of the chat view model: everything its constructor runs, in order. The settings of an older
+// installation were brought over before (the application object does that before anything reads settings).
 
 #include "app/ChatViewModel.h"
 
@@ -12,9 +13,6 @@ const QString tavoKeyAccount = QStringLiteral("tavodevs-api-key");
 
 void ChatViewModel::startUp()
 {
-    // Older settings first, so every read below sees migrated values.
-    LegacyDefaultsMigrator::migrateIfNeeded(m_defaults);
-
     // Not checked against the lists: the next reconciliation replaces a model that is no longer offered.
     if (const QJsonValue selected = m_defaults.value(selectedModelKey); selected.isString())
         setSelectedModel(selected.toString());
@@ -23,6 +21,7 @@ void ChatViewModel::startUp()
 
     loadConversations(); // returns at once: the chats are read on a worker and shown when ready
     loadProjects();
+    tellAboutKeysLeftInOlderSettings();
 
     connectModelSources();
     refreshContextLimit();
@@ -31,4 +30,17 @@ void ChatViewModel::startUp()
     const std::optional<QString> tavoKey = APIKeyStore::loadAPIKey(tavoKeyAccount, m_defaults);
     if (tavoKey && !tavoKey->isEmpty())
         fetchModels(); // not kept: nothing cancels it
+}
+
+void ChatViewModel::tellAboutKeysLeftInOlderSettings()
+{
+    const std::optional<QString> folder = LegacyDefaultsMigrator::keysLeftBehindIn(m_defaults);
+    if (!folder)
+        return;
+    m_keysLeftBehindNotice =
+        QStringLiteral("API keys saved by an earlier version could not be moved into your system keyring, so they were "
+                       "not brought over. They are still where that version kept them, in %1, and move the next time "
+                       "Ovri starts with a keyring running.")
+            .arg(*folder);
+    refreshStoredDataNotice();
 }

@@ -1,5 +1,6 @@
-// The notice about stored data: lists that could not be read (said once), and changes that cannot be saved
-// (said while it lasts: the settings domain keeps them and tries again until they are written).
+// The notice about stored data: lists that could not be read and older keys left where they were (said
+// once), and changes that cannot be saved (said while it lasts: the settings domain keeps them and tries
+// again until they are written).
 
 #include "app/ChatViewModel.h"
 
@@ -19,6 +20,8 @@ void ChatViewModel::refreshStoredDataNotice()
     QStringList lines;
     if (m_unreadableDataNotice)
         lines << *m_unreadableDataNotice;
+    if (m_keysLeftBehindNotice)
+        lines << *m_keysLeftBehindNotice;
     const std::optional<QString> saveFailure = m_defaults.writeFailure();
     if (!saveFailure)
         m_saveFailureDismissed = false; // a later failure is told again
@@ -31,6 +34,7 @@ void ChatViewModel::refreshStoredDataNotice()
 void ChatViewModel::dismissStoredDataNotice()
 {
     m_unreadableDataNotice.reset();
+    m_keysLeftBehindNotice.reset();
     m_saveFailureDismissed = m_defaults.writeFailure().has_value();
     refreshStoredDataNotice();
 }

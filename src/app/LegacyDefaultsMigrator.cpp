@@ -2,11 +2,13 @@
 
 #include "core/APIKeyStore.h"
 
+#include <algorithm>
 #include <memory>
 
 const QStringList LegacyDefaultsMigrator::legacyDomainNames{QStringLiteral("Ovri-desktop"),
                                                             QStringLiteral("TavoChat")};
 const QString LegacyDefaultsMigrator::doneKey = QStringLiteral("legacy_defaults_migration_done_v1");
+const QString LegacyDefaultsMigrator::keysLeftBehindKey = QStringLiteral("legacy_keys_left_behind_in");
 
 namespace {
 const QString conversationsKey = QStringLiteral("tavo_conversations");
@@ -19,35 +21,81 @@ std::optional<QByteArray> storedJson(const UserDefaults &domain, const QString &
     return domain.data(key);
 }
 
-// The first older domain that holds conversations.
-std::unique_ptr<UserDefaults> chooseSourceDomain()
+bool isKeyEntry(const QString &key)
 {
-    for (const QString &name : LegacyDefaultsMigrator::legacyDomainNames) {
-        auto domain = UserDefaults::olderDomain(name);
-        if (domain && !LegacyDefaultsMigrator::jsonArrayIsEmptyOrMissing(storedJson(*domain, conversationsKey)))
-            return domain;
-    }
-    return nullptr;
+    return key.startsWith(legacyKeyPrefix);
 }
 
-// An older key in the clear goes straight to the credential store when it has nothing for the account yet
-// (a key there already is the user's current one). Returns false when the value must be copied as it is.
+// A key entry that holds a secret (anything else under that name is no key and is left alone).
+bool holdsSecret(const UserDefaults &domain, const QString &key)
+{
+    return isKeyEntry(key) && !domain.value(key).toString().isEmpty();
+}
+
+bool holdsSecrets(const UserDefaults &domain)
+{
+    const QStringList keys = domain.keys();
+    return std::any_of(keys.cbegin(), keys.cend(), [&](const QString &key) { return holdsSecret(domain, key); });
+}
+
+// The name of the first older domain that holds conversations.
+std::optional<QString> chooseSourceDomain()
+{
+    for (const QString &name : LegacyDefaultsMigrator::legacyDomainNames) {
+        const auto domain = UserDefaults::olderDomain(name);
+        if (domain && !LegacyDefaultsMigrator::jsonArrayIsEmptyOrMissing(storedJson(*domain, conversationsKey)))
+            return name;
+    }
+    return std::nullopt;
+}
+
+// Every setting but the keys, without overwriting anything the user has here.
+void copySettings(const UserDefaults &source, UserDefaults &defaults)
+{
+    for (const QString &key : source.keys()) {
+        if (isKeyEntry(key))
+            continue;
+        const QByteArray value = source.data(key);
+        const auto own = storedJson(defaults, key);
+        const bool replacesEmptyList = own && LegacyDefaultsMigrator::jsonArrayIsEmptyOrMissing(own)
+                                       && !LegacyDefaultsMigrator::jsonArrayIsEmptyOrMissing(value);
+        if (!own || replacesEmptyList)
+            defaults.setData(key, value);
+    }
+}
+
+// An older key goes to the credential store when it has nothing for the account yet; a key there already is
+// the user's current one, which the older value must not replace. True when the older value is no longer
+// needed.
 bool movedToCredentialStore(const QString &key, const UserDefaults &source, CredentialStore &store)
 {
-    if (!key.startsWith(legacyKeyPrefix))
-        return false;
-    const QString secret = source.value(key).toString();
-    if (secret.isEmpty())
-        return false;
     const QString account = key.mid(legacyKeyPrefix.size());
     if (const auto current = store.read(account); current && !current->isEmpty())
         return true;
     try {
-        store.write(account, secret);
+        store.write(account, source.value(key).toString());
         return true;
     } catch (const CredentialStoreError &) {
         return false;
     }
+}
+
+// Moves the keys the named older domain keeps in the clear and removes each moved one from it; forgets the
+// domain once none is left.
+void moveKeysLeftBehind(UserDefaults &defaults, CredentialStore &store)
+{
+    const QString name = defaults.value(LegacyDefaultsMigrator::keysLeftBehindKey).toString();
+    if (name.isEmpty())
+        return;
+    const auto older = UserDefaults::olderDomain(name, UserDefaults::Access::ReadWrite);
+    if (older) {
+        for (const QString &key : older->keys())
+            if (holdsSecret(*older, key) && movedToCredentialStore(key, *older, store))
+                older->remove(key);
+        if (!older->flush() || holdsSecrets(*older))
+            return;
+    }
+    defaults.remove(LegacyDefaultsMigrator::keysLeftBehindKey);
 }
 } // namespace
 
@@ -68,20 +116,25 @@ bool LegacyDefaultsMigrator::jsonArrayIsEmptyOrMissing(const std::optional<QByte
 
 void LegacyDefaultsMigrator::migrateIfNeeded(UserDefaults &defaults, CredentialStore &store)
 {
-    if (defaults.value(doneKey).toBool())
-        return;
-
-    if (jsonArrayIsEmptyOrMissing(storedJson(defaults, conversationsKey))) {
-        if (const auto source = chooseSourceDomain()) {
-            for (const QString &key : source->keys()) {
-                const QByteArray value = source->data(key);
-                const auto own = storedJson(defaults, key);
-                const bool replacesEmptyList =
-                    own && jsonArrayIsEmptyOrMissing(own) && !jsonArrayIsEmptyOrMissing(value);
-                if ((!own && !movedToCredentialStore(key, *source, store)) || replacesEmptyList)
-                    defaults.setData(key, value);
+    if (!defaults.value(doneKey).toBool()) {
+        if (jsonArrayIsEmptyOrMissing(storedJson(defaults, conversationsKey))) {
+            if (const auto sourceName = chooseSourceDomain()) {
+                const auto source = UserDefaults::olderDomain(*sourceName);
+                copySettings(*source, defaults);
+                if (holdsSecrets(*source))
+                    defaults.setValue(keysLeftBehindKey, *sourceName);
             }
         }
+        defaults.setValue(doneKey, true);
     }
-    defaults.setValue(doneKey, true);
+    moveKeysLeftBehind(defaults, store);
+}
+
+std::optional<QString> LegacyDefaultsMigrator::keysLeftBehindIn(const UserDefaults &defaults)
+{
+    const QString name = defaults.value(keysLeftBehindKey).toString();
+    const auto older = name.isEmpty() ? nullptr : UserDefaults::olderDomain(name);
+    if (!older)
+        return std::nullopt;
+    return older->folder();
 }

@@ -146,12 +146,14 @@ UserDefaults::UserDefaults(const QString &folder, QObject *parent)
 
 UserDefaults::~UserDefaults() = default; // the writer writes what is pending before it stops
 
-std::unique_ptr<UserDefaults> UserDefaults::olderDomain(const QString &applicationName)
+std::unique_ptr<UserDefaults> UserDefaults::olderDomain(const QString &applicationName, Access access)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
                            + applicationName + QLatin1Char('/') + domainFolderName;
     if (applicationName.isEmpty() || applicationName.contains(QLatin1Char('/')) || !QFileInfo(folder).isDir())
         return nullptr;
+    if (access == Access::ReadWrite)
+        return std::make_unique<UserDefaults>(folder);
     return std::unique_ptr<UserDefaults>(new UserDefaults(folder, ReadOnly));
 }
 

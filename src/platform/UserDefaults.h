@@ -22,9 +22,12 @@ public:
     explicit UserDefaults(const QString &folder, QObject *parent = nullptr);
     ~UserDefaults() override;
 
-    // The domain of an older application name ($XDG_CONFIG_HOME/<name>/defaults), opened read-only for the
-    // one-time migration; null when that name has none.
-    static std::unique_ptr<UserDefaults> olderDomain(const QString &applicationName);
+    // How an older application name's domain is opened: read-only for the one-time migration, or writable to
+    // take out what must not stay there (keys it kept in the clear, once they are safe elsewhere).
+    enum class Access { ReadOnly, ReadWrite };
+
+    // The domain of an older application name ($XDG_CONFIG_HOME/<name>/defaults); null when that name has none.
+    static std::unique_ptr<UserDefaults> olderDomain(const QString &applicationName, Access access = Access::ReadOnly);
 
     bool contains(const QString &key) const;
     QStringList keys() const;

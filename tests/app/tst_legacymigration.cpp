@@ -1,8 +1,13 @@
+#include "app/ChatViewModel.h"
 #include "app/LegacyDefaultsMigrator.h"
+#include "platform/SecretServiceCredentialStore.h"
+#include "support/SecretTool.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 
+#include <QDirIterator>
 #include <QTest>
+#include <QUuid>
 
 namespace {
 const QString conversations = QStringLiteral("tavo_conversations");
@@ -141,31 +146,80 @@ private slots:
         QVERIFY(!defaults->contains(conversations));
     }
 
-    // Keys an older build kept in its settings go to the credential store rather than into ours in the clear.
-    void olderKeysGoToTheCredentialStore()
+    // Keys an older build kept in its settings go to the credential store, never into ours in the clear, and
+    // leave the older settings once they are safe there. A key the store holds already is the current one.
+    void olderKeysMoveToTheCredentialStore()
     {
         TestEnvironment env;
         env.credentials().write("custom-provider-B", "sk-current");
         fillDomain(env, "TavoChat",
                    {{conversations, someChats},
                     {"api_key_tavodevs-api-key", "\"sk-older\""},
-                    {"api_key_custom-provider-B", "\"sk-stale\""}});
+                    {"api_key_custom-provider-B", "\"sk-stale\""},
+                    {"api_key_blank", "\"\""}});
         auto defaults = env.openDefaults();
         LegacyDefaultsMigrator::migrateIfNeeded(*defaults);
         QCOMPARE(env.credentials().items().value("tavodevs-api-key"), QString("sk-older"));
         QCOMPARE(env.credentials().items().value("custom-provider-B"), QString("sk-current"));
-        QVERIFY(!defaults->contains("api_key_tavodevs-api-key"));
-        QVERIFY(!defaults->contains("api_key_custom-provider-B"));
+        QVERIFY(!env.credentials().items().contains("blank"));
+        for (const QString &key : defaults->keys())
+            QVERIFY2(!key.startsWith("api_key_"), qPrintable(key));
+        QCOMPARE(env.openDefaults("TavoChat")->keys(), (QStringList{"api_key_blank", conversations}));
+        QCOMPARE(LegacyDefaultsMigrator::keysLeftBehindIn(*defaults), std::nullopt);
     }
 
-    void olderKeyIsCopiedWhenTheCredentialStoreRefusesIt()
+    // With no credential store to take them, older keys stay where they were (never copied here in the clear)
+    // and the chat window says so; a later start with the store available moves them.
+    void olderKeysStayWhereTheyWereWithoutAKeyring()
     {
         TestEnvironment env;
         fillDomain(env, "TavoChat", {{conversations, someChats}, {"api_key_tavodevs-api-key", "\"sk-older\""}});
         env.credentials().setRefusesChanges(true);
         auto defaults = env.openDefaults();
         LegacyDefaultsMigrator::migrateIfNeeded(*defaults);
-        QCOMPARE(defaults->value("api_key_tavodevs-api-key"), QJsonValue("sk-older"));
+        QVERIFY(!defaults->contains("api_key_tavodevs-api-key"));
+        QCOMPARE(defaults->data(conversations), someChats);
+        QCOMPARE(env.openDefaults("TavoChat")->value("api_key_tavodevs-api-key"), QJsonValue("sk-older"));
+        const QString olderFolder = env.defaultsFolder("TavoChat");
+        QCOMPARE(LegacyDefaultsMigrator::keysLeftBehindIn(*defaults), olderFolder);
+        {
+            ChatViewModel chat(*defaults, env.dataHome() + "/Ovri");
+            const QString notice = chat.storedDataNotice().value_or(QString());
+            QVERIFY2(notice.contains("API keys saved by an earlier version could not be moved into your system "
+                                       "keyring, so they were not brought over.")
+                         && notice.contains(olderFolder),
+                     qPrintable(notice));
+        }
+
+        env.credentials().setRefusesChanges(false);
+        LegacyDefaultsMigrator::migrateIfNeeded(*defaults);
+        QCOMPARE(env.credentials().items().value("tavodevs-api-key"), QString("sk-older"));
+        QVERIFY(!env.openDefaults("TavoChat")->contains("api_key_tavodevs-api-key"));
+        QCOMPARE(LegacyDefaultsMigrator::keysLeftBehindIn(*defaults), std::nullopt);
+        ChatViewModel chat(*defaults, env.dataHome() + "/Ovri");
+        QVERIFY(!chat.storedDataNotice().value_or(QString()).contains("API keys"));
+    }
+
+    // Through the real Secret Service: the moved key is an item other programs can read, and no file holds it.
+    void olderKeyMovesIntoTheKeyring()
+    {
+        REQUIRE_PRIVATE_KEYRING();
+        TestEnvironment env;
+        SecretServiceCredentialStore keyring;
+        const QString account = "custom-provider-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        const QString key = "sk-older-" + QUuid::createUuid().toString(QUuid::Id128);
+        fillDomain(env, "Ovri-desktop", {{conversations, someChats}, {"api_key_" + account, '"' + key.toUtf8() + '"'}});
+        auto defaults = env.openDefaults();
+        LegacyDefaultsMigrator::migrateIfNeeded(*defaults, keyring);
+        defaults->flush();
+
+        QCOMPARE(secretToolLookup(account), key);
+        for (QDirIterator it(env.root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(!file.readAll().contains(key.toUtf8()), qPrintable(file.fileName()));
+        }
+        keyring.remove(account);
     }
 };
 OVRI_TEST(LegacyMigrationTest);

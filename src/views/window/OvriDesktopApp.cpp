@@ -1,5 +1,6 @@
 #include "views/window/OvriDesktopApp.h"
 
+#include "app/LegacyDefaultsMigrator.h"
 #include "views/controls/SymbolIconProvider.h"
 #include "views/window/AppFocus.h"
 
@@ -25,6 +26,9 @@ OvriDesktopApp::OvriDesktopApp()
 {
     Q_ASSERT(!theApp);
     theApp = this;
+    // Settings of an older installation come over before anything reads settings: the shared stores, the
+    // appearance settings and the chat view model are all first built by the window, which comes later.
+    LegacyDefaultsMigrator::migrateIfNeeded();
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml")); // where the Ovri module lives (not a default in Qt 6.4)
     m_engine.addImageProvider(QStringLiteral("symbols"), new SymbolIconProvider);
 }

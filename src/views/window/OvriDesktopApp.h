@@ -21,7 +21,8 @@ public:
     // created until a view needs one).
     static void prepareProcess();
 
-    // Needs the application object; there is one per process.
+    // Needs the application object; there is one per process. Brings the settings of an older installation
+    // over first, before anything of the application reads settings.
     OvriDesktopApp();
     ~OvriDesktopApp() override;
 
