@@ -26,12 +26,12 @@ void ApprovedConversations::add(Kind kind, const QUuid &conversationId)
     write(kind, ids);
 }
 
-void ApprovedConversations::forget(const QUuid &conversationId)
+void ApprovedConversations::forget(const QSet<QUuid> &conversationIds)
 {
     for (Kind kind : {Kind::run, Kind::desktop}) {
-        QSet<QUuid> ids = read(kind);
-        if (ids.remove(conversationId))
-            write(kind, ids);
+        const QSet<QUuid> ids = read(kind);
+        if (ids.intersects(conversationIds))
+            write(kind, ids - conversationIds);
     }
 }
 

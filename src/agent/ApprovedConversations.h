@@ -19,7 +19,7 @@ public:
     void add(Kind kind, const QUuid &conversationId);
 
     // A deleted chat takes its approvals with it.
-    void forget(const QUuid &conversationId);
+    void forget(const QSet<QUuid> &conversationIds);
     void forgetAll();
 
     static QString defaultsKey(Kind kind);

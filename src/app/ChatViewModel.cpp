@@ -251,6 +251,11 @@ void ChatViewModel::setIsLoadingConversations(bool loading)
     assign(m_isLoadingConversations, loading, &ChatViewModel::isLoadingConversationsChanged);
 }
 
+void ChatViewModel::setChatFileProgress(const std::optional<double> &progress)
+{
+    assign(m_chatFileProgress, progress, &ChatViewModel::chatFileProgressChanged);
+}
+
 QAbstractItemModel *ChatViewModel::messageList() const
 {
     return m_messageList;

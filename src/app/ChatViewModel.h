@@ -13,6 +13,7 @@
 #include "agent/WorkspaceFilesCache.h"
 #include "core/APIModel.h"
 #include "app/AttachmentStore.h"
+#include "app/ChatsFile.h"
 #include "core/CancellationToken.h"
 #include "core/ChatMessage.h"
 #include "core/Conversation.h"
@@ -96,6 +97,8 @@ class ChatViewModel : public QObject {
     Q_PROPERTY(bool isLoadingConversations READ isLoadingConversations NOTIFY isLoadingConversationsChanged)
     // Said once when a stored list could not be read and was kept aside, and while changes cannot be saved.
     Q_PROPERTY(QVariant storedDataNotice READ storedDataNoticeForView NOTIFY storedDataNoticeChanged)
+    // How far the running import or export of a chats file got, from 0 to 1; undefined while none runs.
+    Q_PROPERTY(QVariant chatFileProgress READ chatFileProgressForView NOTIFY chatFileProgressChanged)
     // Composed model lists, computed at every read.
     Q_PROPERTY(QList<APIModel> chatModels READ chatModels NOTIFY modelListsChanged)
     Q_PROPERTY(QList<APIModel> imageModels READ imageModels NOTIFY modelListsChanged)
@@ -184,6 +187,7 @@ public:
     void setContextLimitTokens(const std::optional<int> &tokens);
     const std::optional<QString> &storedDataNotice() const { return m_storedDataNotice; }
     bool isLoadingConversations() const { return m_isLoadingConversations; }
+    const std::optional<double> &chatFileProgress() const { return m_chatFileProgress; }
     Q_INVOKABLE void dismissStoredDataNotice();
 
     // ---- Conversation lists (computed at every read, never cached) ----------------------------------
@@ -234,13 +238,16 @@ public:
 
     // ---- Export and import ----------------------------------------------------------------------------
 
+    // Files are read, decoded, encoded and written off the main thread, one import or export at a time;
+    // chatFileProgress follows them. An import adds the chats of the file that are new to the store, all
+    // at once when the whole file is decoded; chats the store could not keep are refused, each with its
+    // reason, and a file too large or not an export is refused as a whole.
     std::optional<QByteArray> exportAllConversationsJSON() const;
-    // The number of conversations added; 0 for a file that holds none that are new or is not an export.
-    int importConversations(const QByteArray &data);
+    QCoro::Task<ChatsFile::ImportResult> importConversations(QString path);
     static std::optional<QByteArray> exportConversationJSON(const Conversation &conversation);
     static QString exportConversationMarkdown(const Conversation &conversation);
     // Writes all chats to `path` atomically; the error text on failure.
-    std::optional<QString> exportAllConversations(const QString &path) const;
+    QCoro::Task<std::optional<QString>> exportAllConversations(QString path);
 
     // ---- Composer attachments -------------------------------------------------------------------------
 
@@ -408,6 +415,7 @@ signals:
     void isLoadingConversationsChanged();
     // Once, when the stored chats have been read and are shown.
     void conversationsLoaded();
+    void chatFileProgressChanged();
     // A source of the composed model lists changed.
     void modelListsChanged();
 
@@ -440,6 +448,9 @@ private:
     void setGenerationTask(const std::optional<CancellationToken> &task);
     // Composes the notice of unreadable lists and of changes that cannot be saved.
     void refreshStoredDataNotice();
+    void setChatFileProgress(const std::optional<double> &progress);
+    // Export and import work on every stored chat, so they wait until those have been read.
+    QCoro::Task<void> untilConversationsLoaded();
 
     // Store steps.
     // A change of the chat list, written as a function of the list so that it can be replayed.
@@ -506,6 +517,7 @@ private:
     QVariant selectedWorkspacePathForView() const;
     QVariant contextLimitTokensForView() const;
     QVariant storedDataNoticeForView() const;
+    QVariant chatFileProgressForView() const;
 
     UserDefaults &m_defaults;
     const QString m_dataFolder;
@@ -557,6 +569,7 @@ private:
     std::optional<QString> m_unreadableDataNotice; // said once, until dismissed
     std::optional<QString> m_keysLeftBehindNotice;  // said once, until dismissed
     bool m_saveFailureDismissed = false;           // until the next successful save
+    std::optional<double> m_chatFileProgress;
 
     ModelSources m_modelSources;
     TavoAPIService m_apiService; // keeps no state

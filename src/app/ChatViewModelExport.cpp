@@ -1,33 +1,49 @@
 #include "app/ChatViewModel.h"
 
-#include "platform/AtomicFile.h"
+#include "agent/ConfirmationGates.h"
 
+#include <QCoroFuture>
+#include <QCoroSignal>
+#include <QPointer>
 #include <QSet>
+#include <QTimer>
+#include <QtConcurrent>
+#include <atomic>
 
 namespace {
 
-QByteArray exportJson(const QJsonValue &value)
+const QString busyText = QStringLiteral("Another import or export of chats is still running.");
+
+ChatsFile::ImportResult wholeFileRefused(const QString &reason)
 {
-    // QJsonObject keeps its keys sorted, so every object is written in ascending key order.
-    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Indented)
-                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Indented);
+    return ChatsFile::ImportResult{.added = 0, .refused = {}, .error = reason};
 }
 
-// The conversations of an export file: an array of them, or the single one the share sheet saves.
-std::optional<QList<Conversation>> decodeExport(const QByteArray &data)
-{
-    try {
-        return JsonFields::decodeList<Conversation>(data, DateForm::Iso8601);
-    } catch (const DecodeError &) {
+// Carries a worker's progress over to the main thread while it lives: the worker stores the latest figure
+// through `reporter()`, a timer on the main thread shows it; when it goes, so does the figure.
+class ProgressRelay {
+public:
+    explicit ProgressRelay(std::function<void(std::optional<double>)> show) : m_show(std::move(show))
+    {
+        m_show(0.0);
+        m_timer.setInterval(100);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_show(m_fraction->load()); });
+        m_timer.start();
     }
-    try {
-        const QJsonDocument document = QJsonDocument::fromJson(data);
-        if (document.isObject())
-            return QList<Conversation>{fromJson<Conversation>(document.object(), DateForm::Iso8601)};
-    } catch (const DecodeError &) {
+    ~ProgressRelay() { m_show(std::nullopt); }
+    ProgressRelay(const ProgressRelay &) = delete;
+    ProgressRelay &operator=(const ProgressRelay &) = delete;
+
+    ChatsFile::Progress reporter() const
+    {
+        return [fraction = m_fraction](double value) { fraction->store(value); };
     }
-    return std::nullopt;
-}
+
+private:
+    std::function<void(std::optional<double>)> m_show;
+    std::shared_ptr<std::atomic<double>> m_fraction = std::make_shared<std::atomic<double>>(0.0);
+    QTimer m_timer;
+};
 
 // The conversations of `imported` whose ids are not in `present` (nor earlier in `imported`).
 QList<Conversation> conversationsNotIn(const QList<Conversation> &present, const QList<Conversation> &imported)
@@ -49,12 +65,12 @@ QList<Conversation> conversationsNotIn(const QList<Conversation> &present, const
 
 std::optional<QByteArray> ChatViewModel::exportAllConversationsJSON() const
 {
-    return exportJson(JsonFields::arrayOf(m_conversations, DateForm::Iso8601));
+    return ChatsFile::encode(m_conversations);
 }
 
 std::optional<QByteArray> ChatViewModel::exportConversationJSON(const Conversation &conversation)
 {
-    return exportJson(toJson(conversation, DateForm::Iso8601));
+    return ChatsFile::encode(conversation);
 }
 
 QString ChatViewModel::exportConversationMarkdown(const Conversation &conversation)
@@ -69,23 +85,60 @@ QString ChatViewModel::exportConversationMarkdown(const Conversation &conversati
     return lines.join(QLatin1Char('\n'));
 }
 
-std::optional<QString> ChatViewModel::exportAllConversations(const QString &path) const
+QCoro::Task<void> ChatViewModel::untilConversationsLoaded()
 {
-    const auto json = exportAllConversationsJSON();
-    if (!json)
-        return QStringLiteral("The chats could not be encoded.");
-    return AtomicFile::write(path, *json, AtomicFile::Access::usual);
+    if (!m_isLoadingConversations)
+        co_return;
+    auto loaded = qCoro(this, &ChatViewModel::conversationsLoaded);
+    co_await loaded;
 }
 
-int ChatViewModel::importConversations(const QByteArray &data)
+QCoro::Task<std::optional<QString>> ChatViewModel::exportAllConversations(QString path)
 {
-    const auto imported = decodeExport(data);
-    if (!imported)
-        return 0;
-    const QList<Conversation> added = conversationsNotIn(m_conversations, *imported);
-    if (added.isEmpty())
-        return 0;
-    // Replayed on the stored list when it is still loading, where some may turn out to be present already.
-    editConversations([added](QList<Conversation> &list) { list.append(conversationsNotIn(list, added)); });
-    return int(added.size());
+    if (m_chatFileProgress)
+        co_return busyText;
+    const QPointer<ChatViewModel> self(this);
+    const ProgressRelay progress([self](std::optional<double> value) {
+        if (self)
+            self->setChatFileProgress(value);
+    });
+    co_await untilConversationsLoaded();
+    // The list's data is shared with the worker, not copied; later changes here detach from it.
+    const QList<Conversation> chats = m_conversations;
+    // Named before it is awaited: GCC 12 mishandles temporaries inside a co_await expression.
+    QFuture<std::optional<QString>> written = QtConcurrent::run([chats, path, report = progress.reporter()] {
+        return ChatsFile::write(path, chats, report);
+    });
+    co_return co_await written;
+}
+
+QCoro::Task<ChatsFile::ImportResult> ChatViewModel::importConversations(QString path)
+{
+    if (m_chatFileProgress)
+        co_return wholeFileRefused(busyText);
+    const QPointer<ChatViewModel> self(this);
+    const ProgressRelay progress([self](std::optional<double> value) {
+        if (self)
+            self->setChatFileProgress(value);
+    });
+    QFuture<std::variant<ChatsFile::Decoded, QString>> read =
+        QtConcurrent::run([path, report = progress.reporter()] { return ChatsFile::read(path, report); });
+    auto outcome = co_await read;
+    if (!self)
+        co_return ChatsFile::ImportResult{};
+    if (const QString *error = std::get_if<QString>(&outcome))
+        co_return wholeFileRefused(*error);
+    co_await untilConversationsLoaded(); // which chats are new is known only against every stored one
+
+    const ChatsFile::Decoded &decoded = std::get<ChatsFile::Decoded>(outcome);
+    const QList<Conversation> added = conversationsNotIn(m_conversations, decoded.chats);
+    if (!added.isEmpty()) {
+        // A chat new to the store was allowed nothing here, whatever an earlier copy of it was allowed.
+        QSet<QUuid> addedIds;
+        for (const Conversation &conversation : added)
+            addedIds.insert(conversation.id);
+        m_confirmationGates->approvals().forget(addedIds);
+        editConversations([added](QList<Conversation> &list) { list.append(added); });
+    }
+    co_return ChatsFile::ImportResult{.added = int(added.size()), .refused = decoded.refused, .error = std::nullopt};
 }

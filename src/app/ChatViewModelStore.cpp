@@ -16,9 +16,13 @@ const QString newChatTitle = QStringLiteral("New chat");
 const QString olderMessagesKey = QStringLiteral("chat_messages");
 constexpr qsizetype titleLength = 42; // user-perceived characters
 
+// Every line end (LF, CR LF or a lone CR) becomes one space.
 QString trimmedTitle(QString text)
 {
-    return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed();
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '))
+        .trimmed();
 }
 
 qsizetype indexOfConversation(const QList<Conversation> &conversations, const QUuid &id)
@@ -228,6 +232,8 @@ void ChatViewModel::stopSendBeforeLeavingChat()
     // The user leaves: what the reply received shows at once, so it is saved with the chat it belongs to.
     if (m_typewriter)
         m_typewriter->cancel();
+    // The chat the user turns to is ready at once; the stopped send unwinds in its own chat.
+    setIsGenerating(false);
 }
 
 void ChatViewModel::resetOpenChat()
@@ -251,7 +257,6 @@ void ChatViewModel::startNewChat(const std::optional<QUuid> &projectId)
     saveMessages();
     setMessages({});
     resetComposer();
-    setIsGenerating(false);
     setCurrentConversationId(std::nullopt);
     m_pendingProjectId = projectId;
     resetWorkspace();
@@ -294,7 +299,7 @@ void ChatViewModel::deleteConversation(const QUuid &conversationId)
         stopSendBeforeLeavingChat();
         resetOpenChat();
     }
-    m_confirmationGates->approvals().forget(conversationId);
+    m_confirmationGates->approvals().forget({conversationId});
     editConversations([conversationId](QList<Conversation> &list) {
         list.removeIf([&](const Conversation &c) { return c.id == conversationId; });
     });
@@ -310,8 +315,16 @@ void ChatViewModel::deleteAllUnfiledConversations()
             resetOpenChat();
         }
     }
-    editConversations([ids](QList<Conversation> &list) {
-        list.removeIf([&](const Conversation &c) { return isUnfiled(c, ids); });
+    // The chats deleted are those unfiled when the edit applies (it is applied again to the stored list
+    // when that is still loading), and their approvals go with them.
+    editConversations([ids, &approvals = m_confirmationGates->approvals()](QList<Conversation> &list) {
+        QSet<QUuid> deleted;
+        for (const Conversation &conversation : std::as_const(list)) {
+            if (isUnfiled(conversation, ids))
+                deleted.insert(conversation.id);
+        }
+        approvals.forget(deleted);
+        list.removeIf([&](const Conversation &c) { return deleted.contains(c.id); });
     });
 }
 

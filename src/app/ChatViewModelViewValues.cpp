@@ -81,3 +81,8 @@ QVariant ChatViewModel::storedDataNoticeForView() const
 {
     return of(m_storedDataNotice);
 }
+
+QVariant ChatViewModel::chatFileProgressForView() const
+{
+    return of(m_chatFileProgress);
+}

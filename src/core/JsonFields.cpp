@@ -9,6 +9,34 @@ namespace {
 // 2001-01-01T00:00:00Z in milliseconds since the Unix epoch.
 constexpr qint64 referenceDateMSecs = 978307200000;
 
+// The instants a document may hold, the same in both date forms, so that whatever one form reads the
+// other can write and read back: from the start of year 1 (ISO 8601 text has four-digit years) to
+// 10^11 seconds (about 3000 years) after 2001, beyond which the instant is no date anyone wrote.
+constexpr qint64 maxSecondsFromReference = 100'000'000'000;
+constexpr qint64 firstDateMSecs = -62135596800000; // 0001-01-01T00:00:00Z
+constexpr qint64 endDateMSecs = referenceDateMSecs + maxSecondsFromReference * 1000; // excluded
+const QString outOfRangeProblem = QStringLiteral("is not a date between the years 1 and 5169");
+
+bool inDateRange(qint64 msecsSinceEpoch)
+{
+    return msecsSinceEpoch >= firstDateMSecs && msecsSinceEpoch < endDateMSecs;
+}
+
+// The date as it is written: an unset date as the reference date, one outside the range as its nearest end
+// (the last whole second, which ISO 8601 text can carry).
+QDateTime writableDate(const QDateTime &date)
+{
+    const auto utcAt = [](qint64 msecs) { return QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc()); };
+    if (!date.isValid())
+        return utcAt(referenceDateMSecs);
+    const qint64 msecs = date.toMSecsSinceEpoch();
+    if (msecs < firstDateMSecs)
+        return utcAt(firstDateMSecs);
+    if (msecs >= endDateMSecs)
+        return utcAt(endDateMSecs - 1000);
+    return date;
+}
+
 const QString nilUuidText = QStringLiteral("00000000-0000-0000-0000-000000000000");
 
 [[noreturn]] void fail(const QString &key, const QString &problem)
@@ -180,28 +208,32 @@ QString uuidText(const QUuid &uuid)
 
 QJsonValue dateValue(const QDateTime &date, DateForm form)
 {
+    const QDateTime writable = writableDate(date);
     if (form == DateForm::SecondsSince2001)
-        return double(date.toMSecsSinceEpoch() - referenceDateMSecs) / 1000.0;
-    return date.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
+        return double(writable.toMSecsSinceEpoch() - referenceDateMSecs) / 1000.0;
+    return writable.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
 }
 
 QDateTime dateFromValue(const QJsonValue &value, DateForm form, const QString &key)
 {
+    QDateTime date;
     if (form == DateForm::SecondsSince2001) {
         const double seconds = doubleFrom(value, key);
-        // Beyond ±10^11 seconds (about 3000 years) the instant is no date anyone wrote.
-        if (!(qAbs(seconds) < 1e11))
-            fail(key, QStringLiteral("is not a date"));
-        return QDateTime::fromMSecsSinceEpoch(referenceDateMSecs + qRound64(seconds * 1000.0), QTimeZone::utc());
+        if (!(qAbs(seconds) < double(maxSecondsFromReference)))
+            fail(key, outOfRangeProblem);
+        date = QDateTime::fromMSecsSinceEpoch(referenceDateMSecs + qRound64(seconds * 1000.0), QTimeZone::utc());
+    } else {
+        // Whole seconds only, with "Z" or a numeric offset; fractions are refused.
+        static const QRegularExpression isoDate(
+            QStringLiteral(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(Z|[+-]\d{2}:\d{2})$)"));
+        const QString text = stringFrom(value, key);
+        date = isoDate.match(text).hasMatch() ? QDateTime::fromString(text, Qt::ISODate).toUTC() : QDateTime();
+        if (!date.isValid())
+            fail(key, QStringLiteral("is not an ISO 8601 date"));
     }
-    // Whole seconds only, with "Z" or a numeric offset; fractions are refused.
-    static const QRegularExpression isoDate(
-        QStringLiteral(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(Z|[+-]\d{2}:\d{2})$)"));
-    const QString text = stringFrom(value, key);
-    const QDateTime date = isoDate.match(text).hasMatch() ? QDateTime::fromString(text, Qt::ISODate) : QDateTime();
-    if (!date.isValid())
-        fail(key, QStringLiteral("is not an ISO 8601 date"));
-    return date.toUTC();
+    if (!inDateRange(date.toMSecsSinceEpoch()))
+        fail(key, outOfRangeProblem);
+    return date;
 }
 
 void insertOptional(QJsonObject &object, const QString &key, const std::optional<QString> &value)

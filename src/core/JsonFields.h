@@ -94,6 +94,9 @@ QList<T> decodeList(const QByteArray &json, DateForm form)
 
 // Scalars as they are written.
 QString uuidText(const QUuid &uuid);
+// Both date forms read and write the same instants, from year 1 to year 5169; a date outside them is
+// refused by the readers and written as the nearest one inside (an unset date as 2001-01-01), so
+// nothing is ever written that cannot be read back.
 QJsonValue dateValue(const QDateTime &date, DateForm form);
 QDateTime dateFromValue(const QJsonValue &value, DateForm form, const QString &key);
 

@@ -238,7 +238,7 @@ private slots:
             approvals.add(ApprovedConversations::Kind::run, chat);
             approvals.add(ApprovedConversations::Kind::desktop, chat);
         }
-        approvals.forget(a);
+        approvals.forget({a});
         QVERIFY(!approvals.contains(ApprovedConversations::Kind::run, a));
         QVERIFY(!approvals.contains(ApprovedConversations::Kind::desktop, a));
         QVERIFY(approvals.contains(ApprovedConversations::Kind::run, b));

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/ChatViewModel.h"
+#include "support/TaskRunner.h"
 #include "support/TestEnvironment.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <memory>
 
 // A chat view model on private settings and data folders, with a restart that reopens both as a new
@@ -42,6 +45,17 @@ public:
 
     QJsonArray storedArray(const QString &key) { return QJsonDocument::fromJson(stored(key)).array(); }
 
+    // Imports a file holding `data`, as the import action of the privacy page does.
+    ChatsFile::ImportResult import(const QByteArray &data)
+    {
+        const QString path = m_files.filePath(QStringLiteral("import-%1.json").arg(++m_fileCount));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+            qFatal("could not write the file to import");
+        file.close();
+        return TaskRunner::run(m_viewModel->importConversations(path));
+    }
+
 private:
     void open(bool waitForChats = true)
     {
@@ -52,6 +66,8 @@ private:
     }
 
     TestEnvironment m_env;
+    QTemporaryDir m_files;
+    int m_fileCount = 0;
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<ChatViewModel> m_viewModel;
 };

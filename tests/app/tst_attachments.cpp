@@ -198,7 +198,7 @@ private slots:
             "updatedAt":"2024-01-01T00:00:00Z","hasUnread":false,"messages":[{"id":"5B0D5C2E-8D36-4D8A-9E0D-2F9A1D6C7E11",
             "content":"see","isUser":true,"timestamp":"2024-01-01T00:00:00Z","isError":false,"generatedTokenCount":0,
             "attachments":[{"id":"5B0D5C2E-8D36-4D8A-9E0D-2F9A1D6C7E12","fileName":"s.png","kind":"image","storedFileName":"../secret.png"}]}]}])";
-        QCOMPARE(f.vm().importConversations(file), 1);
+        QCOMPARE(f.import(file).added, 1);
         const MessageAttachment attachment = f.vm().conversations().first().messages.first().attachments.first();
         QCOMPARE(attachment.storedFileName, QStringLiteral("../secret.png")); // kept as imported, never followed
         QVERIFY(f.vm().attachmentStore().loadImage(attachment).isNull());

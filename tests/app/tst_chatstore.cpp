@@ -83,6 +83,8 @@ private slots:
         QTest::newRow("first user text wins") << QList<ChatMessage>{replyMessage("Hi"), userMessage(""), userMessage("Question")} << "Question";
         QTest::newRow("no user text") << QList<ChatMessage>{replyMessage("Welcome\nback"), userMessage("")} << "Welcome back";
         QTest::newRow("no text") << QList<ChatMessage>{replyMessage(""), userMessage("")} << "New chat";
+        QTest::newRow("CR LF line ends") << QList<ChatMessage>{userMessage("Fix this\r\nplease\r\n")} << "Fix this please";
+        QTest::newRow("lone CR line ends") << QList<ChatMessage>{userMessage("one\rtwo")} << "one two";
         QTest::newRow("only spaces") << QList<ChatMessage>{userMessage(" \n ")} << "New chat";
     }
 
@@ -176,6 +178,36 @@ private slots:
         f.restart();
         QVERIFY(f.vm().conversations().isEmpty());
         QCOMPARE(f.vm().projects().size(), 1);
+    }
+
+    void deletedChatsTakeTheirApprovalsAlong()
+    {
+        using Kind = ApprovedConversations::Kind;
+        ChatStoreFixture f;
+        ChatViewModel &vm = f.vm();
+        const Project project = vm.createProject("P");
+        vm.startNewChat(project.id);
+        send(vm, "filed");
+        const QUuid filed = *vm.currentConversationId();
+        vm.startNewChat();
+        send(vm, "unfiled");
+        const QUuid unfiled = *vm.currentConversationId();
+        ApprovedConversations &approvals = vm.confirmationGates().approvals();
+        for (const QUuid &chat : {filed, unfiled}) {
+            approvals.add(Kind::run, chat);
+            approvals.add(Kind::desktop, chat);
+        }
+        const QByteArray exported = *vm.exportAllConversationsJSON();
+
+        vm.deleteAllUnfiledConversations();
+        QVERIFY(!approvals.contains(Kind::run, unfiled) && !approvals.contains(Kind::desktop, unfiled));
+        QVERIFY(approvals.contains(Kind::run, filed) && approvals.contains(Kind::desktop, filed));
+
+        // A chat brought back by an import is asked again, even where an earlier version left its approval behind.
+        approvals.add(Kind::desktop, unfiled);
+        QCOMPARE(f.import(exported).added, 1);
+        QVERIFY(!approvals.contains(Kind::run, unfiled) && !approvals.contains(Kind::desktop, unfiled));
+        QVERIFY(approvals.contains(Kind::run, filed));
     }
 
     void switchingChats()

@@ -2,6 +2,8 @@
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -64,7 +66,7 @@ private slots:
         f.vm().setConversations(sampleChats(QUuid::createUuid()));
         QTemporaryDir folder;
         const QString path = folder.filePath("chats.json");
-        QCOMPARE(f.vm().exportAllConversations(path), std::nullopt);
+        QCOMPARE(TaskRunner::run(f.vm().exportAllConversations(path)), std::nullopt);
 
         QProcess python;
         python.start("python3", {"-c", pythonCheck, path});
@@ -87,11 +89,10 @@ private slots:
         const QList<Conversation> chats = sampleChats(missingProject);
         source.vm().setConversations(chats);
         const QByteArray file = *source.vm().exportAllConversationsJSON();
-        QCOMPARE(source.vm().importConversations(file), 0); // all present already
+        QCOMPARE(source.import(file).added, 0); // all present already
 
         ChatStoreFixture target;
-        QSignalSpy written(&target.vm(), &ChatViewModel::conversationsChanged);
-        QCOMPARE(target.vm().importConversations(file), 2);
+        QCOMPARE(target.import(file).added, 2);
         QCOMPARE(target.vm().conversations(), chats);
         QCOMPARE(target.vm().conversations().first().projectId, missingProject); // kept as in the file
         QCOMPARE(target.vm().sortedConversations().first().title, QStringLiteral("Empty")); // by updatedAt
@@ -104,19 +105,23 @@ private slots:
     {
         QTest::addColumn<QString>("form");
         QTest::addColumn<int>("added");
-        QTest::newRow("one chat object") << "single" << 1;
-        QTest::newRow("one new, one present") << "mixed" << 1;
-        QTest::newRow("same id twice in the file") << "twice" << 1;
-        QTest::newRow("store form with number dates") << "store" << 0;
-        QTest::newRow("fractional seconds") << "fraction" << 0;
-        QTest::newRow("not JSON") << "garbage" << 0;
-        QTest::newRow("array with a broken chat") << "broken" << 0;
+        QTest::addColumn<int>("refused");
+        QTest::addColumn<bool>("wholeFileRefused");
+        QTest::newRow("one chat object") << "single" << 1 << 0 << false;
+        QTest::newRow("one new, one present") << "mixed" << 1 << 0 << false;
+        QTest::newRow("same id twice in the file") << "twice" << 1 << 0 << false;
+        QTest::newRow("store form with number dates") << "store" << 0 << 1 << false;
+        QTest::newRow("fractional seconds") << "fraction" << 0 << 1 << false;
+        QTest::newRow("not JSON") << "garbage" << 0 << 0 << true;
+        QTest::newRow("array with a broken chat") << "broken" << 1 << 1 << false;
     }
 
     void importMerges()
     {
         QFETCH(QString, form);
         QFETCH(int, added);
+        QFETCH(int, refused);
+        QFETCH(bool, wholeFileRefused);
         ChatStoreFixture f;
         const QList<Conversation> chats = sampleChats(QUuid::createUuid());
         f.vm().setConversations({chats[0]});
@@ -137,12 +142,129 @@ private slots:
         else
             data = "[" + *ChatViewModel::exportConversationJSON(fresh) + R"(,{"id":"x"}])";
 
-        QCOMPARE(f.vm().importConversations(data), added);
+        const ChatsFile::ImportResult result = f.import(data);
+        QCOMPARE(result.added, added);
+        QCOMPARE(result.refused.size(), refused);
+        QCOMPARE(result.error.has_value(), wholeFileRefused);
         QCOMPARE(f.vm().conversations().size(), 1 + added);
         if (added)
             QCOMPARE(f.vm().conversations().last(), fresh);
         else
             QCOMPARE(f.stored("tavo_conversations"), QByteArray()); // nothing written
+    }
+
+    // Whatever the import takes in, the store reads back at the next launch: a chat it could not keep is
+    // refused, naming its place, its title, the message and the field at fault, and the rest come in.
+    void chatsTheStoreCouldNotKeepAreRefused_data()
+    {
+        QTest::addColumn<QString>("field"); // a key of the chat, or "message." and a key of its first message
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("reason"); // empty: the chat comes in
+        const QString chat = "Chat 2 (\"Empty\")";
+        const QString outOfRange = "is not a date between the years 1 and 5169";
+        QTest::newRow("year 9999") << "updatedAt" << QJsonValue("9999-12-31T23:59:59Z")
+                                   << chat + ": \"updatedAt\": " + outOfRange;
+        QTest::newRow("year 10000 by its offset") << "createdAt" << QJsonValue("9999-12-31T23:59:59-01:00")
+                                                  << chat + ": \"createdAt\": " + outOfRange;
+        QTest::newRow("year 0 by its offset") << "createdAt" << QJsonValue("0001-01-01T00:00:00+01:00")
+                                              << chat + ": \"createdAt\": " + outOfRange;
+        QTest::newRow("year 0000") << "message.timestamp" << QJsonValue("0000-01-01T00:00:00Z")
+                                   << chat + ", message 1: \"timestamp\": is not an ISO 8601 date";
+        QTest::newRow("first day of year 1") << "createdAt" << QJsonValue("0001-01-01T00:00:00Z") << QString();
+        QTest::newRow("last whole second") << "updatedAt" << QJsonValue("5169-11-16T09:46:39Z") << QString();
+        QTest::newRow("huge token count") << "message.generatedTokenCount" << QJsonValue(1e30)
+                                          << chat + ", message 1: \"generatedTokenCount\": is not a 64-bit integer";
+        QTest::newRow("largest memory figure") << "message.localMemoryBytes"
+                                               << QJsonValue(qint64(9223372036854775807)) << QString();
+        QTest::newRow("memory figure past 64 bits") << "message.localMemoryBytes" << QJsonValue(1e19)
+                                                    << chat + ", message 1: \"localMemoryBytes\": is not a 64-bit integer";
+        QTest::newRow("flag as text") << "message.isUser" << QJsonValue("yes")
+                                      << chat + ", message 1: \"isUser\": is not a Boolean";
+        QTest::newRow("title as number") << "title" << QJsonValue(42) << "Chat 2: \"title\": is not a string";
+    }
+
+    void chatsTheStoreCouldNotKeepAreRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, reason);
+        const QList<Conversation> chats = sampleChats(QUuid::createUuid());
+        QJsonObject edited = toJson(chats[1], DateForm::Iso8601);
+        if (field.startsWith("message.")) {
+            QJsonArray messages = edited["messages"].toArray();
+            QJsonObject first = messages[0].toObject();
+            first[field.mid(8)] = value;
+            messages[0] = first;
+            edited["messages"] = messages;
+        } else {
+            edited[field] = value;
+        }
+        const QByteArray file = QJsonDocument(QJsonArray{toJson(chats[0], DateForm::Iso8601), edited}).toJson();
+
+        ChatStoreFixture f;
+        const ChatsFile::ImportResult result = f.import(file);
+        QCOMPARE(result.error, std::nullopt);
+        QCOMPARE(result.refused, reason.isEmpty() ? QStringList() : QStringList{reason});
+        QCOMPARE(result.added, reason.isEmpty() ? 2 : 1);
+        const QList<Conversation> imported = f.vm().conversations();
+        f.restart();
+        QCOMPARE(f.vm().storedDataNotice(), std::nullopt); // nothing was kept aside
+        QCOMPARE(f.vm().conversations(), imported);
+    }
+
+    void tooLargeAFileIsRefusedBeforeItIsRead()
+    {
+        ChatStoreFixture f;
+        QTemporaryDir folder;
+        QFile file(folder.filePath("huge.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(ChatsFile::importLimitBytes + 1)); // a sparse file: no data is written
+        file.close();
+        const ChatsFile::ImportResult result = TaskRunner::run(f.vm().importConversations(file.fileName()));
+        QCOMPARE(result.error, "This file is too large to import (257 MB). Files of up to 256 MB can be imported.");
+        QCOMPARE(result.added, 0);
+        QVERIFY(f.vm().conversations().isEmpty());
+        QCOMPARE(f.vm().chatFileProgress(), std::nullopt);
+    }
+
+    void decodingAndEncodingTellTheirProgress()
+    {
+        QList<Conversation> chats;
+        for (int i = 0; i < 20; ++i)
+            chats << sampleChats(QUuid()).first();
+        QList<double> encoded, decoded;
+        const QByteArray file = ChatsFile::encode(chats, [&](double value) { encoded << value; });
+        QCOMPARE(ChatsFile::decode(file, [&](double value) { decoded << value; })->chats, chats);
+        for (const QList<double> &steps : {encoded, decoded}) {
+            QVERIFY(steps.size() > 20);
+            QVERIFY(std::is_sorted(steps.begin(), steps.end()));
+            QVERIFY(steps.first() > 0);
+            QCOMPARE(steps.last(), 1.0);
+        }
+    }
+
+    void oneImportOrExportRunsAtATime()
+    {
+        ChatStoreFixture source;
+        source.vm().setConversations(sampleChats(QUuid()));
+        QTemporaryDir folder;
+        const QString path = folder.filePath("chats.json");
+        QCOMPARE(TaskRunner::run(source.vm().exportAllConversations(path)), std::nullopt);
+
+        ChatStoreFixture f;
+        QList<QVariant> shown;
+        QObject::connect(&f.vm(), &ChatViewModel::chatFileProgressChanged, &f.vm(),
+                         [&] { shown << f.vm().property("chatFileProgress"); });
+        QCoro::Task<ChatsFile::ImportResult> first = f.vm().importConversations(path);
+        QCOMPARE(f.vm().chatFileProgress(), 0.0); // the file is read on a worker meanwhile
+        const QString busy = "Another import or export of chats is still running.";
+        QCOMPARE(TaskRunner::run(f.vm().importConversations(path)).error, busy);
+        QCOMPARE(TaskRunner::run(f.vm().exportAllConversations(folder.filePath("other.json"))), busy);
+        QCOMPARE(TaskRunner::run(std::move(first)).added, 2);
+        QCOMPARE(f.vm().chatFileProgress(), std::nullopt);
+        QCOMPARE(shown.first(), QVariant(0.0));
+        QCOMPARE(shown.last(), QVariant()); // undefined once it is over
+        QCOMPARE(f.vm().conversations(), source.vm().conversations());
     }
 
     void markdownOfOneChat()
@@ -159,7 +281,7 @@ private slots:
         ChatStoreFixture f;
         f.vm().setConversations(sampleChats(QUuid()));
         QTemporaryDir folder;
-        const auto error = f.vm().exportAllConversations(folder.filePath("missing/chats.json"));
+        const auto error = TaskRunner::run(f.vm().exportAllConversations(folder.filePath("missing/chats.json")));
         QVERIFY(error.has_value() && !error->isEmpty());
         QVERIFY(QDir(folder.path()).isEmpty());
     }

@@ -469,9 +469,15 @@ private slots:
         const QUuid chatA = *f.chat->currentConversationId();
 
         f.chat->selectConversation(chatB);
-        QTRY_VERIFY(!f.chat->isGenerating());
-        QTest::qWait(100); // the stopped send unwinds
+        QVERIFY(!f.chat->isGenerating()); // ready at once, while the stopped send still unwinds
         QCOMPARE(f.chat->messages(), chatBMessages);
+
+        // Send works in the chat just opened; the stopped send ends in its own chat.
+        f.scriptReply({"Again in B"});
+        f.send("B again");
+        QCOMPARE(kinds(f.chat->messages()), (QStringList{"user", "reply", "user", "reply"}));
+        QCOMPARE(f.chat->messages().last().content, "Again in B");
+        QCOMPARE(*f.chat->currentConversationId(), chatB);
 
         f.chat->selectConversation(chatA);
         const QList<ChatMessage> a = f.chat->messages();

@@ -133,6 +133,47 @@ private slots:
                  at("1970-01-01T00:00:00Z"));
     }
 
+    // Both forms read the same dates, and a date either could not read is written as the nearest one both
+    // can: whatever is written is read back.
+    void datesOutsideTheRangeAreWrittenAtItsEnds_data()
+    {
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<QDateTime>("written");
+        QTest::newRow("year 9999") << at("9999-12-31T23:59:59Z") << at("5169-11-16T09:46:39Z");
+        QTest::newRow("before year 1") << at("0001-01-01T00:00:00Z").addSecs(-1) << at("0001-01-01T00:00:00Z");
+        QTest::newRow("unset") << QDateTime() << at("2001-01-01T00:00:00Z");
+        QTest::newRow("inside") << at("5169-11-16T09:46:39Z") << at("5169-11-16T09:46:39Z");
+    }
+
+    void datesOutsideTheRangeAreWrittenAtItsEnds()
+    {
+        QFETCH(QDateTime, date);
+        QFETCH(QDateTime, written);
+        const Project project{QUuid::createUuid(), "p", date};
+        for (const DateForm form : {DateForm::SecondsSince2001, DateForm::Iso8601})
+            QCOMPARE(reencoded(project, form).createdAt, written);
+    }
+
+    void storeDatesOutsideTheRangeAreRefused_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("first day of year 1") << -63113904000.0 << true;
+        QTest::newRow("before year 1") << -63113904001.0 << false;
+        QTest::newRow("last second before 10^11") << 99999999999.0 << true;
+        QTest::newRow("10^11 seconds") << 1e11 << false;
+        QTest::newRow("huge") << 1e300 << false;
+    }
+
+    void storeDatesOutsideTheRangeAreRefused()
+    {
+        QFETCH(double, seconds);
+        QFETCH(bool, read);
+        const QJsonObject project{{"id", QUuid().toString(QUuid::WithoutBraces)}, {"name", "p"}, {"createdAt", seconds}};
+        QCOMPARE(failingKey<Project>(QJsonDocument(project).toJson(), DateForm::SecondsSince2001),
+                 read ? QString() : QString("createdAt"));
+    }
+
     void uuidsAreWrittenUpperCaseAndReadInEitherCase()
     {
         ChatMessage lower = fromJson<ChatMessage>(QJsonDocument::fromJson(message("", "5b0d5c2e-8d36-4d8a-9e0d-2f9a1d6c7e11")).object());
