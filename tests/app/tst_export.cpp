@@ -252,18 +252,21 @@ private slots:
         QCOMPARE(TaskRunner::run(source.vm().exportAllConversations(path)), std::nullopt);
 
         ChatStoreFixture f;
-        QList<QVariant> shown;
-        QObject::connect(&f.vm(), &ChatViewModel::chatFileProgressChanged, &f.vm(),
-                         [&] { shown << f.vm().property("chatFileProgress"); });
-        QCoro::Task<ChatsFile::ImportResult> first = f.vm().importConversations(path);
-        QCOMPARE(f.vm().chatFileProgress(), 0.0); // the file is read on a worker meanwhile
         const QString busy = "Another import or export of chats is still running.";
-        QCOMPARE(TaskRunner::run(f.vm().importConversations(path)).error, busy);
-        QCOMPARE(TaskRunner::run(f.vm().exportAllConversations(folder.filePath("other.json"))), busy);
-        QCOMPARE(TaskRunner::run(std::move(first)).added, 2);
+        QList<QVariant> shown;
+        QObject::connect(&f.vm(), &ChatViewModel::chatFileProgressChanged, &f.vm(), [&] {
+            shown << f.vm().property("chatFileProgress");
+            if (shown.size() > 1)
+                return;
+            // The import has just begun: a second import or an export waits for nothing and is refused.
+            QCOMPARE(TaskRunner::run(f.vm().importConversations(path)).error, busy);
+            QCOMPARE(TaskRunner::run(f.vm().exportAllConversations(folder.filePath("other.json"))), busy);
+        });
+        QCOMPARE(TaskRunner::run(f.vm().importConversations(path)).added, 2);
         QCOMPARE(f.vm().chatFileProgress(), std::nullopt);
         QCOMPARE(shown.first(), QVariant(0.0));
         QCOMPARE(shown.last(), QVariant()); // undefined once it is over
+        QVERIFY(!QFile::exists(folder.filePath("other.json")));
         QCOMPARE(f.vm().conversations(), source.vm().conversations());
     }
 
