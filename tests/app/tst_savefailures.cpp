@@ -42,7 +42,7 @@ private slots:
         const QString picked = writeFile(folder.filePath("notes.txt"), QByteArray(5000, 'n'));
 
         FileSizeLimit limit(smallLimit);
-        const auto exportError = f.vm().exportAllConversations(exportPath);
+        const auto exportError = TaskRunner::run(f.vm().exportAllConversations(exportPath));
         QVERIFY2(exportError && exportError->contains("File too large"), qPrintable(exportError.value_or("saved")));
         TaskRunner::run(f.vm().importAttachment(picked));
         QCOMPARE(f.vm().composerNotice(), "Could not add attachment: File too large");
