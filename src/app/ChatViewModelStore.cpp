@@ -164,6 +164,10 @@ void ChatViewModel::tellAboutKeptAsideLists()
     const auto aboutList = [&](const StoredList &list, const QString &what) -> std::optional<QString> {
         if (const auto &path = list.keptAsidePath())
             return QStringLiteral("Your saved %1 could not be read. They were kept unchanged in %2.").arg(what, *path);
+        if (const auto &failure = list.readFailure())
+            return QStringLiteral("Your saved %1 could not be read: %2. They were left unchanged in %3, and changes "
+                                  "to them are not saved.")
+                .arg(what, *failure, m_defaults.folder());
         // Nothing may replace a value that exists nowhere else: say why changes are not being kept.
         if (list.isRefusingWrites())
             return QStringLiteral("Your saved %1 could not be read, and no copy of them could be made in %2. They "

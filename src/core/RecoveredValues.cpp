@@ -6,6 +6,37 @@
 #include <QDir>
 #include <QFile>
 
+namespace {
+
+bool holdsExactly(const QString &path, const QByteArray &raw)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != raw.size())
+        return false;
+    // In pieces: a copy can be as large as the value itself.
+    constexpr qsizetype pieceSize = 1024 * 1024;
+    for (qsizetype offset = 0; offset < raw.size(); offset += pieceSize) {
+        const QByteArray piece = file.read(pieceSize);
+        if (piece.isEmpty() || QByteArrayView(raw).sliced(offset, piece.size()) != piece)
+            return false;
+    }
+    return true;
+}
+
+// A copy of the same value made before, found by its size first so that only a likely match is read.
+std::optional<QString> earlierCopy(const QString &copies, const QString &key, const QByteArray &raw)
+{
+    const QFileInfoList candidates =
+        QDir(copies).entryInfoList({key + QStringLiteral("-*.json")}, QDir::Files, QDir::Name);
+    for (const QFileInfo &candidate : candidates) {
+        if (candidate.size() == raw.size() && holdsExactly(candidate.filePath(), raw))
+            return candidate.filePath();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 namespace RecoveredValues {
 
 QString folder(const QString &dataFolder)
@@ -13,12 +44,14 @@ QString folder(const QString &dataFolder)
     return dataFolder + QStringLiteral("/Recovered");
 }
 
-std::optional<QString> keepAside(const QString &dataFolder, const QString &key, const QByteArray &raw)
+std::optional<Copy> keepAside(const QString &dataFolder, const QString &key, const QByteArray &raw)
 {
     const QString copies = folder(dataFolder);
     if (!QDir().mkpath(copies))
         return std::nullopt;
     QFile::setPermissions(copies, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (const auto earlier = earlierCopy(copies, key, raw))
+        return Copy{*earlier, false};
 
     const QString stem = copies + QLatin1Char('/') + key + QLatin1Char('-')
                          + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
@@ -28,7 +61,7 @@ std::optional<QString> keepAside(const QString &dataFolder, const QString &key, 
 
     if (AtomicFile::write(path, raw))
         return std::nullopt;
-    return path;
+    return Copy{path, true};
 }
 
 } // namespace RecoveredValues

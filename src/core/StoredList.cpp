@@ -24,18 +24,19 @@ bool StoredList::keepUnreadableAside()
 {
     if (!m_unreadable)
         return true;
-    const auto path = RecoveredValues::keepAside(m_dataFolder, m_key, *m_unreadable);
-    if (!path)
+    const auto copy = RecoveredValues::keepAside(m_dataFolder, m_key, *m_unreadable);
+    if (!copy)
         return false;
-    m_keptAsidePath = path;
+    if (copy->isNew)
+        m_keptAsidePath = copy->path;
     m_unreadable.reset();
     return true;
 }
 
 void StoredList::schedule(std::function<QByteArray()> encode)
 {
-    // An unreadable value that could not be copied aside must not be replaced.
-    if (!keepUnreadableAside())
+    // A value that could not be read, or not copied aside, must not be replaced.
+    if (m_readFailure || !keepUnreadableAside())
         return;
     QMutexLocker locker(&m_mutex);
     m_next = std::move(encode);

@@ -13,7 +13,8 @@
 // One list of records kept as a JSON array under one settings key.
 //
 // Reading decodes the whole list; a value that does not decode is kept aside (RecoveredValues) before
-// anything can replace it, and no write reaches the key until that copy exists.
+// anything can replace it, and no write reaches the key until that copy exists. A value whose file is
+// there but cannot be read at all is never replaced: writes to the key are refused.
 // Writing takes a snapshot of the list (Qt containers share their data until changed, so this is cheap)
 // and encodes it on a worker thread; the newest snapshot wins and older ones not yet encoded are skipped.
 class StoredList {
@@ -25,13 +26,15 @@ public:
 
     bool exists() const { return m_defaults.contains(m_key); }
 
-    // The stored list; nothing when the key is absent or its value does not decode.
+    // The stored list; nothing when the key is absent or its value cannot be read or decoded.
     template <typename T>
     std::optional<QList<T>> read()
     {
         const QByteArray raw = m_defaults.data(m_key);
-        if (raw.isNull())
+        if (raw.isNull()) {
+            m_readFailure = m_defaults.readFailure(m_key);
             return std::nullopt;
+        }
         try {
             return JsonFields::decodeList<T>(raw, DateForm::SecondsSince2001);
         } catch (const DecodeError &) {
@@ -47,10 +50,13 @@ public:
         schedule([records] { return JsonFields::encodeList(records, DateForm::SecondsSince2001, QJsonDocument::Compact); });
     }
 
-    // Where an unreadable value was kept; nothing when every read succeeded.
+    // Where a value that did not decode was kept aside; nothing when every read succeeded, or when the same
+    // value had been kept aside before (the user was told then).
     const std::optional<QString> &keptAsidePath() const { return m_keptAsidePath; }
-    // An unreadable value could not be copied aside yet, so writes to the key are refused for now.
-    bool isRefusingWrites() const { return m_unreadable.has_value(); }
+    // Why the stored value could not be read at all (its file is there); writes to the key are refused.
+    const std::optional<QString> &readFailure() const { return m_readFailure; }
+    // The stored value could not be read, or could not be copied aside yet: writes to the key are refused.
+    bool isRefusingWrites() const { return m_readFailure || m_unreadable; }
 
     // Blocks until every snapshot handed over has reached the settings domain.
     void waitForWrites();
@@ -65,6 +71,7 @@ private:
     const QString m_dataFolder;
     std::optional<QByteArray> m_unreadable; // read but not yet copied aside
     std::optional<QString> m_keptAsidePath;
+    std::optional<QString> m_readFailure;
 
     QThreadPool m_worker;
     QMutex m_mutex;

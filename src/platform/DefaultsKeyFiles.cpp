@@ -4,8 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <QtDebug>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 const QString suffix = QStringLiteral(".json");
@@ -38,21 +42,40 @@ std::optional<QString> DefaultsKeyFiles::keyForFileName(const QString &fileName)
 QStringList DefaultsKeyFiles::keysIn(const QString &folder)
 {
     QStringList keys;
-    for (const QString &name : QDir(folder).entryList({QStringLiteral("*") + suffix}, QDir::Files)) {
+    const auto entries = QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("*") + suffix}, entries)) {
         if (const auto key = keyForFileName(name))
             keys << *key;
     }
     return keys;
 }
 
-std::optional<QByteArray> DefaultsKeyFiles::read(const QString &folder, const QString &key)
+DefaultsKeyFiles::ReadOutcome DefaultsKeyFiles::read(const QString &folder, const QString &key)
 {
-    QFile file(pathOf(folder, key));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "UserDefaults: cannot read" << file.fileName() << file.errorString();
+    const QString path = pathOf(folder, key);
+    const auto unreadable = [&](const QString &reason) {
+        qWarning().noquote() << "UserDefaults: cannot read" << path << reason;
+        return ReadOutcome{.failure = reason};
+    };
+    const QFileInfo entry(path);
+    if (!entry.exists())
+        return {}; // gone
+    if (!entry.isFile())
+        return unreadable(qt_error_string(entry.isDir() ? EISDIR : EINVAL));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QFileInfo::exists(path) ? unreadable(file.errorString()) : ReadOutcome{};
+    QByteArray contents = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return unreadable(file.errorString());
+    return {.contents = std::move(contents)};
+}
+
+std::optional<QString> DefaultsKeyFiles::whyFolderIsUnreadable(const QString &folder)
+{
+    if (::access(QFile::encodeName(folder).constData(), R_OK | X_OK) == 0 || errno == ENOENT)
         return std::nullopt;
-    }
-    return file.readAll();
+    return qt_error_string(errno);
 }
 
 void DefaultsKeyFiles::removeLeftoverTemporaryFiles(const QString &folder)

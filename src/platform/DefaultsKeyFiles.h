@@ -14,10 +14,20 @@ QString fileNameForKey(const QString &key);
 // The key a file name stands for; nothing when the name is not one of ours.
 std::optional<QString> keyForFileName(const QString &fileName);
 
-// The keys that have a file in `folder`, without reading any file; an absent folder holds no keys.
+// The keys that have an entry in `folder` (a file, or something else under a key file's name), without
+// reading any file; an absent folder holds no keys.
 QStringList keysIn(const QString &folder);
-// The contents of the key's file; nothing when it cannot be read (logged) or is gone.
-std::optional<QByteArray> read(const QString &folder, const QString &key);
+
+// What reading a key's file found.
+struct ReadOutcome {
+    std::optional<QByteArray> contents; // nothing when the file is gone or could not be read
+    std::optional<QString> failure;     // why an entry that is there could not be read (logged)
+};
+ReadOutcome read(const QString &folder, const QString &key);
+
+// Why the folder's entries cannot be listed, in the system's words; nothing when they can (or when there
+// is no folder, which holds no keys).
+std::optional<QString> whyFolderIsUnreadable(const QString &folder);
 
 // Deletes the temporary files that a write killed half-way leaves behind.
 void removeLeftoverTemporaryFiles(const QString &folder);

@@ -66,6 +66,7 @@ public:
         }
         // Only the names: a value is read when it is first asked for, so opening costs the same whatever
         // the values hold.
+        folderUnreadable = DefaultsKeyFiles::whyFolderIsUnreadable(folder);
         for (const QString &key : DefaultsKeyFiles::keysIn(folder))
             values.insert(key, std::nullopt);
     }
@@ -87,12 +88,14 @@ public:
             return {}; // removed meanwhile
         if (!it->has_value()) {
             // Nothing was scheduled for the key (a change keeps its value here), so its file is current.
-            const auto read = DefaultsKeyFiles::read(folder, key);
-            if (!read) {
+            auto read = DefaultsKeyFiles::read(folder, key);
+            if (!read.contents) {
+                if (read.failure)
+                    unreadable.insert(key, *read.failure);
                 values.erase(it);
                 return {};
             }
-            *it = *read;
+            *it = std::move(*read.contents);
         }
         return **it;
     }
@@ -111,6 +114,7 @@ public:
         // Memory and disk take changes in the same order: two threads changing one key at once must not
         // leave one value in memory and the other on disk.
         QWriteLocker locker(&lock);
+        unreadable.remove(key); // a new value takes the place of one that could not be read
         if (contents)
             values.insert(key, *contents);
         else if (!values.remove(key))
@@ -122,6 +126,9 @@ public:
     mutable QReadWriteLock lock;
     // Every key of the domain; a value not asked for yet is still only on disk (nothing).
     QHash<QString, std::optional<QByteArray>> values;
+    // Keys whose entry is there but could not be read, with the system's reason.
+    QHash<QString, QString> unreadable;
+    std::optional<QString> folderUnreadable; // the folder's entries could not be listed
     std::unique_ptr<DefaultsWriter> writer; // absent for the read-only domains of older names
 };
 
@@ -205,6 +212,17 @@ void UserDefaults::remove(const QString &key)
 bool UserDefaults::flush()
 {
     return !d->writer || d->writer->flush();
+}
+
+std::optional<QString> UserDefaults::readFailure(const QString &key) const
+{
+    d->contents(key); // reads the key's file unless that happened already
+    QReadLocker locker(&d->lock);
+    if (const auto it = d->unreadable.constFind(key); it != d->unreadable.cend())
+        return *it;
+    if (!d->values.contains(key))
+        return d->folderUnreadable;
+    return std::nullopt;
 }
 
 std::optional<QString> UserDefaults::writeFailure() const

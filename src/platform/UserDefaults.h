@@ -32,10 +32,14 @@ public:
     bool contains(const QString &key) const;
     QStringList keys() const;
 
-    // The value of `key`, Undefined when absent or unreadable.
+    // The value of `key`, Undefined when absent or unreadable (see readFailure).
     QJsonValue value(const QString &key) const;
-    // The raw JSON text of `key` (for large encoded lists); empty when absent.
+    // The raw JSON text of `key` (for large encoded lists); null when absent or unreadable.
     QByteArray data(const QString &key) const;
+    // Why the stored value of `key` could not be read, in the system's words ("Is a directory",
+    // "Permission denied"): its file is there but cannot be read, or the folder cannot be listed. Nothing
+    // when it was read or is truly absent. Setting the key replaces what could not be read.
+    std::optional<QString> readFailure(const QString &key) const;
 
     void setValue(const QString &key, const QJsonValue &value);
     // Stores already-encoded JSON text without parsing it; cheap for the caller whatever its size.

@@ -2,12 +2,16 @@
 #include "support/RealisticChats.h"
 #include "agent/ConfirmationGates.h"
 #include "app/AlwaysAllowStore.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <unistd.h>
 
 // Plays the part of the send pipeline, which sets this private state.
 class ChatViewModelTestAccess {
@@ -305,9 +309,13 @@ private slots:
         ChatStoreFixture f;
         const QByteArray older = JsonFields::encodeList(QList<ChatMessage>{userMessage("kept")}, DateForm::SecondsSince2001,
                                                         QJsonDocument::Compact);
-        // A folder where the converted list's file belongs makes its write fail.
-        QVERIFY(QDir().mkpath(f.defaults().folder() + "/tavo_conversations.json"));
-        f.seed("chat_messages", older);
+        // An older installation left its single chat, and no file may grow past a few bytes now: the
+        // converted list cannot be written.
+        QFile olderFile(f.defaults().folder() + "/chat_messages.json");
+        QVERIFY(olderFile.open(QIODevice::WriteOnly) && olderFile.write(older) == older.size());
+        olderFile.close();
+        FileSizeLimit limit(16);
+        f.restart();
         QCOMPARE(f.vm().conversations().size(), 1); // shown in this session
         f.vm().waitForPendingWrites();
         QVERIFY(!f.defaults().flush());
@@ -359,6 +367,72 @@ private slots:
                  qPrintable(notice));
         send(f.vm(), "new chat");
         QCOMPARE(f.stored(conversationsKey), unreadable);
+    }
+
+    // The same value found unreadable at every start is copied aside and told once, not at every start.
+    void anUnreadableValueIsKeptAsideOnce()
+    {
+        ChatStoreFixture f;
+        f.seed(conversationsKey, "[{\"id\": 1}]");
+        QVERIFY(f.vm().storedDataNotice().has_value());
+        for (int start = 0; start < 2; ++start) {
+            f.restart();
+            QCOMPARE(f.vm().storedDataNotice(), std::nullopt);
+            QCOMPARE(QDir(f.dataFolder() + "/Recovered").entryList(QDir::Files).size(), 1);
+        }
+        f.seed(conversationsKey, "[{\"id\": 2}]"); // another value is another copy
+        QVERIFY(f.vm().storedDataNotice().has_value());
+        QCOMPARE(QDir(f.dataFolder() + "/Recovered").entryList(QDir::Files).size(), 2);
+    }
+
+    // A chat list that is there but cannot be read is said so, not taken for "no chats", and nothing
+    // written later replaces it.
+    void anUnreadableChatListIsToldAndLeftAlone_data()
+    {
+        QTest::addColumn<bool>("folderInItsPlace");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder where the list belongs") << true << "Is a directory";
+        QTest::newRow("a file that may not be read") << false << "Permission denied";
+    }
+
+    void anUnreadableChatListIsToldAndLeftAlone()
+    {
+        QFETCH(bool, folderInItsPlace);
+        QFETCH(QString, reason);
+        if (!folderInItsPlace && ::geteuid() == 0)
+            QSKIP("root reads every file; the folder row shows the same path");
+        ChatStoreFixture f;
+        send(f.vm(), "stored");
+        const QString listPath = f.defaults().folder() + "/tavo_conversations.json";
+        f.restart();
+        const QByteArray stored = [&] {
+            f.vm().waitForPendingWrites();
+            QFile file(listPath);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        if (folderInItsPlace) {
+            QVERIFY(QFile::remove(listPath));
+            QVERIFY(QDir().mkpath(listPath + "/inside"));
+        } else {
+            QVERIFY(QFile::setPermissions(listPath, QFileDevice::Permissions()));
+        }
+
+        f.restart();
+        QVERIFY(f.vm().conversations().isEmpty());
+        const QString notice = f.vm().storedDataNotice().value_or(QString());
+        QVERIFY2(notice.startsWith("Your saved chats could not be read: " + reason + ". They were left unchanged in "),
+                 qPrintable(notice));
+        send(f.vm(), "new chat");
+        f.vm().waitForPendingWrites();
+        f.defaults().flush();
+        if (folderInItsPlace) {
+            QVERIFY(QFileInfo(listPath + "/inside").isDir());
+        } else {
+            QVERIFY(QFile::setPermissions(listPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            QFile file(listPath);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), stored);
+        }
     }
 
     void unreadableProjectsAreKeptAsideToo()

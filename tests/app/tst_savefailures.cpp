@@ -3,6 +3,7 @@
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,6 +26,19 @@ Conversation chatOfSomeKilobytes()
 }
 
 constexpr int smallLimit = 1024;
+
+QByteArray fileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QString noticeOf(const ChatViewModel &vm)
+{
+    return vm.storedDataNotice().value_or(QString());
+}
+
+const QString cannotSave = QStringLiteral("Your chats cannot be saved right now: ");
 
 } // namespace
 
@@ -51,6 +65,66 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"notes.txt"});
         QVERIFY(QDir(f.vm().attachmentStore().directory()).isEmpty());
         QVERIFY(f.vm().pendingAttachments().isEmpty());
+    }
+
+    // A chat saved while nothing can be written stays in memory, is told, and reaches the disk once space
+    // returns, without the user doing anything.
+    void aChatSavedOnAFullDiskIsSavedWhenSpaceReturns()
+    {
+        ChatStoreFixture f;
+        send(f.vm(), "saved before");
+        f.vm().waitForPendingWrites();
+        QVERIFY(f.defaults().flush());
+        const QString listFile = f.defaults().folder() + "/tavo_conversations.json";
+        const QByteArray before = fileContents(listFile);
+
+        FileSizeLimit limit(smallLimit);
+        f.vm().startNewChat();
+        send(f.vm(), QString(3000, 'x'));
+        QTRY_VERIFY2(noticeOf(f.vm()).startsWith(cannotSave + "File too large."), qPrintable(noticeOf(f.vm())));
+        QCOMPARE(fileContents(listFile), before); // the stored list stays whole
+        limit.lift();
+        QTRY_COMPARE_WITH_TIMEOUT(f.vm().storedDataNotice(), std::nullopt, 20000); // tried again on its own
+
+        f.restart();
+        QCOMPARE(f.vm().conversations().size(), 2);
+    }
+
+    // Quitting tries once more what failed: a chat is not lost when space returned before the quit.
+    void theQuitTriesAgain()
+    {
+        ChatStoreFixture f;
+        {
+            FileSizeLimit limit(smallLimit);
+            send(f.vm(), QString(3000, 'y'));
+            f.vm().waitForPendingWrites();
+            QVERIFY(!f.defaults().flush());
+        }
+        QVERIFY(f.defaults().flush()); // what the quit does
+        f.restart();
+        QCOMPARE(f.vm().conversations().size(), 1);
+    }
+
+    // Dismissed, the notice stays away while the same trouble lasts, and comes back for the next one.
+    void theNoticeIsDismissedUntilASaveSucceeds()
+    {
+        ChatStoreFixture f;
+        auto limit = std::make_unique<FileSizeLimit>(smallLimit);
+        send(f.vm(), QString(3000, 'z'));
+        QTRY_VERIFY(noticeOf(f.vm()).startsWith(cannotSave));
+        f.vm().dismissStoredDataNotice();
+        QCOMPARE(f.vm().storedDataNotice(), std::nullopt);
+        send(f.vm(), "still full");
+        f.vm().waitForPendingWrites();
+        QVERIFY(!f.defaults().flush());
+        QCoreApplication::processEvents();
+        QCOMPARE(f.vm().storedDataNotice(), std::nullopt);
+
+        limit.reset();
+        QVERIFY(f.defaults().flush());
+        limit = std::make_unique<FileSizeLimit>(smallLimit);
+        send(f.vm(), "full again");
+        QTRY_VERIFY(noticeOf(f.vm()).startsWith(cannotSave));
     }
 };
 OVRI_TEST(SaveFailuresTest);

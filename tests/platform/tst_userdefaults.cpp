@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 class UserDefaultsTest : public QObject {
@@ -146,9 +147,19 @@ private slots:
         QVERIFY(defaults->flush());
         // A folder where the key's file belongs: the write fails (even for root), the value stays in memory.
         QVERIFY(QDir().mkpath(defaults->folder() + "/" + DefaultsKeyFiles::fileNameForKey("blocked")));
+        QSignalSpy told(defaults.get(), &UserDefaults::writeFailureChanged);
         defaults->setValue("blocked", 2);
         QVERIFY(!defaults->flush());
         QCOMPARE(defaults->value("blocked"), QJsonValue(2));
+        QCOMPARE(defaults->writeFailure(), "Is a directory");
+        QTRY_COMPARE(told.size(), 1);
+
+        // The change was kept: once the way is clear it is written, and the failure is over.
+        QVERIFY(QDir(defaults->folder() + "/" + DefaultsKeyFiles::fileNameForKey("blocked")).removeRecursively());
+        QVERIFY(defaults->flush());
+        QCOMPARE(defaults->writeFailure(), std::nullopt);
+        QTRY_COMPARE(told.size(), 2);
+        QCOMPARE(env.openDefaults()->value("blocked"), QJsonValue(2));
     }
 
     void strayFilesAreNotKeys()
