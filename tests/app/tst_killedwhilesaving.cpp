@@ -1,0 +1,114 @@
+#include "app/ChatViewModel.h"
+#include "support/TestEnvironment.h"
+#include "support/TestMain.h"
+
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+// What a child said about its chats: for each chat, how many messages it had at least.
+using MessageCounts = QMap<QString, int>;
+
+void note(MessageCounts &counts, const QString &chat, int messages)
+{
+    counts[chat] = std::max(counts.value(chat), messages);
+}
+
+// Reads the child's complete lines into `saved` and `durable`; the number of "saved" lines read.
+int readLines(QProcess &child, MessageCounts &saved, MessageCounts &durable)
+{
+    int savedLines = 0;
+    while (child.canReadLine()) {
+        const QStringList words = QString::fromUtf8(child.readLine()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() != 3)
+            continue;
+        if (words.at(0) == QLatin1String("saved")) {
+            note(saved, words.at(1), words.at(2).toInt());
+            ++savedLines;
+        } else if (words.at(0) == QLatin1String("durable")) {
+            note(durable, words.at(1), words.at(2).trimmed().toInt());
+        }
+    }
+    return savedLines;
+}
+
+// Every chat in `expected` is there, with at least as many of its messages, in order.
+QString missingFrom(const QList<Conversation> &stored, const MessageCounts &expected)
+{
+    QMap<QString, const Conversation *> byName;
+    for (const Conversation &conversation : stored) {
+        if (!conversation.messages.isEmpty())
+            byName.insert(conversation.messages.first().content, &conversation);
+    }
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const Conversation *found = byName.value(it.key());
+        if (!found)
+            return it.key() + QStringLiteral(" is missing");
+        if (found->messages.size() < it.value())
+            return QStringLiteral("%1 has %2 of its %3 messages").arg(it.key()).arg(found->messages.size()).arg(it.value());
+        for (int k = 1; k < it.value(); ++k) {
+            if (!found->messages.at(k).content.startsWith(QStringLiteral("%1 m%2 ").arg(it.key()).arg(k)))
+                return QStringLiteral("%1 has another message %2").arg(it.key()).arg(k);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// The chat view model in a process of its own is ended at random moments, by SIGKILL or SIGTERM, many
+// times over the same store: every chat it reported as on disk is there at the next start, and after
+// SIGTERM (which quits the ordinary way) every chat it saved at all.
+class KilledWhileSavingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void chatsReportedSavedSurviveTheKill()
+    {
+        TestEnvironment env;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(); // the test's own folders
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + env.root() + "/no-bus"); // no keyring
+        MessageCounts mustSurvive;
+
+        for (int round = 0; round < 12; ++round) {
+            const bool terminate = round % 3 == 2;
+            QProcess child;
+            child.setProcessEnvironment(environment);
+            child.start(CHAT_KILL_CHILD, {QString::number(round)});
+            QVERIFY(child.waitForStarted(30000));
+
+            MessageCounts saved;
+            const int killAfter = QRandomGenerator::global()->bounded(1, 40); // saves seen before the kill
+            for (int seen = 0; seen < killAfter;) {
+                QVERIFY2(child.canReadLine() || child.waitForReadyRead(30000), child.readAllStandardError().constData());
+                seen += readLines(child, saved, mustSurvive);
+            }
+            ::kill(pid_t(child.processId()), terminate ? SIGTERM : SIGKILL);
+            QVERIFY(child.waitForFinished(30000));
+            readLines(child, saved, mustSurvive);
+            if (terminate) {
+                QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+                QCOMPARE(child.exitCode(), 0);
+                for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+                    note(mustSurvive, it.key(), it.value());
+            }
+
+            const auto defaults = env.openDefaults();
+            ChatViewModel restarted(*defaults, env.dataHome() + "/Ovri");
+            restarted.waitForConversationsLoaded();
+            const QString missing = missingFrom(restarted.conversations(), mustSurvive);
+            QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("after round %1 (%2): %3")
+                                                       .arg(round)
+                                                       .arg(terminate ? "SIGTERM" : "SIGKILL", missing)));
+        }
+        QVERIFY(!mustSurvive.isEmpty());
+    }
+};
+OVRI_TEST(KilledWhileSavingTest);
+
+#include "tst_killedwhilesaving.moc"
