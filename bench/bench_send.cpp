@@ -6,13 +6,13 @@
 
 #include "app/ChatModelFixture.h"
 #include "chat/WebSearchStore.h"
+#include "support/ScriptedServerThread.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QThread>
 #include <ctime>
 #include <vector>
 
@@ -46,45 +46,23 @@ QByteArray event(int index)
 }
 
 // The loopback Tavo service, living on a thread of its own so that serving costs the main thread nothing.
-class ServerThread {
-public:
-    ServerThread()
-    {
-        m_thread.start();
-        m_context.moveToThread(&m_thread);
-        QMetaObject::invokeMethod(&m_context, [this] {
-            m_server = new ScriptedHttpServer;
-            m_server->script("GET", "/v1/models", {ScriptedResponse::json(200, R"({"data":[{"id":"gpt-5.5"}]})")});
-            ScriptedResponse reply = ScriptedResponse::eventStream({});
-            for (int i = 0; i < eventCount; ++i)
-                reply.pieces.append(event(i));
-            reply.pieces.append("data: [DONE]\n\n");
-            reply.pause = std::chrono::milliseconds(6);
-            m_server->script("POST", "/v1/chat/completions", {reply});
-            m_url = m_server->url("/v1");
-        }, Qt::BlockingQueuedConnection);
-    }
-    ~ServerThread()
-    {
-        QMetaObject::invokeMethod(&m_context, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-    QUrl url() const { return m_url; }
-
-private:
-    QThread m_thread;
-    QObject m_context;
-    ScriptedHttpServer *m_server = nullptr;
-    QUrl m_url;
-};
+void scriptTavoService(ScriptedHttpServer &server)
+{
+    server.script("GET", "/v1/models", {ScriptedResponse::json(200, R"({"data":[{"id":"gpt-5.5"}]})")});
+    ScriptedResponse reply = ScriptedResponse::eventStream({});
+    for (int i = 0; i < eventCount; ++i)
+        reply.pieces.append(event(i));
+    reply.pieces.append("data: [DONE]\n\n");
+    reply.pause = std::chrono::milliseconds(6);
+    server.script("POST", "/v1/chat/completions", {reply});
+}
 
 void BM_StreamLongReplyIntoLongChat(benchmark::State &state)
 {
     for (auto _ : state) {
-        ServerThread server;
+        ScriptedServerThread server(scriptTavoService);
         TestEnvironment env;
-        TavoServiceOnLoopback onLoopback(server.url());
+        TavoServiceOnLoopback onLoopback(server.url("/v1"));
         env.credentials().write("tavodevs-api-key", "key");
         std::unique_ptr<UserDefaults> defaults = env.openDefaults();
         ProviderLogoStore logos(env.dataHome() + "/ProviderLogos");

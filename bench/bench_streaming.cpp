@@ -40,8 +40,9 @@ void EventStreamDecoding(benchmark::State &state)
     for (auto _ : state) {
         StreamLineReader reader;
         for (qsizetype at = 0; at < body.size(); at += pieceSize) {
-            for (const QString &line : reader.feed(body.mid(at, pieceSize))) {
-                if (const auto event = ProviderRequests::eventObject(line)) {
+            reader.feed(body.mid(at, pieceSize));
+            while (const auto line = reader.nextLine()) {
+                if (const auto event = ProviderRequests::eventObject(*line)) {
                     const QJsonObject delta = event->value("choices").toArray().first().toObject().value("delta").toObject();
                     characters += delta.value("content").toString().size();
                 }
@@ -67,9 +68,11 @@ void PerEventCostAtReplyLength(benchmark::State &state)
         OpenAIStreamReader reader(typewriter, std::nullopt);
         StreamLineReader lines;
         state.ResumeTiming();
-        for (qsizetype at = 0; at < body.size(); at += 1500)
-            for (const QString &line : lines.feed(body.mid(at, 1500)))
-                reader.handleLine(line);
+        for (qsizetype at = 0; at < body.size(); at += 1500) {
+            lines.feed(body.mid(at, 1500));
+            while (const auto line = lines.nextLine())
+                reader.handleLine(*line);
+        }
     }
     // Seconds per event.
     state.counters["per_event"] = benchmark::Counter(eventsPerRound, benchmark::Counter::kIsIterationInvariantRate

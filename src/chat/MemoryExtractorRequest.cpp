@@ -24,7 +24,7 @@ constexpr int tavoTimeoutSeconds = 30;
 TypewriterClock *replyClock = nullptr;
 
 // The reply text of one OpenAI-style stream line, or nothing for any line that carries none.
-std::optional<QString> deltaContent(const QString &line)
+std::optional<QString> deltaContent(QByteArrayView line)
 {
     const std::optional<QJsonObject> event = ProviderRequests::eventObject(line);
     const std::optional<QJsonObject> delta = event ? ProviderRequests::firstChoiceDelta(*event) : std::nullopt;
@@ -101,8 +101,8 @@ QCoro::Task<void> requestTavoRaw(QString apiKey, QString modelId, QList<HistoryT
     const std::unique_ptr<HttpStream> stream = co_await HttpStream::open(request);
     if (stream->status() != 200)
         throw NetworkError(NetworkError::Kind::BadServerResponse, QStringLiteral("The server's answer was not 200."));
-    co_await stream->readLines([&typewriter](const QString &line) {
-        if (line == QLatin1String("data: [DONE]"))
+    co_await stream->readLines([&typewriter](QByteArrayView line) {
+        if (line == QByteArrayView("data: [DONE]"))
             return false;
         if (const std::optional<QString> content = deltaContent(line))
             typewriter.append(*content);

@@ -26,9 +26,10 @@ bool isLineStream(const QByteArray &contentType)
     return contentType.contains("text/event-stream") || contentType.contains("application/x-ndjson");
 }
 
+// The text of a whole body; nothing when it is not UTF-8, also when its last character is cut off.
 std::optional<QString> utf8(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     return decoder.hasError() ? std::nullopt : std::optional(text);
 }
@@ -78,8 +79,7 @@ QCoro::Task<void> consumeStream(HttpStream &body, TypewriterStreamController &ty
                                 std::optional<NativeToolConfig> nativeTools)
 {
     OpenAIStreamReader reader(typewriter, std::move(nativeTools));
-    const std::function<bool(const QString &)> handleLine = [&reader](const QString &line) { return reader.handleLine(line); };
-    co_await body.readLines(handleLine);
+    co_await body.readLines([&reader](QByteArrayView line) { return reader.handleLine(line); });
     if (!reader.finish())
         throw APIClientError::emptyResponse();
 }

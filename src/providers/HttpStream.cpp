@@ -68,6 +68,7 @@ QCoro::Task<std::unique_ptr<HttpStream>> HttpStream::open(HttpRequest request, C
     if (cancel.isCancelled())
         throw NetworkError(NetworkError::Kind::Cancelled, QStringLiteral("The request was cancelled."));
     QNetworkReply *reply = sharedSession().sendCustomRequest(request.request, request.method, request.body);
+    reply->setReadBufferSize(maxBufferedBytes);
     std::unique_ptr<HttpStream> stream(new HttpStream(reply, std::move(cancel)));
     while (!reply->isFinished() && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         co_await stream->m_progress.next();
@@ -97,7 +98,7 @@ QCoro::Task<std::optional<QByteArray>> HttpStream::readPiece()
 {
     for (;;) {
         if (m_reply->bytesAvailable() > 0)
-            co_return m_reply->readAll();
+            co_return m_reply->read(maxPieceBytes);
         if (m_reply->isFinished()) {
             throwIfFailed();
             co_return std::nullopt;
@@ -117,7 +118,7 @@ QCoro::Task<QByteArray> HttpStream::readAll(qsizetype maxBytes)
     co_return all;
 }
 
-QCoro::Task<void> HttpStream::readLines(std::function<bool(const QString &line)> handle)
+QCoro::Task<void> HttpStream::readLines(std::function<bool(QByteArrayView line)> handle)
 {
     StreamLineReader reader;
     for (;;) {
@@ -132,8 +133,9 @@ QCoro::Task<void> HttpStream::readLines(std::function<bool(const QString &line)>
         }
         if (!piece)
             break;
-        for (const QString &line : reader.feed(*piece))
-            if (!handle(line))
+        reader.feed(std::move(*piece));
+        while (const std::optional<QByteArrayView> line = reader.nextLine())
+            if (!handle(*line))
                 co_return;
         if (reader.lineTooLong())
             throw NetworkError(NetworkError::Kind::BadServerResponse, QStringLiteral("The server sent a line that is too long."));

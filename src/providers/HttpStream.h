@@ -4,6 +4,7 @@
 #include "providers/CoroutineWakeup.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QCoroTask>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -42,8 +43,11 @@ public:
     QByteArray header(const QByteArray &name) const;
     QList<QPair<QByteArray, QByteArray>> headers() const;
 
-    // The next piece of the body, or nothing once the body is complete. Bytes that arrived before a
-    // failure are handed out before the failure is thrown.
+    // The next piece of the body, at most maxPieceBytes, or nothing once the body is complete. Bytes that
+    // arrived before a failure are handed out before the failure is thrown. Of the body, no more than
+    // maxBufferedBytes wait to be read: a server that sends faster than the body is read waits for it.
+    static constexpr qsizetype maxPieceBytes = 64 * 1024;
+    static constexpr qsizetype maxBufferedBytes = 1024 * 1024;
     QCoro::Task<std::optional<QByteArray>> readPiece();
 
     // The whole body. A body larger than `maxBytes` is not read to its end: NetworkError (a bad server
@@ -51,12 +55,12 @@ public:
     static constexpr qsizetype maxBodyBytes = 128 * 1024 * 1024;
     QCoro::Task<QByteArray> readAll(qsizetype maxBytes = maxBodyBytes);
 
-    // Hands every line of the body to `handle` as it arrives (LF, CR LF or CR end a line; UTF-8 is
-    // decoded per whole line), until the body ends or `handle` returns false. When the body breaks
-    // off, the line in progress is handed over before the failure is thrown, unless the exchange was
-    // cancelled. A line longer than StreamLineReader::maxLineBytes ends the read with NetworkError (a
-    // bad server response) after the lines before it.
-    QCoro::Task<void> readLines(std::function<bool(const QString &line)> handle);
+    // Hands every line of the body to `handle` as it arrives, as its bytes without the line end (LF,
+    // CR LF or CR end a line; the view is valid during the call), until the body ends or `handle`
+    // returns false. When the body breaks off, the line in progress is handed over before the failure
+    // is thrown, unless the exchange was cancelled. A line longer than StreamLineReader::maxLineBytes
+    // ends the read with NetworkError (a bad server response) after the lines before it.
+    QCoro::Task<void> readLines(std::function<bool(QByteArrayView line)> handle);
 
 private:
     HttpStream(QNetworkReply *reply, CancellationToken cancel);

@@ -26,7 +26,7 @@ QCoro::Task<void> streamOpenAICompatible(QUrl base, QString apiKey, QString mode
     }
 
     OpenAIStreamReader reader(typewriter, nativeTools);
-    co_await reply->readLines([&reader](const QString &line) { return reader.handleLine(line); });
+    co_await reply->readLines([&reader](QByteArrayView line) { return reader.handleLine(line); });
     if (!reader.finish())
         throw APIClientError::emptyResponse();
 }

@@ -8,9 +8,9 @@ OpenAIStreamReader::OpenAIStreamReader(TypewriterStreamController &typewriter, s
 {
 }
 
-bool OpenAIStreamReader::handleLine(const QString &line)
+bool OpenAIStreamReader::handleLine(QByteArrayView line)
 {
-    if (line.startsWith(QLatin1String("data: ")) && QStringView(line).mid(6) == QLatin1String("[DONE]"))
+    if (line == QByteArrayView("data: [DONE]"))
         return false;
     const auto event = ProviderRequests::eventObject(line);
     if (!event)

@@ -4,6 +4,7 @@
 #include "providers/ReasoningDeltaBridge.h"
 #include "providers/ToolCallAccumulator.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
@@ -19,7 +20,7 @@ public:
 
     // Handles one line; false once the "[DONE]" marker came, after which nothing more is read.
     // Throws APIClientError when the event reports an error.
-    bool handleLine(const QString &line);
+    bool handleLine(QByteArrayView line);
 
     // At "[DONE]" or the end of the body: closes reasoning left open and appends the tool blocks.
     // True when the reply showed anything (text or tool blocks).

@@ -67,11 +67,16 @@ std::optional<QString> reasoningText(const QJsonObject &deltaOrMessage)
     return textMember(deltaOrMessage, "reasoning");
 }
 
-std::optional<QJsonObject> eventObject(const QString &line)
+std::optional<QJsonObject> eventObject(QByteArrayView line)
 {
-    if (!line.startsWith(QLatin1String("data: ")))
+    constexpr QByteArrayView prefix("data: ");
+    if (!line.startsWith(prefix))
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(QStringView(line).mid(6).toUtf8());
+    const QByteArrayView payload = line.sliced(prefix.size());
+    QJsonParseError error;
+    QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromRawData(payload.data(), payload.size()), &error);
+    if (error.error == QJsonParseError::IllegalUTF8String)
+        document = QJsonDocument::fromJson(QString::fromUtf8(payload).toUtf8());
     if (!document.isObject())
         return std::nullopt;
     return document.object();
@@ -109,7 +114,7 @@ QCoro::Task<void> streamTextEvents(HttpRequest request, TypewriterStreamControll
     }
 
     bool shownText = false;
-    co_await reply->readLines([&](const QString &line) {
+    co_await reply->readLines([&](QByteArrayView line) {
         const auto event = eventObject(line);
         if (!event)
             return true;

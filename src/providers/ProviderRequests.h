@@ -36,8 +36,9 @@ QJsonObject chatCompletionBody(const QString &modelId, const QList<HistoryTurn> 
 bool refusesTools(int status, const QString &message);
 
 // The JSON object after "data: " on an event line; nothing for other lines and for payloads that are
-// not a JSON object.
-std::optional<QJsonObject> eventObject(const QString &line);
+// not a JSON object. The payload is decoded from the line's bytes as they are; bytes that are not
+// UTF-8 read as U+FFFD.
+std::optional<QJsonObject> eventObject(QByteArrayView line);
 
 // The "delta" object of the first choice of an OpenAI-style stream event; nothing when "choices" is not a
 // non-empty list of objects or that choice has no "delta" object.

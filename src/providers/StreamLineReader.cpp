@@ -1,55 +1,83 @@
 #include "providers/StreamLineReader.h"
 
-#include <algorithm>
+#include <cstring>
+#include <utility>
 
-QStringList StreamLineReader::feed(const QByteArray &piece)
+namespace {
+
+// The first CR or LF in [from, end), or `end`. Lines rarely hold a CR, so both searches run at memchr's
+// speed.
+const char *lineEndIn(const char *from, const char *end)
 {
-    QStringList lines;
-    if (m_lineTooLong)
-        return lines;
-    const char *cursor = piece.constData();
-    const char *const end = cursor + piece.size();
-
-    // The LF of a CR LF pair whose CR ended the previous piece.
-    if (m_lastPieceEndedInCR && cursor != end && *cursor == '\n')
-        ++cursor;
-    m_lastPieceEndedInCR = false;
-
-    while (cursor != end) {
-        const char *lineEnd = std::find_if(cursor, end, [](char c) { return c == '\n' || c == '\r'; });
-        if (m_unfinished.size() + (lineEnd - cursor) > maxLineBytes) {
-            m_lineTooLong = true;
-            m_unfinished.clear();
-            break;
-        }
-        if (lineEnd == end) {
-            m_unfinished.append(cursor, end - cursor);
-            break;
-        }
-        if (m_unfinished.isEmpty()) {
-            lines << QString::fromUtf8(cursor, lineEnd - cursor);
-        } else {
-            m_unfinished.append(cursor, lineEnd - cursor);
-            lines << QString::fromUtf8(m_unfinished);
-            m_unfinished.clear();
-        }
-        cursor = lineEnd + 1;
-        if (*lineEnd == '\r') {
-            if (cursor == end)
-                m_lastPieceEndedInCR = true;
-            else if (*cursor == '\n')
-                ++cursor;
-        }
-    }
-    return lines;
+    const auto *lf = static_cast<const char *>(std::memchr(from, '\n', size_t(end - from)));
+    const char *searchEnd = lf ? lf : end;
+    const auto *cr = static_cast<const char *>(std::memchr(from, '\r', size_t(searchEnd - from)));
+    return cr ? cr : searchEnd;
 }
 
-std::optional<QString> StreamLineReader::finish()
+} // namespace
+
+void StreamLineReader::feed(QByteArray piece)
 {
-    m_lastPieceEndedInCR = false;
+    Q_ASSERT(m_read == m_piece.size());
+    m_piece = std::move(piece);
+    m_read = 0;
+}
+
+std::optional<QByteArrayView> StreamLineReader::nextLine()
+{
+    if (std::exchange(m_unfinishedHandedOut, false))
+        m_unfinished.clear();
+    if (m_lineTooLong)
+        return std::nullopt;
+    const char *const begin = m_piece.constData();
+    const char *const end = begin + m_piece.size();
+    const char *cursor = begin + m_read;
+    if (m_skipLeadingLF && cursor != end) {
+        m_skipLeadingLF = false;
+        if (*cursor == '\n')
+            ++cursor;
+    }
+    if (cursor == end) {
+        m_read = m_piece.size();
+        return std::nullopt;
+    }
+
+    const char *const lineEnd = lineEndIn(cursor, end);
+    if (m_unfinished.size() + (lineEnd - cursor) > maxLineBytes) {
+        m_lineTooLong = true;
+        m_unfinished.clear();
+        m_piece.clear();
+        m_read = 0;
+        return std::nullopt;
+    }
+    if (lineEnd == end) {
+        m_unfinished.append(cursor, end - cursor);
+        m_read = m_piece.size();
+        return std::nullopt;
+    }
+
+    const char *next = lineEnd + 1;
+    if (*lineEnd == '\r') {
+        if (next == end)
+            m_skipLeadingLF = true;
+        else if (*next == '\n')
+            ++next;
+    }
+    m_read = next - begin;
+    if (m_unfinished.isEmpty())
+        return QByteArrayView(cursor, lineEnd - cursor);
+    m_unfinished.append(cursor, lineEnd - cursor);
+    m_unfinishedHandedOut = true;
+    return QByteArrayView(m_unfinished);
+}
+
+std::optional<QByteArray> StreamLineReader::finish()
+{
+    if (std::exchange(m_unfinishedHandedOut, false))
+        m_unfinished.clear();
+    m_skipLeadingLF = false;
     if (m_unfinished.isEmpty())
         return std::nullopt;
-    const QString last = QString::fromUtf8(m_unfinished);
-    m_unfinished.clear();
-    return last;
+    return std::exchange(m_unfinished, QByteArray());
 }

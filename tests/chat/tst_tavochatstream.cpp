@@ -107,6 +107,8 @@ private slots:
             << QString() << R"({"choices":[{"message":{"content":""}}]})";
         QTest::newRow("whole document that is not UTF-8")
             << QByteArray("text/plain") << QByteArray("\xff\xfe\xfa") << QString() << "Unexpected response from Tavo API.";
+        QTest::newRow("whole document cut inside a character")
+            << QByteArray("text/plain") << QByteArray("caf\xc3") << QString() << "Unexpected response from Tavo API.";
     }
 
     void answersAreReadByTheirContentType()
@@ -168,6 +170,7 @@ private slots:
         QTest::newRow("rate limit naming tools") << 429 << QByteArray(R"({"detail":"tool quota"})") << true << "tool quota";
         QTest::newRow("detail that is a list") << 400 << QByteArray(R"({"detail":[1]})") << false << R"({"detail":[1]})";
         QTest::newRow("empty body") << 401 << QByteArray() << false << QString();
+        QTest::newRow("body cut inside a character") << 400 << QByteArray("caf\xc3") << false << "Unknown error";
     }
 
     void failedAnswersBecomeHTTPErrors()

@@ -206,6 +206,14 @@ private slots:
         QCOMPARE(h.recorder.shown, QString("kept on"));
     }
 
+    void bytesThatAreNotUTF8ShowAsReplacementCharacters()
+    {
+        OpenAIHarness h;
+        h.answer({ScriptedResponse::eventStream("data: {\"choices\":[{\"delta\":{\"content\":\"a\xff\xc3(b\"}}]}\n\n")});
+        TaskRunner::run(h.stream());
+        QCOMPARE(h.recorder.shown, QString::fromUtf8("a\xef\xbf\xbd\xef\xbf\xbd(b"));
+    }
+
     void bodyEndingWithoutMarkerFinishesTheSame()
     {
         OpenAIHarness h;
@@ -253,9 +261,10 @@ private slots:
                 RecordingTypewriter recorder;
                 OpenAIStreamReader reader(recorder.typewriter, NativeToolConfig{});
                 StreamLineReader lines;
+                lines.feed(mangled);
                 try {
-                    for (const QString &line : lines.feed(mangled))
-                        if (!reader.handleLine(line))
+                    while (const auto line = lines.nextLine())
+                        if (!reader.handleLine(*line))
                             break;
                     reader.finish();
                 } catch (const UserFacingError &) {

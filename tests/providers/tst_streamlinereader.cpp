@@ -4,15 +4,25 @@
 #include <QTest>
 
 namespace {
+// Feeds one piece and decodes the lines it completes.
+QStringList feed(StreamLineReader &reader, const QByteArray &piece)
+{
+    reader.feed(piece);
+    QStringList lines;
+    while (const auto line = reader.nextLine())
+        lines << QString::fromUtf8(*line);
+    return lines;
+}
+
 // Feeds `bytes` in pieces of `pieceSize` and collects every line, the unterminated last one included.
 QStringList readAll(const QByteArray &bytes, int pieceSize)
 {
     StreamLineReader reader;
     QStringList lines;
     for (qsizetype at = 0; at < bytes.size(); at += pieceSize)
-        lines << reader.feed(bytes.mid(at, pieceSize));
+        lines << feed(reader, bytes.mid(at, pieceSize));
     if (auto last = reader.finish())
-        lines << *last;
+        lines << QString::fromUtf8(*last);
     return lines;
 }
 } // namespace
@@ -45,9 +55,9 @@ private slots:
     void linesArriveAsSoonAsTheyEnd()
     {
         StreamLineReader reader;
-        QCOMPARE(reader.feed("data: one\r"), QStringList{"data: one"});
-        QCOMPARE(reader.feed("\ndata: t"), QStringList{});
-        QCOMPARE(reader.feed("wo\n"), QStringList{"data: two"});
+        QCOMPARE(feed(reader, "data: one\r"), QStringList{"data: one"});
+        QCOMPARE(feed(reader, "\ndata: t"), QStringList{});
+        QCOMPARE(feed(reader, "wo\n"), QStringList{"data: two"});
         QCOMPARE(reader.finish(), std::nullopt);
     }
 
@@ -55,15 +65,15 @@ private slots:
     {
         StreamLineReader reader;
         const QByteArray mebibyte(1024 * 1024, 'a');
-        QCOMPARE(reader.feed("data: first\n" + mebibyte), QStringList{"data: first"});
+        QCOMPARE(feed(reader, "data: first\n" + mebibyte), QStringList{"data: first"});
         for (qsizetype fed = mebibyte.size(); fed <= StreamLineReader::maxLineBytes; fed += mebibyte.size())
-            QVERIFY(reader.feed(mebibyte).isEmpty());
+            QVERIFY(feed(reader, mebibyte).isEmpty());
         QVERIFY(reader.lineTooLong());
-        QVERIFY(reader.feed("\ndata: later\n").isEmpty()); // nothing more is read
+        QVERIFY(feed(reader, "\ndata: later\n").isEmpty()); // nothing more is read
         QCOMPARE(reader.finish(), std::nullopt);
 
         StreamLineReader atTheLimit; // a line of exactly the limit is still a line
-        const QStringList lines = atTheLimit.feed(QByteArray(StreamLineReader::maxLineBytes, 'b') + "\nnext\n");
+        const QStringList lines = feed(atTheLimit, QByteArray(StreamLineReader::maxLineBytes, 'b') + "\nnext\n");
         QCOMPARE(lines.size(), 2);
         QVERIFY(!atTheLimit.lineTooLong());
     }

@@ -132,6 +132,26 @@ private slots:
         QCOMPARE(TaskRunner::run(read()), QByteArray("data: one\n\ndata: tw|cut"));
     }
 
+    void aBodySentAtOnceIsReadInBoundedPieces()
+    {
+        ScriptedHttpServer server;
+        QByteArray body;
+        for (int line = 0; body.size() < 8 * 1024 * 1024; ++line)
+            body += "data: {\"n\":" + QByteArray::number(line) + "}\n\n";
+        server.script("POST", "/v1/x", {ScriptedResponse::eventStream(body)});
+        auto read = [&]() -> QCoro::Task<QList<QByteArray>> {
+            auto stream = co_await TransientHTTPRetry::send(postTo(server.url("/v1/x")), 5);
+            QList<QByteArray> pieces;
+            while (auto piece = co_await stream->readPiece())
+                pieces << *piece;
+            co_return pieces;
+        };
+        const QList<QByteArray> pieces = TaskRunner::run(read());
+        QCOMPARE(pieces.join(), body);
+        for (const QByteArray &piece : pieces)
+            QVERIFY(piece.size() <= HttpStream::maxPieceBytes);
+    }
+
     void endlessBodyIsNotReadWhole()
     {
         // A server that never ends its answer: the read stops at the limit instead of filling the memory.
