@@ -35,31 +35,55 @@ QByteArray randomSuffix()
     return suffix;
 }
 
-// Makes the entries of the folder holding `path` (a rename, a deletion) durable.
-std::optional<QString> syncFolderOf(const QString &path)
+// Makes the folder's entries (a rename, a deletion) durable.
+std::optional<QString> syncFolder(int folder)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    if (::fsync(folder) != 0 && errno != EINVAL) // some file systems cannot sync a folder
         return systemReason(errno);
-    const bool synced = ::fsync(fd) == 0 || errno == EINVAL; // some file systems cannot sync a folder
-    const int error = errno;
-    ::close(fd);
-    if (!synced)
-        return systemReason(error);
     return std::nullopt;
 }
+
+// An open folder, closed again when it goes.
+class OpenFolder {
+public:
+    // The folder that holds `path`.
+    explicit OpenFolder(const QString &path)
+        : m_fd(::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd < 0) {
+            m_error = errno;
+            m_failure = systemReason(m_error);
+        }
+    }
+    ~OpenFolder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenFolder(const OpenFolder &) = delete;
+    OpenFolder &operator=(const OpenFolder &) = delete;
+
+    int descriptor() const { return m_fd; }
+    const std::optional<QString> &failure() const { return m_failure; }
+    bool isMissing() const { return m_error == ENOENT; }
+
+private:
+    int m_fd;
+    int m_error = 0;
+    std::optional<QString> m_failure;
+};
 
 // The temporary file a write fills before it takes the destination's place. Removed again unless committed.
 class TemporaryFile {
 public:
-    TemporaryFile(const QString &destination, AtomicFile::Access access)
-        : m_destination(QFile::encodeName(destination))
+    TemporaryFile(int folder, const QString &name, AtomicFile::Access access)
+        : m_folder(folder), m_name(QFile::encodeName(name))
     {
         const mode_t mode = access == AtomicFile::Access::ownerOnly ? 0600 : 0666; // the umask applies to both
         for (int attempt = 0; attempt < 100; ++attempt) {
-            m_path = m_destination + '.' + randomSuffix();
-            m_fd = ::open(m_path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            m_temporaryName = m_name + '.' + randomSuffix();
+            // Never through a link: O_EXCL refuses any entry that is there, a link included.
+            m_fd = ::openat(m_folder, m_temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (m_fd >= 0 || errno != EEXIST)
                 break;
         }
@@ -73,7 +97,7 @@ public:
         if (m_fd >= 0)
             ::close(m_fd);
         if (m_created && !m_committed)
-            ::unlink(m_path.constData());
+            ::unlinkat(m_folder, m_temporaryName.constData(), 0);
     }
 
     TemporaryFile(const TemporaryFile &) = delete;
@@ -101,7 +125,8 @@ public:
         }
     }
 
-    // Makes the written bytes durable under the destination's name.
+    // Makes the written bytes durable under the destination's name. A link in the destination's place is
+    // replaced, never followed.
     void commit()
     {
         if (m_failure)
@@ -120,17 +145,18 @@ public:
             m_failure = systemReason(errno);
             return;
         }
-        if (::rename(m_path.constData(), m_destination.constData()) != 0) {
+        if (::renameat(m_folder, m_temporaryName.constData(), m_folder, m_name.constData()) != 0) {
             m_failure = systemReason(errno);
             return;
         }
         m_committed = true;
-        m_failure = syncFolderOf(QFile::decodeName(m_destination));
+        m_failure = syncFolder(m_folder);
     }
 
 private:
-    const QByteArray m_destination;
-    QByteArray m_path;
+    const int m_folder;
+    const QByteArray m_name;
+    QByteArray m_temporaryName;
     int m_fd = -1;
     qint64 m_size = 0;
     bool m_created = false;
@@ -144,7 +170,15 @@ namespace AtomicFile {
 
 std::optional<QString> write(const QString &path, const QByteArray &contents, Access access)
 {
-    TemporaryFile file(path, access);
+    const OpenFolder folder(path);
+    if (folder.failure())
+        return folder.failure();
+    return writeIn(folder.descriptor(), QFileInfo(path).fileName(), contents, access);
+}
+
+std::optional<QString> writeIn(int folder, const QString &name, const QByteArray &contents, Access access)
+{
+    TemporaryFile file(folder, name, access);
     file.append(contents.constData(), contents.size());
     file.commit();
     return file.failure();
@@ -152,12 +186,15 @@ std::optional<QString> write(const QString &path, const QByteArray &contents, Ac
 
 std::optional<QString> copy(const QString &sourcePath, const QString &path, Access access)
 {
+    const OpenFolder folder(path);
+    if (folder.failure())
+        return folder.failure();
     const int source = ::open(QFile::encodeName(sourcePath).constData(), O_RDONLY | O_CLOEXEC);
     if (source < 0)
         return systemReason(errno);
     std::optional<QString> failure;
     {
-        TemporaryFile file(path, access);
+        TemporaryFile file(folder.descriptor(), QFileInfo(path).fileName(), access);
         QByteArray piece(copyPieceSize, Qt::Uninitialized);
         while (!file.failure()) {
             const ssize_t read = ::read(source, piece.data(), size_t(piece.size()));
@@ -182,12 +219,12 @@ std::optional<QString> copy(const QString &sourcePath, const QString &path, Acce
 
 std::optional<QString> remove(const QString &path)
 {
-    if (::unlink(QFile::encodeName(path).constData()) != 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        return systemReason(errno);
-    }
-    return syncFolderOf(path);
+    const OpenFolder folder(path);
+    if (folder.failure())
+        return folder.isMissing() ? std::nullopt : folder.failure(); // no folder, no file
+    if (::unlinkat(folder.descriptor(), QFile::encodeName(QFileInfo(path).fileName()).constData(), 0) != 0)
+        return errno == ENOENT ? std::nullopt : std::optional(systemReason(errno));
+    return syncFolder(folder.descriptor());
 }
 
 std::optional<QString> whyFolderIsUnwritable(const QString &folder)

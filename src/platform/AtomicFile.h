@@ -23,6 +23,12 @@ enum class Access {
 [[nodiscard]] std::optional<QString> write(const QString &path, const QByteArray &contents,
                                            Access access = Access::ownerOnly);
 
+// The same for the file `name` (a single path component) inside the open folder `folder`, for callers
+// that reach a folder step by step without following links. A link in the file's place is replaced, never
+// followed.
+[[nodiscard]] std::optional<QString> writeIn(int folder, const QString &name, const QByteArray &contents,
+                                             Access access = Access::ownerOnly);
+
 // The same with the contents of the file at `sourcePath`, read and written in pieces, so a large file is
 // never held in memory.
 [[nodiscard]] std::optional<QString> copy(const QString &sourcePath, const QString &path,

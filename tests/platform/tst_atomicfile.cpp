@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +66,24 @@ private slots:
         QCOMPARE(AtomicFile::remove(path), std::nullopt);
         QCOMPARE(AtomicFile::remove(path), std::nullopt); // already gone: fine
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A link where the file belongs is replaced by the file; what it pointed to is never written.
+    void aLinkInThePlaceIsReplacedNotFollowed()
+    {
+        QTemporaryDir folder, elsewhere;
+        const QString target = elsewhere.filePath("target");
+        QCOMPARE(AtomicFile::write(target, "untouched"), std::nullopt);
+        QVERIFY(QFile::link(target, folder.filePath("value.json")));
+
+        const int open = ::open(QFile::encodeName(folder.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(open >= 0);
+        const auto error = AtomicFile::writeIn(open, "value.json", "new");
+        ::close(open);
+        QCOMPARE(error, std::nullopt);
+        QVERIFY(!QFileInfo(folder.filePath("value.json")).isSymLink());
+        QCOMPARE(contentsOf(folder.filePath("value.json")), QByteArray("new"));
+        QCOMPARE(contentsOf(target), QByteArray("untouched"));
     }
 
     // Every failure is reported with the system's reason, leaves the old file as it was and nothing beside it.
