@@ -17,11 +17,14 @@ private slots:
         QQmlEngine engine;
         engine.addImportPath("qrc:/qt/qml");
         QQmlComponent component(&engine);
-        component.setData("import Ovri\nPlainContentView { width: 600; height: 400 }", QUrl());
-        std::unique_ptr<QObject> view(component.create());
-        QVERIFY2(view, qPrintable(component.errorString()));
-        auto *notice = view->findChild<QQuickItem *>("storedDataNotice");
-        QVERIFY(notice);
+        component.setData("import QtQuick\nimport Ovri\n"
+                          "Window { width: 600; height: 400; visible: true; PlainContentView { anchors.fill: parent } }",
+                          QUrl());
+        std::unique_ptr<QObject> window(component.create());
+        QVERIFY2(window, qPrintable(component.errorString()));
+        // The notice comes with the chat view model, after the first frame.
+        QQuickItem *notice = nullptr;
+        QTRY_VERIFY((notice = window->findChild<QQuickItem *>("storedDataNotice")));
         ChatViewModel &chat = ChatViewModel::shared();
         chat.waitForConversationsLoaded();
         QVERIFY(!notice->isVisible());
