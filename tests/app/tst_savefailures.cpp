@@ -1,11 +1,13 @@
 #include "ChatStoreFixture.h"
 #include "support/FileSizeLimit.h"
+#include "support/SmallDisk.h"
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -125,6 +127,34 @@ private slots:
         limit = std::make_unique<FileSizeLimit>(smallLimit);
         send(f.vm(), "full again");
         QTRY_VERIFY(noticeOf(f.vm()).startsWith(cannotSave));
+    }
+
+    // The same on a disk that is really full or read-only, where a private mount namespace can be made.
+    void chatsOnARealDisk_data()
+    {
+        QTest::addColumn<QString>("disk");
+        QTest::newRow("full, then space returns") << "full";
+        QTest::newRow("read-only from the start") << "read-only";
+    }
+
+    void chatsOnARealDisk()
+    {
+        QFETCH(QString, disk);
+        if (const auto whyNot = SmallDisk::unavailableReason())
+            QSKIP(qPrintable("The file size limit tests above stand for this: " + *whyNot));
+        TestEnvironment env;
+        QTemporaryDir mountPoint;
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + env.root() + "/no-bus"); // no keyring
+        child.setProcessEnvironment(environment);
+        SmallDisk::start(child, mountPoint.path(), 512, CHAT_SMALL_DISK_CHILD, {mountPoint.path(), disk});
+        QVERIFY(child.waitForFinished(120000));
+        const QByteArray output = child.readAllStandardOutput();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 (output + child.readAllStandardError()).constData());
+        QVERIFY2(output.endsWith("ok\n"), output.constData());
     }
 };
 OVRI_TEST(SaveFailuresTest);

@@ -1,0 +1,143 @@
+// Usage: chat_small_disk_child <folder on a small disk of its own> full|read-only
+// Runs a chat view model with its settings and data on that disk and checks, from inside, what the user
+// sees and what is kept when the disk fills up ("full") or turns read-only ("read-only"). Prints each
+// finding; exits with 0 only when all of them held.
+#include "app/ChatViewModel.h"
+#include "platform/UserDefaults.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QThread>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+int failed(const QString &what)
+{
+    std::printf("FAILED: %s\n", qPrintable(what));
+    return 1;
+}
+
+bool waitUntil(const std::function<bool()> &condition)
+{
+    QDeadlineTimer deadline(30000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+QString noticeOf(const ChatViewModel &chat)
+{
+    return chat.storedDataNotice().value_or(QString());
+}
+
+// The chats in the list file as it lies on the disk; -1 when it does not decode.
+int chatsOnDisk(const QString &settings)
+{
+    QFile file(settings + "/tavo_conversations.json");
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    try {
+        return int(JsonFields::decodeList<Conversation>(file.readAll(), DateForm::SecondsSince2001).size());
+    } catch (const DecodeError &) {
+        return -1;
+    }
+}
+
+struct Session {
+    Session(const QString &root)
+        : defaults(std::make_unique<UserDefaults>(root + "/settings")),
+          chat(std::make_unique<ChatViewModel>(*defaults, root + "/data"))
+    {
+        chat->waitForConversationsLoaded();
+    }
+    void send(const QString &text)
+    {
+        chat->appendMessage(ChatMessage{.content = text, .isUser = true});
+        chat->saveMessages();
+    }
+    std::unique_ptr<UserDefaults> defaults;
+    std::unique_ptr<ChatViewModel> chat;
+};
+
+int fullDisk(const QString &root)
+{
+    auto session = std::make_unique<Session>(root);
+    session->send("before");
+    session->chat->waitForPendingWrites();
+    if (!session->defaults->flush())
+        return failed("the first chat was not saved");
+
+    QFile filler(root + "/filler");
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failed("the filler: " + filler.errorString());
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+
+    session->chat->startNewChat();
+    session->send(QString(3000, QLatin1Char('d')));
+    if (!waitUntil([&] { return noticeOf(*session->chat).contains("No space left on device"); }))
+        return failed("no notice; it says: " + noticeOf(*session->chat));
+    std::printf("notice: %s\n", qPrintable(noticeOf(*session->chat)));
+    if (chatsOnDisk(root + "/settings") != 1)
+        return failed("the stored list did not stay whole");
+
+    filler.remove();
+    if (!waitUntil([&] { return !session->chat->storedDataNotice(); }))
+        return failed("the chat was not saved once space returned: " + noticeOf(*session->chat));
+    session.reset();
+    if (chatsOnDisk(root + "/settings") != 2)
+        return failed("after space returned the disk holds " + QString::number(chatsOnDisk(root + "/settings")));
+    return 0;
+}
+
+int readOnlyDisk(const QString &root)
+{
+    {
+        Session session(root);
+        session.send("before");
+    }
+    if (QProcess::execute("mount", {"-o", "remount,bind,ro", root}) != 0)
+        return failed("the disk could not be made read-only");
+
+    Session session(root);
+    if (session.chat->conversations().size() != 1)
+        return failed("the stored chat was not shown");
+    if (!noticeOf(*session.chat).contains("Read-only file system"))
+        return failed("nothing said at start; it says: " + noticeOf(*session.chat));
+    std::printf("notice: %s\n", qPrintable(noticeOf(*session.chat)));
+    session.chat->startNewChat();
+    session.send("after");
+    session.chat->waitForPendingWrites();
+    if (session.defaults->flush())
+        return failed("a save on a read-only disk was reported as done");
+    QCoreApplication::processEvents();
+    if (!noticeOf(*session.chat).contains("Read-only file system"))
+        return failed("the notice went away");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 3)
+        return 2;
+    const QString root = QFile::decodeName(argv[1]);
+    const QString mode = QString::fromLatin1(argv[2]);
+    const int result = mode == "full" ? fullDisk(root) : mode == "read-only" ? readOnlyDisk(root) : 2;
+    if (result == 0)
+        std::printf("ok\n");
+    return result;
+}
