@@ -69,6 +69,32 @@ private slots:
         QVERIFY(f.vm().pendingAttachments().isEmpty());
     }
 
+    // An unreadable list whose copy cannot be made (no space for it) is left alone: a cut copy never
+    // counts as kept, and the small list of a new chat does not replace the only one.
+    void anUnreadableListStaysWhenItsCopyCannotBeMade()
+    {
+        ChatStoreFixture f;
+        const QByteArray unreadable = "[{\"id\": \"" + QByteArray(3000, 'u') + "\"}]";
+        const QString listFile = f.defaults().folder() + "/tavo_conversations.json";
+        {
+            QFile file(listFile);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(unreadable) == unreadable.size());
+        }
+        {
+            FileSizeLimit limit(smallLimit);
+            f.restart();
+            QVERIFY2(noticeOf(f.vm()).startsWith("Your saved chats could not be read, and no copy of them could be made"),
+                     qPrintable(noticeOf(f.vm())));
+            send(f.vm(), "new chat");
+            f.vm().waitForPendingWrites();
+            f.defaults().flush();
+        }
+        QCOMPARE(fileContents(listFile), unreadable);
+        QVERIFY(QDir(f.dataFolder() + "/Recovered").isEmpty());
+        f.restart(); // with space, the copy is made
+        QVERIFY(noticeOf(f.vm()).startsWith("Your saved chats could not be read. They were kept unchanged in "));
+    }
+
     // A chat saved while nothing can be written stays in memory, is told, and reaches the disk once space
     // returns, without the user doing anything.
     void aChatSavedOnAFullDiskIsSavedWhenSpaceReturns()
