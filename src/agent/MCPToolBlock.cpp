@@ -95,7 +95,7 @@ QCoro::Task<> AgentToolBranches::mcpCall(AgentToolSession &session, WorkspacePar
     std::optional<MCPToolResult> result;
     QString failure;
     try {
-        QCoro::Task<MCPToolResult> call = connections.callTool(server, toolName, *arguments);
+        QCoro::Task<MCPToolResult> call = connections.callTool(server, toolName, *arguments, session.cancellation);
         result = co_await std::move(call);
     } catch (const UserFacingError &error) {
         failure = error.text();

@@ -7,6 +7,7 @@
 #include "local/LocalAIManager.h"
 #include "providers/CustomProviderAPIService.h"
 #include "providers/NativeToolConfig.h"
+#include "providers/NetworkError.h"
 
 #include <QElapsedTimer>
 
@@ -37,7 +38,9 @@ QCoro::Task<void> ChatViewModel::streamLocalCompletion(ChatSend &send, const QUu
 
     bool warm = false;
     if (isOllama) {
-        const auto status = co_await manager.ollamaModelStatus(record.requestModelId);
+        const auto status = co_await manager.ollamaModelStatus(record.requestModelId, send.cancellation);
+        if (send.cancellation.isCancelled())
+            throw NetworkError::cancelled(); // the send stopped: no loading notice, no runner
         warm = status.has_value();
         if (!warm)
             setLoadingStatusText(loadingText(record));
@@ -48,7 +51,7 @@ QCoro::Task<void> ChatViewModel::streamLocalCompletion(ChatSend &send, const QUu
 
     QElapsedTimer loading;
     loading.start();
-    const QUrl runner = co_await manager.ensureReady(record);
+    const QUrl runner = co_await manager.ensureReady(record, send.cancellation);
     const double loadSeconds = double(loading.elapsed()) / 1000.0;
 
     CustomProviderConfig connection;
@@ -67,7 +70,7 @@ QCoro::Task<void> ChatViewModel::streamLocalCompletion(ChatSend &send, const QUu
     });
     if (!found || !isOllama)
         co_return;
-    if (const auto status = co_await manager.ollamaModelStatus(record.requestModelId)) {
+    if (const auto status = co_await manager.ollamaModelStatus(record.requestModelId, send.cancellation)) {
         editInSendChat(send, replyId, [&](ChatMessage &message) { message.localMemoryBytes = status->sizeVRAM; });
         refreshKeepAlive(record.requestModelId); // runs on by itself
     }

@@ -1,5 +1,7 @@
 #include "local/LocalAIManager.h"
 
+#include "providers/NetworkError.h"
+
 QString keepAliveText(OllamaKeepAliveDuration duration)
 {
     switch (duration) {
@@ -41,13 +43,16 @@ QCoro::Task<void> LocalAIManager::refreshOllamaModels(bool)
     co_return;
 }
 
-QCoro::Task<std::optional<LocalAIManager::OllamaModelStatus>> LocalAIManager::ollamaModelStatus(const QString &)
+QCoro::Task<std::optional<LocalAIManager::OllamaModelStatus>> LocalAIManager::ollamaModelStatus(const QString &,
+                                                                                                 CancellationToken)
 {
     co_return std::nullopt;
 }
 
-QCoro::Task<QUrl> LocalAIManager::ensureReady(const LocalModelRecord &record)
+QCoro::Task<QUrl> LocalAIManager::ensureReady(const LocalModelRecord &record, CancellationToken cancellation)
 {
+    if (cancellation.isCancelled())
+        throw NetworkError::cancelled();
     co_return baseURL(record.backend);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/APIModel.h"
+#include "core/CancellationToken.h"
 #include "local/LocalModelRecord.h"
 
 #include <QCoroTask>
@@ -45,11 +46,13 @@ public:
 
     // Re-reads the installed Ollama models; never throws.
     QCoro::Task<void> refreshOllamaModels(bool startServerIfNeeded);
-    // The live status of a loaded Ollama model, or nothing.
-    QCoro::Task<std::optional<OllamaModelStatus>> ollamaModelStatus(const QString &modelName);
+    // The live status of a loaded Ollama model, or nothing; nothing at once when `cancellation` fires.
+    QCoro::Task<std::optional<OllamaModelStatus>> ollamaModelStatus(const QString &modelName,
+                                                                    CancellationToken cancellation = {});
     // Makes sure the record's runner serves its model and gives the address of that runner's OpenAI-style
-    // server. Until runners are managed, that is the backend's fixed address.
-    QCoro::Task<QUrl> ensureReady(const LocalModelRecord &record);
+    // server. Until runners are managed, that is the backend's fixed address. Waiting for a runner ends at
+    // once with NetworkError::cancelled() when `cancellation` fires.
+    QCoro::Task<QUrl> ensureReady(const LocalModelRecord &record, CancellationToken cancellation = {});
     // Asks Ollama to load the model and keep it for `keepAlive`; true when it answered 200.
     QCoro::Task<bool> primeOllamaModel(const QString &modelName, const QString &keepAlive);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CancellationToken.h"
 #include "mcp/MCPToolResult.h"
 
 #include <QCoroTask>
@@ -11,6 +12,7 @@ class MCPClient {
 public:
     virtual ~MCPClient() = default;
 
-    // Calls one tool with its arguments object; throws MCPError, or the transport's error, on failure.
-    virtual QCoro::Task<MCPToolResult> callTool(QString name, QJsonObject arguments) = 0;
+    // Calls one tool with its arguments object; throws MCPError, or the transport's error, on failure. A stop
+    // through `cancellation` ends the call at once with NetworkError::cancelled().
+    virtual QCoro::Task<MCPToolResult> callTool(QString name, QJsonObject arguments, CancellationToken cancellation) = 0;
 };

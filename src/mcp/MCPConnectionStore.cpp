@@ -2,6 +2,7 @@
 
 #include "mcp/MCPCatalog.h"
 #include "mcp/MCPError.h"
+#include "providers/NetworkError.h"
 
 MCPConnectionStore &MCPConnectionStore::shared()
 {
@@ -58,11 +59,14 @@ std::optional<QString> MCPConnectionStore::agentInstructionBlock() const
     return std::nullopt;
 }
 
-QCoro::Task<MCPToolResult> MCPConnectionStore::callTool(QString serverId, QString name, QJsonObject arguments)
+QCoro::Task<MCPToolResult> MCPConnectionStore::callTool(QString serverId, QString name, QJsonObject arguments,
+                                                        CancellationToken cancellation)
 {
+    if (cancellation.isCancelled())
+        throw NetworkError::cancelled();
     const auto entry = m_connections.constFind(serverId);
     if (entry == m_connections.cend() || !entry->client)
         throw MCPError::notConnected();
     const std::shared_ptr<MCPClient> client = entry->client; // keeps the client alive across the wait
-    co_return co_await client->callTool(std::move(name), std::move(arguments));
+    co_return co_await client->callTool(std::move(name), std::move(arguments), std::move(cancellation));
 }

@@ -66,8 +66,10 @@ public:
     // The system-turn text that teaches the model the connected services; absent while none is connected.
     std::optional<QString> agentInstructionBlock() const;
 
-    // Hands the call to the service's client; throws MCPError::notConnected when the service has none.
-    QCoro::Task<MCPToolResult> callTool(QString serverId, QString name, QJsonObject arguments);
+    // Hands the call to the service's client; throws MCPError::notConnected when the service has none, and
+    // NetworkError::cancelled() when `cancellation` fires before or during the call.
+    QCoro::Task<MCPToolResult> callTool(QString serverId, QString name, QJsonObject arguments,
+                                       CancellationToken cancellation);
 
 signals:
     void connectionsChanged();

@@ -9,6 +9,8 @@ public:
     enum class Kind { Transport, TimedOut, Cancelled, BadServerResponse };
 
     NetworkError(Kind kind, const QString &text) : UserFacingError(text), m_kind(kind) {}
+    // What a request stopped through its cancellation token throws.
+    static NetworkError cancelled() { return {Kind::Cancelled, QStringLiteral("The request was cancelled.")}; }
     Kind kind() const noexcept { return m_kind; }
     bool isCancellation() const noexcept { return m_kind == Kind::Cancelled; }
 

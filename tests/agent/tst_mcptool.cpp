@@ -21,7 +21,7 @@ public:
     MCPToolResult answer{{MCPContentBlock::text("created #7")}, false};
     std::optional<MCPError> error;
 
-    QCoro::Task<MCPToolResult> callTool(QString name, QJsonObject arguments) override
+    QCoro::Task<MCPToolResult> callTool(QString name, QJsonObject arguments, CancellationToken) override
     {
         calls.append({name, arguments});
         if (error)

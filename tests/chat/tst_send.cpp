@@ -2,10 +2,13 @@
 
 #include "agent/ConfirmationGates.h"
 #include "app/AlwaysAllowStore.h"
+#include "mcp/MCPConnectionStore.h"
+#include "providers/NetworkError.h"
 #include "providers/CustomProviderStore.h"
 #include "support/TestMain.h"
 #include "workspace/WorkspaceRunner.h"
 
+#include <QCoroSignal>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <cmath>
@@ -51,6 +54,22 @@ QStringList kinds(const QList<ChatMessage> &messages)
         list << (m.isUser ? "user" : m.isError ? "error" : m.toolResult() ? "tools" : "reply");
     return list;
 }
+
+// A connected service whose tool answers only when the call is stopped.
+class SilentMCPClient : public MCPClient {
+public:
+    int calls = 0;
+
+    QCoro::Task<MCPToolResult> callTool(QString, QJsonObject, CancellationToken cancellation) override
+    {
+        ++calls;
+        if (!cancellation.isCancelled()) {
+            auto stopped = qCoro(const_cast<CancellationSignal *>(cancellation.signal()), &CancellationSignal::cancelled);
+            co_await stopped;
+        }
+        throw NetworkError::cancelled();
+    }
+};
 
 } // namespace
 
@@ -451,6 +470,29 @@ private slots:
         QCOMPARE(reply.generatedTokenCount, 4);
         QVERIFY(!f.chat->activeTypingMessageId());
         QCOMPARE(f.chat->inputText(), "another");
+    }
+
+    void stoppingTheSendStopsItsServiceCall()
+    {
+        SendFixture f;
+        MCPConnectionStore &connections = MCPConnectionStore::shared();
+        const auto client = std::make_shared<SilentMCPClient>();
+        connections.setConnection("github", {MCPConnectionStore::ConnectionState::connected(),
+                                             {MCPTool{"search", "Searches", QJsonObject{}}}, client});
+        const auto restore = qScopeGuard([&connections, was = AlwaysAllowStore::shared().isEnabled()] {
+            connections.setConnection("github", {});
+            AlwaysAllowStore::shared().setEnabled(was);
+        });
+        AlwaysAllowStore::shared().setEnabled(true);
+        f.scriptReply({"```ovri:mcp server=\"github\" tool=\"search\"\n{}\n```"});
+        f.chat->setInputText("search");
+        f.chat->startSend();
+        QTRY_COMPARE(client->calls, 1);
+
+        f.chat->stopGeneration();
+        QTRY_VERIFY(!f.chat->isGenerating());
+        QCOMPARE(kinds(f.chat->messages()), toolRounds(1));
+        QVERIFY(f.chat->messages().last().content.endsWith("### search\nERROR: The request was cancelled."));
     }
 
     void switchingChatsStopsTheSendInItsOwnChat()

@@ -1,6 +1,7 @@
 #include "mcp/MCPCatalog.h"
 #include "mcp/MCPConnectionStore.h"
 #include "mcp/MCPError.h"
+#include "providers/NetworkError.h"
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
 
@@ -18,7 +19,7 @@ QJsonObject json(const char *text)
 
 class EchoClient : public MCPClient {
 public:
-    QCoro::Task<MCPToolResult> callTool(QString name, QJsonObject arguments) override
+    QCoro::Task<MCPToolResult> callTool(QString name, QJsonObject arguments, CancellationToken) override
     {
         co_return MCPToolResult{{MCPContentBlock::text(name), MCPContentBlock::other("image"),
                                  MCPContentBlock::text(QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact)))},
@@ -115,15 +116,20 @@ private slots:
         MCPConnectionStore store;
         store.setConnection("github", {MCPConnectionStore::ConnectionState::connected(), {}, {}});
         try {
-            TaskRunner::run(store.callTool("github", "x", {}));
+            TaskRunner::run(store.callTool("github", "x", {}, {}));
             QFAIL("expected notConnected");
         } catch (const MCPError &error) {
             QCOMPARE(error.kind(), MCPError::Kind::notConnected);
         }
 
         store.setConnection("github", {MCPConnectionStore::ConnectionState::connecting(), {}, std::make_shared<EchoClient>()});
-        const MCPToolResult result = TaskRunner::run(store.callTool("github", "search", json(R"({"q": 1})")));
+        const MCPToolResult result = TaskRunner::run(store.callTool("github", "search", json(R"({"q": 1})"), {}));
         QCOMPARE(result.textSummary(), "search\n{\"q\":1}");
+
+        // A stopped send calls nothing.
+        CancellationToken stopped;
+        stopped.cancel();
+        QVERIFY_THROWS_EXCEPTION(NetworkError, TaskRunner::run(store.callTool("github", "search", {}, stopped)));
     }
 };
 OVRI_TEST(MCPInterfacesTest);
