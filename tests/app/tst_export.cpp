@@ -1,4 +1,6 @@
 #include "ChatStoreFixture.h"
+#include "agent/ConfirmationGates.h"
+#include "support/RealisticChats.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -210,6 +212,27 @@ private slots:
         f.restart();
         QCOMPARE(f.vm().storedDataNotice(), std::nullopt); // nothing was kept aside
         QCOMPARE(f.vm().conversations(), imported);
+    }
+
+    // A chat is new only when no stored chat has its id: an import started while the stored chats are still
+    // being read waits for them.
+    void importWhileTheStoredChatsLoadAddsOnlyNewOnes()
+    {
+        using Kind = ApprovedConversations::Kind;
+        ChatStoreFixture f;
+        QList<Conversation> stored = RealisticChats::make(2000, 8 * 1024);
+        const Conversation fresh = sampleChats(QUuid()).first();
+        f.seed(conversationsKey, storeForm(stored));
+        f.vm().confirmationGates().approvals().add(Kind::run, stored.first().id);
+        f.restart(false);
+        QVERIFY(f.vm().isLoadingConversations());
+
+        const QByteArray file = JsonFields::encodeList(QList<Conversation>{stored.first(), fresh}, DateForm::Iso8601,
+                                                       QJsonDocument::Indented);
+        QCOMPARE(f.import(file).added, 1);
+        QVERIFY(!f.vm().isLoadingConversations());
+        QCOMPARE(f.vm().conversations(), stored + QList<Conversation>{fresh});
+        QVERIFY(f.vm().confirmationGates().approvals().contains(Kind::run, stored.first().id)); // not new: kept
     }
 
     void tooLargeAFileIsRefusedBeforeItIsRead()
