@@ -137,8 +137,8 @@ private slots:
         const Project project = vm.createProject("P");
         vm.startNewChat(project.id);
         send(vm, "in project");
+        vm.startNewChat(project.id); // saves the chat it leaves; a new chat waits to be filed in the project
         const Conversation before = vm.conversations().first();
-        vm.startNewChat(project.id); // a new chat waits to be filed in the project
         vm.deleteProject(project.id);
         QVERIFY(vm.projects().isEmpty());
         const Conversation after = vm.conversations().first();
