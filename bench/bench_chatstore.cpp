@@ -3,6 +3,7 @@
 // Targets: a save after one new message in a 5,000-chat store writes at most twice that chat's size and
 // costs the main thread at most 5 ms.
 #include "app/ChatViewModel.h"
+#include "core/ConversationFiles.h"
 #include "platform/UserDefaults.h"
 #include "support/RealisticChats.h"
 #include "support/TestEnvironment.h"
@@ -35,7 +36,10 @@ struct StoredHistory {
     explicit StoredHistory(int count)
     {
         UserDefaults defaults(config.path());
-        defaults.setData(conversationsKey, RealisticChats::storedForm(RealisticChats::make(count, 24 * 1024)));
+        ConversationFiles chats(defaults, conversationsKey, data.path());
+        chats.read();
+        chats.write(RealisticChats::make(count, 18 * 1024));
+        chats.waitForWrites();
     }
 };
 
@@ -57,6 +61,25 @@ void Load5000Chats(benchmark::State &state)
     }
 }
 BENCHMARK(Load5000Chats)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The one-time conversion of an older installation's single value of 5,000 chats into files.
+void ConvertOlderSingleValueOf5000Chats(benchmark::State &state)
+{
+    const QByteArray older = RealisticChats::storedForm(RealisticChats::make(5000, 18 * 1024));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir config, data;
+        {
+            UserDefaults defaults(config.path());
+            defaults.setData(conversationsKey, older);
+        }
+        state.ResumeTiming();
+        UserDefaults defaults(config.path());
+        ConversationFiles chats(defaults, conversationsKey, data.path());
+        benchmark::DoNotOptimize(chats.read());
+    }
+}
+BENCHMARK(ConvertOlderSingleValueOf5000Chats)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // A chat of about 24 KB in the middle of the 5,000, open and saved after one new message.
 struct OpenChat {

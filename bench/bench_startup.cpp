@@ -8,6 +8,7 @@
 // EmptyStore's; its chats shown within 1.5 s of the start, with resident memory at most 2.5× the store's
 // size on disk plus EmptyStore's figure (medians of 10 runs).
 
+#include "core/ConversationFiles.h"
 #include "platform/UserDefaults.h"
 #include "support/RealisticChats.h"
 
@@ -78,7 +79,10 @@ const Home &homeWith5000Chats()
     static const auto home = [] {
         auto made = std::make_unique<Home>();
         UserDefaults defaults(made->settingsFolder());
-        defaults.setData("tavo_conversations", RealisticChats::storedForm(RealisticChats::make(5000, 18 * 1024)));
+        ConversationFiles chats(defaults, "tavo_conversations", made->path("XDG_DATA_HOME") + "/Ovri");
+        chats.read();
+        chats.write(RealisticChats::make(5000, 18 * 1024));
+        chats.waitForWrites();
         return made;
     }();
     return *home;

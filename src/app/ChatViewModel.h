@@ -17,6 +17,7 @@
 #include "core/CancellationToken.h"
 #include "core/ChatMessage.h"
 #include "core/Conversation.h"
+#include "core/ConversationFiles.h"
 #include "app/ModelSources.h"
 #include "app/DesktopConfirmDecision.h"
 #include "app/LoadedConversations.h"
@@ -524,7 +525,7 @@ private:
     AttachmentStore m_attachmentStore;
     QThreadPool m_attachmentCopies;  // one thread: copies finish in the order they were asked for
     quint64 m_composerResets = 0;    // counts resetComposer(), so a late copy knows its chat was left
-    StoredList m_storedConversations;
+    ConversationFiles m_storedConversations;
     StoredList m_storedProjects;
     QFutureWatcher<LoadedConversations> *m_conversationLoad; // the start-up read of the stored chats
     bool m_isLoadingConversations = false;

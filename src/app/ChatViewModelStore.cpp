@@ -52,7 +52,7 @@ namespace {
 
 // Runs on a worker: reads and decodes the stored chats, and the single chat of an older installation when
 // no list is stored. Touches nothing the main thread changes before the result is taken.
-LoadedConversations readConversations(StoredList &stored, const UserDefaults &defaults)
+LoadedConversations readConversations(ConversationFiles &stored, const UserDefaults &defaults)
 {
     if (!stored.exists()) {
         // An older installation kept one chat as a bare list of messages. A value that does not decode, or
@@ -67,7 +67,7 @@ LoadedConversations readConversations(StoredList &stored, const UserDefaults &de
             }
         }
     }
-    return {.stored = stored.read<Conversation>()};
+    return {.stored = stored.read()};
 }
 
 } // namespace
@@ -138,8 +138,7 @@ void ChatViewModel::finishOlderMessagesConversion()
     persistConversations();
     // The older value goes only once the converted chat is on disk; when it could not be written, the older
     // value stays (the next start finds the converted list missing and converts again).
-    m_storedConversations.waitForWrites();
-    if (m_defaults.flush())
+    if (m_storedConversations.waitForWrites() && m_defaults.flush())
         m_defaults.remove(olderMessagesKey);
 }
 
@@ -161,7 +160,7 @@ void ChatViewModel::loadProjects()
 
 void ChatViewModel::tellAboutKeptAsideLists()
 {
-    const auto aboutList = [&](const StoredList &list, const QString &what) -> std::optional<QString> {
+    const auto aboutList = [&](const auto &list, const QString &what) -> std::optional<QString> {
         if (const auto &path = list.keptAsidePath())
             return QStringLiteral("Your saved %1 could not be read. They were kept unchanged in %2.").arg(what, *path);
         if (const auto &failure = list.readFailure())

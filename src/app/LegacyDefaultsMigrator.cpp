@@ -1,6 +1,7 @@
 #include "app/LegacyDefaultsMigrator.h"
 
 #include "core/APIKeyStore.h"
+#include "core/ConversationFiles.h"
 
 #include <algorithm>
 #include <memory>
@@ -117,7 +118,10 @@ bool LegacyDefaultsMigrator::jsonArrayIsEmptyOrMissing(const std::optional<QByte
 void LegacyDefaultsMigrator::migrateIfNeeded(UserDefaults &defaults, CredentialStore &store)
 {
     if (!defaults.value(doneKey).toBool()) {
-        if (jsonArrayIsEmptyOrMissing(storedJson(defaults, conversationsKey))) {
+        // Chats here, in either stored form, or a list that cannot be read (which may be chats): nothing is copied.
+        const bool holdsChats = !jsonArrayIsEmptyOrMissing(storedJson(defaults, conversationsKey))
+                                || ConversationFiles::holdsFiles(defaults, conversationsKey);
+        if (!holdsChats) {
             if (const auto sourceName = chooseSourceDomain()) {
                 const auto source = UserDefaults::olderDomain(*sourceName);
                 copySettings(*source, defaults);

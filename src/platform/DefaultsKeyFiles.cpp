@@ -27,6 +27,11 @@ QString DefaultsKeyFiles::fileNameForKey(const QString &key)
     return QString::fromLatin1(QUrl::toPercentEncoding(key, QByteArray(), alsoEncoded)) + suffix;
 }
 
+QString DefaultsKeyFiles::folderForKey(const QString &folder, const QString &key)
+{
+    return folder + QLatin1Char('/') + fileNameForKey(key).chopped(suffix.size());
+}
+
 std::optional<QString> DefaultsKeyFiles::keyForFileName(const QString &fileName)
 {
     if (!fileName.endsWith(suffix) || fileName.size() == suffix.size())

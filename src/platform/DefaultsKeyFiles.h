@@ -11,6 +11,9 @@
 namespace DefaultsKeyFiles {
 
 QString fileNameForKey(const QString &key);
+// The folder of a key whose value is kept as many files: "<percent-encoded key>" inside `folder`. It is
+// never taken for a key itself (key files end in ".json").
+QString folderForKey(const QString &folder, const QString &key);
 // The key a file name stands for; nothing when the name is not one of ours.
 std::optional<QString> keyForFileName(const QString &fileName);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ChatViewModel.h"
+#include "platform/DefaultsKeyFiles.h"
 #include "support/TaskRunner.h"
 #include "support/TestEnvironment.h"
 
@@ -9,6 +10,9 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <memory>
+
+inline const QString conversationsKey = QStringLiteral("tavo_conversations");
+inline const QString projectsKey = QStringLiteral("tavo_projects");
 
 // A chat view model on private settings and data folders, with a restart that reopens both as a new
 // launch of the application would.
@@ -37,10 +41,25 @@ public:
         open();
     }
 
+    // The stored value of `key`; the chats as one JSON array in storage order, whichever form holds them.
     QByteArray stored(const QString &key)
     {
         m_viewModel->waitForPendingWrites();
-        return m_defaults->data(key);
+        return key == conversationsKey ? conversationsOnDisk() : m_defaults->data(key);
+    }
+
+    // The chats on disk as one JSON array, without waiting for anything: the files in the order of their
+    // index, or the older single value while there is no index.
+    QByteArray conversationsOnDisk() const
+    {
+        const QString folder = DefaultsKeyFiles::folderForKey(m_defaults->folder(), conversationsKey);
+        const auto index = DefaultsKeyFiles::read(folder, "index").contents;
+        if (!index)
+            return m_defaults->data(conversationsKey);
+        QJsonArray conversations;
+        for (const QJsonValue &id : QJsonDocument::fromJson(*index).array())
+            conversations.append(QJsonDocument::fromJson(DefaultsKeyFiles::read(folder, id.toString()).contents.value_or("")).object());
+        return QJsonDocument(conversations).toJson(QJsonDocument::Compact);
     }
 
     QJsonArray storedArray(const QString &key) { return QJsonDocument::fromJson(stored(key)).array(); }
@@ -89,8 +108,6 @@ inline void send(ChatViewModel &vm, const QString &text)
     vm.saveMessages();
 }
 
-inline const QString conversationsKey = QStringLiteral("tavo_conversations");
-inline const QString projectsKey = QStringLiteral("tavo_projects");
 
 inline const Conversation *find(const QList<Conversation> &list, const QUuid &id)
 {

@@ -318,7 +318,6 @@ private slots:
         f.restart();
         QCOMPARE(f.vm().conversations().size(), 1); // shown in this session
         f.vm().waitForPendingWrites();
-        QVERIFY(!f.defaults().flush());
         QCOMPARE(f.defaults().data("chat_messages"), older);
         QVERIFY(QFile::exists(f.defaults().folder() + "/chat_messages.json"));
     }
@@ -483,9 +482,8 @@ private slots:
         QCOMPARE(child.exitCode(), 0);
 
         const auto defaults = env.openDefaults();
-        QVERIFY(defaults->contains(conversationsKey));
-        const QList<Conversation> stored = JsonFields::decodeList<Conversation>(defaults->data(conversationsKey),
-                                                                                DateForm::SecondsSince2001);
+        const QList<Conversation> stored =
+            ConversationFiles(*defaults, conversationsKey, env.dataHome() + "/Ovri").read().value_or(QList<Conversation>());
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first().messages.first().content.size(), characters);
     }
@@ -529,7 +527,7 @@ private slots:
         vm.appendMessage(replyMessage("answer"));
         vm.saveMessages();
         // Nothing is written before the chats are shown.
-        QCOMPARE(QJsonDocument::fromJson(f.defaults().data(conversationsKey)).array().size(), 2);
+        QCOMPARE(QJsonDocument::fromJson(f.conversationsOnDisk()).array().size(), 2);
 
         vm.waitForConversationsLoaded();
         QVERIFY(!vm.isLoadingConversations());

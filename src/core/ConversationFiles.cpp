@@ -1,0 +1,330 @@
+#include "core/ConversationFiles.h"
+
+#include "core/RecoveredValues.h"
+#include "platform/DefaultsKeyFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMutexLocker>
+#include <QtConcurrent>
+#include <QtDebug>
+#include <algorithm>
+#include <utility>
+
+namespace {
+const QString indexName = QStringLiteral("index");
+
+QByteArray encodeConversation(const Conversation &conversation)
+{
+    return QJsonDocument(toJson(conversation, DateForm::SecondsSince2001)).toJson(QJsonDocument::Compact);
+}
+
+Conversation decodeConversation(const QByteArray &json)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw DecodeError(QStringLiteral("(document)"), error.errorString());
+    if (!document.isObject())
+        throw DecodeError(QStringLiteral("(document)"), QStringLiteral("is not an object"));
+    return fromJson<Conversation>(document.object(), DateForm::SecondsSince2001);
+}
+
+QByteArray encodeIndex(const QList<QUuid> &order)
+{
+    QJsonArray ids;
+    for (const QUuid &id : order)
+        ids.append(JsonFields::uuidText(id));
+    return QJsonDocument(ids).toJson(QJsonDocument::Compact);
+}
+
+std::optional<QList<QUuid>> decodeIndex(const QByteArray &json)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    if (!document.isArray())
+        return std::nullopt;
+    QList<QUuid> order;
+    for (const QJsonValue &value : document.array()) {
+        const QUuid id(value.toString());
+        if (id.isNull())
+            return std::nullopt;
+        order << id;
+    }
+    return order;
+}
+
+// One conversation file as read: the conversation, or the bytes that did not decode.
+struct FileRead {
+    QUuid id;
+    std::optional<Conversation> conversation;
+    QByteArray unreadable;
+};
+} // namespace
+
+void ConversationFiles::Changes::merge(Changes later)
+{
+    for (auto it = later.written.begin(); it != later.written.end(); ++it) {
+        removed.remove(it.key());
+        written.insert(it.key(), std::move(it.value()));
+    }
+    for (const QUuid &id : std::as_const(later.removed)) {
+        written.remove(id);
+        removed.insert(id);
+    }
+    if (later.order)
+        order = std::move(later.order);
+}
+
+ConversationFiles::ConversationFiles(UserDefaults &defaults, QString key, QString dataFolder)
+    : m_defaults(defaults),
+      m_key(std::move(key)),
+      m_folder(DefaultsKeyFiles::folderForKey(defaults.folder(), m_key)),
+      m_dataFolder(std::move(dataFolder))
+{
+    m_worker.setMaxThreadCount(1);
+}
+
+ConversationFiles::~ConversationFiles()
+{
+    waitForWrites();
+}
+
+bool ConversationFiles::exists() const
+{
+    return m_defaults.contains(m_key) || !DefaultsKeyFiles::keysIn(m_folder).isEmpty();
+}
+
+bool ConversationFiles::holdsFiles(const UserDefaults &defaults, const QString &key)
+{
+    const QStringList names = DefaultsKeyFiles::keysIn(DefaultsKeyFiles::folderForKey(defaults.folder(), key));
+    return std::any_of(names.cbegin(), names.cend(), [](const QString &name) { return !QUuid(name).isNull(); });
+}
+
+std::optional<QList<Conversation>> ConversationFiles::read()
+{
+    DefaultsKeyFiles::removeLeftoverTemporaryFiles(m_folder);
+    const std::optional<QList<QUuid>> index = readIndex();
+    if (m_defaults.contains(m_key)) {
+        if (!index || index->isEmpty()) {
+            if (auto converted = convertSingleValue())
+                return converted;
+        } else {
+            removeSingleValue(); // converted before, but the process ended before the older value went
+        }
+    }
+    if (!QFileInfo::exists(m_folder))
+        return std::nullopt;
+    QList<Conversation> conversations = readFiles(index);
+    remember(conversations);
+    return conversations;
+}
+
+std::optional<QList<QUuid>> ConversationFiles::readIndex()
+{
+    const std::optional<QByteArray> raw = DefaultsKeyFiles::read(m_folder, indexName).contents;
+    if (!raw)
+        return std::nullopt;
+    if (auto order = decodeIndex(*raw))
+        return order;
+    // The files hold every chat; only their order is lost, and the index is rewritten at the next change.
+    keepAside(m_key + QStringLiteral("-index"), *raw);
+    return QList<QUuid>();
+}
+
+QList<Conversation> ConversationFiles::readFiles(const std::optional<QList<QUuid>> &index)
+{
+    QSet<QUuid> present;
+    for (const QString &name : DefaultsKeyFiles::keysIn(m_folder)) {
+        if (const QUuid id(name); !id.isNull())
+            present.insert(id);
+    }
+    // The index's order first; files it does not name (an addition cut short before the index was
+    // written) after it.
+    QList<QUuid> ids;
+    for (const QUuid &id : index.value_or(QList<QUuid>())) {
+        if (present.remove(id))
+            ids << id;
+    }
+    const qsizetype indexed = ids.size();
+    ids += present.values();
+
+    const QList<FileRead> reads = QtConcurrent::blockingMapped(ids, [this](const QUuid &id) {
+        FileRead read{id, std::nullopt, {}};
+        // A file that cannot be read at all (its permissions) stays where it is, out of the list.
+        const std::optional<QByteArray> raw = DefaultsKeyFiles::read(m_folder, JsonFields::uuidText(id)).contents;
+        if (!raw)
+            return read;
+        try {
+            read.conversation = decodeConversation(*raw);
+        } catch (const DecodeError &) {
+            read.unreadable = *raw;
+        }
+        return read;
+    });
+
+    QList<Conversation> conversations;
+    QList<Conversation> unindexed;
+    for (qsizetype i = 0; i < reads.size(); ++i) {
+        const FileRead &read = reads.at(i);
+        if (read.conversation)
+            (i < indexed ? conversations : unindexed) << *read.conversation;
+        else if (!read.unreadable.isNull() && keepAside(m_key + QLatin1Char('-') + JsonFields::uuidText(read.id), read.unreadable))
+            DefaultsKeyFiles::remove(m_folder, JsonFields::uuidText(read.id)); // its bytes live on in the copy
+        // A file whose copy could not be made stays where it is, out of the list, and is tried again next time.
+    }
+    std::stable_sort(unindexed.begin(), unindexed.end(),
+                     [](const Conversation &a, const Conversation &b) { return a.createdAt < b.createdAt; });
+    return conversations + unindexed;
+}
+
+std::optional<QList<Conversation>> ConversationFiles::convertSingleValue()
+{
+    const QByteArray raw = m_defaults.data(m_key);
+    QList<Conversation> conversations;
+    try {
+        conversations = JsonFields::decodeList<Conversation>(raw, DateForm::SecondsSince2001);
+    } catch (const DecodeError &) {
+        if (keepAside(m_key, raw))
+            removeSingleValue();
+        else
+            m_refusingWrites = true;
+        return std::nullopt;
+    }
+    Changes all;
+    QList<QUuid> order;
+    for (const Conversation &conversation : std::as_const(conversations)) {
+        all.written.insert(conversation.id, conversation);
+        order << conversation.id;
+    }
+    all.order = order;
+    remember(conversations);
+    // The older value goes only once the converted form is durable; otherwise the next start converts again.
+    if (apply(std::move(all)))
+        removeSingleValue();
+    return conversations;
+}
+
+void ConversationFiles::removeSingleValue()
+{
+    m_defaults.remove(m_key);
+    m_defaults.flush();
+}
+
+bool ConversationFiles::keepAside(const QString &name, const QByteArray &raw)
+{
+    if (const auto path = RecoveredValues::keepAside(m_dataFolder, name, raw)) {
+        m_keptAside << *path;
+        return true;
+    }
+    m_refusingWrites = m_refusingWrites || name == m_key;
+    qWarning().noquote() << "Chats: cannot keep an unreadable file aside in" << RecoveredValues::folder(m_dataFolder);
+    return false;
+}
+
+std::optional<QString> ConversationFiles::keptAsidePath() const
+{
+    if (m_keptAside.isEmpty())
+        return std::nullopt;
+    return m_keptAside.size() == 1 ? m_keptAside.first() : RecoveredValues::folder(m_dataFolder);
+}
+
+void ConversationFiles::remember(const QList<Conversation> &conversations)
+{
+    m_known.clear();
+    m_knownOrder.clear();
+    for (const Conversation &conversation : conversations) {
+        m_known.insert(conversation.id, conversation);
+        m_knownOrder << conversation.id;
+    }
+}
+
+void ConversationFiles::write(const QList<Conversation> &conversations)
+{
+    if (m_refusingWrites)
+        return;
+    Changes changes;
+    QHash<QUuid, Conversation> current;
+    current.reserve(conversations.size());
+    QList<QUuid> order;
+    order.reserve(conversations.size());
+    for (const Conversation &conversation : conversations) {
+        order << conversation.id;
+        current.insert(conversation.id, conversation);
+        // Unchanged chats share their messages with what was written, so this compares little.
+        const auto known = m_known.constFind(conversation.id);
+        if (known == m_known.cend() || !(*known == conversation))
+            changes.written.insert(conversation.id, conversation);
+    }
+    for (auto it = m_known.cbegin(); it != m_known.cend(); ++it) {
+        if (!current.contains(it.key()))
+            changes.removed.insert(it.key());
+    }
+    if (order != m_knownOrder)
+        changes.order = order;
+    m_known = std::move(current);
+    m_knownOrder = std::move(order);
+    if (changes.isEmpty())
+        return;
+
+    QMutexLocker locker(&m_mutex);
+    m_pending.merge(std::move(changes));
+    if (!m_draining) {
+        m_draining = true;
+        m_worker.start([this] { drain(); });
+    }
+}
+
+bool ConversationFiles::waitForWrites()
+{
+    m_worker.waitForDone();
+    QMutexLocker locker(&m_mutex);
+    return m_failed.isEmpty();
+}
+
+void ConversationFiles::drain()
+{
+    for (;;) {
+        Changes changes;
+        {
+            QMutexLocker locker(&m_mutex);
+            if (m_pending.isEmpty()) {
+                m_draining = false;
+                return;
+            }
+            // What failed before is tried again, under what came since.
+            changes = std::exchange(m_failed, {});
+            changes.merge(std::exchange(m_pending, {}));
+        }
+        apply(std::move(changes));
+    }
+}
+
+bool ConversationFiles::apply(Changes changes)
+{
+    if (!QFileInfo::exists(m_folder)) {
+        QDir().mkpath(m_folder);
+        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        DefaultsKeyFiles::syncFolder(m_defaults.folder()); // the new folder's entry is durable too
+    }
+    Changes failed;
+    for (auto it = changes.written.cbegin(); it != changes.written.cend(); ++it) {
+        if (!DefaultsKeyFiles::write(m_folder, JsonFields::uuidText(it.key()), encodeConversation(it.value())))
+            failed.written.insert(it.key(), it.value());
+    }
+    for (const QUuid &id : std::as_const(changes.removed)) {
+        if (!DefaultsKeyFiles::remove(m_folder, JsonFields::uuidText(id)))
+            failed.removed.insert(id);
+    }
+    // The index names only chats whose files are on disk: it waits until they all are.
+    if (changes.order && (!failed.written.isEmpty() || !DefaultsKeyFiles::write(m_folder, indexName, encodeIndex(*changes.order))))
+        failed.order = changes.order;
+    DefaultsKeyFiles::syncFolder(m_folder);
+
+    const bool succeeded = failed.isEmpty();
+    QMutexLocker locker(&m_mutex);
+    m_failed.merge(std::move(failed));
+    return succeeded;
+}

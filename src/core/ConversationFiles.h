@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/Conversation.h"
+#include "platform/UserDefaults.h"
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+#include <QUuid>
+#include <optional>
+
+// The saved chats, one file per conversation, so that a save writes only the chats that changed.
+//
+// They live in the folder of their settings key, inside the settings domain's folder: "<id>.json" holds one
+// conversation (compact JSON, dates as seconds since 2001) and "index.json" the ids in storage order.
+// Older installations kept the whole list as the key's one value; the first read converts it, and that
+// value is removed only once every file of the converted form is durable.
+//
+// A file that does not decode is copied to the Recovered folder before anything can replace it; the
+// other chats load as usual. Writing hands the changes to a worker thread; changes handed over while it
+// is busy are merged, the newest version of each chat winning.
+class ConversationFiles {
+public:
+    ConversationFiles(UserDefaults &defaults, QString key, QString dataFolder);
+    ~ConversationFiles(); // finishes the writes handed over
+    ConversationFiles(const ConversationFiles &) = delete;
+    ConversationFiles &operator=(const ConversationFiles &) = delete;
+
+    // Whether anything is stored, in either form.
+    bool exists() const;
+    // Whether the domain holds chats as files under `key` (the older single value is not looked at).
+    static bool holdsFiles(const UserDefaults &defaults, const QString &key);
+
+    // The stored chats in storage order; nothing when none are stored or the older value does not decode.
+    // Runs on any thread, before any write.
+    std::optional<QList<Conversation>> read();
+
+    // Writes the chats of `conversations` that differ from what was read or written before, and the order
+    // when it changed; a chat no longer in the list has its file removed.
+    void write(const QList<Conversation> &conversations);
+    // Blocks until every change handed over is durable; false when some file could not be written (it is
+    // tried again with the next change).
+    bool waitForWrites();
+
+    // Where an unreadable value was kept: the copy's path, or the Recovered folder when there are several.
+    std::optional<QString> keptAsidePath() const;
+    // An unreadable value could not be copied aside, so it is left where it is and changes are not saved.
+    bool isRefusingWrites() const { return m_refusingWrites; }
+
+    // The folder of the files.
+    QString folder() const { return m_folder; }
+
+private:
+    // What one write changes on disk.
+    struct Changes {
+        QHash<QUuid, Conversation> written;
+        QSet<QUuid> removed;
+        std::optional<QList<QUuid>> order;
+
+        bool isEmpty() const { return written.isEmpty() && removed.isEmpty() && !order; }
+        // `later` on top of these: the newest version of each chat wins.
+        void merge(Changes later);
+    };
+
+    std::optional<QList<QUuid>> readIndex();
+    QList<Conversation> readFiles(const std::optional<QList<QUuid>> &index);
+    std::optional<QList<Conversation>> convertSingleValue();
+    void removeSingleValue();
+    bool keepAside(const QString &name, const QByteArray &raw);
+    void remember(const QList<Conversation> &conversations);
+    // Files first, then removals, then the index: a crash never leaves the index naming a chat whose
+    // file was not written. Changes that failed are kept to be tried again.
+    bool apply(Changes changes);
+    void drain();
+
+    UserDefaults &m_defaults;
+    const QString m_key;
+    const QString m_folder;
+    const QString m_dataFolder;
+    QStringList m_keptAside;
+    bool m_refusingWrites = false;
+
+    // What the files hold, as far as this object knows; used on the caller's thread only.
+    QHash<QUuid, Conversation> m_known;
+    QList<QUuid> m_knownOrder;
+
+    QThreadPool m_worker;
+    QMutex m_mutex;
+    Changes m_pending;      // guarded by m_mutex
+    Changes m_failed;        // guarded by m_mutex: tried again with the next change
+    bool m_draining = false; // guarded by m_mutex
+};

@@ -1,0 +1,182 @@
+// The chats on disk: one file per conversation plus an index, converted once from the older single value.
+#include "ChatStoreFixture.h"
+#include "support/RealisticChats.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QThread>
+
+namespace {
+QString fileOf(const QUuid &id)
+{
+    return JsonFields::uuidText(id) + ".json";
+}
+} // namespace
+
+class ConversationFilesTest : public QObject {
+    Q_OBJECT
+
+    // Appends a space to a file (still the same JSON): a file written again loses the mark.
+    static void mark(const QString &path)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(" ");
+    }
+    static bool marked(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && file.readAll().endsWith(' ');
+    }
+
+private slots:
+    void aSaveWritesOnlyWhatChanged()
+    {
+        ChatStoreFixture f;
+        f.seed(conversationsKey, storeForm(RealisticChats::make(3, 2048)));
+        const QString folder = DefaultsKeyFiles::folderForKey(f.defaults().folder(), conversationsKey);
+        const QList<Conversation> chats = f.vm().conversations();
+        QCOMPARE(chats, RealisticChats::make(3, 2048));
+        // Converted: three chats and the index; the older single value is gone.
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 4);
+        QVERIFY(!f.defaults().contains(conversationsKey));
+        QVERIFY(!QFile::exists(f.defaults().folder() + "/tavo_conversations.json"));
+        for (const QString &name : QDir(folder).entryList(QDir::Files))
+            mark(folder + "/" + name);
+
+        ChatViewModel &vm = f.vm();
+        vm.selectConversation(chats.at(1).id);
+        send(vm, "one more question");
+        f.stored(conversationsKey);
+        QVERIFY(!marked(folder + "/" + fileOf(chats.at(1).id)));
+        QVERIFY(marked(folder + "/" + fileOf(chats.at(0).id)));
+        QVERIFY(marked(folder + "/" + fileOf(chats.at(2).id)));
+        QVERIFY(marked(folder + "/index.json")); // the order did not change
+
+        // A new chat adds its file and the index; a deleted chat's file goes.
+        vm.startNewChat();
+        send(vm, "a new chat");
+        const QUuid created = *vm.currentConversationId();
+        vm.deleteConversation(chats.at(2).id);
+        f.stored(conversationsKey);
+        QVERIFY(QFile::exists(folder + "/" + fileOf(created)));
+        QVERIFY(!QFile::exists(folder + "/" + fileOf(chats.at(2).id)));
+        QVERIFY(!marked(folder + "/index.json"));
+        QVERIFY(marked(folder + "/" + fileOf(chats.at(0).id)));
+
+        f.restart();
+        QCOMPARE(idsOf(f.vm().conversations()), (QList<QUuid>{chats.at(0).id, chats.at(1).id, created}));
+        QCOMPARE(f.vm().conversations().at(1).messages.last().content, QStringLiteral("one more question"));
+    }
+
+    void theIndexOnlyOrdersTheFiles()
+    {
+        // A chat whose file is missing was deleted before its index was written; a file the index does not
+        // name was added before its index was written. Neither loses a chat.
+        ChatStoreFixture f;
+        const QList<Conversation> chats = RealisticChats::make(3, 1024);
+        f.seed(conversationsKey, storeForm(chats));
+        const QString folder = DefaultsKeyFiles::folderForKey(f.defaults().folder(), conversationsKey);
+        QVERIFY(DefaultsKeyFiles::write(folder, "index", QJsonDocument(QJsonArray{JsonFields::uuidText(chats.at(2).id),
+                                                                          JsonFields::uuidText(QUuid::createUuid())})
+                                                             .toJson()));
+        f.restart();
+        QCOMPARE(idsOf(f.vm().conversations()), (QList<QUuid>{chats.at(2).id, chats.at(0).id, chats.at(1).id}));
+
+        // An index that does not decode is kept aside; the files still hold every chat.
+        QVERIFY(DefaultsKeyFiles::write(folder, "index", "{broken"));
+        f.restart();
+        QCOMPARE(f.vm().conversations().size(), 3);
+        QVERIFY(f.vm().storedDataNotice().has_value());
+    }
+
+    void anUnreadableChatIsKeptAsideAndHidesNoOther()
+    {
+        ChatStoreFixture f;
+        const QList<Conversation> chats = RealisticChats::make(3, 1024);
+        f.seed(conversationsKey, storeForm(chats));
+        const QString folder = DefaultsKeyFiles::folderForKey(f.defaults().folder(), conversationsKey);
+        const QByteArray broken = "{\"id\": \"half a chat";
+        QVERIFY(DefaultsKeyFiles::write(folder, JsonFields::uuidText(chats.at(1).id), broken));
+
+        f.restart();
+        QCOMPARE(idsOf(f.vm().conversations()), (QList<QUuid>{chats.at(0).id, chats.at(2).id}));
+        const QStringList kept = QDir(f.dataFolder() + "/Recovered").entryList(QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(kept.first().startsWith("tavo_conversations-" + JsonFields::uuidText(chats.at(1).id)));
+        QVERIFY(f.vm().storedDataNotice()->contains(f.dataFolder() + "/Recovered/" + kept.first()));
+        QFile copy(f.dataFolder() + "/Recovered/" + kept.first());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), broken);
+
+        send(f.vm(), "new chat");
+        f.restart();
+        QCOMPARE(f.vm().conversations().size(), 3);
+        QCOMPARE(QDir(f.dataFolder() + "/Recovered").entryList(QDir::Files), kept); // kept once, never replaced
+        QCOMPARE(f.vm().storedDataNotice(), std::nullopt);
+    }
+
+    void anOlderValueLeftBehindAfterItsConversionIsRemoved()
+    {
+        ChatStoreFixture f;
+        const QList<Conversation> chats = RealisticChats::make(2, 1024);
+        f.seed(conversationsKey, storeForm(chats));
+        // The process ended after the files were durable but before the older value went.
+        f.seed(conversationsKey, storeForm(RealisticChats::make(5, 1024, 7)));
+        QCOMPARE(f.vm().conversations(), chats);
+        QVERIFY(!f.defaults().contains(conversationsKey));
+    }
+
+    void aConversionKilledAtAnyMomentLosesNothing()
+    {
+        const QList<Conversation> chats = RealisticChats::make(150, 8 * 1024);
+        const QByteArray stored = RealisticChats::storedForm(chats);
+        const auto runChild = [&](TestEnvironment &env, QProcess &child) {
+            {
+                auto defaults = env.openDefaults();
+                defaults->setData(conversationsKey, stored);
+            }
+            child.start(CHAT_CONVERSION_CHILD, {env.defaultsFolder(), env.dataHome() + "/Ovri"});
+            QVERIFY(child.waitForStarted());
+        };
+
+        // How long a whole conversion takes here, to spread the kills over it.
+        qint64 wholeMs = 0;
+        {
+            TestEnvironment env;
+            QProcess child;
+            QElapsedTimer clock;
+            clock.start();
+            runChild(env, child);
+            QVERIFY(child.waitForFinished(120000));
+            wholeMs = clock.elapsed();
+            QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("read 150"));
+        }
+
+        QRandomGenerator random(QRandomGenerator::global()->generate());
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            TestEnvironment env;
+            QProcess child;
+            runChild(env, child);
+            QThread::msleep(random.bounded(quint32(wholeMs) + 1)); // a random moment, not a wait for a state
+            child.kill();
+            QVERIFY(child.waitForFinished(30000));
+
+            auto defaults = env.openDefaults();
+            ChatViewModel vm(*defaults, env.dataHome() + "/Ovri");
+            vm.waitForConversationsLoaded();
+            QCOMPARE(vm.conversations().size(), chats.size());
+            QVERIFY(vm.conversations() == chats);
+            vm.waitForPendingWrites();
+            QVERIFY(!defaults->contains(conversationsKey));
+        }
+    }
+};
+OVRI_TEST(ConversationFilesTest);
+
+#include "tst_conversationfiles.moc"
