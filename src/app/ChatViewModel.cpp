@@ -58,6 +58,9 @@ ChatViewModel::ChatViewModel(UserDefaults &defaults, const QString &dataFolder, 
     m_attachmentCopies.setMaxThreadCount(1);
     connectConfirmationGates();
     connect(&m_defaults, &UserDefaults::writeFailureChanged, this, &ChatViewModel::refreshStoredDataNotice);
+    m_storedConversations.setWriteFailureChanged([this] {
+        QMetaObject::invokeMethod(this, &ChatViewModel::refreshStoredDataNotice, Qt::QueuedConnection);
+    });
     startUp();
 }
 

@@ -452,6 +452,8 @@ private:
     void setChatFileProgress(const std::optional<double> &progress);
     // Export and import work on every stored chat, so they wait until those have been read.
     QCoro::Task<void> untilConversationsLoaded();
+    // Why some change is not on disk yet: of the settings, else of the chat files.
+    std::optional<QString> saveFailure() const;
 
     // Store steps.
     // A change of the chat list, written as a function of the list so that it can be replayed.

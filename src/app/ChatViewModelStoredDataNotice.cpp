@@ -1,6 +1,6 @@
 // The notice about stored data: lists that could not be read and older keys left where they were (said
-// once), and changes that cannot be saved (said while it lasts: the settings domain keeps them and tries
-// again until they are written).
+// once), and changes that cannot be saved (said while it lasts: the settings domain and the chat files keep
+// them and try again until they are written).
 
 #include "app/ChatViewModel.h"
 
@@ -15,6 +15,13 @@ QString saveFailureText(const QString &reason)
 }
 } // namespace
 
+std::optional<QString> ChatViewModel::saveFailure() const
+{
+    if (auto failure = m_defaults.writeFailure())
+        return failure;
+    return m_storedConversations.writeFailure();
+}
+
 void ChatViewModel::refreshStoredDataNotice()
 {
     QStringList lines;
@@ -22,7 +29,7 @@ void ChatViewModel::refreshStoredDataNotice()
         lines << *m_unreadableDataNotice;
     if (m_keysLeftBehindNotice)
         lines << *m_keysLeftBehindNotice;
-    const std::optional<QString> saveFailure = m_defaults.writeFailure();
+    const std::optional<QString> saveFailure = this->saveFailure();
     if (!saveFailure)
         m_saveFailureDismissed = false; // a later failure is told again
     else if (!m_saveFailureDismissed)
@@ -35,6 +42,6 @@ void ChatViewModel::dismissStoredDataNotice()
 {
     m_unreadableDataNotice.reset();
     m_keysLeftBehindNotice.reset();
-    m_saveFailureDismissed = m_defaults.writeFailure().has_value();
+    m_saveFailureDismissed = saveFailure().has_value();
     refreshStoredDataNotice();
 }

@@ -1,6 +1,7 @@
 #include "core/ConversationFiles.h"
 
 #include "core/RecoveredValues.h"
+#include "platform/AtomicFile.h"
 #include "platform/DefaultsKeyFiles.h"
 
 #include <QDir>
@@ -172,7 +173,7 @@ QList<Conversation> ConversationFiles::readFiles(const std::optional<QList<QUuid
         if (read.conversation)
             (i < indexed ? conversations : unindexed) << *read.conversation;
         else if (!read.unreadable.isNull() && keepAside(m_key + QLatin1Char('-') + JsonFields::uuidText(read.id), read.unreadable))
-            DefaultsKeyFiles::remove(m_folder, JsonFields::uuidText(read.id)); // its bytes live on in the copy
+            (void)DefaultsKeyFiles::remove(m_folder, JsonFields::uuidText(read.id)); // its bytes live on in the copy
         // A file whose copy could not be made stays where it is, out of the list, and is tried again next time.
     }
     std::stable_sort(unindexed.begin(), unindexed.end(),
@@ -201,9 +202,11 @@ std::optional<QList<Conversation>> ConversationFiles::convertSingleValue()
     }
     all.order = order;
     remember(conversations);
-    // The older value goes only once the converted form is durable; otherwise the next start converts again.
-    if (apply(std::move(all)))
-        removeSingleValue();
+    // The chats are shown at once; their files are written in the background, and the older value goes only
+    // once all of them and the index are durable (until then every start converts it again).
+    QMutexLocker locker(&m_mutex);
+    m_removeSingleValueOnceWritten = true;
+    startDraining(std::move(all));
     return conversations;
 }
 
@@ -270,18 +273,43 @@ void ConversationFiles::write(const QList<Conversation> &conversations)
         return;
 
     QMutexLocker locker(&m_mutex);
+    startDraining(std::move(changes));
+}
+
+bool ConversationFiles::waitForWrites()
+{
+    {
+        // What failed before is tried once more: waiting means the caller wants it on disk (the quit does).
+        QMutexLocker locker(&m_mutex);
+        if (!m_failed.isEmpty()) {
+            Changes retry = std::exchange(m_failed, {});
+            retry.merge(std::exchange(m_pending, {})); // what came since stays on top
+            startDraining(std::move(retry));
+        }
+    }
+    m_worker.waitForDone();
+    QMutexLocker locker(&m_mutex);
+    return m_failed.isEmpty();
+}
+
+std::optional<QString> ConversationFiles::writeFailure() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_failure;
+}
+
+void ConversationFiles::setWriteFailureChanged(std::function<void()> changed)
+{
+    m_writeFailureChanged = std::move(changed);
+}
+
+void ConversationFiles::startDraining(Changes changes)
+{
     m_pending.merge(std::move(changes));
     if (!m_draining) {
         m_draining = true;
         m_worker.start([this] { drain(); });
     }
-}
-
-bool ConversationFiles::waitForWrites()
-{
-    m_worker.waitForDone();
-    QMutexLocker locker(&m_mutex);
-    return m_failed.isEmpty();
 }
 
 void ConversationFiles::drain()
@@ -298,33 +326,52 @@ void ConversationFiles::drain()
             changes = std::exchange(m_failed, {});
             changes.merge(std::exchange(m_pending, {}));
         }
-        apply(std::move(changes));
+        if (apply(std::move(changes)) && std::exchange(m_removeSingleValueOnceWritten, false))
+            removeSingleValue();
     }
 }
 
 bool ConversationFiles::apply(Changes changes)
 {
-    if (!QFileInfo::exists(m_folder)) {
-        QDir().mkpath(m_folder);
-        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        DefaultsKeyFiles::syncFolder(m_defaults.folder()); // the new folder's entry is durable too
-    }
     Changes failed;
-    for (auto it = changes.written.cbegin(); it != changes.written.cend(); ++it) {
-        if (!DefaultsKeyFiles::write(m_folder, JsonFields::uuidText(it.key()), encodeConversation(it.value())))
-            failed.written.insert(it.key(), it.value());
+    std::optional<QString> reason = AtomicFile::createFolder(m_folder);
+    const auto attempt = [&reason](std::optional<QString> failure) {
+        if (failure && !reason)
+            reason = failure;
+        return !failure;
+    };
+    if (!reason) {
+        // Side by side: a conversion or an import writes thousands of files, each synced to disk.
+        const QList<QUuid> ids = changes.written.keys();
+        const QList<std::optional<QString>> failures = QtConcurrent::blockingMapped(ids, [&](const QUuid &id) {
+            return DefaultsKeyFiles::write(m_folder, JsonFields::uuidText(id), encodeConversation(changes.written.value(id)));
+        });
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            if (!attempt(failures.at(i)))
+                failed.written.insert(ids.at(i), changes.written.value(ids.at(i)));
+        }
+    } else {
+        failed.written = changes.written;
     }
     for (const QUuid &id : std::as_const(changes.removed)) {
-        if (!DefaultsKeyFiles::remove(m_folder, JsonFields::uuidText(id)))
+        if (!attempt(DefaultsKeyFiles::remove(m_folder, JsonFields::uuidText(id))))
             failed.removed.insert(id);
     }
     // The index names only chats whose files are on disk: it waits until they all are.
-    if (changes.order && (!failed.written.isEmpty() || !DefaultsKeyFiles::write(m_folder, indexName, encodeIndex(*changes.order))))
+    if (changes.order && (!failed.written.isEmpty() || !attempt(DefaultsKeyFiles::write(m_folder, indexName, encodeIndex(*changes.order)))))
         failed.order = changes.order;
-    DefaultsKeyFiles::syncFolder(m_folder);
 
     const bool succeeded = failed.isEmpty();
-    QMutexLocker locker(&m_mutex);
-    m_failed.merge(std::move(failed));
+    bool failureChanged = false;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_failed.merge(std::move(failed));
+        const std::optional<QString> failure = m_failed.isEmpty() ? std::nullopt : reason;
+        failureChanged = failure != m_failure;
+        if (failureChanged)
+            m_failure = failure;
+    }
+    if (failureChanged && m_writeFailureChanged)
+        m_writeFailureChanged();
     return succeeded;
 }

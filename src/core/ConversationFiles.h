@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QThreadPool>
 #include <QUuid>
+#include <functional>
 #include <optional>
 
 // The saved chats, one file per conversation, so that a save writes only the chats that changed.
@@ -46,6 +47,11 @@ public:
     // tried again with the next change).
     bool waitForWrites();
 
+    // Why changes are not on disk yet, in the system's words; nothing once every change is written.
+    std::optional<QString> writeFailure() const;
+    // Called on the writing thread whenever writeFailure() changes.
+    void setWriteFailureChanged(std::function<void()> changed);
+
     // Where an unreadable value was kept: the copy's path, or the Recovered folder when there are several.
     std::optional<QString> keptAsidePath() const;
     // An unreadable value could not be copied aside, so it is left where it is and changes are not saved.
@@ -75,6 +81,8 @@ private:
     // Files first, then removals, then the index: a crash never leaves the index naming a chat whose
     // file was not written. Changes that failed are kept to be tried again.
     bool apply(Changes changes);
+    // Hands `changes` to the worker; called with m_mutex held.
+    void startDraining(Changes changes);
     void drain();
 
     UserDefaults &m_defaults;
@@ -89,8 +97,11 @@ private:
     QList<QUuid> m_knownOrder;
 
     QThreadPool m_worker;
-    QMutex m_mutex;
+    mutable QMutex m_mutex;
     Changes m_pending;      // guarded by m_mutex
     Changes m_failed;        // guarded by m_mutex: tried again with the next change
     bool m_draining = false; // guarded by m_mutex
+    std::optional<QString> m_failure; // guarded by m_mutex
+    bool m_removeSingleValueOnceWritten = false; // the worker's, once the conversion handed it over
+    std::function<void()> m_writeFailureChanged;
 };

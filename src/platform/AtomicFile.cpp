@@ -227,6 +227,16 @@ std::optional<QString> remove(const QString &path)
     return syncFolder(folder.descriptor());
 }
 
+std::optional<QString> createFolder(const QString &path)
+{
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0) {
+        if (errno == EEXIST && QFileInfo(path).isDir())
+            return std::nullopt;
+        return systemReason(errno);
+    }
+    return syncFolderOf(path);
+}
+
 std::optional<QString> whyFolderIsUnwritable(const QString &folder)
 {
     if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)

@@ -37,6 +37,10 @@ enum class Access {
 // Deletes the file and syncs its folder, so the deletion survives a power cut; an absent file is fine.
 [[nodiscard]] std::optional<QString> remove(const QString &path);
 
+// Makes the folder (user-only), its parent being there already, and syncs the parent so that the new folder
+// survives a power cut; an existing folder is fine.
+[[nodiscard]] std::optional<QString> createFolder(const QString &path);
+
 // Why no file can be written in `folder` (missing, read-only, not the user's); nothing when one can.
 std::optional<QString> whyFolderIsUnwritable(const QString &folder);
 

@@ -1,5 +1,6 @@
 // The chats on disk: one file per conversation plus an index, converted once from the older single value.
 #include "ChatStoreFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/RealisticChats.h"
 #include "support/TestMain.h"
 
@@ -39,6 +40,7 @@ private slots:
     {
         ChatStoreFixture f;
         f.seed(conversationsKey, storeForm(RealisticChats::make(3, 2048)));
+        f.vm().waitForPendingWrites(); // the files of the conversion are written in the background
         const QString folder = DefaultsKeyFiles::folderForKey(f.defaults().folder(), conversationsKey);
         const QList<Conversation> chats = f.vm().conversations();
         QCOMPARE(chats, RealisticChats::make(3, 2048));
@@ -81,15 +83,15 @@ private slots:
         ChatStoreFixture f;
         const QList<Conversation> chats = RealisticChats::make(3, 1024);
         f.seed(conversationsKey, storeForm(chats));
+        f.vm().waitForPendingWrites();
         const QString folder = DefaultsKeyFiles::folderForKey(f.defaults().folder(), conversationsKey);
-        QVERIFY(DefaultsKeyFiles::write(folder, "index", QJsonDocument(QJsonArray{JsonFields::uuidText(chats.at(2).id),
-                                                                          JsonFields::uuidText(QUuid::createUuid())})
-                                                             .toJson()));
+        const QJsonArray index{JsonFields::uuidText(chats.at(2).id), JsonFields::uuidText(QUuid::createUuid())};
+        QCOMPARE(DefaultsKeyFiles::write(folder, "index", QJsonDocument(index).toJson()), std::nullopt);
         f.restart();
         QCOMPARE(idsOf(f.vm().conversations()), (QList<QUuid>{chats.at(2).id, chats.at(0).id, chats.at(1).id}));
 
         // An index that does not decode is kept aside; the files still hold every chat.
-        QVERIFY(DefaultsKeyFiles::write(folder, "index", "{broken"));
+        QCOMPARE(DefaultsKeyFiles::write(folder, "index", "{broken"), std::nullopt);
         f.restart();
         QCOMPARE(f.vm().conversations().size(), 3);
         QVERIFY(f.vm().storedDataNotice().has_value());
@@ -100,9 +102,10 @@ private slots:
         ChatStoreFixture f;
         const QList<Conversation> chats = RealisticChats::make(3, 1024);
         f.seed(conversationsKey, storeForm(chats));
+        f.vm().waitForPendingWrites();
         const QString folder = DefaultsKeyFiles::folderForKey(f.defaults().folder(), conversationsKey);
         const QByteArray broken = "{\"id\": \"half a chat";
-        QVERIFY(DefaultsKeyFiles::write(folder, JsonFields::uuidText(chats.at(1).id), broken));
+        QCOMPARE(DefaultsKeyFiles::write(folder, JsonFields::uuidText(chats.at(1).id), broken), std::nullopt);
 
         f.restart();
         QCOMPARE(idsOf(f.vm().conversations()), (QList<QUuid>{chats.at(0).id, chats.at(2).id}));
@@ -119,6 +122,25 @@ private slots:
         QCOMPARE(f.vm().conversations().size(), 3);
         QCOMPARE(QDir(f.dataFolder() + "/Recovered").entryList(QDir::Files), kept); // kept once, never replaced
         QCOMPARE(f.vm().storedDataNotice(), std::nullopt);
+    }
+
+    void aChatThatCannotBeWrittenIsToldAndWrittenLater()
+    {
+        ChatStoreFixture f;
+        ChatViewModel &vm = f.vm();
+        {
+            FileSizeLimit limit(1024); // as a full disk would
+            send(vm, QString(3000, QLatin1Char('w')));
+            vm.waitForPendingWrites(); // tries once more, in vain
+            QTRY_VERIFY(vm.storedDataNotice().has_value());
+            QVERIFY2(vm.storedDataNotice()->contains("File too large"), qPrintable(*vm.storedDataNotice()));
+        }
+        send(vm, "space again"); // the next change writes what failed too
+        vm.waitForPendingWrites();
+        QTRY_COMPARE(vm.storedDataNotice(), std::nullopt);
+        f.restart();
+        QCOMPARE(f.vm().conversations().size(), 1);
+        QCOMPARE(f.vm().conversations().first().messages.size(), 2);
     }
 
     void anOlderValueLeftBehindAfterItsConversionIsRemoved()
