@@ -58,8 +58,10 @@ ChatViewModel::ChatViewModel(UserDefaults &defaults, const QString &dataFolder, 
     m_attachmentCopies.setMaxThreadCount(1);
     connectConfirmationGates();
     connect(&m_defaults, &UserDefaults::writeFailureChanged, this, &ChatViewModel::refreshStoredDataNotice);
+    m_chatFilesRetry->setSingleShot(true);
+    connect(m_chatFilesRetry, &QTimer::timeout, this, [this] { m_storedConversations.retryFailedWrites(); });
     m_storedConversations.setWriteFailureChanged([this] {
-        QMetaObject::invokeMethod(this, &ChatViewModel::refreshStoredDataNotice, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &ChatViewModel::chatFilesWriteFailureChanged, Qt::QueuedConnection);
     });
     startUp();
 }

@@ -41,6 +41,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
+#include <QTimer>
 #include <QUuid>
 #include <QVariant>
 #include <QCoroTask>
@@ -454,6 +455,8 @@ private:
     QCoro::Task<void> untilConversationsLoaded();
     // Why some change is not on disk yet: of the settings, else of the chat files.
     std::optional<QString> saveFailure() const;
+    // The chat files' failure changed: told, and tried again after a pause while it lasts.
+    void chatFilesWriteFailureChanged();
 
     // Store steps.
     // A change of the chat list, written as a function of the list so that it can be replayed.
@@ -572,6 +575,7 @@ private:
     std::optional<QString> m_unreadableDataNotice; // said once, until dismissed
     std::optional<QString> m_keysLeftBehindNotice;  // said once, until dismissed
     bool m_saveFailureDismissed = false;           // until the next successful save
+    QTimer *m_chatFilesRetry = new QTimer(this);   // tries chat files that failed again, after a growing pause
     std::optional<double> m_chatFileProgress;
 
     ModelSources m_modelSources;

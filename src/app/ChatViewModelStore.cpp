@@ -62,12 +62,12 @@ LoadedConversations readConversations(ConversationFiles &stored, const UserDefau
             try {
                 auto messages = JsonFields::decodeList<ChatMessage>(raw, DateForm::SecondsSince2001);
                 if (!messages.isEmpty())
-                    return {.olderChat = std::move(messages)};
+                    return {.stored = std::nullopt, .olderChat = std::move(messages)};
             } catch (const DecodeError &) {
             }
         }
     }
-    return {.stored = stored.read()};
+    return {.stored = stored.read(), .olderChat = std::nullopt};
 }
 
 } // namespace

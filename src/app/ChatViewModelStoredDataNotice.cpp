@@ -6,6 +6,8 @@
 
 #include "platform/UserDefaults.h"
 
+#include <algorithm>
+
 namespace {
 QString saveFailureText(const QString &reason)
 {
@@ -36,6 +38,24 @@ void ChatViewModel::refreshStoredDataNotice()
         lines << saveFailureText(*saveFailure);
     const std::optional<QString> notice = lines.isEmpty() ? std::nullopt : std::optional(lines.join(QLatin1Char('\n')));
     assign(m_storedDataNotice, notice, &ChatViewModel::storedDataNoticeChanged);
+}
+
+void ChatViewModel::chatFilesWriteFailureChanged()
+{
+    constexpr int firstPauseMs = 1000;
+    constexpr int longestPauseMs = 30000;
+    refreshStoredDataNotice();
+    if (!m_storedConversations.writeFailure()) {
+        m_chatFilesRetry->stop();
+        m_chatFilesRetry->setInterval(0);
+        return;
+    }
+    if (m_chatFilesRetry->isActive())
+        return; // an attempt is planned already
+    // Each failed attempt waits twice as long as the one before.
+    const int pause = m_chatFilesRetry->interval() == 0 ? firstPauseMs
+                                                        : std::min(m_chatFilesRetry->interval() * 2, longestPauseMs);
+    m_chatFilesRetry->start(pause);
 }
 
 void ChatViewModel::dismissStoredDataNotice()

@@ -106,8 +106,20 @@ bool ConversationFiles::holdsFiles(const UserDefaults &defaults, const QString &
 
 std::optional<QList<Conversation>> ConversationFiles::read()
 {
+    // What cannot be read at all is never replaced: nothing is written while it lasts.
+    m_readFailure = DefaultsKeyFiles::whyFolderIsUnreadable(m_folder);
+    if (!m_readFailure && m_defaults.contains(m_key) && m_defaults.data(m_key).isNull())
+        m_readFailure = m_defaults.readFailure(m_key);
+    if (m_readFailure) {
+        m_refusingWrites = true;
+        return std::nullopt;
+    }
     DefaultsKeyFiles::removeLeftoverTemporaryFiles(m_folder);
     const std::optional<QList<QUuid>> index = readIndex();
+    if (m_readFailure) {
+        m_refusingWrites = true;
+        return std::nullopt;
+    }
     if (m_defaults.contains(m_key)) {
         if (!index || index->isEmpty()) {
             if (auto converted = convertSingleValue())
@@ -125,7 +137,9 @@ std::optional<QList<Conversation>> ConversationFiles::read()
 
 std::optional<QList<QUuid>> ConversationFiles::readIndex()
 {
-    const std::optional<QByteArray> raw = DefaultsKeyFiles::read(m_folder, indexName).contents;
+    const DefaultsKeyFiles::ReadOutcome read = DefaultsKeyFiles::read(m_folder, indexName);
+    m_readFailure = read.failure;
+    const std::optional<QByteArray> &raw = read.contents;
     if (!raw)
         return std::nullopt;
     if (auto order = decodeIndex(*raw))
@@ -218,8 +232,9 @@ void ConversationFiles::removeSingleValue()
 
 bool ConversationFiles::keepAside(const QString &name, const QByteArray &raw)
 {
-    if (const auto path = RecoveredValues::keepAside(m_dataFolder, name, raw)) {
-        m_keptAside << *path;
+    if (const auto copy = RecoveredValues::keepAside(m_dataFolder, name, raw)) {
+        if (copy->isNew) // a copy made at an earlier start was told then
+            m_keptAside << copy->path;
         return true;
     }
     m_refusingWrites = m_refusingWrites || name == m_key;
@@ -276,17 +291,19 @@ void ConversationFiles::write(const QList<Conversation> &conversations)
     startDraining(std::move(changes));
 }
 
+void ConversationFiles::retryFailedWrites()
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_failed.isEmpty())
+        return;
+    Changes retry = std::exchange(m_failed, {});
+    retry.merge(std::exchange(m_pending, {})); // what came since stays on top
+    startDraining(std::move(retry));
+}
+
 bool ConversationFiles::waitForWrites()
 {
-    {
-        // What failed before is tried once more: waiting means the caller wants it on disk (the quit does).
-        QMutexLocker locker(&m_mutex);
-        if (!m_failed.isEmpty()) {
-            Changes retry = std::exchange(m_failed, {});
-            retry.merge(std::exchange(m_pending, {})); // what came since stays on top
-            startDraining(std::move(retry));
-        }
-    }
+    retryFailedWrites(); // waiting means the caller wants it on disk (the quit does)
     m_worker.waitForDone();
     QMutexLocker locker(&m_mutex);
     return m_failed.isEmpty();
@@ -371,7 +388,7 @@ bool ConversationFiles::apply(Changes changes)
         if (failureChanged)
             m_failure = failure;
     }
-    if (failureChanged && m_writeFailureChanged)
+    if ((failureChanged || !succeeded) && m_writeFailureChanged)
         m_writeFailureChanged();
     return succeeded;
 }

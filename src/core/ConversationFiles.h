@@ -43,18 +43,22 @@ public:
     // Writes the chats of `conversations` that differ from what was read or written before, and the order
     // when it changed; a chat no longer in the list has its file removed.
     void write(const QList<Conversation> &conversations);
-    // Blocks until every change handed over is durable; false when some file could not be written (it is
+    // Hands what failed to the worker again, without waiting.
+    void retryFailedWrites();
+    // Tries again what failed, then blocks until every change handed over is durable; false when some file could not be written (it is
     // tried again with the next change).
     bool waitForWrites();
 
     // Why changes are not on disk yet, in the system's words; nothing once every change is written.
     std::optional<QString> writeFailure() const;
-    // Called on the writing thread whenever writeFailure() changes.
+    // Called on the writing thread whenever writeFailure() changes, and after every attempt that failed.
     void setWriteFailureChanged(std::function<void()> changed);
 
     // Where an unreadable value was kept: the copy's path, or the Recovered folder when there are several.
     std::optional<QString> keptAsidePath() const;
-    // An unreadable value could not be copied aside, so it is left where it is and changes are not saved.
+    // Why the stored chats could not be read at all (the folder or the older value is there but unreadable).
+    const std::optional<QString> &readFailure() const { return m_readFailure; }
+    // What could not be read, or not copied aside, is left where it is, and changes are not saved.
     bool isRefusingWrites() const { return m_refusingWrites; }
 
     // The folder of the files.
@@ -91,6 +95,7 @@ private:
     const QString m_dataFolder;
     QStringList m_keptAside;
     bool m_refusingWrites = false;
+    std::optional<QString> m_readFailure;
 
     // What the files hold, as far as this object knows; used on the caller's thread only.
     QHash<QUuid, Conversation> m_known;

@@ -402,7 +402,7 @@ private slots:
             QSKIP("root reads every file; the folder row shows the same path");
         ChatStoreFixture f;
         send(f.vm(), "stored");
-        const QString listPath = f.defaults().folder() + "/tavo_conversations.json";
+        const QString listPath = f.defaults().folder() + "/tavo_conversations/index.json";
         f.restart();
         const QByteArray stored = [&] {
             f.vm().waitForPendingWrites();

@@ -103,7 +103,7 @@ private slots:
         send(f.vm(), "saved before");
         f.vm().waitForPendingWrites();
         QVERIFY(f.defaults().flush());
-        const QString listFile = f.defaults().folder() + "/tavo_conversations.json";
+        const QString listFile = f.defaults().folder() + "/tavo_conversations/index.json";
         const QByteArray before = fileContents(listFile);
 
         FileSizeLimit limit(smallLimit);
@@ -126,9 +126,10 @@ private slots:
             FileSizeLimit limit(smallLimit);
             send(f.vm(), QString(3000, 'y'));
             f.vm().waitForPendingWrites();
-            QVERIFY(!f.defaults().flush());
+            QTRY_VERIFY(noticeOf(f.vm()).startsWith(cannotSave));
         }
-        QVERIFY(f.defaults().flush()); // what the quit does
+        f.vm().waitForPendingWrites(); // what the quit does
+        QVERIFY(f.defaults().flush());
         f.restart();
         QCOMPARE(f.vm().conversations().size(), 1);
     }
@@ -144,11 +145,11 @@ private slots:
         QCOMPARE(f.vm().storedDataNotice(), std::nullopt);
         send(f.vm(), "still full");
         f.vm().waitForPendingWrites();
-        QVERIFY(!f.defaults().flush());
         QCoreApplication::processEvents();
         QCOMPARE(f.vm().storedDataNotice(), std::nullopt);
 
         limit.reset();
+        f.vm().waitForPendingWrites();
         QVERIFY(f.defaults().flush());
         limit = std::make_unique<FileSizeLimit>(smallLimit);
         send(f.vm(), "full again");
