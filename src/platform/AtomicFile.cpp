@@ -234,7 +234,10 @@ std::optional<QString> createFolder(const QString &path)
             return std::nullopt;
         return systemReason(errno);
     }
-    return syncFolderOf(path);
+    const OpenFolder parent(path); // the folder holding the new one
+    if (parent.failure())
+        return parent.failure();
+    return syncFolder(parent.descriptor());
 }
 
 std::optional<QString> whyFolderIsUnwritable(const QString &folder)

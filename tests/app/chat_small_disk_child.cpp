@@ -3,6 +3,7 @@
 // sees and what is kept when the disk fills up ("full") or turns read-only ("read-only"). Prints each
 // finding; exits with 0 only when all of them held.
 #include "app/ChatViewModel.h"
+#include "core/ConversationFiles.h"
 #include "platform/UserDefaults.h"
 
 #include <QDeadlineTimer>
@@ -40,17 +41,12 @@ QString noticeOf(const ChatViewModel &chat)
     return chat.storedDataNotice().value_or(QString());
 }
 
-// The chats in the list file as it lies on the disk; -1 when it does not decode.
-int chatsOnDisk(const QString &settings)
+// The chats on the disk as a fresh start reads them; -1 when they cannot be read.
+int chatsOnDisk(const QString &root)
 {
-    QFile file(settings + "/tavo_conversations.json");
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    try {
-        return int(JsonFields::decodeList<Conversation>(file.readAll(), DateForm::SecondsSince2001).size());
-    } catch (const DecodeError &) {
-        return -1;
-    }
+    UserDefaults defaults(root + "/settings");
+    const auto chats = ConversationFiles(defaults, QStringLiteral("tavo_conversations"), root + "/data").read();
+    return chats ? int(chats->size()) : -1;
 }
 
 struct Session {
@@ -89,15 +85,15 @@ int fullDisk(const QString &root)
     if (!waitUntil([&] { return noticeOf(*session->chat).contains("No space left on device"); }))
         return failed("no notice; it says: " + noticeOf(*session->chat));
     std::printf("notice: %s\n", qPrintable(noticeOf(*session->chat)));
-    if (chatsOnDisk(root + "/settings") != 1)
+    if (chatsOnDisk(root) != 1)
         return failed("the stored list did not stay whole");
 
     filler.remove();
     if (!waitUntil([&] { return !session->chat->storedDataNotice(); }))
         return failed("the chat was not saved once space returned: " + noticeOf(*session->chat));
     session.reset();
-    if (chatsOnDisk(root + "/settings") != 2)
-        return failed("after space returned the disk holds " + QString::number(chatsOnDisk(root + "/settings")));
+    if (chatsOnDisk(root) != 2)
+        return failed("after space returned the disk holds " + QString::number(chatsOnDisk(root)));
     return 0;
 }
 

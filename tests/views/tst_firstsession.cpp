@@ -17,7 +17,9 @@
 #include <QUuid>
 
 namespace {
-const QByteArray someChats = R"([{"id":"6E2D4C7A-0000-4000-8000-000000000001"}])";
+const QString someChatId = "6E2D4C7A-0000-4000-8000-000000000001";
+const QByteArray someChats = R"([{"id":"6E2D4C7A-0000-4000-8000-000000000001","title":"Older chat","messages":[],)"
+                             R"("createdAt":700000000,"updatedAt":700000000,"hasUnread":false}])";
 
 void fillDomain(const TestEnvironment &env, const QString &name, const QHash<QString, QByteArray> &values)
 {
@@ -117,7 +119,8 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
 
         auto defaults = env.openDefaults();
-        QCOMPARE(defaults->data("tavo_conversations"), someChats);
+        // The older chats came over (and are kept as one file each now).
+        QVERIFY(QFile::exists(env.defaultsFolder() + "/tavo_conversations/" + someChatId + ".json"));
         QVERIFY(!fileUnderHolds(env.defaultsFolder(), key));
         const auto older = env.openDefaults("TavoChat");
         if (keyringRuns) {
