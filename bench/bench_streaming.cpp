@@ -43,8 +43,8 @@ void EventStreamDecoding(benchmark::State &state)
             reader.feed(body.mid(at, pieceSize));
             while (const auto line = reader.nextLine()) {
                 if (const auto event = ProviderRequests::eventObject(*line)) {
-                    const QJsonObject delta = event->value("choices").toArray().first().toObject().value("delta").toObject();
-                    characters += delta.value("content").toString().size();
+                    const EventJsonValue delta = event->root()[QLatin1StringView("choices")].at(0)[QLatin1StringView("delta")];
+                    characters += delta[QLatin1StringView("content")].string().value_or(QString()).size();
                 }
             }
         }

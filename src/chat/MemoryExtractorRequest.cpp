@@ -26,10 +26,9 @@ TypewriterClock *replyClock = nullptr;
 // The reply text of one OpenAI-style stream line, or nothing for any line that carries none.
 std::optional<QString> deltaContent(QByteArrayView line)
 {
-    const std::optional<QJsonObject> event = ProviderRequests::eventObject(line);
-    const std::optional<QJsonObject> delta = event ? ProviderRequests::firstChoiceDelta(*event) : std::nullopt;
-    const QJsonValue content = delta ? delta->value(QLatin1String("content")) : QJsonValue();
-    return content.isString() ? std::optional(content.toString()) : std::nullopt;
+    const auto event = ProviderRequests::eventObject(line);
+    const std::optional<EventJsonValue> delta = event ? ProviderRequests::firstChoiceDelta(event->root()) : std::nullopt;
+    return delta ? ProviderRequests::textMember(*delta, QLatin1StringView("content")) : std::nullopt;
 }
 
 // Streams along the first route that applies; false when none does (nothing was sent).

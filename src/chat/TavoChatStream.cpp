@@ -89,13 +89,15 @@ void consumeDocument(const QByteArray &body, TypewriterStreamController &typewri
 {
     bool shown = false;
     if (const std::optional<QJsonObject> message = firstMessage(body)) {
-        const std::optional<QString> reasoning = ProviderRequests::reasoningText(*message);
+        const EventJsonValue messageValue{QJsonValue(*message)};
+        const std::optional<QString> reasoning = ProviderRequests::reasoningText(messageValue);
         if (reasoning && !reasoning->isEmpty()) {
             typewriter.append(QStringLiteral("<think>") + *reasoning + QStringLiteral("</think>"));
             StatisticsTracker::shared().recordGeneratedCharacters(Graphemes::count(*reasoning));
             shown = true;
         }
-        if (const auto content = ProviderRequests::textMember(*message, "content"); content && !content->isEmpty()) {
+        if (const auto content = ProviderRequests::textMember(messageValue, QLatin1StringView("content"));
+            content && !content->isEmpty()) {
             ProviderRequests::show(typewriter, *content);
             shown = true;
         }

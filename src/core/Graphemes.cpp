@@ -1,6 +1,8 @@
 #include "core/Graphemes.h"
 
 #include <QStringView>
+#include <algorithm>
+#include <numeric>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -15,6 +17,13 @@ bool isPlainLetter(char16_t c)
            || (c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30FA)   // kana
            || (c >= 0x4E00 && c <= 0x9FFF)                                   // CJK ideographs
            || (c >= 0xAC00 && c <= 0xD7A3);                                  // Hangul syllables
+}
+
+// Text of plain letters only, without the CR that pairs with a following LF: every unit is a character of
+// its own, as no plain letter joins the one before it or the one after it.
+bool everyUnitIsACharacter(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c != u'\r' && isPlainLetter(c.unicode()); });
 }
 
 // A flag letter (a regional indicator) is the surrogate pair of `high` and `low` below.
@@ -132,6 +141,8 @@ qsizetype wholeCodePoints(QStringView text, qsizetype cut)
 
 qsizetype Graphemes::count(const QString &text)
 {
+    if (everyUnitIsACharacter(text))
+        return text.size();
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype characters = 0;
     while (finder.toNextBoundary() > 0)
@@ -142,6 +153,11 @@ qsizetype Graphemes::count(const QString &text)
 QList<qsizetype> Graphemes::ends(const QString &text)
 {
     QList<qsizetype> result;
+    if (everyUnitIsACharacter(text)) {
+        result.resize(text.size());
+        std::iota(result.begin(), result.end(), 1);
+        return result;
+    }
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary())
         if (wholeCodePoints(text, end) == end)

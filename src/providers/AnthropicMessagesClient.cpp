@@ -40,14 +40,13 @@ QJsonObject requestBody(const QString &modelId, const QList<HistoryTurn> &histor
 }
 
 // The text of a "content_block_delta" event; "message_stop" ends the reply. Reasoning is not shown.
-ProviderRequests::TextEvent readEvent(const QJsonObject &event)
+ProviderRequests::TextEvent readEvent(const EventJsonValue &event)
 {
-    const QString type = event.value(QLatin1String("type")).toString();
-    if (type == QLatin1String("message_stop"))
+    const EventJsonValue type = event[QLatin1StringView("type")];
+    if (type == QLatin1StringView("message_stop"))
         return {std::nullopt, true};
-    const QJsonValue text = event.value(QLatin1String("delta")).toObject().value(QLatin1String("text"));
-    if (type == QLatin1String("content_block_delta") && text.isString())
-        return {text.toString()};
+    if (type == QLatin1StringView("content_block_delta"))
+        return {event[QLatin1StringView("delta")][QLatin1StringView("text")].string()};
     return {};
 }
 

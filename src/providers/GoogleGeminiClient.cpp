@@ -46,15 +46,11 @@ QJsonObject requestBody(const QList<HistoryTurn> &history)
 }
 
 // The text of the first part of the first candidate; the other parts and candidates are not shown.
-ProviderRequests::TextEvent readEvent(const QJsonObject &event)
+ProviderRequests::TextEvent readEvent(const EventJsonValue &event)
 {
-    const QJsonArray candidates = event.value(QLatin1String("candidates")).toArray();
-    const QJsonArray parts =
-        candidates.first().toObject().value(QLatin1String("content")).toObject().value(QLatin1String("parts")).toArray();
-    const QJsonValue text = parts.first().toObject().value(QLatin1String("text"));
-    if (text.isString())
-        return {text.toString()};
-    return {};
+    const EventJsonValue parts =
+        event[QLatin1StringView("candidates")].at(0)[QLatin1StringView("content")][QLatin1StringView("parts")];
+    return {parts.at(0)[QLatin1StringView("text")].string()};
 }
 
 } // namespace

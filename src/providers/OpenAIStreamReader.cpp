@@ -15,16 +15,18 @@ bool OpenAIStreamReader::handleLine(QByteArrayView line)
     const auto event = ProviderRequests::eventObject(line);
     if (!event)
         return true;
-    ProviderRequests::throwIfErrorEvent(*event);
+    const EventJsonValue root = event->root();
+    ProviderRequests::throwIfErrorEvent(root);
 
-    const std::optional<QJsonObject> choiceDelta = ProviderRequests::firstChoiceDelta(*event);
+    const std::optional<EventJsonValue> choiceDelta = ProviderRequests::firstChoiceDelta(root);
     if (!choiceDelta)
         return true;
-    const QJsonObject &delta = *choiceDelta;
+    const EventJsonValue &delta = *choiceDelta;
 
-    m_toolCalls.ingest(delta);
+    if (delta[QLatin1StringView("tool_calls")].isArray())
+        m_toolCalls.ingest(delta.toObject());
     if (const auto text = m_reasoning.text(ProviderRequests::reasoningText(delta),
-                                           ProviderRequests::textMember(delta, "content"))) {
+                                           ProviderRequests::textMember(delta, QLatin1StringView("content")))) {
         ProviderRequests::show(m_typewriter, *text);
         m_shownText = true;
     }

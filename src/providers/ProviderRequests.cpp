@@ -54,48 +54,43 @@ bool refusesTools(int status, const QString &message)
     return status >= 400 && status <= 422 && message.toLower().contains(QLatin1String("tool"));
 }
 
-std::optional<QString> textMember(const QJsonObject &object, const char *key)
+std::optional<QString> textMember(const EventJsonValue &object, QLatin1StringView key)
 {
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? std::optional(value.toString()) : std::nullopt;
+    return object[key].string();
 }
 
-std::optional<QString> reasoningText(const QJsonObject &deltaOrMessage)
+std::optional<QString> reasoningText(const EventJsonValue &deltaOrMessage)
 {
-    if (auto reasoning = textMember(deltaOrMessage, "reasoning_content"))
+    if (auto reasoning = textMember(deltaOrMessage, QLatin1StringView("reasoning_content")))
         return reasoning;
-    return textMember(deltaOrMessage, "reasoning");
+    return textMember(deltaOrMessage, QLatin1StringView("reasoning"));
 }
 
-std::optional<QJsonObject> eventObject(QByteArrayView line)
+std::unique_ptr<EventJson> eventObject(QByteArrayView line)
 {
     constexpr QByteArrayView prefix("data: ");
     if (!line.startsWith(prefix))
-        return std::nullopt;
-    const QByteArrayView payload = line.sliced(prefix.size());
-    QJsonParseError error;
-    QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromRawData(payload.data(), payload.size()), &error);
-    if (error.error == QJsonParseError::IllegalUTF8String)
-        document = QJsonDocument::fromJson(QString::fromUtf8(payload).toUtf8());
-    if (!document.isObject())
-        return std::nullopt;
-    return document.object();
+        return nullptr;
+    auto event = std::make_unique<EventJson>(line.sliced(prefix.size()));
+    if (!event->root().isObject())
+        return nullptr;
+    return event;
 }
 
-std::optional<QJsonObject> firstChoiceDelta(const QJsonObject &event)
+std::optional<EventJsonValue> firstChoiceDelta(const EventJsonValue &event)
 {
-    const QJsonArray choices = event.value(QLatin1String("choices")).toArray();
-    if (choices.isEmpty() || !std::all_of(choices.begin(), choices.end(), [](const QJsonValue &c) { return c.isObject(); }))
+    const EventJsonValue choices = event[QLatin1StringView("choices")];
+    if (!choices.isArray() || choices.isEmptyArray() || !choices.everyElementIsObject())
         return std::nullopt;
-    const QJsonValue delta = choices.first().toObject().value(QLatin1String("delta"));
-    return delta.isObject() ? std::optional(delta.toObject()) : std::nullopt;
+    const EventJsonValue delta = choices.at(0)[QLatin1StringView("delta")];
+    return delta.isObject() ? std::optional(delta) : std::nullopt;
 }
 
-void throwIfErrorEvent(const QJsonObject &event)
+void throwIfErrorEvent(const EventJsonValue &event)
 {
-    if (event.value(QLatin1String("error")).isObject())
+    if (event[QLatin1StringView("error")].isObject())
         throw APIClientError::unexpectedResponse(
-            CustomProviderAPIService::readErrorBody(QJsonDocument(event).toJson(QJsonDocument::Compact)));
+            CustomProviderAPIService::readErrorBody(QJsonDocument(event.toObject()).toJson(QJsonDocument::Compact)));
 }
 
 void show(TypewriterStreamController &typewriter, const QString &text)
@@ -105,7 +100,7 @@ void show(TypewriterStreamController &typewriter, const QString &text)
 }
 
 QCoro::Task<void> streamTextEvents(HttpRequest request, TypewriterStreamController &typewriter,
-                                   std::function<TextEvent(const QJsonObject &event)> read, CancellationToken cancel)
+                                   std::function<TextEvent(const EventJsonValue &event)> read, CancellationToken cancel)
 {
     auto reply = co_await HttpStream::open(std::move(request), std::move(cancel));
     if (reply->status() != 200) {
@@ -118,8 +113,9 @@ QCoro::Task<void> streamTextEvents(HttpRequest request, TypewriterStreamControll
         const auto event = eventObject(line);
         if (!event)
             return true;
-        throwIfErrorEvent(*event);
-        const TextEvent reading = read(*event);
+        const EventJsonValue root = event->root();
+        throwIfErrorEvent(root);
+        const TextEvent reading = read(root);
         if (reading.text) {
             show(typewriter, *reading.text);
             shownText = true;

@@ -1,6 +1,7 @@
 #pragma once
 // What the clients of CustomProviderAPIService share: addresses, requests, shown text, stream errors.
 
+#include "providers/EventJson.h"
 #include "providers/HistoryTurn.h"
 #include "providers/HttpStream.h"
 #include "providers/NativeToolConfig.h"
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class TypewriterStreamController;
@@ -35,25 +37,24 @@ QJsonObject chatCompletionBody(const QString &modelId, const QList<HistoryTurn> 
 // them), so that the turn is worth sending once more without tools.
 bool refusesTools(int status, const QString &message);
 
-// The JSON object after "data: " on an event line; nothing for other lines and for payloads that are
-// not a JSON object. The payload is decoded from the line's bytes as they are; bytes that are not
-// UTF-8 read as U+FFFD.
-std::optional<QJsonObject> eventObject(QByteArrayView line);
+// The JSON after "data: " on an event line, read where it lies in the line (which must outlive it);
+// nothing for other lines and for payloads that are not a JSON object.
+std::unique_ptr<EventJson> eventObject(QByteArrayView line);
 
 // The "delta" object of the first choice of an OpenAI-style stream event; nothing when "choices" is not a
 // non-empty list of objects or that choice has no "delta" object.
-std::optional<QJsonObject> firstChoiceDelta(const QJsonObject &event);
+std::optional<EventJsonValue> firstChoiceDelta(const EventJsonValue &event);
 
 // The member `key` of `object` when it is a text; nothing otherwise.
-std::optional<QString> textMember(const QJsonObject &object, const char *key);
+std::optional<QString> textMember(const EventJsonValue &object, QLatin1StringView key);
 
 // The reasoning of an OpenAI-style delta or message: its "reasoning_content" when that is a text, else its
 // "reasoning" when that is a text.
-std::optional<QString> reasoningText(const QJsonObject &deltaOrMessage);
+std::optional<QString> reasoningText(const EventJsonValue &deltaOrMessage);
 
 // An event that reports a failure inside the stream ({"error": {...}}) ends the reply with that error,
 // after the text that came before it.
-void throwIfErrorEvent(const QJsonObject &event);
+void throwIfErrorEvent(const EventJsonValue &event);
 
 // Appends a piece of reply text to the typewriter, then counts it with the statistics tracker.
 void show(TypewriterStreamController &typewriter, const QString &text);
@@ -69,6 +70,6 @@ struct TextEvent {
 // the message of the body for any other status, the error an event reports, emptyResponse when no
 // event carried text (an empty text counts as text).
 QCoro::Task<void> streamTextEvents(HttpRequest request, TypewriterStreamController &typewriter,
-                                   std::function<TextEvent(const QJsonObject &event)> read, CancellationToken cancel);
+                                   std::function<TextEvent(const EventJsonValue &event)> read, CancellationToken cancel);
 
 } // namespace ProviderRequests

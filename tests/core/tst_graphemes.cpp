@@ -53,6 +53,21 @@ private slots:
         QCOMPARE(Graphemes::count("e\u0301👩‍👩‍👧\r\n🇫🇷"), 4);
     }
 
+    // Common text is counted without Qt's segmentation where that gives the same answer: every unit of
+    // the BMP between letters, line ends, ideographs and Hangul syllables (which pair with jamo only).
+    void everyUnitAmongPlainLettersCountsAsQtCountsIt()
+    {
+        for (char32_t code = 0; code <= 0xFFFF; ++code) {
+            if (QChar::isSurrogate(code))
+                continue;
+            const QString unit(QChar{char16_t(code)});
+            const QString text = unit + "a" + unit + unit + "\n" + unit + "é가" + unit + "각" + unit + "中\r\n" + unit;
+            const QList<qsizetype> expected = boundaries(text);
+            if (Graphemes::count(text) != expected.size() || Graphemes::ends(text) != expected)
+                QFAIL(qPrintable(QStringLiteral("U+%1").arg(quint32(code), 4, 16, QLatin1Char('0'))));
+        }
+    }
+
     void cutsKeepWholeCharacters()
     {
         const QString text = "ab👩‍👩‍👧a🇫🇷e\u0301";

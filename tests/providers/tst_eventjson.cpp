@@ -1,0 +1,159 @@
+#include "providers/EventJson.h"
+#include "support/TestMain.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QTest>
+#include <variant>
+
+namespace {
+
+// Steps from the root to one value: member names and element indexes.
+using Path = QList<std::variant<const char *, int>>;
+
+const QList<Path> paths{
+    {},
+    {"type"},
+    {"text"},
+    {"error"},
+    {"delta"},
+    {"delta", "text"},
+    {"choices"},
+    {"choices", 0},
+    {"choices", 1},
+    {"choices", 0, "delta"},
+    {"choices", 0, "delta", "content"},
+    {"choices", 0, "delta", "reasoning_content"},
+    {"choices", 0, "delta", "tool_calls"},
+    {"candidates", 0, "content", "parts", 0, "text"},
+    {0},
+    {1, "a"},
+};
+
+// What Qt's parser makes of the bytes, with bytes that are not UTF-8 read as U+FFFD.
+QJsonValue qtRoot(const QByteArray &bytes)
+{
+    QJsonParseError error;
+    QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error == QJsonParseError::IllegalUTF8String)
+        document = QJsonDocument::fromJson(QString::fromUtf8(bytes).toUtf8());
+    if (document.isObject())
+        return document.object();
+    if (document.isArray())
+        return document.array();
+    return QJsonValue(QJsonValue::Undefined);
+}
+
+// Both readings agree along every path; the first difference otherwise.
+QString difference(const QByteArray &bytes)
+{
+    const EventJson json(bytes);
+    const QJsonValue expectedRoot = qtRoot(bytes);
+    for (const Path &path : paths) {
+        EventJsonValue ours = json.root();
+        QJsonValue theirs = expectedRoot;
+        QString where = "root";
+        for (const auto &step : path) {
+            if (const auto *key = std::get_if<const char *>(&step)) {
+                ours = ours[QLatin1StringView(*key)];
+                theirs = theirs.toObject().value(QLatin1StringView(*key));
+                where += QStringLiteral(".%1").arg(*key);
+            } else {
+                ours = ours.at(std::get<int>(step));
+                theirs = theirs.toArray().at(std::get<int>(step));
+                where += QStringLiteral("[%1]").arg(std::get<int>(step));
+            }
+        }
+        const QJsonArray elements = theirs.toArray();
+        const bool same = ours.isObject() == theirs.isObject() && ours.isArray() == theirs.isArray()
+                          && ours.isString() == theirs.isString()
+                          && ours.string() == (theirs.isString() ? std::optional(theirs.toString()) : std::nullopt)
+                          && ours.isEmptyArray() == (theirs.isArray() && elements.isEmpty())
+                          && ours.everyElementIsObject()
+                                 == std::all_of(elements.begin(), elements.end(), [](const QJsonValue &v) { return v.isObject(); })
+                          && ours.toObject() == theirs.toObject()
+                          && (ours == QLatin1StringView("x")) == (theirs.isString() && theirs.toString() == QLatin1StringView("x"));
+        if (!same)
+            return where;
+    }
+    return QString();
+}
+
+} // namespace
+
+class EventJsonTest : public QObject {
+    Q_OBJECT
+private slots:
+    void readsAsQtReads_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QList<QByteArray> cases{
+            R"({"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":"Hi there"}})",
+            "{\"choices\":[{\"index\":0,\"delta\":{\"content\":\"a\\\"b\\\\c\\/d\\n\\t\\u00e9\\u4e2d\\u0000\"},\"finish_reason\":null}]}",
+            R"({"choices":[{"delta":{"content":"x"}},1]})",
+            R"({"choices":[]})",
+            R"({"choices":{"0":1}})",
+            R"({"type":"x","type":"y","text":"first","text":"last"})",
+            R"({"delta":{"text":1.5},"n":-0,"m":123456789012345,"big":1234567890123456,"e":1e5,"f":1.,"g":.5})",
+            "{\"text\":\"\\ud83d\\ude00\",\"type\":\"\\ud800\"}",
+            "{\"text\":\"\\x\",\"type\":\"\\u12\"}",
+            "{\"t\\u0065xt\":\"escaped key\",\"type\":\"x\"}",
+            "{\"text\":\"caf\xc3\xa9 \xf0\x9f\x91\x8d\"}",
+            "{\"text\":\"bad \xff byte\",\"type\":\"x\"}",
+            "{\"text\":\"cut \xc3\"}",
+            "{\"text\":\"control \x01 char\"}",
+            "\xef\xbb\xbf{\"text\":\"after a byte order mark\"}",
+            " \t\r\n{ \"text\" : \"spaced\" , \"type\" : \"x\" } \n",
+            R"({"text":"x"} trailing)",
+            R"({"text":"x",})",
+            R"({"text":tru})",
+            R"({"text":true,"type":false,"delta":null})",
+            R"([{"a":1},{"a":"x"}])",
+            R"("just a string")",
+            R"(42)",
+            "",
+            R"({"error":{"message":"Overloaded","code":529}})",
+            QByteArray(200, '[') + QByteArray(200, ']'),
+            QByteArray("{\"text\":\"nul\0inside\"}", 21),
+        };
+        for (const QByteArray &bytes : cases)
+            QTest::newRow(bytes.left(40).toPercentEncoding(" {}[]\":,").constData()) << bytes;
+    }
+
+    void readsAsQtReads()
+    {
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(difference(bytes), QString());
+    }
+
+    // Events with bytes changed at random, drawn mostly from what matters to JSON.
+    void mangledEventsReadAsQtReads()
+    {
+        const QList<QByteArray> events{
+            "{\"type\":\"content_block_delta\",\"index\":0,\"delta\":{\"type\":\"text_delta\",\"text\":\"Hi \\u00e9 there\"}}",
+            "{\"id\":\"c1\",\"choices\":[{\"index\":0,\"delta\":{\"content\":\"a\\nb\",\"reasoning_content\":\"r\"},\"finish_reason\":null}]}",
+            "{\"candidates\":[{\"content\":{\"parts\":[{\"text\":\"Gem\\\"ini\"}],\"role\":\"model\"}}]}",
+        };
+        const QByteArray alphabet = "{}[]\":,\\ \t.-+eE0123456789u\x01\x7f\xc3\xa9\xff\xed\xa0\x80";
+        QRandomGenerator random(29);
+        for (int round = 0; round < 20000; ++round) {
+            QByteArray bytes = events[random.bounded(int(events.size()))];
+            for (int edits = 1 + random.bounded(3); edits > 0; --edits) {
+                const int at = random.bounded(int(bytes.size()) + 1);
+                const char c = alphabet[random.bounded(int(alphabet.size()))];
+                switch (random.bounded(3)) {
+                case 0: bytes.insert(at, c); break;
+                case 1: if (at < bytes.size()) bytes.remove(at, 1); break;
+                default: if (at < bytes.size()) bytes[at] = c; break;
+                }
+            }
+            const QString where = difference(bytes);
+            if (!where.isEmpty())
+                QFAIL(qPrintable(where + " differs for " + QString::fromLatin1(bytes.toPercentEncoding(" {}[]\":,"))));
+        }
+    }
+};
+OVRI_TEST(EventJsonTest);
+
+#include "tst_eventjson.moc"
