@@ -1,5 +1,5 @@
 #include "agent/AgentFileTools.h"
-#include "core/Graphemes.h"
+#include "core/TextCut.h"
 
 namespace AgentFileTools {
 
@@ -58,8 +58,8 @@ void read(AgentToolSession &session, const WorkspaceParser::ReadEvent &event)
         return;
     }
     QString content = file->content;
-    if (Graphemes::isLongerThan(content, readLimit))
-        content = Graphemes::prefix(content, readLimit) + "\n…(truncated)";
+    if (TextCut::exceeds(content, readLimit))
+        content = TextCut::head(content, readLimit) + "\n…(truncated)";
     session.sections.append("### read " + file->path + " (" + QString::number(file->lineCount()) + " lines)\n"
                             + content);
     session.context.appendConsoleStatus("read " + file->path + "\n");

@@ -4,7 +4,7 @@
 #include "agent/AgentToolBranches.h"
 #include "agent/AgentToolServices.h"
 #include "agent/ConfirmationGates.h"
-#include "core/Graphemes.h"
+#include "core/TextCut.h"
 #include "core/JsonFields.h"
 #include "workspace/WorkspaceRunner.h"
 
@@ -72,7 +72,7 @@ QCoro::Task<> AgentToolBranches::run(AgentToolSession &session, WorkspaceParser:
         outcome = co_await std::move(run);
     }
 
-    const QString tail = Graphemes::suffix(outcome.output, outputTailLength);
+    const QString tail = TextCut::tail(outcome.output, outputTailLength);
     const QString exitCode = QString::number(outcome.exitCode);
     QString section = "### run " + path + "\nexit code: " + exitCode;
     if (outcome.timedOut) {
@@ -85,5 +85,5 @@ QCoro::Task<> AgentToolBranches::run(AgentToolSession &session, WorkspaceParser:
     if (outcome.exitCode == 0)
         session.errorSignature = std::nullopt;
     else
-        session.errorSignature = path + "|" + exitCode + "|" + Graphemes::suffix(tail, signatureTailLength);
+        session.errorSignature = path + "|" + exitCode + "|" + TextCut::tail(tail, signatureTailLength);
 }

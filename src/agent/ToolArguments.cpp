@@ -1,12 +1,8 @@
 #include "agent/ToolArguments.h"
 
-#include "core/Graphemes.h"
+#include "core/TextCut.h"
 
 #include <QJsonDocument>
-
-namespace {
-constexpr qsizetype modelOutputLimit = 12000;
-}
 
 std::optional<QJsonObject> ToolArguments::parseJSONObject(const QString &body)
 {
@@ -20,11 +16,11 @@ std::optional<QJsonObject> ToolArguments::parseJSONObject(const QString &body)
     return document.object();
 }
 
-QString ToolArguments::cutForModel(const QString &text)
+QString ToolArguments::cutForModel(const QString &text, qsizetype limit)
 {
-    if (!Graphemes::isLongerThan(text, modelOutputLimit))
+    if (!TextCut::exceeds(text, limit))
         return text;
-    return Graphemes::prefix(text, modelOutputLimit) +
+    return TextCut::head(text, limit) +
            "\n…(truncated — ask a narrower question if you need what's past this point)";
 }
 

@@ -12,9 +12,11 @@ namespace ToolArguments {
 // is not an object.
 std::optional<QJsonObject> parseJSONObject(const QString &body);
 
-// A tool's answer for the model: its first 12,000 characters and a note asking for a narrower question when
-// it is longer.
-QString cutForModel(const QString &text);
+// The most characters of one tool's answer that go to the model.
+inline constexpr qsizetype toolOutputLimit = 12000;
+
+// Text for the model: its first `limit` characters and a note asking for a narrower question when it is longer.
+QString cutForModel(const QString &text, qsizetype limit = toolOutputLimit);
 
 // The names of `required` that are not keys of `arguments` (whatever their value), in the order given.
 QStringList missingNames(const QJsonObject &arguments, const QStringList &required);

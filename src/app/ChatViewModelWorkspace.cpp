@@ -1,6 +1,6 @@
 #include "app/ChatViewModel.h"
 
-#include "core/Graphemes.h"
+#include "core/TextCut.h"
 #include "workspace/WorkspaceRunner.h"
 
 namespace {
@@ -66,7 +66,7 @@ void ChatViewModel::resetWorkspace()
 
 void ChatViewModel::recordPreviewRuntimeError(const QString &error)
 {
-    const QString text = Graphemes::prefix(error, maxPreviewErrorLength).trimmed();
+    const QString text = TextCut::head(error, maxPreviewErrorLength).trimmed();
     if (text.isEmpty() || m_pendingPreviewErrors.size() >= maxPreviewErrors || m_pendingPreviewErrors.contains(text))
         return;
     setPendingPreviewErrors(m_pendingPreviewErrors + QStringList{text});

@@ -1,6 +1,6 @@
 #include "mcp/MCPTool.h"
 
-#include "core/Graphemes.h"
+#include "core/TextCut.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -58,8 +58,8 @@ QString parameterLine(const QString &name, const QJsonObject &property, bool req
     if (description.isString() && !description.toString().isEmpty()) {
         QString text = description.toString();
         text.replace('\n', ' ');
-        if (Graphemes::isLongerThan(text, maxDescriptionLength))
-            text = Graphemes::prefix(text, maxDescriptionLength) + "…";
+        if (TextCut::exceeds(text, maxDescriptionLength))
+            text = TextCut::head(text, maxDescriptionLength) + "…";
         line += " — " + text;
     }
     return line;

@@ -1,6 +1,6 @@
 #include "providers/NativeToolConfig.h"
 
-#include "core/Graphemes.h"
+#include "core/TextCut.h"
 #include "mcp/MCPConnectionStore.h"
 
 #include <QJsonObject>
@@ -42,7 +42,7 @@ std::optional<NativeToolConfig> mcpNativeToolConfig(const MCPConnectionStore &st
 
             QJsonObject function{{"name", name}};
             if (tool.description && !tool.description->isEmpty())
-                function.insert("description", Graphemes::prefix(*tool.description, 1024));
+                function.insert("description", TextCut::head(*tool.description, 1024));
             function.insert("parameters", tool.inputSchema.isEmpty()
                                               ? QJsonObject{{"type", "object"}, {"properties", QJsonObject()}}
                                               : tool.inputSchema);

@@ -73,6 +73,12 @@ private slots:
             fenced("ovri:run path=long.py"));
         QCOMPARE(result->resultsText, H + "### run long.py\nexit code: 1\noutput:\n" + QString(4000, 'b'));
         QCOMPARE(result->errorSignature, "long.py|1|" + QString(300, 'b'));
+
+        // One character of a hundred thousand accents is still cut to the size of 4000 characters.
+        const auto marks = chat.execute(fenced("python path=marks.py", "print('e' + '\\u0301' * 100000, end='')") +
+                                        fenced("ovri:run path=marks.py"));
+        QCOMPARE(marks->resultsText, H + "### run marks.py\nexit code: 0\noutput:\n" + QString(16000, QChar(0x301)));
+        QCOMPARE(marks->errorSignature, std::nullopt);
     }
 
     // The signature of the reply is the one of its last run that ran; the agent loop stops when the same
