@@ -1,6 +1,7 @@
 #include "agent/AgentToolExecutor.h"
 #include "agent/AgentFileTools.h"
 #include "agent/AgentToolBranches.h"
+#include "agent/ToolArguments.h"
 #include "core/ChatMessage.h"
 
 QString AgentToolExecutor::resultsHeader()
@@ -17,6 +18,10 @@ QString AgentToolExecutor::parseErrorText()
 }
 
 namespace {
+
+// The most characters the results of one reply's tool blocks hand to the model together; every block is
+// bounded on its own, but a reply may hold any number of blocks.
+constexpr qsizetype roundResultsLimit = 100'000;
 
 bool onlyWrites(const QList<WorkspaceParser::Event> &events)
 {
@@ -75,5 +80,6 @@ QCoro::Task<std::optional<AgentToolRun>> AgentToolExecutor::executeAgentTools(QS
     }
     if (session.sections.isEmpty())
         co_return std::nullopt;
-    co_return AgentToolRun{resultsHeader() + session.sections.join(QStringLiteral("\n\n")), session.errorSignature};
+    const QString results = ToolArguments::cutForModel(session.sections.join(QStringLiteral("\n\n")), roundResultsLimit);
+    co_return AgentToolRun{resultsHeader() + results, session.errorSignature};
 }

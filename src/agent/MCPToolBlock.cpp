@@ -9,6 +9,8 @@
 #include "mcp/MCPCatalog.h"
 #include "mcp/MCPConnectionStore.h"
 
+#include <QJsonDocument>
+
 namespace {
 
 // Words in a tool's own failure that suggest its arguments were wrong, so the parameter guide helps.
@@ -81,9 +83,11 @@ QCoro::Task<> AgentToolBranches::mcpCall(AgentToolSession &session, WorkspacePar
     }
 
     const QString label = definition->displayName + ": " + toolName;
+    // The user confirms exactly what will be sent: the parsed object written out again, not the body as the
+    // model wrote it (where, for one, a repeated key could show a value that is not the one sent).
+    const QString sentArguments = QString::fromUtf8(QJsonDocument(*arguments).toJson(QJsonDocument::Compact));
     // Tasks are named before they are awaited: GCC 12 mishandles temporaries inside a co_await expression.
-    QCoro::Task<bool> gate =
-        context.confirmationGates().confirmMCPCallIfNeeded(*definition, toolName, event.argumentsJSON);
+    QCoro::Task<bool> gate = context.confirmationGates().confirmMCPCallIfNeeded(*definition, toolName, sentArguments);
     const bool allowed = co_await std::move(gate);
     if (!allowed) {
         session.sections.append(heading + "\nSkipped — you didn't allow this action.");

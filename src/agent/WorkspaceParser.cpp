@@ -268,12 +268,14 @@ FenceInfo fenceInfo(QStringView rawInfo)
     return result;
 }
 
-std::optional<QString> sanitizePath(QStringView path)
+std::optional<QString> sanitizePath(QStringView written)
 {
+    // A NUL byte ends a name for the file system; no file could ever be written under such a path.
+    const QString path = written.toString().remove(QChar(0));
     QString normalised;
     qsizetype start = 0;
     auto takePiece = [&](qsizetype end) {
-        const QStringView piece = trimmedHorizontal(path.sliced(start, end - start));
+        const QStringView piece = trimmedHorizontal(QStringView(path).sliced(start, end - start));
         if (piece.isEmpty() || piece == u"." || piece == u"..")
             return;
         if (!normalised.isEmpty())

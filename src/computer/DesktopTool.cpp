@@ -3,6 +3,7 @@
 #include "core/PlatformTerms.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 
 namespace {
 
@@ -160,7 +161,10 @@ QStringList DesktopTools::requiredParameterNames(DesktopTool tool)
     return names;
 }
 
-QString DesktopTools::confirmationSummary(DesktopTool tool, const QJsonObject &arguments)
+namespace {
+
+// The action and its main argument, as the model wrote it.
+QString describedAction(DesktopTool tool, const QJsonObject &arguments)
 {
     switch (tool) {
     case DesktopTool::list_directory:
@@ -189,6 +193,21 @@ QString DesktopTools::confirmationSummary(DesktopTool tool, const QJsonObject &a
         return QStringLiteral("Run AppleScript");
     }
     return {};
+}
+
+// The text on one line: every line break shows as "⏎", so that no argument can push part of the action out of
+// sight or pass a second line off as the confirmation's own.
+QString onOneLine(QString text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral(R"(\r\n|[\n\r\x{0B}\x{0C}\x{85}\x{2028}\x{2029}])"));
+    return text.replace(lineBreak, QStringLiteral("⏎"));
+}
+
+} // namespace
+
+QString DesktopTools::confirmationSummary(DesktopTool tool, const QJsonObject &arguments)
+{
+    return onOneLine(describedAction(tool, arguments));
 }
 
 std::optional<QString> DesktopTools::confirmationDetail(DesktopTool tool, const QJsonObject &arguments)

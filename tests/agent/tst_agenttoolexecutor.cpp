@@ -185,6 +185,28 @@ private slots:
                                               "### read long.txt (1 lines)\n" + twelveThousand + "\n…(truncated)");
     }
 
+    void readOfOneHugeCharacterIsCutBySize()
+    {
+        const QString marks = "e" + QString(100'000, QChar(0x301));
+        const Run run = execute(block("ovri:read path=marks.txt"), {assistant(block("txt path=marks.txt", marks))});
+        QVERIFY(run.result);
+        QCOMPARE(run.result->resultsText, H + "### read marks.txt (1 lines)\n" + marks.left(48000) + "\n…(truncated)");
+    }
+
+    // Every block is bounded on its own; the results of one reply are bounded as a whole.
+    void theResultsOfOneReplyAreCappedAsAWhole()
+    {
+        QString files;
+        for (int i = 0; i < 200; ++i)
+            files += block("txt path=" + QString("f%1-").arg(i) + QString(200, 'n') + ".txt", "x");
+        const Run run = execute(block("ovri:list").repeated(100), {assistant(files)});
+        QVERIFY(run.result);
+        const QString note = "\n…(truncated — ask a narrower question if you need what's past this point)";
+        QVERIFY(run.result->resultsText.endsWith(note));
+        QCOMPARE(run.result->resultsText.size(), H.size() + 100'000 + note.size());
+        QVERIFY(run.result->resultsText.startsWith(H + "### list files\nf0-"));
+    }
+
     void toolBodiesReadAsJSONObjects()
     {
         QCOMPARE(ToolArguments::parseJSONObject(" \n "), QJsonObject());

@@ -144,6 +144,10 @@ private slots:
         QTest::addRow("one past the limit")
             << MCPToolResult{{MCPContentBlock::text(exactly + "y")}, false} << "OK:\n" + exactly + note
             << "status: ✓ GitHub: create_issue\n";
+        const QString marks = "e" + QString(100'000, QChar(0x301));
+        QTest::addRow("one character of many marks")
+            << MCPToolResult{{MCPContentBlock::text(marks)}, false} << "OK:\n" + marks.left(48000) + note
+            << "status: ✓ GitHub: create_issue\n";
         QTest::addRow("failure about its arguments")
             << MCPToolResult{{MCPContentBlock::text("Invalid repo")}, true}
             << "ERROR (tool reported failure):\nInvalid repo\n" + guide << "stderr: ✗ GitHub: create_issue — tool error\n";
@@ -199,12 +203,15 @@ private slots:
             QMetaObject::invokeMethod(&chat.gates, [&chat, allow] { chat.gates.respondToMCPCallConfirmation(allow); },
                                       Qt::QueuedConnection);
         });
-        const QString body = "{\"repo\": \"x\", \"title\": \"t\"}";
+        // The dialog shows what is sent: the parsed object, where a repeated key has the value that is sent.
+        const QString body = "{\"repo\": \"x\", \"title\": \"shown\", \"title\": \"t\"}";
         const auto result = chat.execute(call("github", "create_issue", body) + call("github", "create_issue", body));
         QCOMPARE(result->resultsText, H + "### create_issue\nSkipped — you didn't allow this action.\n\n"
                                           "### create_issue\nOK:\ncreated #7");
-        QCOMPARE(asked, QStringList(2, "GitHub create_issue " + body));
         QCOMPARE(github->calls.size(), 1);
+        const QString sent = QString::fromUtf8(QJsonDocument(github->calls.first().second).toJson(QJsonDocument::Compact));
+        QCOMPARE(sent, "{\"repo\":\"x\",\"title\":\"t\"}");
+        QCOMPARE(asked, QStringList(2, "GitHub create_issue " + sent));
         QCOMPARE(chat.context.console,
                  QStringList({"stderr: ✗ GitHub: create_issue — not allowed\n", "status: ✓ GitHub: create_issue\n"}));
     }

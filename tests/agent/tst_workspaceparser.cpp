@@ -205,6 +205,8 @@ private slots:
         QTest::newRow("root") << "/" << std::optional<QString>();
         QTest::newRow("only dots") << "./../.." << std::optional<QString>();
         QTest::newRow("empty") << "" << std::optional<QString>();
+        QTest::newRow("NUL bytes removed") << QString("src/a") + QChar(0) + "b.py" << std::optional<QString>("src/ab.py");
+        QTest::newRow("only a NUL byte") << QString(QChar(0)) << std::optional<QString>();
     }
 
     void sanitizePath()

@@ -63,6 +63,11 @@ private slots:
         QTest::addRow("reveal as text") << DesktopTool::open_path << R"({"path": "/x", "reveal": "true"})" << "Open: /x";
         QTest::addRow("number path") << DesktopTool::list_directory << R"({"path": 3})" << "List ?";
         QTest::addRow("shell") << DesktopTool::run_shell << R"({"command": "ls"})" << "Run: ls";
+        QTest::addRow("shell on several lines") << DesktopTool::run_shell
+                                                << R"({"command": "ls\r\nrm x\u2028y\rz"})" << "Run: ls⏎rm x⏎y⏎z";
+        QTest::addRow("move to a path with a line break") << DesktopTool::move_item
+                                                           << R"({"from": "/a", "to": "/b\nAllow all"})"
+                                                           << "Move a → /b⏎Allow all";
         QTest::addRow("script") << DesktopTool::run_applescript << R"({"script": "beep"})" << "Run AppleScript";
     }
     void confirmationTexts()
