@@ -1,19 +1,34 @@
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 
 class QProcess;
 
-// A child program and everything it starts, as one unit that can be signalled together: a program that
-// forks helpers or backgrounds a job cannot leave them running when its run is stopped.
-namespace ProcessGroup {
+// The processes a child program starts, found and signalled as one tree: a program that forks helpers,
+// backgrounds a job or detaches into a session of its own cannot leave them running when its run ends.
+namespace ProcessTree {
 
-// Makes the process that `process` starts next the leader of a new process group.
+// Makes the process that `process` starts next the leader of a new process group, so that what it starts
+// stays apart from the processes of this application.
 void startInOwnGroup(QProcess &process);
 
-// Ask every process of the group led by `leader` to end (SIGTERM); false when the group has no process left.
-bool terminate(qint64 leader);
-// End every process of the group at once (SIGKILL); false when the group has no process left.
-bool kill(qint64 leader);
+// Makes this application the parent of every orphan among its descendants (instead of the system's first
+// process), so that a detached helper of a run stays within reach. Idempotent.
+void adoptOrphans();
 
-} // namespace ProcessGroup
+// Every living process below `root`, parents before their children; `root` itself is not included.
+QList<qint64> descendants(qint64 root);
+
+// The living adopted orphans, children of this application outside its own process group (only programs of
+// runs leave it), and everything below them.
+QList<qint64> strays();
+
+// Sends `signal` to each process; ends quietly for those that are already gone.
+void signal(const QList<qint64> &processes, int signal);
+
+// Collects the exit of every ended child outside this application's process group, except those in `keep`
+// (children whose end someone else waits for), so that no zombie is left. Never waits.
+void reapStrays(const QList<qint64> &keep);
+
+} // namespace ProcessTree

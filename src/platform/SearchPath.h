@@ -2,6 +2,7 @@
 
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 // Where interpreters and other helper programs are looked for: the inherited search path followed by the
 // folders where package managers usually install them.
@@ -10,7 +11,10 @@ namespace SearchPath {
 // The inherited PATH ("/usr/bin:/bin" when there is none) followed by ":/opt/homebrew/bin:/usr/local/bin".
 QString extended();
 
-// The application's own environment with PATH replaced by extended().
-QProcessEnvironment environment();
+// What a program of a run gets from the application's environment: the basics that programs expect (home,
+// user, language and locale, terminal type, time zone, temporary and display settings, proxies) with PATH
+// replaced by extended(). Nothing else passes: not the session bus address, not the runtime folder, not the
+// application's own settings.
+QProcessEnvironment runEnvironment();
 
 } // namespace SearchPath

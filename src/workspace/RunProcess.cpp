@@ -1,27 +1,62 @@
 #include "workspace/RunProcess.h"
 
-#include "platform/ProcessGroup.h"
+#include "platform/ProcessTree.h"
+#include "platform/RunSandbox.h"
 #include "platform/SearchPath.h"
 
 #include <QCoreApplication>
+#include <QSet>
+#include <csignal>
 
-RunProcess::RunProcess(const QStringList &arguments, const QString &workingDirectory)
+namespace {
+
+// The programs of runs that have not ended yet. Their ends belong to their RunProcess, so a sweep for the
+// strays of another run never collects them.
+QList<qint64> &unfinishedLeaders()
 {
-    m_process.setProgram(QStringLiteral("/usr/bin/env"));
-    m_process.setArguments(arguments);
+    static QList<qint64> leaders;
+    return leaders;
+}
+
+// A signal that ends the program inside the sandbox comes back as the exit status 128 + its number, as a
+// shell reports it.
+constexpr int signalStatusBase = 128;
+
+} // namespace
+
+RunProcess::RunProcess(const QStringList &arguments, const QString &workingDirectory, Containment containment)
+    : m_containment(containment)
+{
+    const QStringList command = QStringList{QStringLiteral("/usr/bin/env")} + arguments;
+    if (containment == Containment::sandbox) {
+        const QStringList wrapped = RunSandbox::wrap(command, workingDirectory);
+        m_process.setProgram(wrapped.first());
+        m_process.setArguments(wrapped.mid(1));
+    } else {
+        m_process.setProgram(command.first());
+        m_process.setArguments(command.mid(1));
+        ProcessTree::adoptOrphans();
+    }
     m_process.setWorkingDirectory(workingDirectory);
-    m_process.setProcessEnvironment(SearchPath::environment());
+    m_process.setProcessEnvironment(SearchPath::runEnvironment());
     m_process.setStandardInputFile(QProcess::nullDevice());
-    ProcessGroup::startInOwnGroup(m_process);
+    ProcessTree::startInOwnGroup(m_process);
 
     m_graceTimer.setSingleShot(true);
     m_graceTimer.setInterval(terminationGrace);
     connect(&m_graceTimer, &QTimer::timeout, this, &RunProcess::forceEnd);
+    m_repeatTimer.setInterval(terminationRepeat);
+    connect(&m_repeatTimer, &QTimer::timeout, this, &RunProcess::askToEnd);
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &RunProcess::readStandardOutput);
     connect(&m_process, &QProcess::readyReadStandardError, this, &RunProcess::readStandardError);
     connect(&m_process, &QProcess::finished, this, &RunProcess::onFinished);
     if (const QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &RunProcess::endForQuit);
+}
+
+RunProcess::~RunProcess()
+{
+    unfinishedLeaders().removeAll(m_leader);
 }
 
 bool RunProcess::start(QString &errorText)
@@ -31,16 +66,42 @@ bool RunProcess::start(QString &errorText)
         errorText = m_process.errorString();
         return false;
     }
-    m_groupLeader = m_process.processId();
+    m_leader = m_process.processId();
+    unfinishedLeaders().append(m_leader);
     return true;
+}
+
+QList<qint64> RunProcess::processesToStop() const
+{
+    // The program's own process id stays ours until its end is collected; after that only adopted strays are
+    // left to look for (a sandbox has then ended with all its processes).
+    QList<qint64> processes;
+    if (!m_finished)
+        processes = QList<qint64>{m_leader} + ProcessTree::descendants(m_leader);
+    if (m_containment == Containment::processTree)
+        processes += ProcessTree::strays();
+    return processes;
 }
 
 void RunProcess::terminate()
 {
-    if (m_groupLeader == 0 || m_graceTimer.isActive())
+    if (m_leader == 0 || m_graceTimer.isActive())
         return;
-    if (ProcessGroup::terminate(m_groupLeader))
-        m_graceTimer.start();
+    askToEnd();
+    m_graceTimer.start();
+    m_repeatTimer.start();
+}
+
+void RunProcess::askToEnd()
+{
+    // The sandbox itself would end everything at once on this request; the processes inside get it instead,
+    // also those that were still starting when it was made.
+    QList<qint64> processes = processesToStop();
+    if (m_containment == Containment::sandbox)
+        processes.removeAll(m_leader);
+    processes.removeIf([this](qint64 pid) { return m_askedToEnd.contains(pid); });
+    ProcessTree::signal(processes, SIGTERM);
+    m_askedToEnd += processes;
 }
 
 void RunProcess::abandon()
@@ -67,22 +128,51 @@ void RunProcess::readStandardError()
 void RunProcess::onFinished(int exitCode, QProcess::ExitStatus exitStatus)
 {
     m_finished = true;
+    m_repeatTimer.stop();
+    unfinishedLeaders().removeAll(m_leader);
+    endLeftovers();
     // Whatever reached the pipes before the end belongs to the run.
     readStandardOutput();
     readStandardError();
-    emit ended(exitCode, exitStatus == QProcess::CrashExit);
+    const bool endedBySignalInside = m_containment == Containment::sandbox && exitStatus == QProcess::NormalExit &&
+                                     exitCode > signalStatusBase && exitCode < signalStatusBase + NSIG;
+    if (endedBySignalInside)
+        emit ended(exitCode - signalStatusBase, true);
+    else
+        emit ended(exitCode, exitStatus == QProcess::CrashExit);
     deleteWhenSettled();
 }
 
 void RunProcess::forceEnd()
 {
-    ProcessGroup::kill(m_groupLeader);
+    m_repeatTimer.stop();
+    endLeftovers();
     deleteWhenSettled();
+}
+
+void RunProcess::endLeftovers()
+{
+    // Processes killed in one round cannot start others; a process started while a round was under way is
+    // found by the next one.
+    QSet<qint64> killed;
+    for (int round = 0; round < 20; ++round) {
+        const QList<qint64> processes = processesToStop();
+        if (QSet<qint64>(processes.cbegin(), processes.cend()).subtract(killed).isEmpty())
+            break;
+        ProcessTree::signal(processes, SIGKILL);
+        killed.unite(QSet<qint64>(processes.cbegin(), processes.cend()));
+    }
+    if (m_containment == Containment::processTree) {
+        ProcessTree::reapStrays(unfinishedLeaders());
+        // What was killed just now ends a moment later.
+        if (const QCoreApplication *application = QCoreApplication::instance())
+            QTimer::singleShot(terminationRepeat * 5, application, [] { ProcessTree::reapStrays(unfinishedLeaders()); });
+    }
 }
 
 void RunProcess::endForQuit()
 {
-    // A program that ended on its own keeps whatever it left running in the background, as during the session.
+    // A program that has ended took everything of its run with it.
     if (m_finished && !m_graceTimer.isActive())
         return;
     m_graceTimer.stop();
@@ -91,7 +181,7 @@ void RunProcess::endForQuit()
 
 void RunProcess::deleteWhenSettled()
 {
-    // A pending forced end still has to reach the helpers the program left behind.
+    // A pending forced end still has to reach the processes the program left behind.
     if (m_finished && !m_graceTimer.isActive())
         deleteLater();
 }

@@ -7,34 +7,39 @@
 #include <QTimer>
 #include <chrono>
 
-// One program of a run. It starts in a process group of its own, so that stopping it also ends whatever it
-// started; its two output pipes are read as UTF-8 text, a character split between two reads carried over to
-// the next. Stopping asks the whole group to end and, after a short grace, ends it for good. When the program
-// ends, what is still in its pipes is read before the end is reported; a background child that keeps a pipe
-// open cannot delay that report.
+// One program of a run and every process it starts. Inside the sandbox they share a process-id namespace
+// that ends with the program; without it, the program leads a process group of its own, the application
+// adopts whatever it detaches, and all of it is found and ended. Nothing of a run outlives it: what is still
+// running when the program ends, is stopped, or the application quits is ended with it.
 //
-// When the application quits, a program that is still running (or still in its grace) is ended with everything
-// it started: nobody would be left to see it or to stop it.
+// The program gets the reduced environment of runs and the null device as its input; its two output pipes
+// are read as UTF-8 text, a character split between two reads carried over to the next. Stopping asks every
+// process of the run to end and, after a short grace, ends them for good. When the program ends, what is
+// still in its pipes is read before the end is reported; a background child cannot delay that report.
 //
 // The object deletes itself once the program has ended and no forced end is pending.
 class RunProcess : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds terminationGrace{2000};
+    // How often, during the grace, processes that appeared since the request are asked too.
+    static constexpr std::chrono::milliseconds terminationRepeat{100};
 
-    // Runs "/usr/bin/env" with `arguments` in `workingDirectory`, on the extended search path, with the
-    // null device as its input.
-    RunProcess(const QStringList &arguments, const QString &workingDirectory);
+    enum class Containment { sandbox, processTree };
+
+    // Runs "/usr/bin/env" with `arguments` in `workingDirectory`, on the extended search path.
+    RunProcess(const QStringList &arguments, const QString &workingDirectory, Containment containment);
+    ~RunProcess() override;
 
     // Launches the program; false, with the reason in `errorText`, when it could not be started.
     bool start(QString &errorText);
 
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
 
-    // Asks the program and everything it started to end, and forces them to after the grace period.
+    // Asks every process of the run to end, and forces them to after the grace period.
     void terminate();
 
-    // Nobody listens any more: no further output or end is reported, and the program is stopped.
+    // Nobody listens any more: no further output or end is reported, and the run is stopped.
     void abandon();
 
 signals:
@@ -47,14 +52,20 @@ private:
     void readStandardOutput();
     void readStandardError();
     void onFinished(int exitCode, QProcess::ExitStatus exitStatus);
+    QList<qint64> processesToStop() const;
+    void askToEnd();
     void forceEnd();
+    void endLeftovers();
     void endForQuit();
     void deleteWhenSettled();
 
     QProcess m_process;
+    Containment m_containment;
     QStringDecoder m_stdoutDecoder{QStringDecoder::Utf8};
     QStringDecoder m_stderrDecoder{QStringDecoder::Utf8};
     QTimer m_graceTimer;
-    qint64 m_groupLeader = 0;
+    QTimer m_repeatTimer;
+    QList<qint64> m_askedToEnd;
+    qint64 m_leader = 0;
     bool m_finished = false;
 };

@@ -1,7 +1,8 @@
 #include "workspace/WorkspaceRunner.h"
 
-#include "core/Graphemes.h"
+#include "core/TextCut.h"
 #include "core/PlatformTerms.h"
+#include "platform/RunSandbox.h"
 #include "providers/CoroutineWakeup.h"
 #include "workspace/RunFolder.h"
 #include "workspace/RunProcess.h"
@@ -45,7 +46,15 @@ WorkspaceRunner &WorkspaceRunner::shared()
     return *runner;
 }
 
-WorkspaceRunner::WorkspaceRunner(QObject *parent) : QObject(parent) {}
+WorkspaceRunner::WorkspaceRunner(Sandboxing sandboxing, QObject *parent)
+    : QObject(parent), m_sandboxing(sandboxing)
+{
+}
+
+bool WorkspaceRunner::runsSandboxed()
+{
+    return m_sandboxing == Sandboxing::whenAvailable && RunSandbox::isAvailable();
+}
 
 std::optional<WorkspaceRunner::Command> WorkspaceRunner::command(const QString &path)
 {
@@ -88,17 +97,28 @@ void WorkspaceRunner::startRun(const QList<WorkspaceFile> &files, const Workspac
     m_agentRun = std::move(agentRun);
     resetConsole();
 
+    const bool sandboxed = runsSandboxed();
+    if (!sandboxed && !std::exchange(m_toldRunsAreNotIsolated, true))
+        appendRaw(ChunkKind::status, statusLine("Runs are not isolated from the keyring on this system: bubblewrap "
+                                                "is missing or cannot start here."));
+
     QString error;
-    const QString folder = RunFolder::prepare(workspaceKey, files, error);
+    QStringList skipped;
+    const QString folder = RunFolder::prepare(workspaceKey, files, skipped, error);
     if (folder.isEmpty()) {
         append(ChunkKind::standardError, "Could not prepare the project files: " + error + "\n");
         return;
     }
+    for (const QString &line : skipped)
+        append(ChunkKind::standardError, line + "\n");
 
-    const QStringList arguments = QStringList{interpreter->tool} + interpreter->extraArgs + QStringList{entry.path};
-    append(ChunkKind::command, "$ " + arguments.join(' ') + "\n");
+    const QStringList interpreterArguments = QStringList{interpreter->tool} + interpreter->extraArgs;
+    append(ChunkKind::command, "$ " + (interpreterArguments + QStringList{entry.path}).join(' ') + "\n");
 
-    auto *process = new RunProcess(arguments, folder);
+    // The entry is named relative to the folder, so that no file name reads as an option of the interpreter.
+    auto *process = new RunProcess(interpreterArguments + QStringList{"./" + entry.path}, folder,
+                                   sandboxed ? RunProcess::Containment::sandbox
+                                             : RunProcess::Containment::processTree);
     connect(process, &RunProcess::standardOutput, this, [this](const QString &text) {
         append(ChunkKind::standardOutput, text);
     });
@@ -148,7 +168,7 @@ void WorkspaceRunner::append(ChunkKind kind, const QString &text)
 {
     if (m_totalOutputChars >= outputCap)
         return;
-    m_totalOutputChars += Graphemes::count(text);
+    m_totalOutputChars += TextCut::weight(text);
     appendRaw(kind, text);
     if (m_totalOutputChars < outputCap)
         return;

@@ -49,8 +49,12 @@ public:
     // The most characters one run may add to the console before it is stopped.
     static constexpr qint64 outputCap = 200'000;
 
+    // Whether runs start in the sandbox when the system allows it, or never do (their processes are then
+    // still found and ended, but the keyring and the application's folders stay in their reach).
+    enum class Sandboxing { whenAvailable, never };
+
     static WorkspaceRunner &shared();
-    explicit WorkspaceRunner(QObject *parent = nullptr);
+    explicit WorkspaceRunner(Sandboxing sandboxing = Sandboxing::whenAvailable, QObject *parent = nullptr);
 
     // The interpreter for `path` by its extension (lower-cased), or none when the file type cannot run.
     static std::optional<Command> command(const QString &path);
@@ -100,7 +104,10 @@ private:
     void settleAgentRun(int status);
     void setRunning(bool running);
     void resetConsole();
+    bool runsSandboxed();
 
+    Sandboxing m_sandboxing;
+    bool m_toldRunsAreNotIsolated = false;
     QList<ConsoleChunk> m_chunks;
     bool m_isRunning = false;
     QPointer<RunProcess> m_process;

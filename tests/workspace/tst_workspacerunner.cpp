@@ -1,7 +1,6 @@
 #include "RunnerFixture.h"
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
-#include "workspace/RunProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,15 +24,6 @@ WorkspaceRunner::AgentRunOutcome runEntry(WorkspaceRunner &runner, const Workspa
     if (files.isEmpty())
         files = {entry};
     return TaskRunner::run(runner.agentRun(files, entry, freshKey(), timeout));
-}
-
-// True while the process exists and has not ended (an ended child nobody reaped yet counts as gone).
-bool isAlive(qint64 pid)
-{
-    QFile stat("/proc/" + QString::number(pid) + "/stat");
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    return !QString::fromLatin1(stat.readAll()).section(") ", 1).startsWith(u'Z');
 }
 
 } // namespace
@@ -175,6 +165,19 @@ private slots:
             "[s]\n● Output truncated after 200k characters — stopping the process.\n\n● Stopped.\n"));
     }
 
+    // A character can be any number of combining marks long: the cap counts the size of such output too.
+    void aFloodOfCombiningMarksStopsAtTheCap()
+    {
+        WorkspaceRunner runner;
+        const auto outcome = runEntry(
+            runner, workspaceFile("marks.py", "while True:\n    print('e' + '\\u0301' * 100000, flush=True)"), 20);
+        QCOMPARE(outcome.exitCode, 15);
+        QVERIFY(!outcome.timedOut);
+        QVERIFY(outcome.output.size() < 8 * WorkspaceRunner::outputCap);
+        QVERIFY(consoleText(runner).endsWith(
+            "[s]\n● Output truncated after 200k characters — stopping the process.\n\n● Stopped.\n"));
+    }
+
     void splitCharactersSurviveBetweenReads()
     {
         WorkspaceRunner runner;
@@ -216,25 +219,6 @@ private slots:
         QCOMPARE(consoleText(runner), "[$]$ bash wait.sh\n[s]\n● Stopped.\n");
     }
 
-    // Quitting the application leaves no program of a run behind, nor anything it started, even when it
-    // ignores the request to end.
-    void quittingEndsTheRunningProgram()
-    {
-        WorkspaceRunner runner;
-        const auto entry = workspaceFile("stubborn.sh", "trap '' TERM\nsleep 100 &\necho $!\nwhile :; do sleep 0.2; done");
-        runner.run({entry}, entry, freshKey());
-        QTRY_VERIFY(consoleText(runner).contains("[o]"));
-        const QString helper = consoleText(runner).section("[o]", 1).section('\n', 0, 0);
-        QVERIFY(isAlive(helper.toLongLong()));
-        QElapsedTimer clock;
-        clock.start();
-        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
-        QTRY_VERIFY(!runner.isRunning());
-        QVERIFY(clock.elapsed() < RunProcess::terminationGrace.count());
-        QVERIFY(consoleText(runner).endsWith("\n● Stopped.\n"));
-        QTRY_VERIFY(!isAlive(helper.toLongLong()));
-    }
-
     void otherSubsystemsLogIntoTheConsole()
     {
         WorkspaceRunner runner;
@@ -254,16 +238,39 @@ private slots:
         QCOMPARE(consoleText(runner), "[s]● Paused\n● Again\n");
     }
 
+    // A file that cannot be written is left out with a line saying so; the run goes on without it, so one bad
+    // path of a chat never blocks its later runs.
     void filesThatCannotBeWritten()
     {
         WorkspaceRunner runner;
-        const auto entry = workspaceFile("main.py", "print(1)");
-        const auto outcome = runEntry(runner, entry, 30, {entry, workspaceFile("../escape.py", "")});
-        QCOMPARE(outcome.exitCode, -1);
-        QCOMPARE(outcome.output,
-                 "Could not prepare the project files: “../escape.py” is not a path inside the workspace.\n");
-        QCOMPARE(consoleText(runner), "[e]" + outcome.output);
+        const auto entry = workspaceFile("main.sh", "ls -R");
+        const QList<WorkspaceFile> files{workspaceFile("../escape.py", ""),
+                                         workspaceFile(QString(300, 'n') + ".txt", ""),
+                                         workspaceFile("clash", ""),
+                                         workspaceFile("clash/inner.txt", ""),
+                                         workspaceFile(QStringList(2100, "d").join('/') + "/deep.txt", ""),
+                                         entry};
+        for (int run = 0; run < 2; ++run) {
+            const auto outcome = runEntry(runner, entry, 30, files);
+            QCOMPARE(outcome.exitCode, 0);
+            const QStringList lines = outcome.output.split('\n');
+            QCOMPARE(lines.mid(0, 2), (QStringList{
+                "Could not write “../escape.py”: “../escape.py” is not a path inside the workspace. — skipped.",
+                "Could not write “" + QString(300, 'n') + ".txt”: File name too long — skipped."}));
+            QCOMPARE(lines[2], "Could not write “clash/inner.txt”: Not a directory — skipped.");
+            QVERIFY(lines[3].startsWith("Could not write “d/d/d/") && lines[3].endsWith(": File name too long — skipped."));
+            QCOMPARE(lines.mid(4), (QStringList{".:", "clash", "main.sh", ""}));
+        }
         QVERIFY(!QFileInfo::exists(m_temp.path() + "/ovri-" + QString::number(getuid()) + "/escape.py"));
+    }
+
+    // No file name is read as an option of the interpreter.
+    void anEntryNamedLikeAnOption()
+    {
+        WorkspaceRunner runner;
+        const auto outcome = runEntry(runner, workspaceFile("-c.py", "print('ran')"));
+        QCOMPARE(outcome, (WorkspaceRunner::AgentRunOutcome{0, "ran\n", false}));
+        QVERIFY(consoleText(runner).startsWith("[$]$ python3 -c.py\n"));
     }
 
     void runFoldersArePrivateAndFresh()

@@ -1,0 +1,85 @@
+#include "platform/RunSandbox.h"
+
+#include "platform/AppPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QStandardPaths>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+QString sandboxProgram()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("bwrap"));
+}
+
+// The user's runtime folder: the session bus, the keyring's sockets and the desktop's other private channels.
+QString runtimeFolder()
+{
+    const QString named = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return named.isEmpty() ? "/run/user/" + QString::number(::getuid()) : named;
+}
+
+// Socket files of the session bus that live outside the runtime folder (a bus started for one session). A bus
+// on an abstract socket has no file to cover; desktops put the session bus in the runtime folder.
+QStringList sessionBusSockets()
+{
+    QStringList sockets;
+    static const QRegularExpression pathAddress(QStringLiteral("(?:^|;)unix:(?:[^;]*,)?path=([^,;]+)"));
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    for (auto match = pathAddress.globalMatch(address); match.hasNext();)
+        sockets << QUrl::fromPercentEncoding(match.next().captured(1).toUtf8());
+    return sockets;
+}
+
+// Arguments that cover `path` with an empty folder, or with the null device when it is not a folder.
+QStringList hiding(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    if (info.isDir())
+        return {QStringLiteral("--tmpfs"), path};
+    return {QStringLiteral("--ro-bind"), QStringLiteral("/dev/null"), path};
+}
+
+} // namespace
+
+bool RunSandbox::isAvailable()
+{
+    static const bool available = [] {
+        if (sandboxProgram().isEmpty())
+            return false;
+        const QStringList trial = wrap({QStringLiteral("/bin/true")}, QDir::rootPath());
+        QProcess process;
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.start(trial.first(), trial.mid(1));
+        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    }();
+    return available;
+}
+
+QStringList RunSandbox::wrap(const QStringList &command, const QString &workingDirectory)
+{
+    QStringList arguments{sandboxProgram(),
+                          // the whole file system as the user sees it, with a process list of the run's own
+                          "--bind", "/", "/", "--dev-bind", "/dev", "/dev", "--proc", "/proc", "--unshare-pid",
+                          // no way back into the application's terminal, and nothing outlives the application
+                          "--new-session", "--die-with-parent"};
+    const QStringList hidden = QStringList{AppPaths::configFolder(), AppPaths::dataFolder(), runtimeFolder()} +
+                               sessionBusSockets();
+    for (const QString &path : hidden)
+        arguments << hiding(path);
+    // The run folder stays in reach even where the temporary folder lies inside a hidden one.
+    arguments << "--bind" << workingDirectory << workingDirectory << "--chdir" << workingDirectory << "--"
+              << command;
+    return arguments;
+}

@@ -1,0 +1,245 @@
+#include "RunnerFixture.h"
+#include "platform/AppPaths.h"
+#include "platform/RunSandbox.h"
+#include "support/SecretTool.h"
+#include "support/TaskRunner.h"
+#include "support/TestMain.h"
+#include "workspace/RunFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QUuid>
+#include <atomic>
+#include <thread>
+
+Q_DECLARE_METATYPE(WorkspaceRunner::Sandboxing)
+
+namespace {
+
+QString freshKey()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+// A number no other process has on its command line: a program started with it can be found from outside,
+// also inside the sandbox, whose process ids mean nothing here.
+QString uniqueMark()
+{
+    return "1000." + QString::number(QRandomGenerator::global()->bounded(100000000u));
+}
+
+// True while a living process has `argument` on its command line (an ended one has an empty command line).
+bool processRunsWith(const QString &argument)
+{
+    const QByteArray wanted = argument.toUtf8();
+    for (const QString &name : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile cmdline("/proc/" + name + "/cmdline");
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains(wanted))
+            return true;
+    }
+    return false;
+}
+
+// A program that starts "sleep <mark>" detached from itself (a new session, two forks away, the way daemons
+// leave their parent), prints "detached" once it runs, then does `rest`.
+WorkspaceFile detachingProgram(const QString &mark, const QString &rest)
+{
+    return workspaceFile("detach.py", "import os, time\n"
+                                      "r, w = os.pipe()\n"
+                                      "if os.fork() == 0:\n"
+                                      "    os.setsid()\n"
+                                      "    if os.fork() == 0:\n"
+                                      "        os.execvp('sleep', ['sleep', '" + mark + "'])\n"
+                                      "    os._exit(0)\n"
+                                      "os.close(w)\n"
+                                      "os.read(r, 1)  # the pipe closes when sleep starts\n"
+                                      "print('detached', flush=True)\n" + rest);
+}
+
+bool sandboxIn(WorkspaceRunner::Sandboxing sandboxing)
+{
+    return sandboxing == WorkspaceRunner::Sandboxing::whenAvailable && RunSandbox::isAvailable();
+}
+
+} // namespace
+
+// What a model-written program can reach: never the keyring, the application's own folders or its
+// environment, and nothing it starts outlives its run.
+class RunContainmentTest : public QObject {
+    Q_OBJECT
+    PrivateTempDir m_temp;
+
+    // Each case both in the sandbox (when this system lets it start) and in the fallback without it.
+    static void addSandboxingRows(const char *name, const std::function<void(QTestData &)> &columns = {})
+    {
+        for (const auto &[label, sandboxing] : {std::pair{"sandbox", WorkspaceRunner::Sandboxing::whenAvailable},
+                                                std::pair{"fallback", WorkspaceRunner::Sandboxing::never}}) {
+            QTestData &row = QTest::addRow("%s, %s", name, label) << sandboxing;
+            if (columns)
+                columns(row);
+        }
+    }
+
+    static void skipUnlessContained(WorkspaceRunner::Sandboxing sandboxing)
+    {
+        if (sandboxing == WorkspaceRunner::Sandboxing::whenAvailable && !RunSandbox::isAvailable())
+            QSKIP("bubblewrap cannot start on this system; the fallback rows cover runs here");
+    }
+
+private slots:
+    void theEnvironmentIsReduced_data()
+    {
+        QTest::addColumn<WorkspaceRunner::Sandboxing>("sandboxing");
+        addSandboxingRows("environment");
+    }
+    void theEnvironmentIsReduced()
+    {
+        QFETCH(WorkspaceRunner::Sandboxing, sandboxing);
+        skipUnlessContained(sandboxing);
+        qputenv("OVRI_PROBE_TOKEN", "own-variable");
+        WorkspaceRunner runner(sandboxing);
+        const auto entry = workspaceFile("env.sh", "echo \"bus=[$DBUS_SESSION_BUS_ADDRESS] runtime=[$XDG_RUNTIME_DIR] "
+                                                   "own=[$OVRI_PROBE_TOKEN] home=[${HOME:+set}] path=[${PATH:+set}]\"");
+        const auto outcome = TaskRunner::run(runner.agentRun({entry}, entry, freshKey(), 30));
+        qunsetenv("OVRI_PROBE_TOKEN");
+        QCOMPARE(outcome.output, "bus=[] runtime=[] own=[] home=[set] path=[set]\n");
+        const bool toldNotIsolated = consoleText(runner).startsWith(
+            "[s]● Runs are not isolated from the keyring on this system: bubblewrap is missing or cannot start here.\n");
+        QCOMPARE(toldNotIsolated, !sandboxIn(sandboxing));
+        // Once is enough.
+        TaskRunner::run(runner.agentRun({entry}, entry, freshKey(), 30));
+        QVERIFY(consoleText(runner).startsWith("[$]"));
+    }
+
+    // The keyring answers on the session bus; a run finds no bus, and in the sandbox not even one it is told
+    // where to find.
+    void theKeyringIsOutOfReach_data()
+    {
+        QTest::addColumn<WorkspaceRunner::Sandboxing>("sandboxing");
+        addSandboxingRows("keyring");
+    }
+    void theKeyringIsOutOfReach()
+    {
+        REQUIRE_PRIVATE_KEYRING();
+        QFETCH(WorkspaceRunner::Sandboxing, sandboxing);
+        skipUnlessContained(sandboxing);
+        const QString secret = "probe-" + freshKey();
+        QProcess store;
+        store.start("secret-tool", {"store", "--label=probe", "service", "ovri-run-probe", "account", "probe"});
+        store.write(secret.toUtf8());
+        store.closeWriteChannel();
+        QVERIFY(store.waitForFinished(20000) && store.exitCode() == 0);
+        QProcess lookup;
+        lookup.start("secret-tool", {"lookup", "service", "ovri-run-probe", "account", "probe"});
+        QVERIFY(lookup.waitForFinished(20000));
+        QCOMPARE(QString::fromUtf8(lookup.readAllStandardOutput()), secret); // the keyring does hold it
+
+        QString program = "secret-tool lookup service ovri-run-probe account probe\necho looked\n";
+        if (sandboxIn(sandboxing)) {
+            program += "DBUS_SESSION_BUS_ADDRESS='" + qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS") +
+                       "' secret-tool lookup service ovri-run-probe account probe\necho looked again\n"
+                       "ls -A '" + qEnvironmentVariable("XDG_RUNTIME_DIR") + "'\n";
+        }
+        WorkspaceRunner runner(sandboxing);
+        const auto entry = workspaceFile("keys.sh", program);
+        const auto outcome = TaskRunner::run(runner.agentRun({entry}, entry, freshKey(), 30));
+        QVERIFY2(outcome.output.contains("looked"), qPrintable(outcome.output));
+        QVERIFY2(!outcome.output.contains(secret), qPrintable(outcome.output));
+        if (sandboxIn(sandboxing))
+            QVERIFY2(outcome.output.endsWith("looked again\n"), qPrintable(outcome.output)); // the runtime folder is empty
+    }
+
+    void theSettingsAndDataFoldersAreOutOfReach()
+    {
+        skipUnlessContained(WorkspaceRunner::Sandboxing::whenAvailable);
+        const QString settings = AppPaths::configFolder() + "/probe.json";
+        const QString data = AppPaths::dataFolder() + "/probe.json";
+        for (const QString &path : {settings, data}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("stored-value");
+        }
+        WorkspaceRunner runner;
+        const auto entry = workspaceFile(
+            "reach.sh", "cat '" + settings + "' '" + data + "'\necho changed > '" + settings + "'\nls -A '" +
+                            AppPaths::configFolder() + "' '" + AppPaths::dataFolder() + "'\necho done");
+        const auto outcome = TaskRunner::run(runner.agentRun({entry}, entry, freshKey(), 30));
+        QVERIFY2(!outcome.output.contains("stored-value"), qPrintable(outcome.output));
+        QVERIFY2(outcome.output.endsWith("done\n"), qPrintable(outcome.output));
+        for (const QString &path : {settings, data}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), "stored-value");
+        }
+    }
+
+    // Whatever a program starts ends with its run: when the program ends by itself, at the time limit, on
+    // Stop, when a newer run replaces it and when the application quits, also when it detached a helper.
+    void nothingOutlivesTheRun_data()
+    {
+        QTest::addColumn<WorkspaceRunner::Sandboxing>("sandboxing");
+        QTest::addColumn<QString>("ending");
+        for (const char *ending : {"ends by itself", "time limit", "stop", "newer run", "quit"})
+            addSandboxingRows(ending, [ending](QTestData &row) { row << QString(ending); });
+    }
+    void nothingOutlivesTheRun()
+    {
+        QFETCH(WorkspaceRunner::Sandboxing, sandboxing);
+        QFETCH(QString, ending);
+        skipUnlessContained(sandboxing);
+        WorkspaceRunner runner(sandboxing);
+        const QString mark = uniqueMark();
+        if (ending == "ends by itself" || ending == "time limit") {
+            const bool waits = ending == "time limit";
+            const auto entry = detachingProgram(mark, waits ? "time.sleep(100)\n" : "");
+            const auto outcome = TaskRunner::run(runner.agentRun({entry}, entry, freshKey(), waits ? 1.5 : 30));
+            QCOMPARE(outcome.output, "detached\n");
+            QCOMPARE(outcome.timedOut, waits);
+        } else {
+            const auto entry = detachingProgram(mark, "time.sleep(100)\n");
+            runner.run({entry}, entry, freshKey());
+            QTRY_VERIFY_WITH_TIMEOUT(consoleText(runner).contains("detached"), 20000);
+            QVERIFY(processRunsWith(mark));
+            if (ending == "stop")
+                runner.stop();
+            else if (ending == "newer run")
+                runner.run({workspaceFile("next.sh", "echo next")}, workspaceFile("next.sh", "echo next"), freshKey());
+            else
+                QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+            QTRY_VERIFY_WITH_TIMEOUT(!runner.isRunning(), 20000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!processRunsWith(mark), 20000);
+    }
+
+    // A process that keeps putting a link where the run folder's files go never gets a file written outside.
+    void aLinkPutInTheWayIsNeverFollowed()
+    {
+        QTemporaryDir elsewhere;
+        const QString key = freshKey();
+        QStringList skipped;
+        QString error;
+        const QString folder = RunFolder::prepare(key, {}, skipped, error);
+        QVERIFY(!folder.isEmpty());
+        std::atomic<bool> done = false;
+        std::thread intruder([&] {
+            while (!done)
+                QFile::link(elsewhere.path(), folder + "/src");
+        });
+        const QList<WorkspaceFile> files{workspaceFile("src/app.py", "x"), workspaceFile("src/lib/util.py", "y")};
+        for (int attempt = 0; attempt < 300; ++attempt)
+            RunFolder::prepare(key, files, skipped, error);
+        done = true;
+        intruder.join();
+        QDirIterator written(elsewhere.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+        QVERIFY2(!written.hasNext(), qPrintable(written.hasNext() ? written.next() : QString()));
+    }
+};
+OVRI_TEST(RunContainmentTest);
+
+#include "tst_runcontainment.moc"
