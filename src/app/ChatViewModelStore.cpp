@@ -1,7 +1,7 @@
 #include "app/ChatViewModel.h"
 
 #include "agent/ConfirmationGates.h"
-#include "core/TextCut.h"
+#include "core/Graphemes.h"
 #include "core/RecoveredValues.h"
 #include "platform/UserDefaults.h"
 #include "providers/TypewriterStreamController.h"
@@ -45,7 +45,7 @@ QString ChatViewModel::deriveTitle(const QList<ChatMessage> &messages)
         trimmedTitle(firstUserText != messages.cend() ? firstUserText->content : messages.first().content);
     if (title.isEmpty())
         return newChatTitle;
-    return TextCut::exceeds(title, titleLength) ? TextCut::head(title, titleLength) + QChar(0x2026) : title;
+    return Graphemes::isLongerThan(title, titleLength) ? Graphemes::prefix(title, titleLength) + QChar(0x2026) : title;
 }
 
 namespace {

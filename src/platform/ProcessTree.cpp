@@ -91,12 +91,12 @@ QList<qint64> ProcessTree::descendants(qint64 root)
     return descendantsIn(snapshot(), {root});
 }
 
-QList<qint64> ProcessTree::strays()
+QList<qint64> ProcessTree::strays(const QList<qint64> &spared)
 {
     const QList<ProcessEntry> entries = snapshot();
     QList<qint64> adopted;
     for (const ProcessEntry &entry : entries) {
-        if (isOutsideChild(entry) && !entry.ended)
+        if (isOutsideChild(entry) && !entry.ended && !spared.contains(entry.pid))
             adopted.append(entry.pid);
     }
     return adopted + descendantsIn(entries, adopted);

@@ -21,8 +21,9 @@ void adoptOrphans();
 QList<qint64> descendants(qint64 root);
 
 // The living adopted orphans, children of this application outside its own process group (only programs of
-// runs leave it), and everything below them.
-QList<qint64> strays();
+// runs leave it), and everything below them; children in `spared` (the programs of other runs that are still
+// going) and what is below them are left out.
+QList<qint64> strays(const QList<qint64> &spared);
 
 // Sends `signal` to each process; ends quietly for those that are already gone.
 void signal(const QList<qint64> &processes, int signal);

@@ -10,8 +10,8 @@
 
 namespace {
 
-// The programs of runs that have not ended yet. Their ends belong to their RunProcess, so a sweep for the
-// strays of another run never collects them.
+// The programs of runs that have not ended yet. They and their ends belong to their own RunProcess: a sweep
+// for the strays of another run neither ends nor collects them.
 QList<qint64> &unfinishedLeaders()
 {
     static QList<qint64> leaders;
@@ -78,8 +78,11 @@ QList<qint64> RunProcess::processesToStop() const
     QList<qint64> processes;
     if (!m_finished)
         processes = QList<qint64>{m_leader} + ProcessTree::descendants(m_leader);
-    if (m_containment == Containment::processTree)
-        processes += ProcessTree::strays();
+    if (m_containment == Containment::processTree) {
+        QList<qint64> otherRuns = unfinishedLeaders();
+        otherRuns.removeAll(m_leader);
+        processes += ProcessTree::strays(otherRuns);
+    }
     return processes;
 }
 

@@ -139,7 +139,7 @@ private slots:
         QVERIFY(lookup.waitForFinished(20000));
         QCOMPARE(QString::fromUtf8(lookup.readAllStandardOutput()), secret); // the keyring does hold it
 
-        QString program = "secret-tool lookup service ovri-run-probe account probe\necho looked\n";
+        QString program = "exec 2>&1\nsecret-tool lookup service ovri-run-probe account probe\necho looked\n";
         if (sandboxIn(sandboxing)) {
             program += "DBUS_SESSION_BUS_ADDRESS='" + qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS") +
                        "' secret-tool lookup service ovri-run-probe account probe\necho looked again\n"
@@ -203,7 +203,7 @@ private slots:
         } else {
             const auto entry = detachingProgram(mark, "time.sleep(100)\n");
             runner.run({entry}, entry, freshKey());
-            QTRY_VERIFY_WITH_TIMEOUT(consoleText(runner).contains("detached"), 20000);
+            QTRY_VERIFY2_WITH_TIMEOUT(consoleText(runner).contains("detached"), qPrintable(consoleText(runner)), 20000);
             QVERIFY(processRunsWith(mark));
             if (ending == "stop")
                 runner.stop();
