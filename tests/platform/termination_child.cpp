@@ -20,7 +20,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
-    auto *run = new RunProcess({"sh", "-c", "sleep 600 & echo $$ $!; wait"}, QDir::tempPath());
+    // Outside the sandbox, so that the process ids it prints are the ones the test can look for.
+    auto *run = new RunProcess({"sh", "-c", "sleep 600 & echo $$ $!; wait"}, QDir::tempPath(),
+                               RunProcess::Containment::processTree);
     QObject::connect(run, &RunProcess::standardOutput, &app, [](const QString &pids) {
         UserDefaults::shared().setValue(TerminationTest::savedKey, QString(TerminationTest::savedLength, 'x'));
         std::printf("run %s\nready\n", qPrintable(pids.trimmed()));
