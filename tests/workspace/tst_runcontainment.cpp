@@ -166,7 +166,7 @@ private slots:
         }
         WorkspaceRunner runner;
         const auto entry = workspaceFile(
-            "reach.sh", "cat '" + settings + "' '" + data + "'\necho changed > '" + settings + "'\nls -A '" +
+            "reach.sh", "exec 2>&1\ncat '" + settings + "' '" + data + "'\necho changed > '" + settings + "'\nls -A '" +
                             AppPaths::configFolder() + "' '" + AppPaths::dataFolder() + "'\necho done");
         const auto outcome = TaskRunner::run(runner.agentRun({entry}, entry, freshKey(), 30));
         QVERIFY2(!outcome.output.contains("stored-value"), qPrintable(outcome.output));
