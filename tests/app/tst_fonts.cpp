@@ -18,8 +18,12 @@ struct ProbeRun {
 ProbeRun runProbe(const std::function<void(const QString &folder)> &change)
 {
     QTemporaryDir folder;
-    for (const AppFonts::FontFile &font : AppFonts::files())
-        QFile::copy(AppFonts::resourceFolder() + '/' + font.file + ".ttf", folder.filePath(font.file + ".ttf"));
+    for (const AppFonts::FontFile &font : AppFonts::files()) {
+        // A copy of a resource is read-only like the resource itself; the test changes its copies.
+        const QString copy = folder.filePath(font.file + ".ttf");
+        QFile::copy(AppFonts::resourceFolder() + '/' + font.file + ".ttf", copy);
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    }
     change(folder.path());
 
     QProcess probe;

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
-#include <memory>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 // A private X display (Xvfb) with a real window manager (openbox), driven with xdotool as a user's mouse
-// would. Available when the three programs are installed.
+// would. Available when the three programs are installed. Starting one takes a while, so a test executable
+// shares one session between all its tests.
 class DesktopSession {
 public:
     static bool available()
@@ -19,26 +22,31 @@ public:
         return true;
     }
 
-    DesktopSession()
+    // The session of this test executable, started on first use and ended when the application ends.
+    static DesktopSession &shared()
     {
-        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1920x1200x24", "-nolisten", "tcp"});
-        if (!m_server.waitForReadyRead(10000))
-            return;
-        m_display = ':' + QString::fromLatin1(m_server.readAllStandardOutput()).trimmed();
-        m_windowManager.setProcessEnvironment(environment());
-        m_windowManager.start("openbox", {"--sm-disable"});
-        QTest::qWait(800); // openbox takes over the display
+        static DesktopSession *session = [] {
+            auto *started = new DesktopSession;
+            qAddPostRoutine([] { delete session; });
+            return started;
+        }();
+        return *session;
     }
+
+    DesktopSession(const DesktopSession &) = delete;
+    DesktopSession &operator=(const DesktopSession &) = delete;
 
     ~DesktopSession()
     {
+        if (m_connection)
+            xcb_disconnect(m_connection);
         for (QProcess *process : {&m_windowManager, &m_server}) {
             process->terminate();
             process->waitForFinished(3000);
         }
     }
 
-    bool isRunning() const { return !m_display.isEmpty() && m_windowManager.state() == QProcess::Running; }
+    bool isRunning() const { return m_managed && m_windowManager.state() == QProcess::Running; }
 
     // The system environment with this display and Qt's X11 platform.
     QProcessEnvironment environment() const
@@ -82,24 +90,90 @@ public:
         return rect;
     }
 
-    // Presses the left button at `from`, moves in steps to `to` and releases it there (screen coordinates).
-    void drag(QPoint from, QPoint to) const
+    // Presses the left button at `from` on `window`, waits until the window manager has taken the pointer
+    // over (the move or resize that the press asks for has begun), moves in steps to `to` and releases the
+    // button there (screen coordinates). False when the window manager never took the pointer.
+    bool drag(const QString &window, QPoint from, QPoint to)
     {
+        watchPointerLeaving(window);
+        xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
+        // The window manager grabs the pointer when it begins; the window under it sees the pointer leave.
+        const bool begun = QTest::qWaitFor([this] { return pointerWasGrabbed(); }, 20000);
         const QPoint step = (to - from) / 4;
-        // The window manager takes the move or resize over from where the pointer is when the program asks
-        // for it; the pause lets a program slowed down by a busy machine ask before the pointer moves on.
-        QStringList arguments{"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1",
-                              "sleep", "0.5"};
+        QStringList arguments;
         for (int i = 1; i <= 4; ++i) {
             const QPoint at = i == 4 ? to : from + step * i;
-            arguments << "sleep" << "0.1" << "mousemove" << QString::number(at.x()) << QString::number(at.y());
+            arguments << "mousemove" << QString::number(at.x()) << QString::number(at.y());
         }
-        arguments << "sleep" << "0.2" << "mouseup" << "1";
-        xdotool(arguments);
+        xdotool(arguments << "mouseup" << "1");
+        return begun;
+    }
+
+    // Presses the left button at `at` and releases it at `releaseAt`, as a hand that is never quite still
+    // clicks.
+    void click(QPoint at, QPoint releaseAt) const
+    {
+        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "mousedown", "1", "mousemove",
+                 QString::number(releaseAt.x()), QString::number(releaseAt.y()), "mouseup", "1"});
     }
 
 private:
+    DesktopSession()
+    {
+        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1920x1200x24", "-nolisten", "tcp"});
+        if (!m_server.waitForReadyRead(20000))
+            return;
+        m_display = ':' + QString::fromLatin1(m_server.readAllStandardOutput()).trimmed();
+        m_connection = xcb_connect(m_display.toLatin1().constData(), nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return;
+        m_windowManager.setProcessEnvironment(environment());
+        m_windowManager.start("openbox", {"--sm-disable"});
+        m_managed = QTest::qWaitFor([this] { return windowManagerIsActive(); }, 20000);
+    }
+
+    // A window manager that has taken over the screen names its check window on the root window.
+    bool windowManagerIsActive() const
+    {
+        const QByteArray name = "_NET_SUPPORTING_WM_CHECK";
+        xcb_intern_atom_reply_t *atom =
+            xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, name.size(), name.data()), nullptr);
+        if (!atom)
+            return false;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        xcb_get_property_reply_t *property = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        const bool named = property && xcb_get_property_value_length(property) > 0;
+        std::free(property);
+        std::free(atom);
+        return named;
+    }
+
+    // Asks the display for the moments the pointer leaves `window` and forgets those seen so far. The
+    // request is answered before this returns, so no leave that follows can be missed.
+    void watchPointerLeaving(const QString &window)
+    {
+        const uint32_t mask = XCB_EVENT_MASK_LEAVE_WINDOW;
+        std::free(xcb_request_check(m_connection, xcb_change_window_attributes_checked(
+                                                      m_connection, window.toUInt(), XCB_CW_EVENT_MASK, &mask)));
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
+            std::free(event);
+    }
+
+    bool pointerWasGrabbed() const
+    {
+        bool grabbed = false;
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            if ((event->response_type & 0x7f) == XCB_LEAVE_NOTIFY)
+                grabbed |= reinterpret_cast<xcb_leave_notify_event_t *>(event)->mode == XCB_NOTIFY_MODE_GRAB;
+            std::free(event);
+        }
+        return grabbed;
+    }
+
     QProcess m_server;
     QProcess m_windowManager;
     QString m_display;
+    xcb_connection_t *m_connection = nullptr;
+    bool m_managed = false;
 };

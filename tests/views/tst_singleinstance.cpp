@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -32,9 +33,16 @@ std::unique_ptr<QProcess> startProgram()
     return program;
 }
 
-bool waitUntilListening()
+// Waits until a program answers on the key's socket (a file left behind by an ended one never does).
+bool waitUntilAnswering()
 {
-    return QTest::qWaitFor([] { return QFileInfo::exists(SingleInstance::socketPath(programKey())); }, 20000);
+    return QTest::qWaitFor(
+        [] {
+            QLocalSocket socket;
+            socket.connectToServer(SingleInstance::socketPath(programKey()));
+            return socket.waitForConnected(1000);
+        },
+        20000);
 }
 
 void stop(QProcess &program)
@@ -106,7 +114,7 @@ private slots:
     {
         TestEnvironment env;
         auto first = startProgram();
-        QVERIFY(waitUntilListening());
+        QVERIFY(waitUntilAnswering());
         auto second = startProgram();
         QVERIFY(second->waitForFinished(20000));
         QCOMPARE(second->exitCode(), 0);
@@ -118,12 +126,13 @@ private slots:
     {
         TestEnvironment env;
         auto crashed = startProgram();
-        QVERIFY(waitUntilListening());
+        QVERIFY(waitUntilAnswering());
         stop(*crashed); // killed: its socket file stays behind
         QVERIFY(QFileInfo::exists(SingleInstance::socketPath(programKey())));
 
         auto next = startProgram();
-        QVERIFY(!next->waitForFinished(3000));
+        QVERIFY(waitUntilAnswering());
+        QCOMPARE(next->state(), QProcess::Running);
         SingleInstance probe(programKey());
         QCOMPARE(probe.claim(), SingleInstance::Claim::HandedOver); // the new one answers
         stop(*next);
@@ -217,7 +226,7 @@ private slots:
         auto first = startProgram();
         const QString socket = SingleInstance::socketPath(programKey());
         QVERIFY2(socket.startsWith(privateTemporaryBase(temporaryFolder) + '/'), qPrintable(socket));
-        QVERIFY(waitUntilListening());
+        QVERIFY(waitUntilAnswering());
         const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
                                           | QFile::WriteOther | QFile::ExeOther;
         QCOMPARE(QFileInfo(QFileInfo(socket).path()).permissions() & others, QFile::Permissions());

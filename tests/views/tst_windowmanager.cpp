@@ -9,7 +9,7 @@
 // brings the minimised window back.
 class WindowManagerTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<DesktopSession> desktop;
+    DesktopSession *desktop = nullptr;
     std::unique_ptr<TestEnvironment> env;
     QProcess program;
     QString window;
@@ -19,7 +19,7 @@ private slots:
     {
         if (!DesktopSession::available())
             QSKIP("needs Xvfb, openbox and xdotool (scripts/setup installs them)");
-        desktop = std::make_unique<DesktopSession>();
+        desktop = &DesktopSession::shared();
         QVERIFY(desktop->isRunning());
         env = std::make_unique<TestEnvironment>();
         program.setProcessEnvironment(desktop->environment());
@@ -40,7 +40,7 @@ private slots:
     {
         const QRect before = desktop->geometry(window);
         const QPoint grab = before.topLeft() + QPoint(400, 300);
-        desktop->drag(grab, grab + QPoint(100, 80));
+        QVERIFY(desktop->drag(window, grab, grab + QPoint(100, 80)));
         QTRY_COMPARE(desktop->geometry(window), before.translated(100, 80));
     }
 
@@ -48,10 +48,10 @@ private slots:
     {
         const QRect before = desktop->geometry(window);
         const QPoint corner = before.bottomRight() - QPoint(2, 2);
-        desktop->drag(corner, corner + QPoint(60, 40));
+        QVERIFY(desktop->drag(window, corner, corner + QPoint(60, 40)));
         QTRY_COMPARE(desktop->geometry(window), QRect(before.topLeft(), before.size() + QSize(60, 40)));
         // A second resize right after the first one resizes again (and does not move the window).
-        desktop->drag(corner + QPoint(60, 40), corner);
+        QVERIFY(desktop->drag(window, corner + QPoint(60, 40), corner));
         QTRY_COMPARE(desktop->geometry(window), before);
     }
 
@@ -59,17 +59,21 @@ private slots:
     {
         const QRect before = desktop->geometry(window);
         const QPoint corner = before.bottomRight() - QPoint(2, 2);
-        desktop->drag(corner, corner - QPoint(700, 500));
+        QVERIFY(desktop->drag(window, corner, corner - QPoint(700, 500)));
         QTRY_COMPARE(desktop->geometry(window), QRect(before.topLeft(), QSize(800, 600)));
-        desktop->xdotool({"windowsize", window, "300", "200"});
-        QTest::qWait(300);
+        // The window manager handles requests in order: once the move that follows the resize is done, the
+        // resize has been answered.
+        const QPoint elsewhere = before.topLeft() + QPoint(10, 10);
+        desktop->xdotool({"windowsize", window, "300", "200", "windowmove", window, QString::number(elsewhere.x()),
+                          QString::number(elsewhere.y())});
+        QTRY_COMPARE(desktop->geometry(window).topLeft(), elsewhere);
         QCOMPARE(desktop->geometry(window).size(), QSize(800, 600));
     }
 
     void secondLaunchBringsBackTheMinimisedWindow()
     {
         const QPoint minimiseCentre = desktop->geometry(window).topLeft() + QPoint(45 + 7, 27 + 8);
-        desktop->drag(minimiseCentre, minimiseCentre); // our own minimise button
+        desktop->click(minimiseCentre, minimiseCentre); // our own minimise button
         QTRY_VERIFY(!desktop->xdotool({"search", "--onlyvisible", "--pid", QString::number(program.processId())})
                          .contains(window));
         QProcess second;
@@ -86,10 +90,10 @@ private slots:
     {
         const QRect before = desktop->geometry(window);
         const QPoint zoomCentre = before.topLeft() + QPoint(65 + 7, 27 + 8);
-        desktop->drag(zoomCentre, zoomCentre + QPoint(3, 2)); // a hand is never quite still
+        desktop->click(zoomCentre, zoomCentre + QPoint(3, 2));
         QTRY_VERIFY(desktop->geometry(window).width() > before.width());
         QCOMPARE(desktop->geometry(window).topLeft(), QPoint(0, 0));
-        desktop->drag(QPoint(72, 35), QPoint(74, 36)); // maximised: the button is at the screen's corner
+        desktop->click(QPoint(72, 35), QPoint(74, 36)); // maximised: the button is at the screen's corner
         QTRY_COMPARE(desktop->geometry(window), before);
     }
 };
