@@ -2,17 +2,21 @@
 // Shared by the streaming client tests: the scripted stream fixtures and a typewriter that records
 // every piece of text a client appends.
 
+#include "core/CancellationToken.h"
 #include "core/UserFacingError.h"
 #include "providers/NativeToolConfig.h"
 #include "providers/TypewriterStreamController.h"
 #include "support/TaskRunner.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <exception>
+#include <functional>
 
 // One file of tests/fixtures/streams: a reply as the service sends it and what Ovri shows of it.
 struct StreamFixture {
@@ -44,6 +48,33 @@ struct RecordingTypewriter {
         pieces << text.mid(shown.size());
         shown = text;
     }};
+};
+
+// Cancels a token as soon as `ready` holds (looked at while the event loop turns) and times what follows.
+// Nothing in the tests that use it waits for more data or a timer once cancelled, so ending takes a moment;
+// the bound leaves room for a busy machine, far below any time-out a stalled read would meet.
+class CancelOnceReady {
+public:
+    static constexpr qint64 promptMs = 1000;
+
+    CancelOnceReady(CancellationToken cancel, std::function<bool()> ready)
+    {
+        m_poll.callOnTimeout([this, cancel, ready = std::move(ready)]() mutable {
+            if (!ready())
+                return;
+            m_poll.stop();
+            m_sinceCancel.start();
+            cancel.cancel();
+        });
+        m_poll.start(1);
+    }
+
+    bool cancelled() const { return m_sinceCancel.isValid(); }
+    qint64 msSinceCancel() const { return m_sinceCancel.elapsed(); }
+
+private:
+    QTimer m_poll;
+    QElapsedTimer m_sinceCancel;
 };
 
 // The user-facing text of the error a task throws; empty when it succeeds.

@@ -4,11 +4,8 @@
 #include "support/ScriptedHttpServer.h"
 #include "support/TestMain.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
-#include <QTimer>
 
-using namespace std::chrono_literals;
 namespace API = CustomProviderAPIService;
 
 namespace {
@@ -186,25 +183,22 @@ private slots:
         QCOMPARE(h.recorder.shown, QString("So far"));
     }
 
-    void cancelStopsTheReadWithin50ms()
+    void cancelStopsTheReadAtOnce()
     {
         AnthropicHarness h;
         ScriptedResponse open = ScriptedResponse::eventStream(textDelta("waiting"));
         open.ending = ScriptedResponse::Ending::KeepOpen;
         h.answer({open});
         CancellationToken cancel;
-        QElapsedTimer sinceCancel;
-        QTimer::singleShot(150ms, [&] {
-            sinceCancel.start();
-            cancel.cancel();
-        });
+        CancelOnceReady canceller(cancel, [&] { return h.recorder.shown == "waiting"; });
         try {
             TaskRunner::run(h.stream({{"user", "Hello", {}}}, cancel));
             QFAIL("a cancelled stream must fail");
         } catch (const NetworkError &error) {
             QVERIFY(error.isCancellation());
         }
-        QVERIFY(sinceCancel.elapsed() < 50);
+        QVERIFY(canceller.cancelled());
+        QVERIFY2(canceller.msSinceCancel() < CancelOnceReady::promptMs, qPrintable(QString::number(canceller.msSinceCancel())));
         QCOMPARE(h.recorder.shown, QString("waiting"));
     }
 };

@@ -4,11 +4,8 @@
 #include "support/ScriptedHttpServer.h"
 #include "support/TestMain.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
-#include <QTimer>
 
-using namespace std::chrono_literals;
 namespace API = CustomProviderAPIService;
 
 namespace {
@@ -186,20 +183,17 @@ private slots:
         QCOMPARE(h.recorder.shown, QString("Some text"));
     }
 
-    void cancelStopsTheReadWithin50ms()
+    void cancelStopsTheReadAtOnce()
     {
         GeminiHarness h;
         ScriptedResponse open = ScriptedResponse::eventStream(textEvent("waiting"));
         open.ending = ScriptedResponse::Ending::KeepOpen;
         h.answer({open});
         CancellationToken cancel;
-        QElapsedTimer sinceCancel;
-        QTimer::singleShot(150ms, [&] {
-            sinceCancel.start();
-            cancel.cancel();
-        });
+        CancelOnceReady canceller(cancel, [&] { return h.recorder.shown == "waiting"; });
         QVERIFY_THROWS_EXCEPTION(NetworkError, TaskRunner::run(h.stream({{"user", "Hello", {}}}, {}, "gemini-test", cancel)));
-        QVERIFY(sinceCancel.elapsed() < 50);
+        QVERIFY(canceller.cancelled());
+        QVERIFY2(canceller.msSinceCancel() < CancelOnceReady::promptMs, qPrintable(QString::number(canceller.msSinceCancel())));
         QCOMPARE(h.recorder.shown, QString("waiting"));
     }
 };

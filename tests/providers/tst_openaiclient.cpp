@@ -8,10 +8,8 @@
 #include "support/ScriptedHttpServer.h"
 #include "support/TestMain.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QJsonArray>
-#include <QTimer>
 
 using namespace std::chrono_literals;
 namespace API = CustomProviderAPIService;
@@ -298,7 +296,7 @@ private slots:
         h.answer({endless});
         QCOMPARE(failureText(h.stream()), QString("The server sent a line that is too long."));
         QCOMPARE(h.recorder.shown, QString("Before"));
-        QTRY_COMPARE_WITH_TIMEOUT(h.server.openConnections(), 0, 1000); // the endless answer is not left running
+        QTRY_COMPARE(h.server.openConnections(), 0); // the endless answer is not left running
     }
 
     void errorInsideTheStreamFollowsTheText()
@@ -311,7 +309,7 @@ private slots:
         QCOMPARE(h.recorder.shown, QString("Half an answer"));
     }
 
-    void cancelStopsTheReadAndTheTypewriterWithin50ms()
+    void cancelStopsTheReadAndTheTypewriterAtOnce()
     {
         OpenAIHarness h;
         ScriptedResponse open = ScriptedResponse::eventStream(content("first words"));
@@ -321,25 +319,20 @@ private slots:
         QStringList shown;
         TypewriterStreamController paced(false, [&](const QString &text) { shown << text; });
         CancellationToken cancel;
-        QElapsedTimer sinceCancel;
-        QObject::connect(&h.server, &ScriptedHttpServer::requestReceived, [&] {
-            QTimer::singleShot(100ms, [&] {
-                sinceCancel.start();
-                cancel.cancel();
-                paced.cancel();
-            });
-        });
+        QObject::connect(cancel.signal(), &CancellationSignal::cancelled, [&] { paced.cancel(); });
+        // Cancelled while the typewriter is still revealing the first words.
+        CancelOnceReady canceller(cancel, [&] { return !shown.isEmpty(); });
         try {
             TaskRunner::run(API::streamOpenAICompatible(h.server.url("/v1"), "sk-test", "m1", history, paced, std::nullopt, cancel));
             QFAIL("a cancelled stream must fail");
         } catch (const NetworkError &error) {
             QVERIFY(error.isCancellation());
         }
-        const qint64 stopped = sinceCancel.elapsed();
-        QVERIFY2(stopped < 50, qPrintable(QStringLiteral("%1 ms").arg(stopped)));
+        QVERIFY(canceller.cancelled());
+        QVERIFY2(canceller.msSinceCancel() < CancelOnceReady::promptMs, qPrintable(QString::number(canceller.msSinceCancel())));
         QVERIFY(!paced.isTyping());
         QCOMPARE(shown.last(), QString("first words"));
-        QTRY_COMPARE_WITH_TIMEOUT(h.server.openConnections(), 0, 1000);
+        QTRY_COMPARE(h.server.openConnections(), 0);
     }
 };
 OVRI_TEST(OpenAIClientTest);

@@ -6,6 +6,7 @@
 #include "support/TestMain.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -99,16 +100,27 @@ private slots:
         ScriptedHttpServer server;
         server.script("POST", "/v1/x", {status(503)});
         CancellationToken cancel;
-        QTimer::singleShot(50ms, [cancel] { cancel.cancel(); });
-        QElapsedTimer clock;
-        clock.start();
+        // The real wait, cancelled as soon as it has begun.
+        QElapsedTimer sinceCancel;
+        TransientHTTPRetry::Wait realWait = TransientHTTPRetry::replaceWait({});
+        TransientHTTPRetry::replaceWait([&](std::chrono::milliseconds wait, CancellationToken token) {
+            QTimer::singleShot(0, [&] {
+                sinceCancel.start();
+                cancel.cancel();
+            });
+            return realWait(wait, token);
+        });
+        const auto restore = qScopeGuard([&] { TransientHTTPRetry::replaceWait(realWait); });
         try {
             TaskRunner::run(TransientHTTPRetry::send(postTo(server.url("/v1/x")), 5, cancel));
             QFAIL("a cancelled request must be thrown");
         } catch (const NetworkError &error) {
             QVERIFY(error.isCancellation());
         }
-        QVERIFY2(clock.elapsed() < 50 + 50, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(sinceCancel.isValid());
+        // Before the first wait would have run out.
+        QVERIFY2(sinceCancel.elapsed() < TransientHTTPRetry::waitAfterAttempt(1).count(),
+                 qPrintable(QString::number(sinceCancel.elapsed())));
         QCOMPARE(server.requests().size(), 1);
     }
 

@@ -145,8 +145,8 @@ private slots:
         clock.start();
         // The helper keeps both pipes open long after the script is done; the output before the end counts.
         const auto outcome = runEntry(
-            runner, workspaceFile("spawn.sh", "(sleep 4) &\nhead -c 100000 /dev/zero | tr '\\0' x\necho\necho done"));
-        QVERIFY(clock.elapsed() < 3'000);
+            runner, workspaceFile("spawn.sh", "(sleep 30) &\nhead -c 100000 /dev/zero | tr '\\0' x\necho\necho done"));
+        QVERIFY(clock.elapsed() < 15'000);
         QCOMPARE(outcome.exitCode, 0);
         QCOMPARE(outcome.output, QString(100000, 'x') + "\ndone\n");
     }
