@@ -1,7 +1,9 @@
 // Feeds arbitrary replies to the tool-block reader and everything built on it, checking the promises that
-// hold for any input: no crash or hang, paths that never leave the workspace, the streaming cache agreeing
-// with a full derivation, and a final reading that never holds fewer write events than a streaming one.
+// hold for any input: no crash or hang, paths that never leave the workspace, the streaming cache and a
+// reply read in steps agreeing with a full derivation, and a final reading that never holds fewer write
+// events than a streaming one.
 
+#include "agent/GrowingReplyEvents.h"
 #include "agent/MessageContentParser.h"
 #include "agent/WorkspaceFileSet.h"
 #include "agent/WorkspaceFilesCache.h"
@@ -59,6 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkEvents(streaming.events);
     require(final.events.size() >= streaming.events.size(), "final reading lost events");
     require(final.taggedBlocksWithoutEvent <= final.taggedBlocks, "tag counts");
+
+    // The text read as it grows, in steps of a size the input picks.
+    const qsizetype step = 1 + (size > 0 ? data[0] % 64 : 0);
+    GrowingReplyEvents growing;
+    for (qsizetype shown = 0;; shown = std::min(text.size(), shown + step)) {
+        growing.read(text.left(shown));
+        require(growing.closedEvents() + growing.openEvents() == WorkspaceParser::events(text.left(shown), false),
+                "reading in steps differs");
+        if (shown == text.size())
+            break;
+    }
 
     // The text as a reply of its own and as a second reply after a streamed half of it.
     ChatMessage first;

@@ -3,9 +3,14 @@
 
 namespace WorkspaceParser {
 
+bool writesFiles(const ChatMessage &message)
+{
+    return !message.isUser && !message.isError && !message.toolResult();
+}
+
 QList<Event> workspaceEvents(const ChatMessage &message)
 {
-    if (message.isUser || message.isError || message.toolResult() || !mightContainFiles(message.content))
+    if (!writesFiles(message) || !mightContainFiles(message.content))
         return {};
     // Read as text that may still grow: a block open at the end of a message counts as written so far.
     return events(message.content, false);

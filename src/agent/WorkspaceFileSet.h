@@ -46,6 +46,9 @@ EditOutcome applyEdit(const QString &content, const EditPayload &payload);
 // Applies writes and edits with a payload in order; failed edits and edits of unknown paths change nothing.
 void replay(const QList<Event> &events, WorkspaceFileSet &files);
 
+// Whether a message's blocks may write the workspace: not for the user's messages, error lines and tool results.
+bool writesFiles(const ChatMessage &message);
+
 // The events of one message that take part in its chat's workspace: none for the user's messages, error
 // lines, tool results and texts without blocks; otherwise its blocks read as text that may still grow.
 QList<Event> workspaceEvents(const ChatMessage &message);

@@ -1,51 +1,84 @@
 #include "agent/WorkspaceFilesCache.h"
 #include "core/ChatMessage.h"
 
-bool WorkspaceFilesCache::Entry::readsFrom(const ChatMessage &message) const
+WorkspaceFilesCache::Source WorkspaceFilesCache::Source::of(const ChatMessage &message)
 {
-    return id == message.id && isUser == message.isUser && isError == message.isError
-           && isToolResult == message.toolResult() && content == message.content;
+    return {message.id, message.isUser, message.isError, message.toolResult()};
 }
 
-const WorkspaceFilesCache::Entry &WorkspaceFilesCache::entryFor(qsizetype index, const ChatMessage &message)
+bool WorkspaceFilesCache::Entry::readsFrom(const ChatMessage &message) const
 {
-    if (index < m_entries.size() && m_entries[index].readsFrom(message))
-        return m_entries[index];
-    Entry entry{message.id, message.content, message.isUser, message.isError, message.toolResult(),
-                WorkspaceParser::workspaceEvents(message)};
-    if (index < m_entries.size())
-        m_entries[index] = std::move(entry);
-    else
-        m_entries.append(std::move(entry));
-    return m_entries[index];
+    return source == Source::of(message) && content == message.content;
+}
+
+WorkspaceFilesCache::Entry WorkspaceFilesCache::entryFor(const ChatMessage &message) const
+{
+    // The reply that was streamed last has been read already.
+    if (m_last && m_last->source == Source::of(message) && m_last->reply.text() == message.content) {
+        const GrowingReplyEvents &reply = m_last->reply;
+        return {m_last->source, message.content,
+                reply.mightContainFiles() ? reply.closedEvents() + reply.openEvents() : QList<WorkspaceParser::Event>{}};
+    }
+    return {Source::of(message), message.content, WorkspaceParser::workspaceEvents(message)};
+}
+
+void WorkspaceFilesCache::deriveEarlier(const QList<ChatMessage> &messages, qsizetype count)
+{
+    // How many leading messages are unchanged since the last call.
+    qsizetype unchanged = 0;
+    const qsizetype comparable = std::min(count, m_earlier.size());
+    while (unchanged < comparable && m_earlier[unchanged].readsFrom(messages[unchanged]))
+        ++unchanged;
+
+    if (unchanged < m_earlier.size()) { // a change among them: replay from the start
+        m_afterEarlier = {};
+        for (qsizetype i = 0; i < unchanged; ++i)
+            WorkspaceParser::replay(m_earlier[i].events, m_afterEarlier);
+    }
+    m_earlier.resize(unchanged);
+    for (qsizetype i = unchanged; i < count; ++i) {
+        m_earlier.append(entryFor(messages[i]));
+        WorkspaceParser::replay(m_earlier.last().events, m_afterEarlier);
+    }
 }
 
 QList<WorkspaceFile> WorkspaceFilesCache::files(const QList<ChatMessage> &messages)
 {
-    // How many leading messages are unchanged since the last call.
-    qsizetype unchanged = 0;
-    const qsizetype comparable = std::min(messages.size(), m_entries.size());
-    while (unchanged < comparable && m_entries[unchanged].readsFrom(messages[unchanged]))
-        ++unchanged;
-
-    const qsizetype beforeLast = std::max<qsizetype>(messages.size() - 1, 0);
-    WorkspaceFileSet files;
-    qsizetype next = 0;
-    if (m_beforeLastCount <= unchanged && m_beforeLastCount <= beforeLast) {
-        files = m_beforeLast;
-        next = m_beforeLastCount;
-    }
-    for (; next < messages.size(); ++next) {
-        if (next == beforeLast) {
-            m_beforeLast = files;
-            m_beforeLastCount = beforeLast;
-        }
-        WorkspaceParser::replay(entryFor(next, messages[next]).events, files);
-    }
     if (messages.isEmpty()) {
-        m_beforeLast = {};
-        m_beforeLastCount = 0;
+        *this = {};
+        return {};
     }
-    m_entries.resize(messages.size());
+    const qsizetype earlierCount = messages.size() - 1;
+    bool earlierChanged = m_earlier.size() != earlierCount;
+    for (qsizetype i = 0; !earlierChanged && i < earlierCount; ++i)
+        earlierChanged = !m_earlier[i].readsFrom(messages[i]);
+    if (earlierChanged)
+        deriveEarlier(messages, earlierCount);
+    return filesWithLast(messages.last(), earlierChanged);
+}
+
+QList<WorkspaceFile> WorkspaceFilesCache::filesWithLast(const ChatMessage &message, bool earlierChanged)
+{
+    if (!WorkspaceParser::writesFiles(message)) {
+        m_last.reset();
+        return m_afterEarlier.files();
+    }
+    const Source source = Source::of(message);
+    const bool another = !m_last || m_last->source != source;
+    if (another)
+        m_last = Last{source, {}, {}, 0};
+    Last &last = *m_last;
+    if (!last.reply.read(message.content) || another || earlierChanged) {
+        last.closed = m_afterEarlier;
+        last.closedReplayed = 0;
+    }
+    if (!last.reply.mightContainFiles())
+        return m_afterEarlier.files();
+
+    const QList<WorkspaceParser::Event> &closed = last.reply.closedEvents();
+    WorkspaceParser::replay(closed.sliced(last.closedReplayed), last.closed);
+    last.closedReplayed = closed.size();
+    WorkspaceFileSet files = last.closed;
+    WorkspaceParser::replay(last.reply.openEvents(), files);
     return files.files();
 }

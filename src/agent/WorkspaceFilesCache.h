@@ -1,35 +1,53 @@
 #pragma once
 
+#include "agent/GrowingReplyEvents.h"
 #include "agent/WorkspaceFileSet.h"
 
 #include <QList>
 #include <QUuid>
+#include <optional>
 
 struct ChatMessage;
 
 // Derives a chat's workspace again at every streamed update of a reply without reading the finished
 // messages again: each message's events are kept with the text they came from, and so is the file set
-// after all messages but the last. An update that only grows the last message costs one read of it.
+// after all messages but the last. The last message is read as it grows: an update that only adds to it
+// reads just what was added, and replays only the blocks that it closed or that are still open.
 // Gives the same files as WorkspaceParser::files(messages). Main thread only.
 class WorkspaceFilesCache {
 public:
     QList<WorkspaceFile> files(const QList<ChatMessage> &messages);
 
 private:
-    struct Entry {
+    // What decides whether a message takes part in the workspace, besides its text.
+    struct Source {
         QUuid id;
-        QString content;
         bool isUser = false;
         bool isError = false;
         bool isToolResult = false;
+
+        static Source of(const ChatMessage &message);
+        bool operator==(const Source &) const = default;
+    };
+    struct Entry {
+        Source source;
+        QString content;
         QList<WorkspaceParser::Event> events;
 
         bool readsFrom(const ChatMessage &message) const;
     };
+    struct Last {
+        Source source;
+        GrowingReplyEvents reply;
+        WorkspaceFileSet closed;     // the earlier messages' files after the reply's closed blocks
+        qsizetype closedReplayed = 0; // how many closed events `closed` holds
+    };
 
-    const Entry &entryFor(qsizetype index, const ChatMessage &message);
+    void deriveEarlier(const QList<ChatMessage> &messages, qsizetype count);
+    Entry entryFor(const ChatMessage &message) const;
+    QList<WorkspaceFile> filesWithLast(const ChatMessage &message, bool earlierChanged);
 
-    QList<Entry> m_entries;          // one per message of the last call, in chat order
-    WorkspaceFileSet m_beforeLast;   // the files after every message of the last call but the last one
-    qsizetype m_beforeLastCount = 0; // how many messages m_beforeLast holds
+    QList<Entry> m_earlier;     // one per message but the last, in chat order
+    WorkspaceFileSet m_afterEarlier; // the files after all of them
+    std::optional<Last> m_last;
 };

@@ -1,4 +1,5 @@
 #include "agent/WorkspaceParser.h"
+#include "agent/WorkspaceBlockReader.h"
 
 #include <QtGlobal>
 #include <array>
@@ -12,25 +13,6 @@ constexpr QStringView fence = u"```";
 bool isHorizontalSpace(QChar c)
 {
     return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-// Calls `visit` with each line of `text`; LF, CR LF and a lone CR end a line, and the piece after the
-// last line end is a line too (empty when the text ends with a line end).
-template <typename Visit>
-void forEachLine(QStringView text, Visit &&visit)
-{
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (c != u'\n' && c != u'\r')
-            continue;
-        visit(text.sliced(start, i - start));
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    visit(text.sliced(start));
 }
 
 QString joinLines(const QList<QStringView> &lines, qsizetype from, qsizetype to)
@@ -75,122 +57,6 @@ std::optional<QString> firstAttributeValue(const QRegularExpression &regex, QStr
     return std::nullopt;
 }
 
-struct Block {
-    enum class Mode { outside, plainFence, file, tool };
-    Mode mode = Mode::outside;
-    FenceInfo info;
-    QString kind; // tool blocks: the word after the tag
-    QList<QStringView> body;
-};
-
-class Reader {
-public:
-    explicit Reader(bool assumeFinal) : m_assumeFinal(assumeFinal) {}
-
-    void readLine(QStringView line)
-    {
-        const QStringView trimmed = trimmedHorizontal(line);
-        switch (m_block.mode) {
-        case Block::Mode::outside:
-            if (trimmed.startsWith(fence))
-                open(trimmed.sliced(fence.size()));
-            break;
-        case Block::Mode::plainFence:
-            if (trimmed == fence)
-                m_block = Block{};
-            break;
-        case Block::Mode::file:
-        case Block::Mode::tool:
-            if (trimmed == fence)
-                close(true, true);
-            else
-                m_block.body.append(line);
-            break;
-        }
-    }
-
-    ParsedText finish()
-    {
-        if (m_block.mode == Block::Mode::file || m_block.mode == Block::Mode::tool)
-            close(m_assumeFinal, false);
-        return std::move(m_result);
-    }
-
-private:
-    void open(QStringView infoText)
-    {
-        m_block = Block{};
-        m_block.info = fenceInfo(infoText);
-        const std::optional<QString> &language = m_block.info.language;
-        if (language && (language->startsWith(u"ovri:") || language->startsWith(u"tavo:"))) {
-            m_block.mode = Block::Mode::tool;
-            m_block.kind = language->sliced(5);
-            ++m_result.taggedBlocks;
-        } else if (m_block.info.path) {
-            m_block.mode = Block::Mode::file;
-        } else {
-            m_block.mode = Block::Mode::plainFence;
-        }
-    }
-
-    void close(bool complete, bool closedByFence)
-    {
-        const qsizetype before = m_result.events.size();
-        if (m_block.mode == Block::Mode::file) {
-            const FenceInfo &info = m_block.info;
-            emitEvent(WriteEvent{WorkspaceFile{*info.path, info.language, body(), complete}});
-        } else {
-            closeTool(complete, closedByFence);
-            if (m_result.events.size() == before)
-                ++m_result.taggedBlocksWithoutEvent;
-        }
-        m_block = Block{};
-    }
-
-    void closeTool(bool complete, bool closedByFence)
-    {
-        const FenceInfo &info = m_block.info;
-        const QString &kind = m_block.kind;
-        if (kind == u"edit") {
-            if (info.path) {
-                std::optional<EditPayload> payload;
-                if (closedByFence)
-                    payload = parseEditPayload(m_block.body);
-                emitEvent(EditEvent{*info.path, payload});
-            }
-            return;
-        }
-        if (kind == u"write") {
-            if (info.path)
-                emitEvent(WriteEvent{WorkspaceFile{*info.path, std::nullopt, body(), complete}});
-            return;
-        }
-        if (!complete)
-            return;
-        if (kind == u"run")
-            emitEvent(RunEvent{info.path});
-        else if (kind == u"read")
-            emitEvent(ReadEvent{info.path});
-        else if (kind == u"ls" || kind == u"list")
-            emitEvent(ListEvent{});
-        else if (kind == u"mcp")
-            emitEvent(MCPCallEvent{info.server, info.tool, body()});
-        else if (kind == u"search")
-            emitEvent(WebSearchEvent{body()});
-        else if (kind == u"computer")
-            emitEvent(ComputerCallEvent{info.tool, body()});
-        else if (info.tool) // any other word names the service: ovri:github tool=create_issue
-            emitEvent(MCPCallEvent{info.server.value_or(kind), info.tool, body()});
-    }
-
-    QString body() const { return joinLines(m_block.body, 0, m_block.body.size()); }
-    void emitEvent(Event event) { m_result.events.append(std::move(event)); }
-
-    const bool m_assumeFinal;
-    Block m_block;
-    ParsedText m_result;
-};
-
 } // namespace
 
 QStringView trimmedHorizontal(QStringView text)
@@ -206,9 +72,9 @@ QStringView trimmedHorizontal(QStringView text)
 
 ParsedText parse(QStringView text, bool assumeFinal)
 {
-    Reader reader(assumeFinal);
-    forEachLine(text, [&](QStringView line) { reader.readLine(line); });
-    return reader.finish();
+    BlockReader reader(assumeFinal);
+    const qsizetype rest = reader.readCompleteLines(text);
+    return std::move(reader).finish(text.sliced(rest));
 }
 
 QList<Event> events(QStringView text, bool assumeFinal)

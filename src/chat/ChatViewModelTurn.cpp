@@ -2,10 +2,10 @@
 // typewriter, and what the chat keeps of it when the stream ends, is stopped or fails.
 
 #include "app/ChatViewModel.h"
+#include "agent/GrowingReplyFileHint.h"
 #include "core/Graphemes.h"
 #include "core/UserFacingError.h"
 #include "chat/ChatSend.h"
-#include "chat/GrowingReplyFileHint.h"
 #include "chat/TavoChatStream.h"
 #include "providers/CustomProviderAPIService.h"
 #include "providers/NativeToolConfig.h"

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "agent/WorkspaceParser.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace WorkspaceParser {
+
+// The line-by-line reader behind parse(): the block open so far and the events of the blocks closed so far.
+// It keeps no reference to the text it reads, so a text that grows can be read in steps: complete lines
+// as they arrive, and the unfinished rest by a continuation that leaves this reader as it was.
+class BlockReader {
+public:
+    explicit BlockReader(bool assumeFinal) : m_assumeFinal(assumeFinal) {}
+
+    // Reads the lines of text[from...] whose end is certain and returns where the rest begins. A line feed
+    // ends a line; so does a CR, unless it is the last character, where it may be the first half of a
+    // CR LF still to come.
+    qsizetype readCompleteLines(QStringView text, qsizetype from = 0);
+
+    // Reads the rest of the text as its last lines (the piece after the last line end counts as a line,
+    // empty or not), closes the block still open, and hands over the events of the whole reading.
+    ParsedText finish(QStringView rest) &&;
+
+    // A reader that stands in the same block but holds no events yet.
+    BlockReader continuation() const;
+
+    // The events of the blocks closed so far.
+    const QList<Event> &events() const { return m_result.events; }
+
+private:
+    enum class Mode { outside, plainFence, file, tool };
+    struct Block {
+        Mode mode = Mode::outside;
+        FenceInfo info;
+        QString kind;      // tool blocks: the word after the tag
+        QString body;      // the body lines joined by "\n"
+        bool hasBody = false; // at least one body line, maybe an empty one
+    };
+
+    void readLine(QStringView line);
+    void open(QStringView infoText);
+    void close(bool complete, bool closedByFence);
+    void closeTool(bool complete, bool closedByFence);
+    void emitEvent(Event event) { m_result.events.append(std::move(event)); }
+
+    bool m_assumeFinal;
+    Block m_block;
+    ParsedText m_result;
+};
+
+} // namespace WorkspaceParser
