@@ -14,6 +14,9 @@ class GrowingReplyEvents {
 public:
     // Returns false when the text did not continue the last one and was read from the start.
     bool read(const QString &text);
+    // For a caller that knows the text continues the last one (it only appended to it): reads the new end
+    // without comparing the rest. A shorter text is read from the start (and gives false).
+    bool readAppended(const QString &text);
 
     // The pre-test of WorkspaceParser::mightContainFiles() for the text read.
     bool mightContainFiles() const { return m_mightContainFiles; }

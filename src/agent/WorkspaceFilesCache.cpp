@@ -42,7 +42,8 @@ void WorkspaceFilesCache::deriveEarlier(const QList<ChatMessage> &messages, qsiz
     }
 }
 
-QList<WorkspaceFile> WorkspaceFilesCache::files(const QList<ChatMessage> &messages)
+QList<WorkspaceFile> WorkspaceFilesCache::files(const QList<ChatMessage> &messages,
+                                                const std::optional<QUuid> &appendedReply)
 {
     if (messages.isEmpty()) {
         *this = {};
@@ -54,10 +55,10 @@ QList<WorkspaceFile> WorkspaceFilesCache::files(const QList<ChatMessage> &messag
         earlierChanged = !m_earlier[i].readsFrom(messages[i]);
     if (earlierChanged)
         deriveEarlier(messages, earlierCount);
-    return filesWithLast(messages.last(), earlierChanged);
+    return filesWithLast(messages.last(), messages.last().id == appendedReply, earlierChanged);
 }
 
-QList<WorkspaceFile> WorkspaceFilesCache::filesWithLast(const ChatMessage &message, bool earlierChanged)
+QList<WorkspaceFile> WorkspaceFilesCache::filesWithLast(const ChatMessage &message, bool appended, bool earlierChanged)
 {
     if (!WorkspaceParser::writesFiles(message)) {
         m_last.reset();
@@ -68,7 +69,8 @@ QList<WorkspaceFile> WorkspaceFilesCache::filesWithLast(const ChatMessage &messa
     if (another)
         m_last = Last{source, {}, {}, 0};
     Last &last = *m_last;
-    if (!last.reply.read(message.content) || another || earlierChanged) {
+    const bool continues = appended ? last.reply.readAppended(message.content) : last.reply.read(message.content);
+    if (!continues || another || earlierChanged) {
         last.closed = m_afterEarlier;
         last.closedReplayed = 0;
     }

@@ -16,7 +16,9 @@ struct ChatMessage;
 // Gives the same files as WorkspaceParser::files(messages). Main thread only.
 class WorkspaceFilesCache {
 public:
-    QList<WorkspaceFile> files(const QList<ChatMessage> &messages);
+    // `appendedReply`: the id of a reply whose text has only been appended to since the last call, as the
+    // send pipeline does while it streams; that text is then not compared again with what was read of it.
+    QList<WorkspaceFile> files(const QList<ChatMessage> &messages, const std::optional<QUuid> &appendedReply = {});
 
 private:
     // What decides whether a message takes part in the workspace, besides its text.
@@ -45,7 +47,7 @@ private:
 
     void deriveEarlier(const QList<ChatMessage> &messages, qsizetype count);
     Entry entryFor(const ChatMessage &message) const;
-    QList<WorkspaceFile> filesWithLast(const ChatMessage &message, bool earlierChanged);
+    QList<WorkspaceFile> filesWithLast(const ChatMessage &message, bool appended, bool earlierChanged);
 
     QList<Entry> m_earlier;     // one per message but the last, in chat order
     WorkspaceFileSet m_afterEarlier; // the files after all of them

@@ -274,8 +274,9 @@ public:
     Q_INVOKABLE void recordPreviewRuntimeError(const QString &error);
     // Re-derives the workspace files from the open chat. The send pipeline calls it with `streaming` while
     // a reply that may hold file blocks streams (the panel then follows the file being written), and
-    // without when a send ends.
-    void refreshWorkspace(bool streaming);
+    // without when a send ends. `appendedReply`: the streamed reply, when its text has only been appended
+    // to since the last refresh (only its new end is then read).
+    void refreshWorkspace(bool streaming, const std::optional<QUuid> &appendedReply = std::nullopt);
 
     // ---- Model lists and selection ---------------------------------------------------------------------
 

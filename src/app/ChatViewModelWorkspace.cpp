@@ -24,9 +24,9 @@ void ChatViewModel::closeWorkspace()
     setIsWorkspaceOpen(false);
 }
 
-void ChatViewModel::refreshWorkspace(bool streaming)
+void ChatViewModel::refreshWorkspace(bool streaming, const std::optional<QUuid> &appendedReply)
 {
-    setWorkspaceFiles(m_workspaceFilesCache.files(messages()));
+    setWorkspaceFiles(m_workspaceFilesCache.files(messages(), appendedReply));
 
     if (streaming) {
         if (m_workspaceFiles.isEmpty())

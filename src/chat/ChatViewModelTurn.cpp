@@ -126,8 +126,10 @@ void ChatViewModel::setAssistantMessageContent(const ChatSend &send, const QUuid
                                                bool mightContainFiles)
 {
     // During its turn a reply only grows: what is new is appended where the message is kept.
-    const auto show = [&content](ChatMessage &message) {
-        if (content.size() >= message.content.size())
+    bool appended = true;
+    const auto show = [&content, &appended](ChatMessage &message) {
+        appended = content.size() >= message.content.size();
+        if (appended)
             message.content.append(QStringView(content).mid(message.content.size()));
         else
             message.content = content;
@@ -136,8 +138,10 @@ void ChatViewModel::setAssistantMessageContent(const ChatSend &send, const QUuid
         return;
     if (!content.isEmpty() && m_loadingStatusText)
         setLoadingStatusText(std::nullopt); // the first visible text ends the loading notice
+    if (!appended)
+        m_workspaceFilesCache = WorkspaceFilesCache(); // what it read of the reply is no longer a prefix of it
     if (isOpenChat(send) && mightContainFiles)
-        refreshWorkspace(true);
+        refreshWorkspace(true, appended ? std::optional(id) : std::nullopt);
 }
 
 void ChatViewModel::finalizeGeneration(const ChatSend &send, const QUuid &id)

@@ -104,9 +104,15 @@ private slots:
         verifyReadsLikeAWhole(growing, reply.left(40));
         QVERIFY(!growing.read("no blocks"));
         verifyReadsLikeAWhole(growing, "no blocks");
+        // A caller that only appends is trusted, but a shorter text still starts over.
+        QVERIFY(growing.readAppended("no blocks, still"));
+        verifyReadsLikeAWhole(growing, "no blocks, still");
+        QVERIFY(!growing.readAppended(reply.left(8)));
+        verifyReadsLikeAWhole(growing, reply.left(8));
     }
 
-    // The chat's workspace while a reply streams in random steps and later replies edit what it wrote.
+    // The chat's workspace while a reply streams in random steps and later replies edit what it wrote;
+    // the streamed reply is named as only appended to, as the send pipeline does.
     void cacheFollowsRepliesStreamedInRandomSteps()
     {
         for (quint32 seed = 1; seed <= 40; ++seed) {
@@ -119,7 +125,7 @@ private slots:
                     shown = std::min(text.size(), shown + random.bounded(1, 24));
                     chat.last().content = text.left(shown);
                     const QList<WorkspaceFile> expected = WorkspaceParser::files(chat);
-                    const QList<WorkspaceFile> actual = cache.files(chat);
+                    const QList<WorkspaceFile> actual = cache.files(chat, chat.last().id);
                     QCOMPARE(describe(actual), describe(expected));
                     QVERIFY(actual == expected);
                 }
