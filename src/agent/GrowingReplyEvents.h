@@ -4,6 +4,7 @@
 #include "agent/WorkspaceBlockReader.h"
 
 #include <QList>
+#include <array>
 #include <QString>
 
 // The workspace events of a reply that is still being written, read as it grows: each call reads only
@@ -24,7 +25,7 @@ public:
     // The events of the blocks closed by their fence: a longer text only adds to them.
     const QList<WorkspaceParser::Event> &closedEvents() const { return m_reader.events(); }
     // The events of the unfinished rest: its last lines and the block still open at the end.
-    QList<WorkspaceParser::Event> openEvents() const;
+    QList<WorkspaceParser::Event> openEvents();
 
     const QString &text() const { return m_text; }
 
@@ -34,4 +35,10 @@ private:
     WorkspaceParser::BlockReader m_reader{false};
     GrowingReplyFileHint m_hint;
     bool m_mightContainFiles = false;
+    // Two copies of the open block's body, handed out in turn as the text of the file being written: by
+    // the step after next, whoever took one has usually let go of it, and it then grows in place instead
+    // of being copied whole.
+    std::array<QString, 2> m_bodies;
+    qsizetype m_bodiesBlock = 0; // the block they belong to, as counted by the reader
+    int m_nextBody = 0;
 };

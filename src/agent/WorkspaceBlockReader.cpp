@@ -53,10 +53,11 @@ ParsedText BlockReader::finish(QStringView rest) &&
     return std::move(m_result);
 }
 
-BlockReader BlockReader::continuation() const
+BlockReader BlockReader::continuation(QString body) const
 {
     BlockReader reader(m_assumeFinal);
     reader.m_block = m_block;
+    reader.m_block.body = std::move(body);
     return reader;
 }
 
@@ -89,6 +90,7 @@ void BlockReader::readLine(QStringView line)
 void BlockReader::open(QStringView infoText)
 {
     m_block = Block{};
+    ++m_blocksOpened;
     m_block.info = fenceInfo(infoText);
     const std::optional<QString> &language = m_block.info.language;
     if (language && (language->startsWith(u"ovri:") || language->startsWith(u"tavo:"))) {

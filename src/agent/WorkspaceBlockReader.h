@@ -23,11 +23,16 @@ public:
     // empty or not), closes the block still open, and hands over the events of the whole reading.
     ParsedText finish(QStringView rest) &&;
 
-    // A reader that stands in the same block but holds no events yet.
-    BlockReader continuation() const;
+    // A reader that stands in the same block but holds no events yet. Its body is `body`, which must
+    // equal body(): a caller that keeps a copy of its own hands it over, and the continuation appends to it.
+    BlockReader continuation(QString body) const;
 
     // The events of the blocks closed so far.
     const QList<Event> &events() const { return m_result.events; }
+    // The body lines of the block open now, joined by "\n"; empty between blocks.
+    const QString &body() const { return m_block.body; }
+    // How many blocks have opened so far: tells one open block from the next.
+    qsizetype blocksOpened() const { return m_blocksOpened; }
 
 private:
     enum class Mode { outside, plainFence, file, tool };
@@ -46,6 +51,7 @@ private:
     void emitEvent(Event event) { m_result.events.append(std::move(event)); }
 
     bool m_assumeFinal;
+    qsizetype m_blocksOpened = 0;
     Block m_block;
     ParsedText m_result;
 };

@@ -11,11 +11,11 @@ bool WorkspaceFilesCache::Entry::readsFrom(const ChatMessage &message) const
     return source == Source::of(message) && content == message.content;
 }
 
-WorkspaceFilesCache::Entry WorkspaceFilesCache::entryFor(const ChatMessage &message) const
+WorkspaceFilesCache::Entry WorkspaceFilesCache::entryFor(const ChatMessage &message)
 {
     // The reply that was streamed last has been read already.
     if (m_last && m_last->source == Source::of(message) && m_last->reply.text() == message.content) {
-        const GrowingReplyEvents &reply = m_last->reply;
+        GrowingReplyEvents &reply = m_last->reply;
         return {m_last->source, message.content,
                 reply.mightContainFiles() ? reply.closedEvents() + reply.openEvents() : QList<WorkspaceParser::Event>{}};
     }

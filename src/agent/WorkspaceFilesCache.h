@@ -46,7 +46,7 @@ private:
     };
 
     void deriveEarlier(const QList<ChatMessage> &messages, qsizetype count);
-    Entry entryFor(const ChatMessage &message) const;
+    Entry entryFor(const ChatMessage &message);
     QList<WorkspaceFile> filesWithLast(const ChatMessage &message, bool appended, bool earlierChanged);
 
     QList<Entry> m_earlier;     // one per message but the last, in chat order

@@ -35,7 +35,7 @@ ChatMessage message(const QString &content, bool isUser = false)
 }
 
 // The reply read so far must give what a full reading of the same text gives.
-void verifyReadsLikeAWhole(const GrowingReplyEvents &growing, const QString &text)
+void verifyReadsLikeAWhole(GrowingReplyEvents &growing, const QString &text)
 {
     const QList<Event> expected = events(text, false);
     const QList<Event> actual = growing.closedEvents() + growing.openEvents();
@@ -73,6 +73,29 @@ private slots:
                 shown = std::min(reply.size(), shown + random.bounded(1, 16));
                 QVERIFY(growing.read(reply.left(shown)));
                 verifyReadsLikeAWhole(growing, reply.left(shown));
+                if (QTest::currentTestFailed())
+                    QFAIL(QByteArray("seed ") + QByteArray::number(seed) + ", shown " + QByteArray::number(shown));
+            }
+        }
+    }
+
+    // The text of a file being written is handed out at every step and grows in place once nobody holds
+    // it any more: a result somebody still holds must never change afterwards.
+    void resultsKeptByTheCallerNeverChange()
+    {
+        for (quint32 seed = 1; seed <= 100; ++seed) {
+            QRandomGenerator random(seed);
+            GrowingReplyEvents growing;
+            QList<std::pair<qsizetype, QList<Event>>> kept;
+            for (qsizetype shown = 0; shown < reply.size();) {
+                shown = std::min(reply.size(), shown + random.bounded(1, 16));
+                growing.read(reply.left(shown));
+                QList<Event> result = growing.closedEvents() + growing.openEvents();
+                if (random.bounded(3) == 0)
+                    kept.append({shown, std::move(result)});
+            }
+            for (const auto &[shown, result] : kept) {
+                QCOMPARE(describe(result), describe(events(reply.left(shown), false)));
                 if (QTest::currentTestFailed())
                     QFAIL(QByteArray("seed ") + QByteArray::number(seed) + ", shown " + QByteArray::number(shown));
             }
