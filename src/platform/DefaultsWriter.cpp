@@ -65,7 +65,7 @@ void DefaultsWriter::run()
             m_wake.wait_until(lock, m_nextRetry, ready);
         else
             m_wake.wait(lock, ready);
-        if (m_stopping && m_pending.isEmpty() && m_failed.isEmpty())
+        if (m_stopping && !hasWorkLocked() && m_failed.isEmpty())
             return;
 
         // A newer change of a key replaces the one that failed.
@@ -96,7 +96,7 @@ void DefaultsWriter::run()
         }
         m_flushesDone = flushesServed;
         m_written.notify_all();
-        if (m_stopping && m_pending.isEmpty())
+        if (m_stopping && !hasWorkLocked())
             return; // the last try of what failed was made
     }
 }
