@@ -69,6 +69,7 @@ ChatViewModel::ChatViewModel(UserDefaults &defaults, const QString &dataFolder, 
 ChatViewModel::~ChatViewModel()
 {
     m_conversationLoad->waitForFinished(); // the worker reads through members of this object
+    m_startupKeyLookup.waitForFinished();  // it reads the settings domain
 }
 
 void ChatViewModel::waitForPendingWrites()

@@ -429,6 +429,8 @@ private:
 
     // Start-up and model steps.
     void startUp();
+    // Reads the Tavo key off the main thread, then fetches the model lists when there is one.
+    QCoro::Task<void> fetchModelsWhenKeyed();
     void connectConfirmationGates();
     void connectModelSources();
     bool keepsUnlistedTavoChoice() const;
@@ -534,6 +536,7 @@ private:
     ConversationFiles m_storedConversations;
     StoredList m_storedProjects;
     QFutureWatcher<LoadedConversations> *m_conversationLoad; // the start-up read of the stored chats
+    QFuture<std::optional<QString>> m_startupKeyLookup;      // the start-up read of the Tavo key
     bool m_isLoadingConversations = false;
     QList<ConversationEdit> m_editsWhileLoading;
 

@@ -7,6 +7,10 @@
 #include "app/LegacyDefaultsMigrator.h"
 #include "platform/UserDefaults.h"
 
+#include <QCoroFuture>
+#include <QPointer>
+#include <QtConcurrent>
+
 namespace {
 const QString tavoKeyAccount = QStringLiteral("tavodevs-api-key");
 } // namespace
@@ -26,9 +30,19 @@ void ChatViewModel::startUp()
     connectModelSources();
     refreshContextLimit();
 
-    // The model list itself needs no key; only this first fetch waits for the user to have one.
-    const std::optional<QString> tavoKey = APIKeyStore::loadAPIKey(tavoKeyAccount, m_defaults);
-    if (tavoKey && !tavoKey->isEmpty())
+    fetchModelsWhenKeyed(); // runs to its end on its own
+}
+
+QCoro::Task<void> ChatViewModel::fetchModelsWhenKeyed()
+{
+    // The model list itself needs no key; only this first fetch waits for the user to have one. The keyring
+    // is asked off the main thread: a busy keyring never holds up the window.
+    UserDefaults *defaults = &m_defaults;
+    m_startupKeyLookup = QtConcurrent::run([defaults] { return APIKeyStore::loadAPIKey(tavoKeyAccount, *defaults); });
+    const QFuture<std::optional<QString>> lookup = m_startupKeyLookup;
+    const QPointer<ChatViewModel> self(this);
+    const std::optional<QString> tavoKey = co_await lookup;
+    if (self && tavoKey && !tavoKey->isEmpty())
         fetchModels(); // not kept: nothing cancels it
 }
 
