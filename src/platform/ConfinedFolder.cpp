@@ -1,7 +1,8 @@
 #include "platform/ConfinedFolder.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFile>
-#include <QRandomGenerator>
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
@@ -51,39 +52,6 @@ int openSubfolder(int parent, const QByteArray &name)
     return ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-bool writeAll(int fd, const QByteArray &content)
-{
-    const char *data = content.constData();
-    qsizetype left = content.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
-// Writes a fresh temporary file in `folder` and renames it to `name`; a rename replaces a link, never follows it.
-bool replaceFile(int folder, const QByteArray &name, const QByteArray &content)
-{
-    const QByteArray temporary = ".ovri-" + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
-    Descriptor file(::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                             0666));
-    if (!file.isOpen())
-        return false;
-    if (!writeAll(file.get(), content) || ::renameat(folder, temporary.constData(), folder, name.constData()) != 0) {
-        const int failure = errno;
-        ::unlinkat(folder, temporary.constData(), 0);
-        errno = failure;
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool ConfinedFolder::writeFile(const QString &folder, const QString &relativePath, const QByteArray &content,
@@ -101,8 +69,12 @@ bool ConfinedFolder::writeFile(const QString &folder, const QString &relativePat
     Descriptor current(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     for (qsizetype i = 0; current.isOpen() && i + 1 < pieces.size(); ++i)
         current.reset(openSubfolder(current.get(), QFile::encodeName(pieces[i])));
-    if (!current.isOpen() || !replaceFile(current.get(), QFile::encodeName(pieces.last()), content)) {
+    if (!current.isOpen()) {
         error = systemError();
+        return false;
+    }
+    if (auto failure = AtomicFile::writeIn(current.get(), pieces.last(), content, AtomicFile::Access::usual)) {
+        error = std::move(*failure);
         return false;
     }
     return true;
