@@ -13,6 +13,8 @@ const QHash<QString, QString> &table()
         {"minus", "minus"},
         {"arrow.up.left.and.arrow.down.right", "maximize-2"},
         {"arrow.down.right.and.arrow.up.left", "minimize-2"},
+        {"doc.on.doc", "copy"},
+        {"checkmark", "check"},
         // Fallback symbols of the provider brands.
         {"sparkles", "sparkles"},
         {"a.circle.fill", "circle-letter-a"},

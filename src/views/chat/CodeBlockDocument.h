@@ -1,0 +1,63 @@
+#pragma once
+
+#include "workspace/SyntaxHighlighter.h"
+
+#include "views/controls/ThemePalette.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickTextDocument>
+#include <QtQml/qqmlregistration.h>
+
+class CodeTokenFormats;
+
+// Puts a code block's code into the document of a read-only text item and colours it. While the code
+// grows at its end (a block being typed), only the new text is added to the document and only the end of
+// the code is scanned again, so the block's earlier lines keep their layout. Lines end at "\n", "\r\n" or
+// a lone "\r". `language` is the fence tag ("" when there is none).
+class CodeBlockDocument : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickTextDocument *document READ document WRITE setDocument NOTIFY documentChanged)
+    Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged)
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
+    Q_PROPERTY(ThemePalette *palette READ palette WRITE setPalette NOTIFY paletteChanged)
+
+public:
+    explicit CodeBlockDocument(QObject *parent = nullptr);
+    ~CodeBlockDocument() override;
+
+    QQuickTextDocument *document() const { return m_document; }
+    void setDocument(QQuickTextDocument *document);
+    QString code() const { return m_code; }
+    void setCode(const QString &code);
+    QString language() const { return m_language; }
+    void setLanguage(const QString &language);
+    ThemePalette *palette() const { return m_palette; }
+    void setPalette(ThemePalette *palette);
+
+    // The coloured stretches of the shown text, positions as in the document.
+    const QList<SyntaxToken> &tokens() const { return m_tokens; }
+    QColor colorOf(SyntaxTokenKind kind) const;
+
+signals:
+    void documentChanged();
+    void codeChanged();
+    void languageChanged();
+    void paletteChanged();
+
+private:
+    void showFromScratch();
+    void appendShown(const QString &shown);
+    void rescanFrom(qsizetype from);
+
+    QPointer<QQuickTextDocument> m_document;
+    QPointer<ThemePalette> m_palette;
+    QString m_code;
+    QString m_language;
+    QString m_shown; // the code with every line end as "\n", as the document holds it
+    SyntaxLanguage m_syntax = SyntaxLanguage::None;
+    SyntaxPalette m_colors;
+    QList<SyntaxToken> m_tokens;
+    CodeTokenFormats *m_formats = nullptr;
+};

@@ -1,0 +1,569 @@
+#include "views/chat/InlineMarkdown.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <list>
+#include <vector>
+
+namespace {
+
+struct Node {
+    enum Kind { Text, CodeSpan, Emphasis, Strong, Strikethrough, Link };
+    Kind kind = Text;
+    QString text;
+    QString href;
+    std::list<Node> children;
+};
+using Nodes = std::list<Node>;
+
+struct Delimiter {
+    Nodes::iterator node;
+    char16_t ch = 0;
+    qsizetype count = 0;
+    qsizetype original = 0;
+    bool canOpen = false;
+    bool canClose = false;
+    qsizetype id = 0;
+};
+
+struct Bracket {
+    Nodes::iterator node;
+    bool image = false;
+    bool active = true;
+    qsizetype delimiterBottom = 0; // delimiters from this id on came after the bracket
+};
+
+char32_t codePointBefore(QStringView text, qsizetype at)
+{
+    if (at <= 0)
+        return u'\n';
+    const QChar c = text[at - 1];
+    if (c.isLowSurrogate() && at >= 2 && text[at - 2].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[at - 2], c);
+    return c.unicode();
+}
+
+char32_t codePointAt(QStringView text, qsizetype at)
+{
+    if (at >= text.size())
+        return u'\n';
+    const QChar c = text[at];
+    if (c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text[at + 1]);
+    return c.unicode();
+}
+
+bool isAsciiPunctuation(char32_t c)
+{
+    return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
+}
+
+bool isWhitespace(char32_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'
+           || QChar::category(c) == QChar::Separator_Space;
+}
+
+bool isPunctuation(char32_t c)
+{
+    return isAsciiPunctuation(c) || (c >= 0x80 && QChar::isPunct(c));
+}
+
+bool isSpecial(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\\': case u'`': case u'*': case u'_': case u'~': case u'[': case u']': case u'!': case u'<': case u'&':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Named character references decoded like the common dialect does; any other name stays literal.
+const QHash<QString, QString> &namedEntities()
+{
+    static const QHash<QString, QString> entities{
+        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", QString(QChar(0xA0))},
+        {"copy", QString(QChar(0xA9))}, {"reg", QString(QChar(0xAE))}, {"hellip", QString(QChar(0x2026))},
+        {"mdash", QString(QChar(0x2014))}, {"ndash", QString(QChar(0x2013))},
+    };
+    return entities;
+}
+
+// The character reference at `at` ("&name;", "&#123;", "&#x1F;"), its text and length, or nothing.
+bool entityAt(QStringView text, qsizetype at, QString *decoded, qsizetype *length)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\G&(?:#([0-9]{1,7})|#[xX]([0-9a-fA-F]{1,6})|([A-Za-z][A-Za-z0-9]{1,31}));"));
+    const auto match = pattern.match(text, at, QRegularExpression::NormalMatch,
+                                         QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!match.hasMatch())
+        return false;
+    if (match.hasCaptured(3)) {
+        const auto found = namedEntities().constFind(match.captured(3));
+        if (found == namedEntities().cend())
+            return false;
+        *decoded = *found;
+    } else {
+        const uint value = match.hasCaptured(1) ? match.captured(1).toUInt() : match.captured(2).toUInt(nullptr, 16);
+        const char32_t code = value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF) ? 0xFFFD : value;
+        *decoded = QString::fromUcs4(&code, 1);
+    }
+    *length = match.capturedLength();
+    return true;
+}
+
+// Backslash escapes and character references of a link address or title.
+QString unescaped(QStringView text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\\' && i + 1 < text.size() && isAsciiPunctuation(text[i + 1].unicode())) {
+            out += text[++i];
+            continue;
+        }
+        QString decoded;
+        qsizetype length = 0;
+        if (text[i] == u'&' && entityAt(text, i, &decoded, &length)) {
+            out += decoded;
+            i += length - 1;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+class Parser {
+public:
+    explicit Parser(QStringView text)
+        : m_text(text)
+    {
+    }
+
+    Nodes run()
+    {
+        qsizetype i = 0;
+        while (i < m_text.size())
+            i = step(i);
+        processEmphasis(0);
+        return std::move(m_nodes);
+    }
+
+private:
+    qsizetype step(qsizetype i)
+    {
+        const QChar c = m_text[i];
+        switch (c.unicode()) {
+        case u'\\':
+            if (i + 1 < m_text.size() && isAsciiPunctuation(m_text[i + 1].unicode())) {
+                addText(m_text.mid(i + 1, 1));
+                return i + 2;
+            }
+            addText(u"\\");
+            return i + 1;
+        case u'`':
+            return codeSpan(i);
+        case u'*':
+        case u'_':
+        case u'~':
+            return delimiterRun(i);
+        case u'[':
+            openBracket(i, false);
+            return i + 1;
+        case u'!':
+            if (i + 1 < m_text.size() && m_text[i + 1] == u'[') {
+                openBracket(i, true);
+                return i + 2;
+            }
+            addText(u"!");
+            return i + 1;
+        case u']':
+            return closeBracket(i);
+        case u'<':
+            return autolink(i);
+        case u'&': {
+            QString decoded;
+            qsizetype length = 0;
+            if (entityAt(m_text, i, &decoded, &length)) {
+                addText(decoded);
+                return i + length;
+            }
+            addText(u"&");
+            return i + 1;
+        }
+        default: {
+            qsizetype end = i + 1;
+            while (end < m_text.size() && !isSpecial(m_text[end]))
+                ++end;
+            addText(m_text.mid(i, end - i));
+            return end;
+        }
+        }
+    }
+
+    Nodes::iterator addText(QStringView text)
+    {
+        if (!m_nodes.empty() && m_nodes.back().kind == Node::Text && !m_pinned.contains(&m_nodes.back())) {
+            m_nodes.back().text += text;
+            return std::prev(m_nodes.end());
+        }
+        m_nodes.push_back(Node{Node::Text, text.toString(), {}, {}});
+        return std::prev(m_nodes.end());
+    }
+
+    // A node that delimiters or brackets point at: text is never merged into it.
+    Nodes::iterator addPinnedText(QStringView text)
+    {
+        m_nodes.push_back(Node{Node::Text, text.toString(), {}, {}});
+        m_pinned.insert(&m_nodes.back());
+        return std::prev(m_nodes.end());
+    }
+
+    qsizetype codeSpan(qsizetype i)
+    {
+        qsizetype run = 0;
+        while (i + run < m_text.size() && m_text[i + run] == u'`')
+            ++run;
+        for (qsizetype at = i + run; at < m_text.size();) {
+            if (m_text[at] != u'`') {
+                ++at;
+                continue;
+            }
+            qsizetype closing = 0;
+            while (at + closing < m_text.size() && m_text[at + closing] == u'`')
+                ++closing;
+            if (closing == run) {
+                QString content = m_text.mid(i + run, at - i - run).toString();
+                content.replace(u'\n', u' ');
+                if (content.size() >= 2 && content.startsWith(u' ') && content.endsWith(u' ')
+                    && content.trimmed().size() > 0 && QStringView(content).count(u' ') != content.size())
+                    content = content.mid(1, content.size() - 2);
+                m_nodes.push_back(Node{Node::CodeSpan, content, {}, {}});
+                return at + closing;
+            }
+            at += closing;
+        }
+        addText(m_text.mid(i, run));
+        return i + run;
+    }
+
+    qsizetype delimiterRun(qsizetype i)
+    {
+        const char16_t ch = m_text[i].unicode();
+        qsizetype run = 0;
+        while (i + run < m_text.size() && m_text[i + run] == ch)
+            ++run;
+        const char32_t before = codePointBefore(m_text, i);
+        const char32_t after = codePointAt(m_text, i + run);
+        const bool leftFlanking = !isWhitespace(after) && (!isPunctuation(after) || isWhitespace(before) || isPunctuation(before));
+        const bool rightFlanking = !isWhitespace(before) && (!isPunctuation(before) || isWhitespace(after) || isPunctuation(after));
+        bool canOpen = leftFlanking;
+        bool canClose = rightFlanking;
+        if (ch == u'_') {
+            canOpen = leftFlanking && (!rightFlanking || isPunctuation(before));
+            canClose = rightFlanking && (!leftFlanking || isPunctuation(after));
+        }
+        if (ch == u'~' && run > 2) {
+            addText(m_text.mid(i, run));
+            return i + run;
+        }
+        const auto node = addPinnedText(m_text.mid(i, run));
+        m_delimiters.push_back(Delimiter{node, ch, run, run, canOpen, canClose, m_nextDelimiterId++});
+        return i + run;
+    }
+
+    void openBracket(qsizetype i, bool image)
+    {
+        const auto node = addPinnedText(m_text.mid(i, image ? 2 : 1));
+        m_brackets.push_back(Bracket{node, image, true, m_nextDelimiterId});
+    }
+
+    qsizetype closeBracket(qsizetype i)
+    {
+        if (m_brackets.empty()) {
+            addText(u"]");
+            return i + 1;
+        }
+        const Bracket bracket = m_brackets.back();
+        m_brackets.pop_back();
+        QString href;
+        qsizetype end = 0;
+        if (!bracket.active || !inlineLinkTail(i + 1, &href, &end)) {
+            addText(u"]");
+            return i + 1;
+        }
+        processEmphasis(bracket.delimiterBottom);
+        Node link{Node::Link, {}, href, {}};
+        link.children.splice(link.children.end(), m_nodes, std::next(bracket.node), m_nodes.end());
+        m_pinned.remove(&*bracket.node);
+        m_nodes.erase(bracket.node);
+        if (bracket.image) {
+            // A picture is never fetched: its description stands in its place, as plain text.
+            m_nodes.push_back(Node{Node::Text, plainText(link.children), {}, {}});
+        } else {
+            m_nodes.push_back(std::move(link));
+            for (Bracket &earlier : m_brackets) {
+                if (!earlier.image)
+                    earlier.active = false;
+            }
+        }
+        m_pinned.insert(&m_nodes.back());
+        return end;
+    }
+
+    static QString plainText(const Nodes &nodes)
+    {
+        QString text;
+        for (const Node &node : nodes)
+            text += node.children.empty() ? node.text : plainText(node.children);
+        return text;
+    }
+
+    // "(address "title")" after a closing bracket; the address unescaped into `href`.
+    bool inlineLinkTail(qsizetype at, QString *href, qsizetype *end)
+    {
+        const qsizetype size = m_text.size();
+        if (at >= size || m_text[at] != u'(')
+            return false;
+        const auto skipSpaces = [&](qsizetype p) {
+            while (p < size && (m_text[p] == u' ' || m_text[p] == u'\t'))
+                ++p;
+            return p;
+        };
+        qsizetype p = skipSpaces(at + 1);
+        qsizetype destinationStart = p;
+        qsizetype destinationEnd = p;
+        if (p < size && m_text[p] == u'<') {
+            ++p;
+            destinationStart = p;
+            while (p < size && m_text[p] != u'>' && m_text[p] != u'<') {
+                if (m_text[p] == u'\\' && p + 1 < size)
+                    ++p;
+                ++p;
+            }
+            if (p >= size || m_text[p] != u'>')
+                return false;
+            destinationEnd = p++;
+        } else {
+            int depth = 0;
+            while (p < size) {
+                const QChar c = m_text[p];
+                if (c.unicode() <= 0x20 || c.unicode() == 0x7F)
+                    break;
+                if (c == u'\\' && p + 1 < size && isAsciiPunctuation(m_text[p + 1].unicode())) {
+                    p += 2;
+                    continue;
+                }
+                if (c == u'(')
+                    ++depth;
+                if (c == u')' && --depth < 0)
+                    break;
+                ++p;
+            }
+            if (depth > 0)
+                return false;
+            destinationEnd = p;
+        }
+        const qsizetype afterDestination = p;
+        p = skipSpaces(p);
+        if (p < size && p > afterDestination && (m_text[p] == u'"' || m_text[p] == u'\'' || m_text[p] == u'(')) {
+            const QChar closing = m_text[p] == u'(' ? QChar(u')') : m_text[p];
+            ++p;
+            while (p < size && m_text[p] != closing) {
+                if (m_text[p] == u'\\' && p + 1 < size)
+                    ++p;
+                ++p;
+            }
+            if (p >= size)
+                return false;
+            p = skipSpaces(p + 1);
+        }
+        if (p >= size || m_text[p] != u')')
+            return false;
+        *href = unescaped(m_text.mid(destinationStart, destinationEnd - destinationStart));
+        *end = p + 1;
+        return true;
+    }
+
+    qsizetype autolink(qsizetype i)
+    {
+        static const QRegularExpression uri(QStringLiteral("\\G<([A-Za-z][A-Za-z0-9+.-]{1,31}:[^<>\\x00-\\x20]*)>"));
+        static const QRegularExpression email(QStringLiteral(
+            "\\G<([A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
+            "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*)>"));
+        for (const auto *pattern : {&uri, &email}) {
+            const auto match = pattern->match(m_text, i, QRegularExpression::NormalMatch,
+                                                  QRegularExpression::AnchorAtOffsetMatchOption);
+            if (!match.hasMatch())
+                continue;
+            const QString address = match.captured(1);
+            Node link{Node::Link, {}, pattern == &email ? "mailto:" + address : address, {}};
+            link.children.push_back(Node{Node::Text, address, {}, {}});
+            m_nodes.push_back(std::move(link));
+            return i + match.capturedLength();
+        }
+        addText(u"<");
+        return i + 1;
+    }
+
+    static int kindIndex(char16_t ch) { return ch == u'*' ? 0 : ch == u'_' ? 1 : 2; }
+
+    void processEmphasis(qsizetype bottom)
+    {
+        // Openers for a closer of a given character, openability and length modulo 3 are searched no
+        // further back than where the last failed search for the same kind of closer ended.
+        qsizetype openersBottom[3][2][3];
+        for (auto &byKind : openersBottom)
+            for (auto &byOpen : byKind)
+                for (qsizetype &value : byOpen)
+                    value = bottom;
+
+        auto current = m_delimiters.begin();
+        while (current != m_delimiters.end() && current->id < bottom)
+            ++current;
+        while (current != m_delimiters.end()) {
+            if (!current->canClose) {
+                ++current;
+                continue;
+            }
+            qsizetype &searchBottom = openersBottom[kindIndex(current->ch)][current->canOpen][current->original % 3];
+            auto opener = m_delimiters.end();
+            for (auto it = current; it != m_delimiters.begin();) {
+                --it;
+                if (it->id < bottom || it->id < searchBottom)
+                    break;
+                if (it->ch != current->ch || !it->canOpen)
+                    continue;
+                if (current->ch == u'~') {
+                    if (it->count == current->count) {
+                        opener = it;
+                        break;
+                    }
+                    continue;
+                }
+                const bool oddMatch = (it->canClose || current->canOpen) && (it->original + current->original) % 3 == 0
+                                      && !(it->original % 3 == 0 && current->original % 3 == 0);
+                if (!oddMatch) {
+                    opener = it;
+                    break;
+                }
+            }
+            if (opener == m_delimiters.end()) {
+                searchBottom = current->id;
+                current = current->canOpen ? std::next(current) : m_delimiters.erase(current);
+                continue;
+            }
+            current = wrap(opener, current);
+        }
+        while (!m_delimiters.empty() && m_delimiters.back().id >= bottom)
+            m_delimiters.pop_back();
+    }
+
+    // Wraps the nodes between a matched opener and closer; returns the delimiter to look at next.
+    std::list<Delimiter>::iterator wrap(std::list<Delimiter>::iterator opener, std::list<Delimiter>::iterator closer)
+    {
+        qsizetype used = 0;
+        Node::Kind kind = Node::Strikethrough;
+        if (closer->ch == u'~') {
+            used = closer->count;
+        } else {
+            used = closer->count >= 2 && opener->count >= 2 ? 2 : 1;
+            kind = used == 2 ? Node::Strong : Node::Emphasis;
+        }
+        Node wrapper{kind, {}, {}, {}};
+        wrapper.children.splice(wrapper.children.end(), m_nodes, std::next(opener->node), closer->node);
+        m_nodes.insert(closer->node, std::move(wrapper));
+        m_delimiters.erase(std::next(opener), closer);
+        opener->count -= used;
+        opener->node->text.chop(used);
+        closer->count -= used;
+        closer->node->text.remove(0, used);
+        if (opener->count == 0) {
+            m_pinned.remove(&*opener->node);
+            m_nodes.erase(opener->node);
+            m_delimiters.erase(opener);
+        }
+        if (closer->count == 0) {
+            m_pinned.remove(&*closer->node);
+            m_nodes.erase(closer->node);
+            return m_delimiters.erase(closer);
+        }
+        return closer;
+    }
+
+    QStringView m_text;
+    Nodes m_nodes;
+    QSet<const Node *> m_pinned;
+    std::list<Delimiter> m_delimiters;
+    std::vector<Bracket> m_brackets;
+    qsizetype m_nextDelimiterId = 0;
+};
+
+void flatten(const Nodes &nodes, int styles, const QString &link, QList<InlineMarkdown::Run> &runs)
+{
+    using namespace InlineMarkdown;
+    for (const Node &node : nodes) {
+        switch (node.kind) {
+        case Node::Text:
+        case Node::CodeSpan: {
+            const int style = styles | (node.kind == Node::CodeSpan ? Code : Plain);
+            if (node.text.isEmpty())
+                break;
+            if (!runs.isEmpty() && runs.last().styles == style && runs.last().link == link)
+                runs.last().text += node.text;
+            else
+                runs.append(Run{node.text, style, link});
+            break;
+        }
+        case Node::Emphasis: flatten(node.children, styles | Emphasis, link, runs); break;
+        case Node::Strong: flatten(node.children, styles | Strong, link, runs); break;
+        case Node::Strikethrough: flatten(node.children, styles | Strikethrough, link, runs); break;
+        case Node::Link: flatten(node.children, styles, node.href, runs); break;
+        }
+    }
+}
+
+} // namespace
+
+namespace InlineMarkdown {
+
+QList<Run> parse(QStringView line)
+{
+    QList<Run> runs;
+    flatten(Parser(line).run(), Plain, QString(), runs);
+    return runs;
+}
+
+QString toRichText(const QList<Run> &runs, const RichTextStyle &style)
+{
+    QString html = QStringLiteral("<span style=\"white-space:pre-wrap\">");
+    for (const Run &run : runs) {
+        QString open;
+        QString close;
+        if (!run.link.isEmpty()) {
+            open += QStringLiteral("<a href=\"%1\" style=\"color:%2\">").arg(run.link.toHtmlEscaped(), style.linkColor.toHtmlEscaped());
+            close.prepend(QStringLiteral("</a>"));
+        }
+        if (run.styles & Strong) {
+            open += QStringLiteral("<b>");
+            close.prepend(QStringLiteral("</b>"));
+        }
+        if (run.styles & Emphasis) {
+            open += QStringLiteral("<i>");
+            close.prepend(QStringLiteral("</i>"));
+        }
+        if (run.styles & Strikethrough) {
+            open += QStringLiteral("<s>");
+            close.prepend(QStringLiteral("</s>"));
+        }
+        if (run.styles & Code) {
+            open += QStringLiteral("<span style=\"font-family:'%1'\">").arg(style.codeFamily.toHtmlEscaped());
+            close.prepend(QStringLiteral("</span>"));
+        }
+        html += open + run.text.toHtmlEscaped() + close;
+    }
+    html += QStringLiteral("</span>");
+    return html;
+}
+
+} // namespace InlineMarkdown

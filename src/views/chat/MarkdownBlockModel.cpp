@@ -1,0 +1,148 @@
+#include "views/chat/MarkdownBlockModel.h"
+
+#include "app/AppFont.h"
+#include "views/chat/InlineMarkdown.h"
+
+namespace {
+
+QString kindName(MarkdownLine::Kind kind)
+{
+    using K = MarkdownLine::Kind;
+    switch (kind) {
+    case K::Heading: return QStringLiteral("heading");
+    case K::Paragraph: return QStringLiteral("paragraph");
+    case K::Bullet: return QStringLiteral("bullet");
+    case K::Numbered: return QStringLiteral("numbered");
+    case K::Quote: return QStringLiteral("quote");
+    case K::Table: return QStringLiteral("table");
+    case K::Rule: return QStringLiteral("rule");
+    case K::Spacer: return QStringLiteral("spacer");
+    }
+    return {};
+}
+
+int alignmentValue(const QList<MarkdownTableAlignment> &alignments, qsizetype column)
+{
+    if (column >= alignments.size())
+        return Qt::AlignLeft;
+    switch (alignments.at(column)) {
+    case MarkdownTableAlignment::Center: return Qt::AlignHCenter;
+    case MarkdownTableAlignment::Trailing: return Qt::AlignRight;
+    case MarkdownTableAlignment::Leading: break;
+    }
+    return Qt::AlignLeft;
+}
+
+} // namespace
+
+int MarkdownBlockModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant MarkdownBlockModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row &row = m_rows.at(index.row());
+    switch (role) {
+    case KindRole: return kindName(row.line.kind);
+    case RichTextRole: return row.richText;
+    case LevelRole: return row.line.level;
+    case IndentRole: return row.line.indent;
+    case NumberRole: return row.line.number;
+    case ColumnCountRole: return int(row.line.headers.size());
+    case TableCellsRole: return row.tableCells;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> MarkdownBlockModel::roleNames() const
+{
+    return {{KindRole, "kind"},     {RichTextRole, "richText"},       {LevelRole, "level"},
+            {IndentRole, "indent"}, {NumberRole, "number"},           {ColumnCountRole, "columnCount"},
+            {TableCellsRole, "tableCells"}};
+}
+
+void MarkdownBlockModel::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    const qsizetype firstChanged = m_parser.update(text);
+    const QList<MarkdownLine> &lines = m_parser.lines();
+    const qsizetype kept = qMin(lines.size(), m_rows.size());
+    for (qsizetype i = firstChanged; i < kept; ++i) {
+        if (m_rows.at(i).line == lines.at(i))
+            continue;
+        if (m_rows.at(i).line.kind == lines.at(i).kind) {
+            m_rows[i] = makeRow(lines.at(i));
+            emit dataChanged(index(int(i)), index(int(i)));
+            continue;
+        }
+        // A row of another kind needs another delegate (a line that turned out to head a table).
+        beginRemoveRows(QModelIndex(), int(i), int(i));
+        m_rows.removeAt(i);
+        endRemoveRows();
+        beginInsertRows(QModelIndex(), int(i), int(i));
+        m_rows.insert(i, makeRow(lines.at(i)));
+        endInsertRows();
+    }
+    if (m_rows.size() > lines.size()) {
+        beginRemoveRows(QModelIndex(), int(lines.size()), int(m_rows.size() - 1));
+        m_rows.resize(lines.size());
+        endRemoveRows();
+    } else if (lines.size() > m_rows.size()) {
+        beginInsertRows(QModelIndex(), int(m_rows.size()), int(lines.size() - 1));
+        for (qsizetype i = m_rows.size(); i < lines.size(); ++i)
+            m_rows.append(makeRow(lines.at(i)));
+        endInsertRows();
+    }
+    emit textChanged();
+}
+
+void MarkdownBlockModel::setLinkColor(const QColor &color)
+{
+    if (color == m_linkColor)
+        return;
+    m_linkColor = color;
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_rows[i] = makeRow(m_rows.at(i).line);
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size() - 1)), {RichTextRole, TableCellsRole});
+    emit linkColorChanged();
+}
+
+QString MarkdownBlockModel::richText(const QString &markdown) const
+{
+    static const QString codeFamily = AppFont::mono(13).family();
+    return InlineMarkdown::toRichText(InlineMarkdown::parse(markdown), {m_linkColor.name(), codeFamily});
+}
+
+MarkdownBlockModel::Row MarkdownBlockModel::makeRow(const MarkdownLine &line) const
+{
+    Row row{line, {}, {}};
+    if (line.kind != MarkdownLine::Kind::Table) {
+        row.richText = richText(line.text);
+        return row;
+    }
+    // The grid of a table: the header cells, a strong divider, then each row of exactly as many cells as
+    // there are headers (missing cells empty, extra cells left out), with a divider between rows.
+    const qsizetype columns = line.headers.size();
+    const auto addCells = [&](const QStringList &cells, bool header) {
+        for (qsizetype c = 0; c < columns; ++c) {
+            row.tableCells.append(QVariantMap{{"divider", false},
+                                              {"html", richText(c < cells.size() ? cells.at(c) : QString())},
+                                              {"alignment", alignmentValue(line.alignments, c)},
+                                              {"header", header}});
+        }
+    };
+    addCells(line.headers, true);
+    row.tableCells.append(QVariantMap{{"divider", true}, {"strong", true}});
+    for (qsizetype r = 0; r < line.rows.size(); ++r) {
+        addCells(line.rows.at(r), false);
+        if (r + 1 < line.rows.size())
+            row.tableCells.append(QVariantMap{{"divider", true}, {"strong", false}});
+    }
+    return row;
+}

@@ -1,0 +1,30 @@
+import QtQuick
+import Ovri
+
+// A quote: a rounded bar as tall as the text, 10 apart from it; the text in the secondary colour.
+Item {
+    id: row
+
+    required property string richText
+
+    objectName: "markdownQuote"
+    width: parent ? parent.width : 0
+    implicitHeight: text.implicitHeight + 8
+
+    Rectangle {
+        y: 4
+        width: 3
+        height: text.height
+        radius: 2
+        color: Theme.colors.borderMedium
+    }
+
+    MarkdownText {
+        id: text
+        x: 13
+        y: 4
+        width: row.width - x
+        text: row.richText
+        color: Theme.colors.textSecondary
+    }
+}

@@ -1,0 +1,42 @@
+#include "views/chat/MarkdownTextSizes.h"
+
+#include <QJSEngine>
+
+MarkdownTextSizes::MarkdownTextSizes(AppearanceSettings &settings, QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+{
+    connect(&m_settings, &AppearanceSettings::fontSizeChanged, this, &MarkdownTextSizes::sizesChanged);
+}
+
+MarkdownTextSizes &MarkdownTextSizes::shared()
+{
+    static auto *sizes = new MarkdownTextSizes(AppearanceSettings::shared());
+    return *sizes;
+}
+
+MarkdownTextSizes *MarkdownTextSizes::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&shared(), QJSEngine::CppOwnership);
+    return &shared();
+}
+
+qreal MarkdownTextSizes::headingSize(int level) const
+{
+    switch (level) {
+    case 1: return heading1();
+    case 2: return heading2();
+    case 3: return heading3();
+    default: return heading4();
+    }
+}
+
+qreal MarkdownTextSizes::pick(qreal small, qreal medium, qreal large) const
+{
+    switch (m_settings.fontSize()) {
+    case AppearanceSettings::AppFontSize::Small: return small;
+    case AppearanceSettings::AppFontSize::Medium: return medium;
+    case AppearanceSettings::AppFontSize::Large: return large;
+    }
+    return medium;
+}
