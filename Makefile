@@ -29,7 +29,8 @@ fuzz: setup
 	@cmake --build $(BUILD)-fuzz -j $(JOBS)
 	@for f in $(BUILD)-fuzz/fuzz_*; do \
 	  [ -x "$$f" ] || continue; name=$$(basename "$$f"); mkdir -p "$(BUILD)-fuzz/corpus-$$name"; \
-	  "$$f" "$(BUILD)-fuzz/corpus-$$name" fuzz/corpus -dict=fuzz/tool-blocks.dict -max_len=8192 -timeout=5 \
+	  dict=fuzz/$$name.dict; [ -f "$$dict" ] || dict=fuzz/tool-blocks.dict; \
+	  "$$f" "$(BUILD)-fuzz/corpus-$$name" fuzz/corpus -dict=$$dict -max_len=8192 -timeout=5 \
 	    -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 || exit 1; \
 	done
 

@@ -3,6 +3,9 @@
 // folders; the start-up benchmark runs it with --report-first-frame.
 //
 //   ovri-capture --out DIR [--size WxH] [--model-page URL]
+//   ovri-capture --scene NAME [--theme light|dark] --out DIR   one named scene of views (Scenes.cpp), one PNG
+//                                          per shot: NAME-THEME-SHOT.png
+//   ovri-capture --scene list              names the scenes
 //   ovri-capture --report-first-frame      prints "first-frame" when the main window has been drawn and
 //                                          keeps running until it is stopped
 //       [--report-chats-loaded]            then creates the chat view model and prints "chats-loaded" once
@@ -10,6 +13,8 @@
 //       [--bare-window]                    draws a bare window of the same modules in place of the main
 //                                          window (what the start-up benchmark compares against)
 
+#include "Scenes.h"
+#include "app/AppearanceSettings.h"
 #include "app/ChatViewModel.h"
 #include "views/window/OvriDesktopApp.h"
 
@@ -17,6 +22,10 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QtMath>
+#include <functional>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTimer>
@@ -68,6 +77,52 @@ int runBareWindow(QGuiApplication &app)
     return app.exec();
 }
 
+// Shows the scene in a window sized to its content and writes one PNG per shot, one after the other.
+int runScene(QGuiApplication &app, const CaptureScene &scene, const QString &theme, const QString &outFolder)
+{
+    AppearanceSettings::shared().setTheme(theme == "light" ? AppearanceSettings::AppTheme::Light
+                                                           : AppearanceSettings::AppTheme::Dark);
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine, scene.qml);
+    auto *content = qobject_cast<QQuickItem *>(component.create());
+    if (!content)
+        fail("the scene could not be built: " + component.errorString());
+    QQuickWindow window;
+    window.setColor(Qt::transparent);
+    content->setParentItem(window.contentItem());
+    content->setWidth(scene.width);
+    const auto fitWindow = [&] { window.resize(scene.width, qMax(1, qCeil(content->implicitHeight()))); };
+    QObject::connect(content, &QQuickItem::implicitHeightChanged, &window, fitWindow);
+    fitWindow();
+    content->setHeight(content->implicitHeight());
+    QObject::connect(content, &QQuickItem::implicitHeightChanged, content,
+                     [content] { content->setHeight(content->implicitHeight()); });
+    window.show();
+
+    qsizetype next = 0;
+    std::function<void()> takeNext = [&] {
+        if (next == scene.shots.size()) {
+            app.quit();
+            return;
+        }
+        const CaptureScene::Shot &shot = scene.shots.at(next++);
+        if (shot.prepare)
+            shot.prepare();
+        QTimer::singleShot(settleMs, &app, [&, name = shot.name] {
+            const QString file = QStringLiteral("%1-%2%3.png").arg(scene.name, theme, name.isEmpty() ? QString() : "-" + name);
+            const QString path = QDir(outFolder).filePath(file);
+            if (!window.grabWindow().save(path))
+                fail("cannot write " + path);
+            std::printf("%s\n", qPrintable(path));
+            takeNext();
+        });
+    };
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &app, [&] { takeNext(); }, Qt::SingleShotConnection);
+    QTimer::singleShot(giveUpMs, &app, [] { fail("the scene was not drawn in time"); });
+    return app.exec();
+}
+
 // The window's object name, numbered from the second window of the same name on.
 QString fileNameFor(QQuickWindow *window, QStringList &used)
 {
@@ -103,8 +158,29 @@ int main(int argc, char *argv[])
     const QCommandLineOption chatsOption("report-chats-loaded",
                                          "Then print \"chats-loaded\" once the stored chats are shown.");
     const QCommandLineOption bareOption("bare-window", "Report the first frame of a bare window instead.");
-    parser.addOptions({outOption, sizeOption, modelPageOption, reportOption, chatsOption, bareOption});
+    const QCommandLineOption sceneOption("scene", "Draw this named scene of views (\"list\" names them).", "NAME");
+    const QCommandLineOption themeOption("theme", "Palette of the scene: light or dark.", "THEME", "dark");
+    parser.addOptions({outOption, sizeOption, modelPageOption, reportOption, chatsOption, bareOption, sceneOption,
+                       themeOption});
     parser.process(app);
+    if (parser.isSet(sceneOption)) {
+        const QString name = parser.value(sceneOption);
+        if (name == "list") {
+            for (const CaptureScene &scene : CaptureScenes::all())
+                std::printf("%s\t%s\n", qPrintable(scene.name), qPrintable(scene.description));
+            return 0;
+        }
+        const CaptureScene *scene = CaptureScenes::find(name);
+        if (!scene)
+            fail("no scene named " + name + " (--scene list names them)");
+        const QString theme = parser.value(themeOption);
+        if (theme != "light" && theme != "dark")
+            fail("--theme must be light or dark");
+        const QString folder = parser.value(outOption);
+        if (folder.isEmpty() || !QDir().mkpath(folder))
+            fail("--out must name a folder that can be created");
+        return runScene(app, *scene, theme, folder);
+    }
     if (reportOnly && parser.isSet(bareOption))
         return runBareWindow(app);
     const bool reportChats = reportOnly && parser.isSet(chatsOption);

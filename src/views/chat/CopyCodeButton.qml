@@ -13,8 +13,6 @@ PressableButton {
 
     objectName: "copyCodeButton"
     text: feedback.copied ? qsTr("Copied") : qsTr("Copy")
-    implicitWidth: contentItem.implicitWidth
-    implicitHeight: contentItem.implicitHeight
     onClicked: feedback.copy(button.code)
 
     CopyFeedback {

@@ -24,6 +24,7 @@ Item {
 
     MarkdownText {
         id: cell
+        objectName: "cellText"
         visible: !item.divider
         width: item.width
         text: item.divider ? "" : item.modelData.html

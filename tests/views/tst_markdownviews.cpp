@@ -1,0 +1,279 @@
+#include "app/AppearanceSettings.h"
+#include "platform/UserDefaults.h"
+#include "support/TestEnvironment.h"
+#include "support/TestMain.h"
+#include "views/chat/CursorBlink.h"
+#include "views/chat/MarkdownBlockModel.h"
+#include "views/controls/SymbolIconProvider.h"
+
+#include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QQuickTextDocument>
+
+namespace {
+
+// Receives the addresses the desktop is asked to open (in place of a browser).
+class OpenedLinks : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            found << child;
+        found << itemsNamed(child, name);
+    }
+    return found;
+}
+
+QQuickItem *itemNamed(QQuickItem *root, const QString &name)
+{
+    const auto items = itemsNamed(root, name);
+    return items.isEmpty() ? nullptr : items.first();
+}
+
+} // namespace
+
+class MarkdownViewsTest : public QObject {
+    Q_OBJECT
+    TestEnvironment env;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+
+    // Shows `qml` (a view of the Ovri module, with its properties) in a window and returns it once drawn.
+    QQuickItem *show(const QByteArray &qml)
+    {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(640, 900);
+        QQmlComponent component(engine.get());
+        component.setData("import QtQuick\nimport Ovri\n" + qml, QUrl("qrc:/probe.qml"));
+        auto *item = qobject_cast<QQuickItem *>(component.create());
+        if (!item) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return nullptr;
+        }
+        item->setParentItem(window->contentItem());
+        item->setWidth(600);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return nullptr;
+        return item;
+    }
+
+private slots:
+    void init()
+    {
+        engine = std::make_unique<QQmlEngine>();
+        engine->addImportPath("qrc:/qt/qml");
+        engine->addImageProvider("symbols", new SymbolIconProvider);
+        AppearanceSettings::shared().setFontSize(AppearanceSettings::AppFontSize::Medium);
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        engine.reset();
+        CursorBlink::setClock({});
+    }
+
+    void cleanupTestCase()
+    {
+        AppearanceSettings::shared().setFontSize(AppearanceSettings::AppFontSize::Medium);
+        UserDefaults::shared().flush();
+    }
+
+    void rowsOfEveryKindFollowTheTextSize()
+    {
+        QQuickItem *view = show("MarkdownBlockView { text: \"# One\\n## Two\\n#### Four\\n\\nSome *prose*\\n- dot\\n    3. three\\n> said\\n---\\n| a | b |\\n|--|--:|\\n| 1 |\\n| 1 | 2 | 3 |\" }");
+        QVERIFY(view);
+        QCOMPARE(itemsNamed(view, "markdownHeading").size(), 3);
+        QCOMPARE(itemsNamed(view, "markdownSpacer").size(), 1);
+        QCOMPARE(itemsNamed(view, "markdownParagraph").size(), 1);
+        QCOMPARE(itemsNamed(view, "markdownBullet").size(), 1);
+        QCOMPARE(itemsNamed(view, "markdownNumbered").size(), 1);
+        QCOMPARE(itemsNamed(view, "markdownQuote").size(), 1);
+        QCOMPARE(itemsNamed(view, "markdownRule").size(), 1);
+        QCOMPARE(itemsNamed(view, "markdownRule").first()->height(), 25.0);
+        QCOMPARE(itemsNamed(view, "markdownSpacer").first()->height(), 6.0);
+
+        const auto headings = itemsNamed(view, "markdownHeading");
+        const auto pixelSize = [](QQuickItem *item) { return item->property("font").value<QFont>().pixelSize(); };
+        QCOMPARE(pixelSize(headings.at(0)), 23);
+        QCOMPARE(pixelSize(headings.at(2)), 16);
+        QCOMPARE(headings.at(0)->property("topPadding").toReal(), 14.0);
+        QCOMPARE(headings.at(2)->property("topPadding").toReal(), 10.0);
+        QQuickItem *paragraph = itemsNamed(view, "markdownParagraph").first();
+        QCOMPARE(pixelSize(paragraph), 15);
+        QQuickItem *cell = itemNamed(itemNamed(view, "tableCell"), "cellText");
+        QCOMPARE(pixelSize(cell), 14);
+        QCOMPARE(itemNamed(itemsNamed(view, "markdownNumbered").first(), "itemNumber")->property("text").toString(), QString("3."));
+
+        // Every row padded or cut to the two headers; a divider between rows, none after the last.
+        QCOMPARE(itemsNamed(view, "tableHeaderCell").size(), 2);
+        QCOMPARE(itemsNamed(view, "tableCell").size(), 4);
+        QCOMPARE(itemsNamed(view, "tableDivider").size(), 2);
+
+        AppearanceSettings::shared().setFontSize(AppearanceSettings::AppFontSize::Large);
+        QCOMPARE(pixelSize(headings.at(0)), 25);
+        QCOMPARE(pixelSize(paragraph), 17);
+        QCOMPARE(pixelSize(cell), 16);
+        AppearanceSettings::shared().setFontSize(AppearanceSettings::AppFontSize::Small);
+        QCOMPARE(pixelSize(paragraph), 13);
+    }
+
+    void bulletsIndentAtMost54()
+    {
+        QQuickItem *view = show("MarkdownBlockView { text: \"- a\\n  - b\\n            - deep\" }");
+        QVERIFY(view);
+        const auto bullets = itemsNamed(view, "markdownBullet");
+        QCOMPARE(bullets.size(), 3);
+        QCOMPARE(itemNamed(bullets.at(0), "bulletDot")->x(), 0.0);
+        QCOMPARE(itemNamed(bullets.at(1), "bulletDot")->x(), 18.0);
+        QCOMPARE(itemNamed(bullets.at(2), "bulletDot")->x(), 54.0);
+    }
+
+    // A growing text changes the last row in place and adds rows; earlier rows keep their delegates.
+    void streamingKeepsEarlierRows()
+    {
+        MarkdownBlockModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setText("# Title\n\nFirst par");
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        model.setText("# Title\n\nFirst paragraph.");
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 2);
+        model.setText("# Title\n\nFirst paragraph.\n- item");
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(changed.size(), 1);
+        model.setText("# Title\n\nFirst paragraph.\n- item\na | b\n--|--");
+        QCOMPARE(model.rowCount(), 5);
+        QCOMPARE(model.index(4).data(MarkdownBlockModel::KindRole).toString(), QString("table"));
+        QCOMPARE(reset.size(), 0);
+
+        QQuickItem *view = show("MarkdownBlockView { text: \"# Title\\n\\nFirst par\" }");
+        QVERIFY(view);
+        QQuickItem *heading = itemNamed(view, "markdownHeading");
+        view->setProperty("text", "# Title\n\nFirst paragraph grows.\n\n| a | b |\n|--|--|");
+        QCOMPARE(itemNamed(view, "markdownHeading"), heading);
+        QTRY_VERIFY(itemNamed(view, "markdownTable"));
+    }
+
+    void linksOpenOnlyThroughTheOpener()
+    {
+        OpenedLinks opened;
+        for (const char *scheme : {"http", "https", "mailto", "file", "javascript", "ftp"})
+            QDesktopServices::setUrlHandler(scheme, &opened, "open");
+        QQuickItem *view = show("MarkdownBlockView { text: \"[web](https://example.com/a) [file](file:///etc/passwd) [js](javascript:alert(1)) <me@example.com>\" }");
+        QVERIFY(view);
+        QQuickItem *text = itemNamed(view, "markdownParagraph");
+        QVERIFY(text);
+        QVERIFY(!text->property("text").toString().contains("<img"));
+        for (const char *link : {"https://example.com/a", "file:///etc/passwd", "javascript:alert(1)", "mailto:me@example.com"})
+            QMetaObject::invokeMethod(text, "linkActivated", Q_ARG(QString, QString::fromLatin1(link)));
+        QCOMPARE(opened.urls, (QList<QUrl>{QUrl("https://example.com/a"), QUrl("mailto:me@example.com")}));
+
+        // A real click on the link's text.
+        opened.urls.clear();
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, text->mapToScene(QPointF(8, 12)).toPoint());
+        QTRY_COMPARE(opened.urls, QList<QUrl>{QUrl("https://example.com/a")});
+        for (const char *scheme : {"http", "https", "mailto", "file", "javascript", "ftp"})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    void copyPutsTheExactCodeOnTheClipboard()
+    {
+        QQuickItem *view = show("CodeBlockView { language: \"Python\"; code: \"print('hi')\\r\\n  x = 1\\n\"; showTypingCursor: false }");
+        QVERIFY(view);
+        QCOMPARE(itemNamed(view, "codeLanguage")->property("text").toString(), QString("Python"));
+        QQuickItem *button = itemNamed(view, "copyCodeButton");
+        QVERIFY(button);
+        QQuickItem *label = itemNamed(button, "copyLabel");
+        QCOMPARE(label->property("text").toString(), QString("Copy"));
+        QGuiApplication::clipboard()->setText("before");
+
+        QElapsedTimer sinceClick;
+        const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        QVERIFY(button->width() > 20 && button->height() > 10);
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre);
+        sinceClick.start();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("print('hi')\r\n  x = 1\n"));
+        QCOMPARE(label->property("text").toString(), QString("Copied"));
+        QVERIFY(!itemNamed(view, "typingCursor"));
+
+        // A second click within the time copies again but does not push the return to "Copy" back.
+        QTest::qWait(500);
+        QGuiApplication::clipboard()->setText("between");
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("print('hi')\r\n  x = 1\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(label->property("text").toString(), QString("Copy"), 10000);
+        QVERIFY(sinceClick.elapsed() >= 1450);
+        QVERIFY2(sinceClick.elapsed() < 1500 + 500, "the second click pushed the reset back");
+    }
+
+    void codeIsShownColouredWithCarriageReturnsAsLineEnds()
+    {
+        QQuickItem *view = show("CodeBlockView { language: \"js\"; code: \"const a = 1;\\r\\nreturn a\"; showTypingCursor: false }");
+        QVERIFY(view);
+        QQuickItem *code = itemNamed(view, "codeText");
+        auto *document = code->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+        QCOMPARE(document->toPlainText(), QString("const a = 1;\nreturn a"));
+        QCOMPARE(document->blockCount(), 2);
+        const auto formats = document->firstBlock().layout()->formats();
+        QVERIFY(!formats.isEmpty());
+        QCOMPARE(formats.first().format.foreground().color(), QColor("#C678DD")); // the tests run in the dark palette
+
+        QQuickItem *area = itemNamed(view, "codeArea");
+        QString tall;
+        for (int i = 0; i < 200; ++i)
+            tall += QStringLiteral("line %1 with a rather long text that goes on and on past the width of the box\n").arg(i);
+        view->setProperty("code", tall);
+        QTRY_COMPARE(area->height(), 420.0);
+        QVERIFY(area->property("contentWidth").toReal() > area->width());
+    }
+
+    void cursorBlinksOnTheTypedBlockOnly()
+    {
+        qint64 now = 1700000000000LL; // on a whole second: bright
+        CursorBlink::setClock([&now] { return now; });
+        QQuickItem *view = show("CodeBlockView { language: \"\"; code: \"\"; showTypingCursor: true }");
+        QVERIFY(view);
+        QCOMPARE(itemNamed(view, "codeLanguage")->property("text").toString(), QString("code"));
+        QQuickItem *cursor = nullptr;
+        QTRY_VERIFY((cursor = itemNamed(view, "typingCursor")));
+        QCOMPARE(cursor->opacity(), 0.95);
+        now += 500;
+        QTRY_COMPARE(cursor->opacity(), 0.2);
+        now += 500;
+        QTRY_COMPARE(cursor->opacity(), 0.95);
+
+        // The cursor follows the last character as code arrives.
+        const qreal emptyX = cursor->x();
+        view->setProperty("code", "let x = 42");
+        QTRY_VERIFY(cursor->x() > emptyX);
+        view->setProperty("showTypingCursor", false);
+        QTRY_VERIFY(!itemNamed(view, "typingCursor"));
+    }
+};
+
+OVRI_TEST(MarkdownViewsTest);
+#include "tst_markdownviews.moc"
