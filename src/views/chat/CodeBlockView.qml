@@ -69,7 +69,9 @@ Item {
         Loader {
             active: block.showTypingCursor
             sourceComponent: TypingCursor {
-                readonly property rect end: codeText.positionToRectangle(codeText.length)
+                // Laid out again whenever the text or its size changes.
+                readonly property rect end: codeText.contentWidth + codeText.contentHeight + codeText.length >= 0
+                                            ? codeText.positionToRectangle(codeText.length) : Qt.rect(0, 0, 0, 0)
                 x: codeText.x + end.x
                 y: codeText.y + end.y
                 font: codeText.font
