@@ -30,22 +30,29 @@ void ParseStreamedReply(benchmark::State &state)
 }
 BENCHMARK(ParseStreamedReply)->Arg(10 * 1024)->Arg(30 * 1024)->Arg(90 * 1024)->Unit(benchmark::kMillisecond);
 
-// One 4-character step once the reply already holds `range(0)` characters.
+// A prefix of the text without copying it (the text outlives every use here).
+QString prefix(const QString &text, qsizetype length)
+{
+    return QString::fromRawData(text.constData(), length);
+}
+
+// One 4-character step once the reply already holds `range(0)` characters. What remains linear in the
+// reply is the check that the new text begins with the old one (a memory compare).
 void StreamStepAtReplyLength(benchmark::State &state)
 {
     const QString text = MarkdownSamples::prose(state.range(0) + 4096);
     MarkdownStreamParser stream;
     qsizetype end = state.range(0);
-    stream.update(text.left(end));
+    stream.update(prefix(text, end));
     for (auto _ : state) {
         end += 4;
         if (end > text.size()) {
             state.PauseTiming();
             end = state.range(0);
-            stream.update(text.left(end));
+            stream.update(prefix(text, end));
             state.ResumeTiming();
         }
-        benchmark::DoNotOptimize(stream.update(text.left(end)));
+        benchmark::DoNotOptimize(stream.update(prefix(text, end)));
     }
 }
 BENCHMARK(StreamStepAtReplyLength)->Arg(1024)->Arg(30 * 1024)->Arg(300 * 1024)->Unit(benchmark::kMicrosecond);

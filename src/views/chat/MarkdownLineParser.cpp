@@ -4,7 +4,9 @@ namespace {
 
 bool isWhitespace(QChar c)
 {
-    return c == u' ' || c == u'\t' || c.category() == QChar::Separator_Space;
+    if (c.unicode() < 0x80)
+        return c == u' ' || c == u'\t';
+    return c.category() == QChar::Separator_Space;
 }
 
 // A mark or joiner at `at` belongs to the character before it.
@@ -13,6 +15,8 @@ bool joinsPrevious(QStringView text, qsizetype at)
     if (at >= text.size())
         return false;
     const QChar c = text[at];
+    if (c.unicode() < 0x300) // below the combining marks
+        return false;
     return c.isMark() || c == QChar(0x200D) || (c.unicode() >= 0xFE00 && c.unicode() <= 0xFE0F);
 }
 
@@ -69,6 +73,7 @@ struct Line {
 QList<Line> splitLines(QStringView text, qsizetype from)
 {
     QList<Line> lines;
+    lines.reserve(text.size() / 32 + 1);
     qsizetype start = from;
     for (qsizetype i = from; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -89,6 +94,10 @@ void classify(QStringView text, qsizetype from, QList<MarkdownLine> &entries, QL
 {
     using namespace MarkdownLineParser;
     const QList<Line> lines = splitLines(text, from);
+    if (entries.isEmpty()) {
+        entries.reserve(lines.size());
+        starts.reserve(lines.size());
+    }
     const auto lineAt = [&](qsizetype i) { return text.mid(lines[i].start, lines[i].end - lines[i].start); };
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QStringView line = lineAt(i);
