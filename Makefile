@@ -1,8 +1,9 @@
-# make run · make test · make bench · make fuzz — each first makes sure the machine has what Ovri needs.
+# make run · make test · make test-sanitize · make bench · make fuzz — each first makes sure the machine has what
+# Ovri needs.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test bench fuzz clean
+.PHONY: setup configure build run test test-sanitize bench fuzz clean
 
 setup:
 	@bash scripts/setup
@@ -18,6 +19,19 @@ run: build
 
 test: build
 	@bash scripts/run-tests $(BUILD)
+
+# The suite built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of its own; the first fault
+# ends the test that meets it. Leaks are not looked for: what a test process holds when it ends is Qt's own
+# caches, the shared instances that are never destroyed, and runs and replies still under way at that moment,
+# which depends on timing; a use after free or a double free is what a lifetime fault shows, and that is
+# caught.
+SANITIZE_BUILD ?= $(BUILD)-sanitize
+test-sanitize: setup
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DOVRI_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:abort_on_error=0 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  bash scripts/run-tests $(SANITIZE_BUILD)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
@@ -35,4 +49,4 @@ fuzz: setup
 	done
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-fuzz $(SANITIZE_BUILD)

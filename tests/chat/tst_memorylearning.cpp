@@ -86,7 +86,7 @@ private slots:
                   m_tavoRoute);
 
         QCOMPARE(extractionRequests().size(), 1);
-        const RecordedRequest &request = extractionRequests().first();
+        const RecordedRequest request = extractionRequests().first();
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.headers.value("authorization"), QByteArray("Bearer tavo-test-key"));
         QCOMPARE(request.headers.value("content-type"), QByteArray("application/json"));
