@@ -7,6 +7,7 @@
 #include "app/MessageListModel.h"
 #include "app/ProjectListModel.h"
 #include "core/AppDataLocation.h"
+#include "core/ConversationListEdit.h"
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -191,10 +192,16 @@ void ChatViewModel::setMemoryBackfillCancelRequested(bool requested)
 
 void ChatViewModel::setConversations(const QList<Conversation> &conversations)
 {
-    if (m_conversations == conversations)
+    // Past this many chats at once, ordering the lists again costs less than placing each row.
+    constexpr qsizetype rowsPlacedOneByOne = 16;
+    const auto edit = ConversationListEdit::between(m_conversations, conversations, rowsPlacedOneByOne);
+    if (edit && edit->isEmpty())
         return;
     m_conversations = conversations;
-    refreshConversationLists();
+    if (edit)
+        updateConversationLists(*edit);
+    else
+        refreshConversationLists();
     emit conversationsChanged();
 }
 

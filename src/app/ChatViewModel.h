@@ -50,6 +50,7 @@
 #include <optional>
 
 class AttachmentListModel;
+struct ConversationListEdit;
 struct AgentToolRun;
 struct ChatSend;
 struct CustomProviderConfig;
@@ -486,7 +487,10 @@ private:
     QSet<QUuid> projectIds() const;
     // Without a project, or filed in one that no longer exists.
     static bool isUnfiled(const Conversation &conversation, const QSet<QUuid> &projectIds);
+    // Orders every conversation list again from the stored chats.
     void refreshConversationLists();
+    // Moves, inserts or removes only the rows of the chats that `edit` names.
+    void updateConversationLists(const ConversationListEdit &edit);
     void tellAboutKeptAsideLists();
     void tellAboutKeysLeftInOlderSettings();
 

@@ -2,6 +2,7 @@
 
 #include "app/ConversationListModel.h"
 #include "app/ProjectListModel.h"
+#include "core/ConversationListEdit.h"
 
 #include <algorithm>
 #include <vector>
@@ -127,6 +128,50 @@ void ChatViewModel::refreshConversationLists()
     for (auto it = m_projectConversationLists.cbegin(); it != m_projectConversationLists.cend(); ++it)
         it.value()->setRows(byProject.value(it.key()));
     m_projectList->setRows(sortedProjects());
+}
+
+void ChatViewModel::updateConversationLists(const ConversationListEdit &edit)
+{
+    QList<ConversationListModel *> lists{m_sortedConversationList, m_pinnedConversationList,
+                                         m_unpinnedUnfiledConversationList};
+    for (ConversationListModel *list : std::as_const(m_projectConversationLists))
+        lists.append(list);
+    for (const QUuid &id : edit.removed) {
+        for (ConversationListModel *list : lists)
+            list->removeRowOf(id);
+    }
+    // Each row is placed among rows already in order: with several to place, their older rows go first.
+    if (edit.changed.size() > 1) {
+        for (const qsizetype position : edit.changed) {
+            for (ConversationListModel *list : lists)
+                list->removeRowOf(m_conversations.at(position).id);
+        }
+    }
+    const QSet<QUuid> ids = projectIds();
+    for (const qsizetype position : edit.changed) {
+        const Conversation &conversation = m_conversations.at(position);
+        const ConversationRow row = ConversationRow::of(conversation);
+        const qint64 updated = conversation.updatedAt.toMSecsSinceEpoch();
+        // The lists' order: newest first, equal dates in storage order.
+        const auto staysAbove = [&](const ConversationRow &other) {
+            const qint64 otherUpdated = other.updatedAt.toMSecsSinceEpoch();
+            if (otherUpdated != updated)
+                return otherUpdated > updated;
+            return indexOfConversation(m_conversations, other.id) < position;
+        };
+        const auto place = [&](ConversationListModel *list, bool listed) {
+            if (listed)
+                list->placeRow(row, staysAbove);
+            else
+                list->removeRowOf(row.id);
+        };
+        const bool unfiled = isUnfiled(conversation, ids);
+        place(m_sortedConversationList, true);
+        place(m_pinnedConversationList, unfiled && row.isPinned);
+        place(m_unpinnedUnfiledConversationList, unfiled && !row.isPinned);
+        for (auto it = m_projectConversationLists.cbegin(); it != m_projectConversationLists.cend(); ++it)
+            place(it.value(), conversation.projectId == it.key());
+    }
 }
 
 QAbstractItemModel *ChatViewModel::sortedConversationList() const

@@ -1,6 +1,7 @@
 #include "app/ChatViewModel.h"
 
 #include "agent/ConfirmationGates.h"
+#include "core/ConversationListEdit.h"
 #include "core/Graphemes.h"
 #include "core/RecoveredValues.h"
 #include "platform/UserDefaults.h"
@@ -23,13 +24,6 @@ QString trimmedTitle(QString text)
         .replace(QLatin1Char('\r'), QLatin1Char(' '))
         .replace(QLatin1Char('\n'), QLatin1Char(' '))
         .trimmed();
-}
-
-qsizetype indexOfConversation(const QList<Conversation> &conversations, const QUuid &id)
-{
-    const auto it = std::find_if(conversations.cbegin(), conversations.cend(),
-                                 [&](const Conversation &c) { return c.id == id; });
-    return it == conversations.cend() ? -1 : it - conversations.cbegin();
 }
 
 } // namespace
@@ -177,6 +171,9 @@ void ChatViewModel::tellAboutKeptAsideLists()
     QStringList lines;
     if (const auto line = aboutList(m_storedConversations, QStringLiteral("chats")))
         lines << *line;
+    if (const auto &failure = m_storedConversations.fileReadFailure())
+        lines << QStringLiteral("Some of your saved chats could not be read: %1. They were left unchanged in %2.")
+                     .arg(*failure, m_storedConversations.folder());
     if (const auto line = aboutList(m_storedProjects, QStringLiteral("projects")))
         lines << *line;
     if (!lines.isEmpty())

@@ -62,6 +62,7 @@ struct FileRead {
     QUuid id;
     std::optional<Conversation> conversation;
     QByteArray unreadable;
+    std::optional<QString> failure; // the file is there but could not be read at all
 };
 } // namespace
 
@@ -167,9 +168,12 @@ QList<Conversation> ConversationFiles::readFiles(const std::optional<QList<QUuid
     ids += present.values();
 
     const QList<FileRead> reads = QtConcurrent::blockingMapped(ids, [this](const QUuid &id) {
-        FileRead read{id, std::nullopt, {}};
-        // A file that cannot be read at all (its permissions) stays where it is, out of the list.
-        const std::optional<QByteArray> raw = DefaultsKeyFiles::read(m_folder, JsonFields::uuidText(id)).contents;
+        FileRead read{id, std::nullopt, {}, std::nullopt};
+        // A file that cannot be read at all (its permissions) stays where it is, out of the list: no save
+        // writes or removes a chat it does not hold.
+        DefaultsKeyFiles::ReadOutcome file = DefaultsKeyFiles::read(m_folder, JsonFields::uuidText(id));
+        read.failure = std::move(file.failure);
+        const std::optional<QByteArray> &raw = file.contents;
         if (!raw)
             return read;
         try {
@@ -186,6 +190,8 @@ QList<Conversation> ConversationFiles::readFiles(const std::optional<QList<QUuid
         const FileRead &read = reads.at(i);
         if (read.conversation)
             (i < indexed ? conversations : unindexed) << *read.conversation;
+        else if (read.failure && !m_fileReadFailure)
+            m_fileReadFailure = read.failure;
         else if (!read.unreadable.isNull() && keepAside(m_key + QLatin1Char('-') + JsonFields::uuidText(read.id), read.unreadable))
             (void)DefaultsKeyFiles::remove(m_folder, JsonFields::uuidText(read.id)); // its bytes live on in the copy
         // A file whose copy could not be made stays where it is, out of the list, and is tried again next time.
@@ -264,26 +270,40 @@ void ConversationFiles::write(const QList<Conversation> &conversations)
     if (m_refusingWrites)
         return;
     Changes changes;
-    QHash<QUuid, Conversation> current;
-    current.reserve(conversations.size());
-    QList<QUuid> order;
-    order.reserve(conversations.size());
-    for (const Conversation &conversation : conversations) {
-        order << conversation.id;
-        current.insert(conversation.id, conversation);
+    bool sameOrder = conversations.size() == m_knownOrder.size();
+    for (qsizetype i = 0; i < conversations.size(); ++i) {
+        const Conversation &conversation = conversations.at(i);
+        sameOrder = sameOrder && m_knownOrder.at(i) == conversation.id;
         // Unchanged chats share their messages with what was written, so this compares little.
-        const auto known = m_known.constFind(conversation.id);
-        if (known == m_known.cend() || !(*known == conversation))
-            changes.written.insert(conversation.id, conversation);
+        const auto known = m_known.find(conversation.id);
+        if (known == m_known.end())
+            m_known.insert(conversation.id, conversation);
+        else if (!(*known == conversation))
+            *known = conversation;
+        else
+            continue;
+        changes.written.insert(conversation.id, conversation);
     }
-    for (auto it = m_known.cbegin(); it != m_known.cend(); ++it) {
-        if (!current.contains(it.key()))
+    // The same ids in the same order: nothing went. Otherwise the chats no longer listed go, and the order
+    // is written.
+    if (!sameOrder) {
+        QList<QUuid> order;
+        order.reserve(conversations.size());
+        for (const Conversation &conversation : conversations)
+            order << conversation.id;
+        const QSet<QUuid> current(order.cbegin(), order.cend());
+        for (auto it = m_known.begin(); it != m_known.end();) {
+            if (current.contains(it.key())) {
+                ++it;
+                continue;
+            }
             changes.removed.insert(it.key());
+            it = m_known.erase(it);
+        }
+        if (order != m_knownOrder)
+            changes.order = order;
+        m_knownOrder = std::move(order);
     }
-    if (order != m_knownOrder)
-        changes.order = order;
-    m_known = std::move(current);
-    m_knownOrder = std::move(order);
     if (changes.isEmpty())
         return;
 

@@ -58,6 +58,8 @@ public:
     std::optional<QString> keptAsidePath() const;
     // Why the stored chats could not be read at all (the folder or the older value is there but unreadable).
     const std::optional<QString> &readFailure() const { return m_readFailure; }
+    // Why some chat files that are there could not be read at all; they are left as they are.
+    const std::optional<QString> &fileReadFailure() const { return m_fileReadFailure; }
     // What could not be read, or not copied aside, is left where it is, and changes are not saved.
     bool isRefusingWrites() const { return m_refusingWrites; }
 
@@ -96,6 +98,7 @@ private:
     QStringList m_keptAside;
     bool m_refusingWrites = false;
     std::optional<QString> m_readFailure;
+    std::optional<QString> m_fileReadFailure;
 
     // What the files hold, as far as this object knows; used on the caller's thread only.
     QHash<QUuid, Conversation> m_known;

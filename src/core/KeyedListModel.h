@@ -85,6 +85,41 @@ public:
         return -1;
     }
 
+    // Removes the row of `id`, if there is one.
+    void removeRowOf(const QUuid &id)
+    {
+        if (const qsizetype row = indexOf(id); row >= 0)
+            removeRowsAt(row, 1);
+    }
+
+    // Puts `value` where it belongs in a list kept in order: above the first other row for which
+    // `staysAbove` is false (the other rows must be partitioned by it). Its current row, if any, is moved
+    // there and changed, or only changed when it already is there; otherwise it is inserted. The signals
+    // are the ones replacing the whole list would give.
+    template <typename StaysAbove>
+    void placeRow(const Row &value, StaysAbove staysAbove)
+    {
+        const qsizetype from = indexOf(value.id);
+        const auto otherAt = [&](qsizetype i) -> const Row & { return m_rows.at(from >= 0 && i >= from ? i + 1 : i); };
+        qsizetype low = 0;
+        qsizetype high = m_rows.size() - (from >= 0 ? 1 : 0);
+        while (low < high) {
+            const qsizetype middle = low + (high - low) / 2;
+            if (staysAbove(otherAt(middle)))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (from < 0)
+            return insertRowAt(low, value);
+        if (low != from) {
+            beginMoveRows(QModelIndex(), int(from), int(from), QModelIndex(), int(low > from ? low + 1 : low));
+            m_rows.move(from, low);
+            endMoveRows();
+        }
+        replaceRowAt(low, value);
+    }
+
 protected:
     virtual QVariant roleValue(const Row &row, int role) const = 0;
 

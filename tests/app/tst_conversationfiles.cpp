@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
@@ -121,6 +122,45 @@ private slots:
         f.restart();
         QCOMPARE(f.vm().conversations().size(), 3);
         QCOMPARE(QDir(f.dataFolder() + "/Recovered").entryList(QDir::Files), kept); // kept once, never replaced
+        QCOMPARE(f.vm().storedDataNotice(), std::nullopt);
+    }
+
+    void aChatFileThatCannotBeReadIsToldAndLeftAlone()
+    {
+        ChatStoreFixture f;
+        const QList<Conversation> chats = RealisticChats::make(3, 1024);
+        f.seed(conversationsKey, storeForm(chats));
+        f.vm().waitForPendingWrites();
+        const QString folder = DefaultsKeyFiles::folderForKey(f.defaults().folder(), conversationsKey);
+        const QString path = folder + "/" + fileOf(chats.at(1).id);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray stored = file.readAll();
+        file.close();
+        // A folder in the file's place cannot be read, whoever runs the test.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
+
+        f.restart();
+        QCOMPARE(idsOf(f.vm().conversations()), (QList<QUuid>{chats.at(0).id, chats.at(2).id}));
+        const std::optional<QString> notice = f.vm().storedDataNotice();
+        QVERIFY(notice.has_value());
+        QVERIFY2(notice->contains("Is a directory") && notice->contains(folder), qPrintable(*notice));
+
+        // Later saves change the order and the set of chats, and leave the unreadable one where it is.
+        send(f.vm(), "new chat");
+        f.vm().deleteConversation(chats.at(2).id);
+        f.vm().waitForPendingWrites();
+        f.restart();
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(f.vm().conversations().size(), 2);
+
+        // Readable again, the chat is back.
+        QVERIFY(QDir().rmdir(path));
+        QCOMPARE(DefaultsKeyFiles::write(folder, JsonFields::uuidText(chats.at(1).id), stored), std::nullopt);
+        f.restart();
+        QVERIFY(idsOf(f.vm().conversations()).contains(chats.at(1).id));
+        QCOMPARE(f.vm().conversations().size(), 3);
         QCOMPARE(f.vm().storedDataNotice(), std::nullopt);
     }
 

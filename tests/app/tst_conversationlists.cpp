@@ -7,6 +7,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 // The derived conversation and project lists, pinning, and what observers and list views hear of changes.
 class ConversationListsTest : public QObject {
     Q_OBJECT
@@ -152,6 +156,132 @@ private slots:
         const auto *model = vm.sortedConversationList();
         QCOMPARE(model->data(model->index(0, 0), ConversationListModel::IdRole).toString(), JsonFields::uuidText(oldest));
     }
+
+    // One chat changed, added or removed: every list, kept up to date row by row, ends as ordering all the
+    // chats again would make it, and says so with the same row signals replacing the whole list gives.
+    void rowUpdatesMatchOrderingAgain_data()
+    {
+        QTest::addColumn<QString>("operation");
+        for (const char *operation : {"new", "new in project", "rename", "pin", "unpin", "move to project",
+                                      "move out of project", "delete", "delete filed", "send bumps", "mark unread",
+                                      "send ties"})
+            QTest::newRow(operation) << QString::fromLatin1(operation);
+    }
+
+    void rowUpdatesMatchOrderingAgain()
+    {
+        QFETCH(QString, operation);
+        ChatStoreFixture f;
+        const Project project{QUuid::createUuid(), "P", QDateTime::currentDateTimeUtc()};
+        QList<Conversation> chats{storedChat("a", "2024-01-05T00:00:00Z"), storedChat("tie 1", "2024-01-03T00:00:00Z"),
+                                  storedChat("b", "2024-01-04T00:00:00Z", project.id),
+                                  storedChat("tie 2", "2024-01-03T00:00:00Z"), storedChat("c", "2024-01-02T00:00:00Z"),
+                                  storedChat("d", "2024-01-01T00:00:00Z", project.id)};
+        chats[4].isPinned = true;
+        chats[5].isPinned = true;
+        f.seed(projectsKey, JsonFields::encodeList(QList<Project>{project}, DateForm::SecondsSince2001, QJsonDocument::Compact));
+        f.seed(conversationsKey, storeForm(chats));
+        ChatViewModel &vm = f.vm();
+
+        const auto rowsOf = [](const QList<Conversation> &list) {
+            QList<ConversationRow> rows;
+            for (const Conversation &c : list)
+                rows << ConversationRow::of(c);
+            return rows;
+        };
+        const std::vector<std::pair<QAbstractItemModel *, std::function<QList<Conversation>()>>> lists{
+            {vm.sortedConversationList(), [&] { return vm.sortedConversations(); }},
+            {vm.pinnedConversationList(), [&] { return vm.pinnedConversations(); }},
+            {vm.unpinnedUnfiledConversationList(), [&] { return vm.unpinnedUnfiledConversations(); }},
+            {vm.conversationList(project.id), [&] { return vm.conversations(project.id); }},
+        };
+        std::vector<std::unique_ptr<ConversationListModel>> orderedAgain;
+        std::vector<std::unique_ptr<RowSignals>> heard, expected;
+        std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+        for (const auto &[model, listed] : lists) {
+            orderedAgain.push_back(std::make_unique<ConversationListModel>());
+            orderedAgain.back()->setRows(rowsOf(listed()));
+            heard.push_back(std::make_unique<RowSignals>(model));
+            expected.push_back(std::make_unique<RowSignals>(orderedAgain.back().get()));
+            testers.push_back(std::make_unique<QAbstractItemModelTester>(
+                model, QAbstractItemModelTester::FailureReportingMode::QtTest));
+        }
+        // Every change of the chats, ordered again from scratch.
+        connect(&vm, &ChatViewModel::conversationsChanged, this, [&] {
+            for (std::size_t i = 0; i < lists.size(); ++i)
+                orderedAgain[i]->setRows(rowsOf(lists[i].second()));
+        });
+
+        QTest::qWait(2); // a save time later than any stored one
+        const auto edit = [&](qsizetype at, auto change) {
+            QList<Conversation> edited = vm.conversations();
+            change(edited[at]);
+            vm.setConversations(edited);
+        };
+        if (operation == "new") {
+            vm.startNewChat();
+            send(vm, "new");
+        } else if (operation == "new in project") {
+            vm.startNewChat(project.id);
+            send(vm, "new");
+        } else if (operation == "rename") {
+            vm.renameConversation(chats[3].id, "renamed");
+        } else if (operation == "pin") {
+            vm.togglePinned(chats[3].id);
+        } else if (operation == "unpin") {
+            vm.togglePinned(chats[4].id);
+        } else if (operation == "move to project") {
+            edit(1, [&](Conversation &c) { c.projectId = project.id; });
+        } else if (operation == "move out of project") {
+            edit(2, [](Conversation &c) { c.projectId.reset(); });
+        } else if (operation == "delete") {
+            vm.deleteConversation(chats[1].id);
+        } else if (operation == "delete filed") {
+            vm.deleteConversation(chats[5].id);
+        } else if (operation == "send bumps") {
+            vm.selectConversation(chats[4].id);
+            send(vm, "again");
+        } else if (operation == "mark unread") {
+            edit(2, [](Conversation &c) { c.hasUnread = true; });
+        } else if (operation == "send ties") {
+            edit(3, [&](Conversation &c) { c.updatedAt = chats[0].updatedAt; });
+        }
+
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            const auto *model = static_cast<ConversationListModel *>(lists[i].first);
+            QCOMPARE(model->rows(), orderedAgain[i]->rows());
+            QCOMPARE(heard[i]->steps, expected[i]->steps);
+        }
+        QVERIFY(std::any_of(heard.cbegin(), heard.cend(), [](const auto &h) { return !h->steps.isEmpty(); }));
+        for (const auto &h : heard)
+            QVERIFY(!h->steps.contains("reset"));
+    }
+
+private:
+    // The row signals a model gives, in order.
+    struct RowSignals {
+        QStringList steps;
+
+        explicit RowSignals(QAbstractItemModel *model)
+        {
+            const auto span = [](const char *what, int first, int last) {
+                return QStringLiteral("%1 %2-%3").arg(QLatin1String(what)).arg(first).arg(last);
+            };
+            QObject::connect(model, &QAbstractItemModel::rowsInserted, model,
+                             [=, this](const QModelIndex &, int first, int last) { steps << span("insert", first, last); });
+            QObject::connect(model, &QAbstractItemModel::rowsRemoved, model,
+                             [=, this](const QModelIndex &, int first, int last) { steps << span("remove", first, last); });
+            QObject::connect(model, &QAbstractItemModel::rowsMoved, model,
+                             [=, this](const QModelIndex &, int first, int last, const QModelIndex &, int to) {
+                                 steps << span("move", first, last) + QStringLiteral(" to %1").arg(to);
+                             });
+            QObject::connect(model, &QAbstractItemModel::dataChanged, model,
+                             [=, this](const QModelIndex &from, const QModelIndex &to) {
+                                 steps << span("change", from.row(), to.row());
+                             });
+            QObject::connect(model, &QAbstractItemModel::modelReset, model, [this] { steps << QStringLiteral("reset"); });
+        }
+    };
 };
 OVRI_TEST(ConversationListsTest);
 
