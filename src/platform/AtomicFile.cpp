@@ -125,10 +125,11 @@ public:
         }
     }
 
-    // Makes the written bytes durable under the destination's name. A link in the destination's place is
-    // replaced, never followed.
-    void commit()
+    // Puts the written bytes under the destination's name, synced to disk unless they are scratch. A link in
+    // the destination's place is replaced, never followed.
+    void commit(AtomicFile::Durability durability = AtomicFile::Durability::synced)
     {
+        const bool synced = durability == AtomicFile::Durability::synced;
         if (m_failure)
             return;
         struct stat status {};
@@ -136,7 +137,7 @@ public:
             m_failure = systemReason(errno);
         else if (status.st_size != m_size)
             m_failure = QStringLiteral("The file holds %1 bytes where %2 were written").arg(status.st_size).arg(m_size);
-        else if (::fsync(m_fd) != 0)
+        else if (synced && ::fsync(m_fd) != 0)
             m_failure = systemReason(errno);
         if (m_failure)
             return;
@@ -150,7 +151,8 @@ public:
             return;
         }
         m_committed = true;
-        m_failure = syncFolder(m_folder);
+        if (synced)
+            m_failure = syncFolder(m_folder);
     }
 
 private:
@@ -176,11 +178,12 @@ std::optional<QString> write(const QString &path, const QByteArray &contents, Ac
     return writeIn(folder.descriptor(), QFileInfo(path).fileName(), contents, access);
 }
 
-std::optional<QString> writeIn(int folder, const QString &name, const QByteArray &contents, Access access)
+std::optional<QString> writeIn(int folder, const QString &name, const QByteArray &contents, Access access,
+                               Durability durability)
 {
     TemporaryFile file(folder, name, access);
     file.append(contents.constData(), contents.size());
-    file.commit();
+    file.commit(durability);
     return file.failure();
 }
 

@@ -19,6 +19,12 @@ enum class Access {
     usual,     // what the user's umask gives a new file: files the user exports
 };
 
+enum class Durability {
+    synced,  // survives a power cut: everything the user keeps
+    scratch, // whole or not at all while the system runs, without waiting for the disk: files made again
+             // from what is kept (a run's copy of the workspace)
+};
+
 // Nothing when the file is in place and durable; otherwise why not, in the system's words.
 [[nodiscard]] std::optional<QString> write(const QString &path, const QByteArray &contents,
                                            Access access = Access::ownerOnly);
@@ -27,7 +33,8 @@ enum class Access {
 // that reach a folder step by step without following links. A link in the file's place is replaced, never
 // followed.
 [[nodiscard]] std::optional<QString> writeIn(int folder, const QString &name, const QByteArray &contents,
-                                             Access access = Access::ownerOnly);
+                                             Access access = Access::ownerOnly,
+                                             Durability durability = Durability::synced);
 
 // The same with the contents of the file at `sourcePath`, read and written in pieces, so a large file is
 // never held in memory.

@@ -73,7 +73,8 @@ bool ConfinedFolder::writeFile(const QString &folder, const QString &relativePat
         error = systemError();
         return false;
     }
-    if (auto failure = AtomicFile::writeIn(current.get(), pieces.last(), content, AtomicFile::Access::usual)) {
+    if (auto failure = AtomicFile::writeIn(current.get(), pieces.last(), content, AtomicFile::Access::usual,
+                                           AtomicFile::Durability::scratch)) {
         error = std::move(*failure);
         return false;
     }
