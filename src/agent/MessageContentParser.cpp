@@ -1,5 +1,6 @@
 #include "agent/MessageContentParser.h"
 #include "agent/WorkspaceParser.h"
+#include "core/HorizontalSpace.h"
 
 namespace MessageContentParser {
 
@@ -34,7 +35,7 @@ std::pair<std::optional<QString>, QString> splitCodeFenceContent(const QString &
     const bool hasLineEnd = lineEnd < piece.size();
     // An inline fence (```ls```) has only an info line.
     const QString info = hasLineEnd
-                             ? WorkspaceParser::trimmedHorizontal(QStringView(piece).first(lineEnd)).toString()
+                             ? trimmedHorizontal(QStringView(piece).first(lineEnd)).toString()
                              : piece.trimmed();
     std::optional<QString> language;
     if (!info.isEmpty())

@@ -1,4 +1,5 @@
 #include "agent/WorkspaceBlockReader.h"
+#include "core/HorizontalSpace.h"
 
 namespace WorkspaceParser {
 

@@ -1,5 +1,6 @@
 #include "agent/WorkspaceParser.h"
 #include "agent/WorkspaceBlockReader.h"
+#include "core/HorizontalSpace.h"
 
 #include <QtGlobal>
 #include <array>
@@ -9,11 +10,6 @@ namespace WorkspaceParser {
 namespace {
 
 constexpr QStringView fence = u"```";
-
-bool isHorizontalSpace(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
 
 QString joinLines(const QList<QStringView> &lines, qsizetype from, qsizetype to)
 {
@@ -58,17 +54,6 @@ std::optional<QString> firstAttributeValue(const QRegularExpression &regex, QStr
 }
 
 } // namespace
-
-QStringView trimmedHorizontal(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isHorizontalSpace(text[begin]))
-        ++begin;
-    while (end > begin && isHorizontalSpace(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
-}
 
 ParsedText parse(QStringView text, bool assumeFinal)
 {

@@ -98,7 +98,4 @@ const QRegularExpression &fileAttributeRegex();
 const QRegularExpression &toolAttributeRegex();
 const QRegularExpression &serverAttributeRegex();
 
-// Trims spaces, tabs and the other Unicode space separators, but not line breaks.
-QStringView trimmedHorizontal(QStringView text);
-
 } // namespace WorkspaceParser

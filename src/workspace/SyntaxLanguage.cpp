@@ -1,24 +1,10 @@
 #include "workspace/SyntaxLanguage.h"
 
+#include "core/HorizontalSpace.h"
+
 #include <QHash>
 
 namespace {
-
-bool isHorizontalSpace(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-QString trimmedHorizontally(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isHorizontalSpace(text[begin]))
-        ++begin;
-    while (end > begin && isHorizontalSpace(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 const QHash<QString, SyntaxLanguage> &fenceTags()
 {
@@ -103,7 +89,7 @@ SyntaxLanguage detect(const std::optional<QString> &tag)
 {
     if (!tag)
         return SyntaxLanguage::None;
-    return fenceTags().value(trimmedHorizontally(tag->toLower()), SyntaxLanguage::None);
+    return fenceTags().value(trimmedHorizontal(tag->toLower()).toString(), SyntaxLanguage::None);
 }
 
 SyntaxLanguage detectFileExtension(const QString &extension)
