@@ -96,6 +96,90 @@ private slots:
         QCOMPARE(MarkdownLineParser::parse(text), lines);
     }
 
+    // Tables and item numbers at their edges. Each text is also fed one character at a time, so a table or
+    // a number cut anywhere mid-reply reads as the same text would when whole.
+    void tableAndNumberEdges_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<MarkdownLine>>("lines");
+        const auto p = [](const char *text) { return Line::paragraph(QString::fromUtf8(text)); };
+        const QList<A> two{A::Leading, A::Leading};
+
+        QTest::newRow("outer pipes on one side only")
+            << "| a | b\nc | d |\n-|-\n|1|2\n3|4|\n| 5 | 6 |"
+            << QList<Line>{p("| a | b"), Line::table({"c", "d"}, two, {{"1", "2"}, {"3", "4"}, {"5", "6"}})};
+        QTest::newRow("separator spacing and alignments")
+            << "  |x|y|z|  \n| :---: |  ---:  |:--|"
+            << QList<Line>{Line::table({"x", "y", "z"}, {A::Center, A::Trailing, A::Leading}, {})};
+        QTest::newRow("separator count differs") << "a|b|c\n-|-" << QList<Line>{p("a|b|c"), p("-|-")};
+        QTest::newRow("rows short, long, empty, lone pipe")
+            << "a|b\n-|-\n1\t|\n1|2|3|4\n||\n|"
+            << QList<Line>{Line::table({"a", "b"}, two, {{"1"}, {"1", "2", "3", "4"}, {""}, {""}})};
+        QTest::newRow("whitespace-only line ends rows")
+            << "a|b\n-|-\n1|2\n \t\n3|4"
+            << QList<Line>{Line::table({"a", "b"}, two, {{"1", "2"}}), Line::spacer(), p("3|4")};
+        QTest::newRow("row without a pipe ends rows") << "a|b\n-|-\n1|2\n- item"
+                                                    << QList<Line>{Line::table({"a", "b"}, two, {{"1", "2"}}),
+                                                                   Line::bullet(0, "item")};
+        QTest::newRow("separator without a header")
+            << "|---|---|\n| a | b |" << QList<Line>{p("|---|---|"), p("| a | b |")};
+        QTest::newRow("separator after prose") << "words\n|--|--|\nmore" << QList<Line>{p("words"), p("|--|--|"), p("more")};
+        QTest::newRow("separator after a rule") << "---\n-|-" << QList<Line>{Line::rule(), p("-|-")};
+        QTest::newRow("two separators make a table") << "--|--\n--|--"
+                                                     << QList<Line>{Line::table({"--", "--"}, two, {})};
+        QTest::newRow("one-cell pipes are no header") << "||\n-|-\na|\n-|-"
+                                                      << QList<Line>{p("||"), p("-|-"), p("a|"), p("-|-")};
+        QTest::newRow("pipe inside code splits") << "`a|b`\n-|-" << QList<Line>{Line::table({"`a", "b`"}, two, {})};
+        QTest::newRow("wide pipe does not split") << "a \uFF5C b\n-|-" << QList<Line>{p("a \uFF5C b"), p("-|-")};
+        QTest::newRow("no-break spaces trimmed from cells")
+            << "a\u00A0|\u00A0b\n-\u2003|\u2003-" << QList<Line>{Line::table({"a", "b"}, two, {})};
+        QTest::newRow("cut after the header") << "| a | b |\n" << QList<Line>{p("| a | b |")};
+        QTest::newRow("cut inside the separator") << "| a | b |\n|--" << QList<Line>{p("| a | b |"), p("|--")};
+        QTest::newRow("cut after a separator colon") << "| a | b |\n|--|:" << QList<Line>{p("| a | b |"), p("|--|:")};
+        QTest::newRow("cut after the separator") << "| a | b |\n|--|--|\n"
+                                                 << QList<Line>{Line::table({"a", "b"}, two, {})};
+        QTest::newRow("cut inside a row") << "| a | b |\n|--|--|\n| 1"
+                                          << QList<Line>{Line::table({"a", "b"}, two, {{"1"}})};
+        QTest::newRow("cut before a row's pipe") << "| a | b |\n|--|--|\n1"
+                                                 << QList<Line>{Line::table({"a", "b"}, two, {}), p("1")};
+        QTest::newRow("CR LF table, rows and blank")
+            << "|a|b|\r\n|:-:|-:|\r\n|1|2|\r\n\r\nafter\r\n"
+            << QList<Line>{Line::table({"a", "b"}, {A::Center, A::Trailing}, {{"1", "2"}}), Line::spacer(), p("after")};
+        QTest::newRow("CR LF cut between CR and LF") << "a|b\r\n-|-\r" << QList<Line>{Line::table({"a", "b"}, two, {})};
+        QTest::newRow("CR LF header before a bad separator")
+            << "a|b\r\n-|x\r\n" << QList<Line>{p("a|b"), p("-|x")};
+
+        QTest::newRow("zero") << "0. none" << QList<Line>{Line::numbered(0, 0, "none")};
+        QTest::newRow("largest number") << "9223372036854775807) max"
+                                        << QList<Line>{Line::numbered(0, 9223372036854775807LL, "max")};
+        QTest::newRow("one past the largest") << "9223372036854775808. over" << QList<Line>{p("9223372036854775808. over")};
+        QTest::newRow("many leading zeros") << "0000000000000000000000000042. x" << QList<Line>{Line::numbered(0, 42, "x")};
+        QTest::newRow("signs are no digits") << "-1. a\n+1. b" << QList<Line>{p("-1. a"), p("+1. b")};
+        QTest::newRow("non-ASCII numerals")
+            << "\u0661. a\n\u00B2. b\n\u216B. c\n\u00BD. d\n1\u0661. e\n\U0001D7CF. f"
+            << QList<Line>{p("\u0661. a"), p("\u00B2. b"), p("\u216B. c"), p("\u00BD. d"), p("1\u0661. e"),
+                           p("\U0001D7CF. f")};
+        QTest::newRow("mark must follow the run") << "1 . a\n1.a\n1: a\n1.\ta"
+                                                  << QList<Line>{p("1 . a"), p("1.a"), p("1: a"), p("1.\ta")};
+        QTest::newRow("item text keeps its spaces") << "2)   two  " << QList<Line>{Line::numbered(0, 2, "  two")};
+        QTest::newRow("number and mark only, trailing space trimmed") << "4. \n5) " << QList<Line>{p("4."), p("5)")};
+        QTest::newRow("numbered indents") << "\t1. a\n      2. b" << QList<Line>{Line::numbered(1, 1, "a"), Line::numbered(3, 2, "b")};
+        QTest::newRow("numbered row of a table") << "n|x\n-|-\n1. | y"
+                                                 << QList<Line>{Line::table({"n", "x"}, two, {{"1.", "y"}})};
+    }
+
+    void tableAndNumberEdges()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<MarkdownLine>, lines);
+        QCOMPARE(MarkdownLineParser::parse(text), lines);
+        MarkdownStreamParser stream;
+        for (qsizetype end = 0; end <= text.size(); ++end) {
+            stream.update(text.left(end));
+            QCOMPARE(stream.lines(), MarkdownLineParser::parse(text.left(end)));
+        }
+    }
+
     void helpers()
     {
         using namespace MarkdownLineParser;
