@@ -150,6 +150,37 @@ private slots:
         QCOMPARE(itemNamed(bullets.at(2), "bulletDot")->x(), 54.0);
     }
 
+    // Wrapped lines of prose stand 3 apart; a row of one line keeps the height of its line and paddings.
+    void proseLinesAreSpacedThreeApart()
+    {
+        const QByteArray words = QByteArray("word ").repeated(60).trimmed();
+        QQuickItem *root = show("Column {\n"
+                                "MarkdownText { objectName: \"plain\"; width: parent.width; html: \"one\" }\n"
+                                "MarkdownBlockView { width: parent.width; text: \"one\\n" + words + "\\n- one\\n- " + words
+                                + "\\n> one\\n> " + words + "\" } }");
+        QVERIFY(root);
+        const qreal line = itemNamed(root, "plain")->height();
+        QVERIFY(line > 0);
+        const auto textOf = [](QQuickItem *row) {
+            if (row->property("lineSpacing").isValid())
+                return row;
+            for (QQuickItem *child : row->childItems()) {
+                if (child->property("lineSpacing").isValid())
+                    return child;
+            }
+            return static_cast<QQuickItem *>(nullptr);
+        };
+        const QList<std::pair<const char *, qreal>> kinds{{"markdownParagraph", 8}, {"markdownBullet", 6}, {"markdownQuote", 8}};
+        for (const auto &[name, paddings] : kinds) {
+            const auto rows = itemsNamed(root, name);
+            QCOMPARE(rows.size(), 2);
+            QCOMPARE(rows.at(0)->height(), line + paddings);
+            const int lines = textOf(rows.at(1))->property("lineCount").toInt();
+            QVERIFY2(lines >= 3, name);
+            QCOMPARE(rows.at(1)->height(), lines * line + (lines - 1) * 3 + paddings);
+        }
+    }
+
     // A growing text changes the last row in place and adds rows; earlier rows keep their delegates.
     void streamingKeepsEarlierRows()
     {

@@ -11,7 +11,7 @@ MarkdownText {
 
     objectName: "markdownHeading"
     width: parent ? parent.width : 0
-    text: richText
+    html: richText
     font: AppFont.sans(size, Font.DemiBold)
     topPadding: level <= 2 ? 14 : 10
     bottomPadding: 4

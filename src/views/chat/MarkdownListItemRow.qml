@@ -48,6 +48,7 @@ Item {
         x: (row.kind === "bullet" ? dot.x + dot.width : label.x + label.implicitWidth) + 8
         y: 3
         width: row.width - x
-        text: row.richText
+        html: row.richText
+        lineSpacing: 3
     }
 }

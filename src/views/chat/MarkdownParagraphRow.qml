@@ -6,7 +6,8 @@ MarkdownText {
 
     objectName: "markdownParagraph"
     width: parent ? parent.width : 0
-    text: richText
+    html: richText
+    lineSpacing: 3
     topPadding: 4
-    bottomPadding: 4
+    bottomPadding: 4 - lineSpacing
 }

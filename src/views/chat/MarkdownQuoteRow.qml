@@ -24,7 +24,8 @@ Item {
         x: 13
         y: 4
         width: row.width - x
-        text: row.richText
+        html: row.richText
+        lineSpacing: 3
         color: Theme.colors.textSecondary
     }
 }

@@ -27,7 +27,7 @@ Item {
         objectName: "cellText"
         visible: !item.divider
         width: item.width
-        text: item.divider ? "" : item.modelData.html
+        html: item.divider ? "" : item.modelData.html
         horizontalAlignment: item.divider ? Text.AlignLeft : item.modelData.alignment
         font: AppFont.sans(MarkdownTextSizes.tableCell, !item.divider && item.modelData.header ? Font.DemiBold : Font.Normal)
         color: !item.divider && item.modelData.header ? Theme.colors.textPrimary : Theme.colors.textSecondary

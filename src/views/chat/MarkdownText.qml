@@ -6,6 +6,16 @@ import Ovri
 TextEdit {
     id: line
 
+    // The row's rendered inline text.
+    property string html
+    // Extra room between wrapped lines. Rich text adds it below every line, the last one too, so the bottom
+    // padding gives the last line's share back: a one-line row keeps its height.
+    property real lineSpacing: 0
+
+    text: lineSpacing > 0
+          ? "<div style=\"line-height:" + lineSpacing + "px; -qt-line-height-type:line-distance\">" + html + "</div>"
+          : html
+    bottomPadding: -lineSpacing
     readOnly: true
     selectByMouse: true
     textFormat: TextEdit.RichText
