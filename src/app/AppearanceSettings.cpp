@@ -162,3 +162,13 @@ QString AppearanceSettings::storedText(NotificationPosition position)
 {
     return textOf(notificationTexts, position);
 }
+
+qreal AppearanceSettings::textSize(qreal small, qreal medium, qreal large) const
+{
+    switch (m_fontSize) {
+    case AppFontSize::Small: return small;
+    case AppFontSize::Medium: return medium;
+    case AppFontSize::Large: return large;
+    }
+    return medium;
+}

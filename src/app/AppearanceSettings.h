@@ -55,6 +55,9 @@ public:
     // Writes every default back (the keys stay, holding the default values).
     Q_INVOKABLE void resetToDefaults();
 
+    // The one of three sizes that belongs to the chosen text size.
+    qreal textSize(qreal small, qreal medium, qreal large) const;
+
     // The colour of the chosen accent, or of the "default" option when no option has the stored id.
     QColor accentColor() const;
 

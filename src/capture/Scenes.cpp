@@ -23,6 +23,8 @@ const QList<CaptureScene> &all()
     static const QList<CaptureScene> scenes{
         {"markdown", "one reply with every kind of line, a table, inline styles and code in six languages",
          QUrl("qrc:/scenes/MarkdownScene.qml"), 820, textSizeShots()},
+        {"controls", "every base control in its states: texts, buttons, rows, menu, fields, switches, cards",
+         QUrl("qrc:/scenes/ControlsScene.qml"), 820, {{"", {}}}},
     };
     return scenes;
 }

@@ -16,7 +16,7 @@
 #include "Scenes.h"
 #include "app/AppearanceSettings.h"
 #include "app/ChatViewModel.h"
-#include "views/controls/SymbolIconProvider.h"
+#include "views/controls/ViewImageProviders.h"
 #include "views/window/OvriDesktopApp.h"
 
 #include <QCommandLineParser>
@@ -85,7 +85,7 @@ int runScene(QGuiApplication &app, const CaptureScene &scene, const QString &the
                                                            : AppearanceSettings::AppTheme::Dark);
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.addImageProvider(QStringLiteral("symbols"), new SymbolIconProvider);
+    addViewImageProviders(engine);
     QQmlComponent component(&engine, scene.qml);
     auto *content = qobject_cast<QQuickItem *>(component.create());
     if (!content)

@@ -33,10 +33,5 @@ qreal MarkdownTextSizes::headingSize(int level) const
 
 qreal MarkdownTextSizes::pick(qreal small, qreal medium, qreal large) const
 {
-    switch (m_settings.fontSize()) {
-    case AppearanceSettings::AppFontSize::Small: return small;
-    case AppearanceSettings::AppFontSize::Medium: return medium;
-    case AppearanceSettings::AppFontSize::Large: return large;
-    }
-    return medium;
+    return m_settings.textSize(small, medium, large);
 }

@@ -1,6 +1,14 @@
 #include "views/controls/AppFontForQml.h"
 
 #include "app/AppFont.h"
+#include "app/AppearanceSettings.h"
+
+AppFontForQml::AppFontForQml(QObject *parent)
+    : QObject(parent)
+{
+    connect(&AppearanceSettings::shared(), &AppearanceSettings::fontSizeChanged, this,
+            &AppFontForQml::textSizesChanged);
+}
 
 QFont AppFontForQml::sans(qreal size, int weight) const
 {
@@ -10,4 +18,14 @@ QFont AppFontForQml::sans(qreal size, int weight) const
 QFont AppFontForQml::mono(qreal size, int weight) const
 {
     return AppFont::mono(size, QFont::Weight(weight));
+}
+
+qreal AppFontForQml::bodySize() const
+{
+    return AppearanceSettings::shared().textSize(13, 15, 17);
+}
+
+qreal AppFontForQml::secondarySize() const
+{
+    return AppearanceSettings::shared().textSize(12, 14, 16);
 }

@@ -10,9 +10,17 @@ class FixedColors : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QColor systemGreen READ systemGreen CONSTANT)
+    Q_PROPERTY(QColor white READ white CONSTANT)
+    Q_PROPERTY(QColor black READ black CONSTANT)
+    Q_PROPERTY(QColor cardShadow READ cardShadow CONSTANT)
 
 public:
     using QObject::QObject;
 
     static QColor systemGreen() { return QColor(0x34, 0xC7, 0x59); }
+    // Text and knobs on accent and destructive fills, whatever the palette.
+    static QColor white() { return QColor(Qt::white); }
+    static QColor black() { return QColor(Qt::black); }
+    // The shadow of dialog cards and sheets: black at 30 %.
+    static QColor cardShadow() { return QColor(0, 0, 0, 77); }
 };

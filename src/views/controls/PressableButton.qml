@@ -1,12 +1,17 @@
 import QtQuick
 import QtQuick.Templates as T
+import Ovri
 
-// The base of every button the design draws itself: pointer hover, keyboard focus and an accessible name;
-// while pressed its content shrinks slightly (no colour change), unless `pressFeedback` is off.
+// The base of every button the design draws itself: pointer hover, keyboard focus (with a ring while it
+// came from the keyboard), an accessible name and an optional tooltip; while pressed its content shrinks
+// slightly (no colour change), unless `pressFeedback` is off.
 T.AbstractButton {
     id: button
 
     property bool pressFeedback: true
+    property string toolTip
+    // The corner radius of the focus ring; a capsule by default.
+    property real focusRingRadius: height / 2
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding)
@@ -14,6 +19,7 @@ T.AbstractButton {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.description: toolTip
 
     contentItem: Item {}
 
@@ -29,6 +35,23 @@ T.AbstractButton {
             duration: 120
             easing.type: Easing.BezierSpline
             easing.bezierCurve: [0.23, 1, 0.32, 1, 1, 1]
+        }
+    }
+
+    FocusRing {
+        shown: button.visualFocus
+        cornerRadius: button.focusRingRadius
+    }
+
+    // The tooltip exists only while the pointer is over a button that has one: one per window at a time.
+    Loader {
+        active: button.toolTip !== "" && button.hovered
+        sourceComponent: Item {
+            OvriToolTip {
+                parent: button
+                text: button.toolTip
+                visible: true
+            }
         }
     }
 }

@@ -1,7 +1,7 @@
 #include "views/window/OvriDesktopApp.h"
 
 #include "app/LegacyDefaultsMigrator.h"
-#include "views/controls/SymbolIconProvider.h"
+#include "views/controls/ViewImageProviders.h"
 #include "views/window/AppFocus.h"
 
 #include <QJSEngine>
@@ -30,7 +30,7 @@ OvriDesktopApp::OvriDesktopApp()
     // appearance settings and the chat view model are all first built by the window, which comes later.
     LegacyDefaultsMigrator::migrateIfNeeded();
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml")); // where the Ovri module lives (not a default in Qt 6.4)
-    m_engine.addImageProvider(QStringLiteral("symbols"), new SymbolIconProvider);
+    addViewImageProviders(m_engine);
 }
 
 OvriDesktopApp::~OvriDesktopApp()

@@ -16,6 +16,7 @@ Row {
 
     WindowButton {
         objectName: "closeButton"
+        text: "Close"
         symbol: "xmark"
         hoverColor: Theme.colors.destructive
         showsSymbol: hover.hovered
@@ -25,6 +26,7 @@ Row {
 
     WindowButton {
         objectName: "minimiseButton"
+        text: "Minimize"
         symbol: "minus"
         showsSymbol: hover.hovered
         active: buttons.window.active
@@ -33,6 +35,7 @@ Row {
 
     WindowButton {
         objectName: "zoomButton"
+        text: buttons.zoomed ? "Restore" : "Zoom"
         symbol: buttons.zoomed ? "arrow.down.right.and.arrow.up.left" : "arrow.up.left.and.arrow.down.right"
         showsSymbol: hover.hovered
         active: buttons.window.active

@@ -1,0 +1,12 @@
+#include "views/controls/ViewImageProviders.h"
+
+#include "views/controls/ShadowImageProvider.h"
+#include "views/controls/SymbolIconProvider.h"
+
+#include <QQmlEngine>
+
+void addViewImageProviders(QQmlEngine &engine)
+{
+    engine.addImageProvider(QStringLiteral("symbols"), new SymbolIconProvider);
+    engine.addImageProvider(QStringLiteral("shadow"), new ShadowImageProvider);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class QQmlEngine;
+
+// Adds the image providers the views draw with (`image://symbols/…`, `image://shadow/…`) to an engine.
+void addViewImageProviders(QQmlEngine &engine);

@@ -1,0 +1,188 @@
+#include "app/AppearanceSettings.h"
+#include "support/TestEnvironment.h"
+#include "support/TestMain.h"
+#include "views/controls/Theme.h"
+#include "views/controls/ViewImageProviders.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QObject *objectNamed(QObject *root, const QString &name)
+{
+    return root->objectName() == name ? root : root->findChild<QObject *>(name);
+}
+
+QPoint centreOf(QObject *object)
+{
+    auto *item = qobject_cast<QQuickItem *>(object);
+    return item->mapToScene({item->width() / 2, item->height() / 2}).toPoint();
+}
+
+} // namespace
+
+// The base controls, driven offscreen with real mouse and key events.
+class ControlsTest : public QObject {
+    Q_OBJECT
+    TestEnvironment env;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+
+    // Shows `qml` (items of the Ovri module) in a 640 × 480 window and returns it once drawn.
+    QQuickItem *show(const QByteArray &qml)
+    {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(640, 480);
+        QQmlComponent component(engine.get());
+        component.setData("import QtQuick\nimport Ovri\n" + qml, QUrl("qrc:/probe.qml"));
+        auto *item = qobject_cast<QQuickItem *>(component.create());
+        if (!item) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return nullptr;
+        }
+        item->setParent(window.get());
+        item->setParentItem(window->contentItem());
+        window->show();
+        window->requestActivate();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return nullptr;
+        return item;
+    }
+
+    static ThemePalette &colors() { return *Theme::shared().colors(); }
+
+private slots:
+    void init()
+    {
+        engine = std::make_unique<QQmlEngine>();
+        engine->addImportPath("qrc:/qt/qml");
+        addViewImageProviders(*engine);
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        engine.reset();
+    }
+
+    void destructiveMenuItemsAreDrawnInTheDestructiveColour()
+    {
+        QQuickItem *root = show("Item { OvriMenu { objectName: \"menu\"\n"
+                                "OvriMenuItem { objectName: \"rename\"; text: \"Rename\" }\n"
+                                "OvriMenuItem { objectName: \"delete\"; text: \"Delete\"; destructive: true } } }");
+        QVERIFY(root);
+        QObject *menu = objectNamed(root, "menu");
+        QMetaObject::invokeMethod(menu, "open");
+        QTRY_VERIFY(menu->property("opened").toBool());
+        const auto labelColour = [&](const char *name) {
+            return objectNamed(objectNamed(root, name), "menuItemLabel")->property("color").value<QColor>();
+        };
+        QCOMPARE(labelColour("delete"), colors().destructive());
+        QCOMPARE(labelColour("rename"), colors().textPrimary());
+
+        QSignalSpy triggered(objectNamed(root, "delete"), SIGNAL(triggered()));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(objectNamed(root, "delete")));
+        QTRY_COMPARE(triggered.size(), 1);
+        QTRY_VERIFY(!menu->property("visible").toBool());
+    }
+
+    void switchTogglesByClickAndSpace()
+    {
+        QQuickItem *root = show("OvriSwitch { objectName: \"switch\"; text: \"Automatic updates\"; x: 20; y: 20 }");
+        QVERIFY(root);
+        QVERIFY(!root->property("checked").toBool());
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(root));
+        QTRY_VERIFY(root->property("checked").toBool());
+
+        root->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window.get(), Qt::Key_Space);
+        QTRY_VERIFY(!root->property("checked").toBool());
+        QTest::keyClick(window.get(), Qt::Key_Space);
+        QTRY_VERIFY(root->property("checked").toBool());
+    }
+
+    // The backdrop closes the card on a click; a click on the card does not; Escape closes it.
+    void dialogClosesOnBackdropClickAndEscape()
+    {
+        QQuickItem *root = show("Item { anchors.fill: parent\n"
+                                "DialogCard { objectName: \"dialog\"\n"
+                                "  OvriText { objectName: \"message\"; text: \"Delete chat?\" } } }");
+        QVERIFY(root);
+        QObject *dialog = objectNamed(root, "dialog");
+        QMetaObject::invokeMethod(dialog, "open");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(dialog->property("width").toReal(), 420.0);
+
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(objectNamed(root, "message")));
+        QVERIFY(dialog->property("visible").toBool());
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+
+        QMetaObject::invokeMethod(dialog, "open");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+    }
+
+    void spinnerStopsWhenHidden()
+    {
+        QQuickItem *root = show("Item { OvriSpinner { objectName: \"spinner\" } }");
+        QVERIFY(root);
+        QObject *spinner = objectNamed(root, "spinner");
+        QTRY_VERIFY(spinner->property("animating").toBool());
+        root->setVisible(false);
+        QTRY_VERIFY(!spinner->property("animating").toBool());
+        root->setVisible(true);
+        QTRY_VERIFY(spinner->property("animating").toBool());
+        spinner->setProperty("running", false);
+        QTRY_VERIFY(!spinner->property("animating").toBool());
+    }
+
+    void textFieldEmitsAcceptedOnReturn()
+    {
+        QQuickItem *root = show("OvriTextField { objectName: \"field\"; width: 300; placeholderText: \"Chat title\" }");
+        QVERIFY(root);
+        QSignalSpy accepted(root, SIGNAL(accepted()));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(root));
+        QTRY_VERIFY(root->hasActiveFocus());
+        for (const char key : QByteArray("Plans"))
+            QTest::keyClick(window.get(), key);
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QCOMPARE(accepted.size(), 1);
+        QCOMPARE(root->property("text").toString(), QString("Plans"));
+    }
+
+    // The white accent gets black text; any other accent white text.
+    void accentButtonLabelFollowsTheAccent()
+    {
+        QQuickItem *root = show("AccentButton { text: \"Save\" }");
+        QVERIFY(root);
+        QObject *label = objectNamed(root, "accentButtonLabel");
+        AppearanceSettings::shared().setAccentColorId("white");
+        QCOMPARE(label->property("color").value<QColor>(), QColor(Qt::black));
+        AppearanceSettings::shared().setAccentColorId("red");
+        QCOMPARE(label->property("color").value<QColor>(), QColor(Qt::white));
+        AppearanceSettings::shared().setAccentColorId("default");
+    }
+
+    // The window buttons are reached with Tab and pressed with Space, and say what they do.
+    void windowButtonWorksFromTheKeyboard()
+    {
+        QQuickItem *root = show("WindowButton { objectName: \"button\"; symbol: \"xmark\"; text: \"Close\" }");
+        QVERIFY(root);
+        QSignalSpy clicked(root, SIGNAL(clicked()));
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+        QTRY_VERIFY(root->hasActiveFocus());
+        QVERIFY(root->property("symbolShown").toBool());
+        QTest::keyClick(window.get(), Qt::Key_Space);
+        QTRY_COMPARE(clicked.size(), 1);
+    }
+};
+
+OVRI_TEST(ControlsTest);
+#include "tst_controls.moc"
