@@ -378,15 +378,24 @@ bool ConversationFiles::apply(Changes changes)
         return !failure;
     };
     if (!reason) {
-        // Side by side: a conversion or an import writes thousands of files, each synced to disk.
+        // While converting, the older value still holds every chat, so the files need not reach the disk one
+        // by one: they are written unsynced and made durable together by one sync of the file system, before
+        // the index names them and the older value goes. Otherwise each file is synced as it is written.
+        const bool converting = m_removeSingleValueOnceWritten;
+        const auto durability = converting ? AtomicFile::Durability::scratch : AtomicFile::Durability::synced;
+        // Side by side: a conversion or an import writes thousands of files.
         const QList<QUuid> ids = changes.written.keys();
         const QList<std::optional<QString>> failures = QtConcurrent::blockingMapped(ids, [&](const QUuid &id) {
-            return DefaultsKeyFiles::write(m_folder, JsonFields::uuidText(id), encodeConversation(changes.written.value(id)));
+            return DefaultsKeyFiles::write(m_folder, JsonFields::uuidText(id), encodeConversation(changes.written.value(id)),
+                                           durability);
         });
         for (qsizetype i = 0; i < ids.size(); ++i) {
             if (!attempt(failures.at(i)))
                 failed.written.insert(ids.at(i), changes.written.value(ids.at(i)));
         }
+        // Files that may not have reached the disk are written again with the next change.
+        if (converting && !ids.isEmpty() && !attempt(AtomicFile::syncFileSystem(m_folder)))
+            failed.written = changes.written;
     } else {
         failed.written = changes.written;
     }

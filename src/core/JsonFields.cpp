@@ -221,7 +221,9 @@ QDateTime dateFromValue(const QJsonValue &value, DateForm form, const QString &k
         const double seconds = doubleFrom(value, key);
         if (!(qAbs(seconds) < double(maxSecondsFromReference)))
             fail(key, outOfRangeProblem);
-        date = QDateTime::fromMSecsSinceEpoch(referenceDateMSecs + qRound64(seconds * 1000.0), QTimeZone::utc());
+        // In UTC as a time spec, not a time zone object: such a date is held inline, where one with a zone
+        // allocates its own copy of the zone (a store holds hundreds of thousands of dates).
+        date = QDateTime::fromMSecsSinceEpoch(referenceDateMSecs + qRound64(seconds * 1000.0), Qt::UTC);
     } else {
         // Whole seconds only, with "Z" or a numeric offset; fractions are refused.
         static const QRegularExpression isoDate(

@@ -170,12 +170,12 @@ private:
 
 namespace AtomicFile {
 
-std::optional<QString> write(const QString &path, const QByteArray &contents, Access access)
+std::optional<QString> write(const QString &path, const QByteArray &contents, Access access, Durability durability)
 {
     const OpenFolder folder(path);
     if (folder.failure())
         return folder.failure();
-    return writeIn(folder.descriptor(), QFileInfo(path).fileName(), contents, access);
+    return writeIn(folder.descriptor(), QFileInfo(path).fileName(), contents, access, durability);
 }
 
 std::optional<QString> writeIn(int folder, const QString &name, const QByteArray &contents, Access access,
@@ -241,6 +241,17 @@ std::optional<QString> createFolder(const QString &path)
     if (parent.failure())
         return parent.failure();
     return syncFolder(parent.descriptor());
+}
+
+std::optional<QString> syncFileSystem(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return systemReason(errno);
+    const int result = ::syncfs(fd);
+    const int error = errno;
+    ::close(fd);
+    return result == 0 ? std::nullopt : std::optional(systemReason(error));
 }
 
 std::optional<QString> whyFolderIsUnwritable(const QString &folder)

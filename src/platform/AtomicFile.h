@@ -25,9 +25,11 @@ enum class Durability {
              // from what is kept (a run's copy of the workspace)
 };
 
-// Nothing when the file is in place and durable; otherwise why not, in the system's words.
+// Nothing when the file is in place and durable (or, for scratch, in place); otherwise why not, in the
+// system's words.
 [[nodiscard]] std::optional<QString> write(const QString &path, const QByteArray &contents,
-                                           Access access = Access::ownerOnly);
+                                           Access access = Access::ownerOnly,
+                                           Durability durability = Durability::synced);
 
 // The same for the file `name` (a single path component) inside the open folder `folder`, for callers
 // that reach a folder step by step without following links. A link in the file's place is replaced, never
@@ -47,6 +49,11 @@ enum class Durability {
 // Makes the folder (user-only), its parent being there already, and syncs the parent so that the new folder
 // survives a power cut; an existing folder is fine.
 [[nodiscard]] std::optional<QString> createFolder(const QString &path);
+
+// Makes everything written so far to the file system that holds `folder` durable, with one sync of the
+// whole file system: many scratch writes cost one wait for the disk. Nothing on success; otherwise the
+// system's reason (a write-back that failed).
+[[nodiscard]] std::optional<QString> syncFileSystem(const QString &folder);
 
 // Why no file can be written in `folder` (missing, read-only, not the user's); nothing when one can.
 std::optional<QString> whyFolderIsUnwritable(const QString &folder);

@@ -93,9 +93,10 @@ void DefaultsKeyFiles::removeLeftoverTemporaryFiles(const QString &folder)
     }
 }
 
-std::optional<QString> DefaultsKeyFiles::write(const QString &folder, const QString &key, const QByteArray &contents)
+std::optional<QString> DefaultsKeyFiles::write(const QString &folder, const QString &key, const QByteArray &contents,
+                                               AtomicFile::Durability durability)
 {
-    const auto error = AtomicFile::write(pathOf(folder, key), contents);
+    const auto error = AtomicFile::write(pathOf(folder, key), contents, AtomicFile::Access::ownerOnly, durability);
     if (error)
         qWarning().noquote() << "UserDefaults: cannot write" << pathOf(folder, key) << *error;
     return error;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
+
 #include <QByteArray>
 #include <QStringList>
 #include <QString>
@@ -35,9 +37,10 @@ std::optional<QString> whyFolderIsUnreadable(const QString &folder);
 // Deletes the temporary files that a write killed half-way leaves behind.
 void removeLeftoverTemporaryFiles(const QString &folder);
 
-// Replaces the key's file atomically (AtomicFile). Nothing on success; otherwise the system's reason,
-// also logged.
-std::optional<QString> write(const QString &folder, const QString &key, const QByteArray &contents);
+// Replaces the key's file atomically (AtomicFile), durably unless `durability` says scratch. Nothing on
+// success; otherwise the system's reason, also logged.
+std::optional<QString> write(const QString &folder, const QString &key, const QByteArray &contents,
+                             AtomicFile::Durability durability = AtomicFile::Durability::synced);
 // Deletes the key's file durably; an absent file is fine. Nothing on success; otherwise the reason, logged.
 std::optional<QString> remove(const QString &folder, const QString &key);
 

@@ -62,7 +62,15 @@ private slots:
         QCOMPARE(exported, std::nullopt);
         QCOMPARE(modeOf(folder.filePath("export.json")), mode_t(0644));
 
-        QCOMPARE(entriesOf(folder.path()), (QStringList{"export.json", "source", "value.json"}));
+        // Scratch writes leave no temporary file either; one sync of the file system makes them durable.
+        QCOMPARE(AtomicFile::write(folder.filePath("scratch.json"), "{}", AtomicFile::Access::ownerOnly,
+                                   AtomicFile::Durability::scratch),
+                 std::nullopt);
+        QCOMPARE(contentsOf(folder.filePath("scratch.json")), QByteArray("{}"));
+        QCOMPARE(AtomicFile::syncFileSystem(folder.path()), std::nullopt);
+        QVERIFY(AtomicFile::syncFileSystem(folder.filePath("missing")).has_value());
+
+        QCOMPARE(entriesOf(folder.path()), (QStringList{"export.json", "scratch.json", "source", "value.json"}));
         QCOMPARE(AtomicFile::remove(path), std::nullopt);
         QCOMPARE(AtomicFile::remove(path), std::nullopt); // already gone: fine
         QVERIFY(!QFile::exists(path));
