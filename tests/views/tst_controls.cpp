@@ -49,7 +49,8 @@ class ControlsTest : public QObject {
         item->setParentItem(window->contentItem());
         window->show();
         window->requestActivate();
-        if (!QTest::qWaitForWindowExposed(window.get()))
+        // Key events reach the focused item only once the window is active.
+        if (!QTest::qWaitForWindowExposed(window.get()) || !QTest::qWaitForWindowActive(window.get()))
             return nullptr;
         return item;
     }
@@ -100,6 +101,7 @@ private slots:
         QTRY_VERIFY(root->property("checked").toBool());
 
         root->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(root->hasActiveFocus());
         QTest::keyClick(window.get(), Qt::Key_Space);
         QTRY_VERIFY(!root->property("checked").toBool());
         QTest::keyClick(window.get(), Qt::Key_Space);
