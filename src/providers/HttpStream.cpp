@@ -66,7 +66,7 @@ HttpStream::~HttpStream()
 QCoro::Task<std::unique_ptr<HttpStream>> HttpStream::open(HttpRequest request, CancellationToken cancel)
 {
     if (cancel.isCancelled())
-        throw NetworkError(NetworkError::Kind::Cancelled, QStringLiteral("The request was cancelled."));
+        throw NetworkError::cancelled();
     QNetworkReply *reply = sharedSession().sendCustomRequest(request.request, request.method, request.body);
     reply->setReadBufferSize(maxBufferedBytes);
     std::unique_ptr<HttpStream> stream(new HttpStream(reply, std::move(cancel)));
@@ -150,7 +150,7 @@ void HttpStream::throwIfFailed() const
     if (error == QNetworkReply::NoError || (isStatusError(error) && status() != 0))
         return;
     if (m_cancel.isCancelled())
-        throw NetworkError(NetworkError::Kind::Cancelled, QStringLiteral("The request was cancelled."));
+        throw NetworkError::cancelled();
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
         throw NetworkError(NetworkError::Kind::TimedOut, QStringLiteral("The request timed out."));
     throw NetworkError(NetworkError::Kind::Transport, withoutQueries(m_reply->errorString(), m_reply->url()));
