@@ -97,10 +97,14 @@ QList<QPair<QByteArray, QByteArray>> HttpStream::headers() const
 QCoro::Task<std::optional<QByteArray>> HttpStream::readPiece()
 {
     for (;;) {
-        if (m_reply->bytesAvailable() > 0)
-            co_return m_reply->read(maxPieceBytes);
+        if (m_reply->bytesAvailable() > 0) {
+            QByteArray piece = m_reply->read(maxPieceBytes);
+            m_bodyBytesRead += piece.size();
+            co_return piece;
+        }
         if (m_reply->isFinished()) {
             throwIfFailed();
+            throwIfCutShort();
             co_return std::nullopt;
         }
         co_await m_progress.next();
@@ -142,6 +146,19 @@ QCoro::Task<void> HttpStream::readLines(std::function<bool(QByteArrayView line)>
     }
     if (const auto last = reader.finish())
         handle(*last);
+}
+
+// The network layer can take a connection closed by the server in the middle of a body for the body's end,
+// even when the head announced a longer one; the announced length settles it. A compressed body is
+// unpacked before it is read, so its length cannot be compared.
+void HttpStream::throwIfCutShort() const
+{
+    const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!announced.isValid() || !(encoding.isEmpty() || encoding == "identity"))
+        return;
+    if (m_bodyBytesRead < announced.toLongLong())
+        throw NetworkError(NetworkError::Kind::Transport, QStringLiteral("The connection closed before the whole answer arrived."));
 }
 
 void HttpStream::throwIfFailed() const

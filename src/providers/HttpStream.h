@@ -65,8 +65,10 @@ public:
 private:
     HttpStream(QNetworkReply *reply, CancellationToken cancel);
     void throwIfFailed() const;
+    void throwIfCutShort() const;
 
     QPointer<QNetworkReply> m_reply;
     CancellationToken m_cancel;
     CoroutineWakeup m_progress; // head, body bytes or the end arrived
+    qint64 m_bodyBytesRead = 0;
 };
