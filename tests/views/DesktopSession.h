@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
@@ -67,10 +68,19 @@ public:
         return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
     }
 
-    // The visible window of the process `pid`, waiting until it is shown.
+    // The visible window of the process `pid`, waiting until it is shown. The search fails outright when a
+    // window it looks at is destroyed meanwhile (a starting program makes and drops helper windows), so it
+    // is asked again until it answers.
     QString windowOf(qint64 pid) const
     {
-        return xdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(pid)}).split('\n').last();
+        QDeadlineTimer deadline(20000);
+        QString window;
+        while (window.isEmpty() && !deadline.hasExpired()) {
+            window = xdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(pid)}).split('\n').last();
+            if (window.isEmpty())
+                QTest::qWait(50);
+        }
+        return window;
     }
 
     QRect geometry(const QString &window) const

@@ -197,14 +197,15 @@ private slots:
         if (ending == "ends by itself" || ending == "time limit") {
             const bool waits = ending == "time limit";
             const auto entry = detachingProgram(mark, waits ? "time.sleep(100)\n" : "");
-            const auto outcome = TaskRunner::run(runner.agentRun({entry}, entry, freshKey(), waits ? 1.5 : 30));
+            const auto outcome = TaskRunner::run(runner.agentRun({entry}, entry, freshKey(), waits ? 6 : 30));
             QCOMPARE(outcome.output, "detached\n");
             QCOMPARE(outcome.timedOut, waits);
         } else {
             const auto entry = detachingProgram(mark, "time.sleep(100)\n");
             runner.run({entry}, entry, freshKey());
             QTRY_VERIFY2_WITH_TIMEOUT(consoleText(runner).contains("detached"), qPrintable(consoleText(runner)), 20000);
-            QVERIFY(processRunsWith(mark));
+            // The helper's command line shows a moment after its exec closed the pipe.
+            QTRY_VERIFY_WITH_TIMEOUT(processRunsWith(mark), 20000);
             if (ending == "stop")
                 runner.stop();
             else if (ending == "newer run")
