@@ -130,7 +130,8 @@ public:
 private:
     DesktopSession()
     {
-        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1920x1200x24", "-nolisten", "tcp"});
+        // Only an abstract socket: a socket file could be removed by another display of that number ending.
+        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1920x1200x24", "-nolisten", "tcp", "-nolisten", "unix"});
         if (!m_server.waitForReadyRead(20000))
             return;
         m_display = ':' + QString::fromLatin1(m_server.readAllStandardOutput()).trimmed();
