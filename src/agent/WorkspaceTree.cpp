@@ -1,5 +1,7 @@
 #include "agent/WorkspaceTree.h"
 
+#include "core/LocalizedOrder.h"
+
 #include <QCollator>
 #include <QHash>
 #include <QStringList>
@@ -58,9 +60,7 @@ QList<WorkspaceTreeNode> build(const QList<WorkspaceFile> &files)
     entries.reserve(files.size());
     for (const WorkspaceFile &file : files)
         entries.append({file.path.split(u'/', Qt::SkipEmptyParts), 0, file.path});
-    QCollator collator; // the user's locale
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return nodes(entries, QString(), collator);
+    return nodes(entries, QString(), localizedCaseInsensitiveCollator());
 }
 
 } // namespace WorkspaceTree

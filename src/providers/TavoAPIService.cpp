@@ -1,10 +1,10 @@
 #include "providers/TavoAPIService.h"
 
+#include "core/LocalizedOrder.h"
 #include "core/MakerServices.h"
 #include "providers/TavoSupportedModels.h"
 #include "providers/TransientHTTPRetry.h"
 
-#include <QCollator>
 #include <QJsonDocument>
 #include <algorithm>
 
@@ -45,8 +45,7 @@ QCoro::Task<QList<APIModel>> TavoAPIService::fetchModels() const
 
     QList<APIModel> models =
         TavoSupportedModels::filterSupported(fromJson<APIModelResponse>(document.object(), DateForm::SecondsSince2001).data);
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = localizedCaseInsensitiveCollator();
     std::stable_sort(models.begin(), models.end(),
                      [&](const APIModel &a, const APIModel &b) { return collator.compare(a.id, b.id) < 0; });
     co_return models;

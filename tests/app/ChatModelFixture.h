@@ -21,6 +21,7 @@
 struct ChatModelFixture {
     TestEnvironment env;
     InMemoryCredentialStore &keys = env.credentials(); // the shared store while the fixture lives
+    CredentialStore *credentials = &keys; // the one the provider store keeps keys in (set before start())
     ScriptedHttpServer tavo;
     TavoServiceOnLoopback tavoOnLoopback{tavo.url("/v1")};
     std::unique_ptr<UserDefaults> defaults = env.openDefaults();
@@ -37,7 +38,7 @@ struct ChatModelFixture {
     ChatViewModel &start()
     {
         chat.reset();
-        providers = std::make_unique<CustomProviderStore>(*defaults, keys, logos, env.dataHome());
+        providers = std::make_unique<CustomProviderStore>(*defaults, *credentials, logos, env.dataHome());
         preferences = std::make_unique<ModelPreferencesStore>(*defaults);
         chat = std::make_unique<ChatViewModel>(*defaults, env.dataHome(), ModelSources{*providers, *preferences});
         chat->waitForConversationsLoaded();
