@@ -56,6 +56,20 @@ const QHash<QString, QString> &table()
         {"link", "link"},
         {"flame.fill", "flame"},
         {"brain", "brain"},
+        // Provider settings pages.
+        {"arrow.clockwise", "refresh-cw"},
+        {"plus", "plus"},
+        {"star", "star"},
+        {"star.fill", "star"},
+        {"square.and.pencil", "square-pen"},
+        {"trash", "trash-2"},
+        {"eye", "eye"},
+        {"lock.fill", "lock"},
+        {"pencil", "pencil"},
+        {"chevron.up.chevron.down", "chevrons-up-down"},
+        {"checkmark.circle.fill", "circle-check"},
+        {"exclamationmark.triangle.fill", "triangle-alert"},
+        {"chevron.right", "chevron-right"},
     };
     return icons;
 }

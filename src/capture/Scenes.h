@@ -8,7 +8,8 @@
 
 // The named scenes of scripts/screenshot: each is a QML file of views shown with real content, and one or
 // more shots of it (a file name part and what to set before the picture is taken). A view issue adds its
-// scenes to the table in Scenes.cpp.
+// scenes to the table in Scenes.cpp. A scene whose root item has a `shot` property is told each shot's
+// name there before the shot's own preparation runs.
 struct CaptureScene {
     struct Shot {
         QString name;
@@ -20,6 +21,8 @@ struct CaptureScene {
     QUrl qml;
     int width = 800;
     QList<Shot> shots;
+    // Runs once before the views are built (stores the views read when they open).
+    std::function<void()> setUp = {};
 };
 
 namespace CaptureScenes {

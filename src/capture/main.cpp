@@ -86,6 +86,8 @@ int runScene(QGuiApplication &app, const CaptureScene &scene, const QString &the
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     addViewImageProviders(engine);
+    if (scene.setUp)
+        scene.setUp();
     QQmlComponent component(&engine, scene.qml);
     auto *content = qobject_cast<QQuickItem *>(component.create());
     if (!content)
@@ -109,6 +111,8 @@ int runScene(QGuiApplication &app, const CaptureScene &scene, const QString &the
             return;
         }
         const CaptureScene::Shot &shot = scene.shots.at(next++);
+        if (content->property("shot").isValid())
+            content->setProperty("shot", shot.name);
         if (shot.prepare)
             shot.prepare();
         QTimer::singleShot(settleMs, &app, [&, name = shot.name] {

@@ -10,6 +10,7 @@ class FixedColors : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QColor systemGreen READ systemGreen CONSTANT)
+    Q_PROPERTY(QColor systemYellow READ systemYellow CONSTANT)
     Q_PROPERTY(QColor white READ white CONSTANT)
     Q_PROPERTY(QColor black READ black CONSTANT)
     Q_PROPERTY(QColor cardShadow READ cardShadow CONSTANT)
@@ -18,6 +19,8 @@ public:
     using QObject::QObject;
 
     static QColor systemGreen() { return QColor(0x34, 0xC7, 0x59); }
+    // The star of a favourite model.
+    static QColor systemYellow() { return QColor(0xFF, 0xCC, 0x00); }
     // Text and knobs on accent and destructive fills, whatever the palette.
     static QColor white() { return QColor(Qt::white); }
     static QColor black() { return QColor(Qt::black); }

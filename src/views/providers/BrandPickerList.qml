@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Ovri
+
+// The scrolling list of the brand picker: one row per brand, 2 apart, inset 6, 280 wide; 42 per brand
+// and 12 more high, at most 340.
+ListView {
+    id: list
+
+    property alias brands: brandModel.brands
+    property string selection
+
+    signal picked(string brand)
+
+    objectName: "brandPickerList"
+    implicitWidth: 280
+    implicitHeight: brandModel.listHeight
+    topMargin: 6
+    bottomMargin: 6
+    leftMargin: 6
+    rightMargin: 6
+    spacing: 2
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    model: BrandListModel { id: brandModel }
+    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+
+    delegate: BrandPickerRow {
+        width: list.width - list.leftMargin - list.rightMargin
+        height: 40
+        isSelected: brand === list.selection
+        onClicked: list.picked(brand)
+    }
+}

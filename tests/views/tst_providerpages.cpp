@@ -1,0 +1,256 @@
+#include "ProviderSettingsFixture.h"
+#include "support/TestMain.h"
+#include "views/controls/ViewImageProviders.h"
+#include "views/providers/CustomProviderEditorModel.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+
+QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            found << child;
+        found << itemsNamed(child, name);
+    }
+    return found;
+}
+
+QQuickItem *itemNamed(QQuickItem *root, const QString &name)
+{
+    const auto items = itemsNamed(root, name);
+    return items.isEmpty() ? nullptr : items.first();
+}
+
+int itemsNamedLike(QQuickItem *root, const QString &prefix)
+{
+    int count = 0;
+    for (QQuickItem *child : root->childItems())
+        count += (child->objectName().startsWith(prefix) ? 1 : 0) + itemsNamedLike(child, prefix);
+    return count;
+}
+
+void typeText(QWindow *window, const QByteArray &text)
+{
+    for (char c : text)
+        QTest::keyClick(window, c);
+}
+
+bool isShown(QQuickItem *item)
+{
+    return item && item->isVisible() && item->opacity() > 0;
+}
+
+} // namespace
+
+// The provider pages as QML builds them, on the stores of a ProviderSettingsFixture, driven with real
+// mouse and key events offscreen.
+class ProviderPagesTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProviderSettingsFixture> f;
+    std::unique_ptr<ProviderSettingsServices> services;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+
+    QQuickItem *show(const QByteArray &qml, QSize size = {720, 900})
+    {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(size);
+        QQmlComponent component(engine.get());
+        component.setData("import QtQuick\nimport Ovri\n" + qml, QUrl("qrc:/probe.qml"));
+        auto *item = qobject_cast<QQuickItem *>(component.create());
+        if (!item) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return nullptr;
+        }
+        item->setParentItem(window->contentItem());
+        item->setSize(size);
+        window->show();
+        window->requestActivate();
+        return QTest::qWaitForWindowActive(window.get()) ? item : nullptr;
+    }
+
+    // Everything drawn in the window, popups included.
+    QQuickItem *scene() { return window->contentItem(); }
+
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        QTRY_VERIFY(isShown(item));
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<ProviderSettingsFixture>();
+        services = std::make_unique<ProviderSettingsServices>(f->services());
+        ProviderSettingsServices::setShared(services.get());
+        engine = std::make_unique<QQmlEngine>();
+        engine->addImportPath("qrc:/qt/qml");
+        addViewImageProviders(*engine);
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        engine.reset();
+        ProviderSettingsServices::setShared(nullptr);
+        services.reset();
+        f.reset();
+    }
+
+    // Loading, then the failure with Retry, then the list; a removed model leaves the list for the
+    // restore menu and comes back from it.
+    void theTavoPageShowsEachStateAndHidesAndRestores()
+    {
+        ScriptedResponse slowFailure = ScriptedResponse::json(500, {});
+        slowFailure.pieces = {R"({"error":)", R"("down"})"};
+        slowFailure.pause = std::chrono::milliseconds(300);
+        f->tavo.script("GET", "/v1/models",
+                       {slowFailure, ScriptedResponse::json(200, R"({"data":[{"id":"opus-4.8"},{"id":"gpt-5.5"}]})")});
+        QQuickItem *page = show("TavoProviderSettingsPage {}");
+        QVERIFY(page);
+        QTRY_VERIFY(isShown(itemNamed(scene(), "modelsProgressText")));
+        QVERIFY(itemNamed(scene(), "modelsProgressText")->property("text").toString().startsWith("Loading models from 127.0.0.1"));
+        QTRY_VERIFY(isShown(itemNamed(scene(), "retryButton")));
+        QVERIFY(!isShown(itemNamed(scene(), "modelsProgressText")));
+
+        click(itemNamed(scene(), "retryButton"));
+        QTRY_VERIFY(itemsNamedLike(scene(), "modelRow_") > 0);
+        const int listed = itemsNamedLike(scene(), "modelRow_");
+        QVERIFY(!isShown(itemNamed(scene(), "restoreModelsButton")));
+
+        QQuickItem *row = itemsNamed(scene(), "modelRow_" + f->chat->availableModels().first().id).value(0);
+        click(itemNamed(row, "removeButton"));
+        QTRY_VERIFY(isShown(itemNamed(scene(), "alertMessage")));
+        click(itemNamed(scene(), "confirmButton"));
+        QTRY_COMPARE(itemsNamedLike(scene(), "modelRow_"), listed - 1);
+        QTRY_VERIFY(isShown(itemNamed(scene(), "restoreModelsButton")));
+        QCOMPARE(f->preferences->hiddenModelIDs().size(), 1);
+    }
+
+    void aCustomPageWith500ModelsBuildsOnlyTheRowsInView()
+    {
+        QStringList ids;
+        for (int i = 0; i < 500; ++i)
+            ids.append(QStringLiteral("model-%1").arg(i, 3, 10, QChar('0')));
+        const CustomProviderConfig config = f->addConnection(QUrl("https://a.test/v1"), ids);
+        QQuickItem *page = show("CustomProviderDetailPage { connectionId: \""
+                                + config.id.toString(QUuid::WithoutBraces).toUtf8() + "\" }");
+        QVERIFY(page);
+        QTRY_VERIFY(itemsNamedLike(scene(), "modelRow_") > 0);
+        QVERIFY(itemsNamedLike(scene(), "modelRow_") < 60);
+        QCOMPARE(itemNamed(scene(), "connectionModelList")->property("count").toInt(), 500);
+        QCOMPARE(itemNamed(scene(), "connectionTitle")->property("text").toString(), QString("OpenAI"));
+
+        // Marking a favourite changes that row in place.
+        QQuickItem *row = itemNamed(scene(), "modelRow_model-000");
+        click(itemNamed(row, "favoriteButton"));
+        QTRY_VERIFY(row->property("isFavorite").toBool());
+        QVERIFY(f->preferences->favoriteIDs().contains("model-000"));
+    }
+
+    // Typing a key fetches 0.7 s after the last keystroke; Save stores the connection.
+    void theEditorSheetFetchesWhileTypingAndSaves()
+    {
+        ScriptedHttpServer server;
+        server.script("GET", "/v1/models", {ScriptedResponse::json(200, modelListBody({"b", "A", "a"}))});
+        QQuickItem *root = show("Item {\n"
+                                "  property alias sheet: sheet\n"
+                                "  CustomProviderEditorSheet { id: sheet; offersTavo: true; visible: true }\n"
+                                "}");
+        QVERIFY(root);
+        auto *editor = root->property("sheet").value<QObject *>()->property("editor").value<CustomProviderEditorModel *>();
+        QVERIFY(editor);
+        QTRY_VERIFY(isShown(itemNamed(scene(), "tavoLinkButton")));
+        QVERIFY(!itemNamed(scene(), "editorSaveButton")->isEnabled());
+        editor->setBaseURL(server.url("/v1").toString());
+
+        click(itemNamed(scene(), "editorKeyField"));
+        typeText(window.get(), "sk-typed");
+        QCOMPARE(editor->apiKey(), "sk-typed");
+        f->clock.advance(std::chrono::milliseconds(699));
+        QVERIFY(server.requests().isEmpty());
+        f->clock.advance(std::chrono::milliseconds(1));
+        QTRY_COMPARE(itemNamed(scene(), "fetchStatusText")->property("text").toString(),
+                     QString("Auto-filled 3 models from OpenAI."));
+        QCOMPARE(itemNamed(scene(), "modelIDsEditor")->property("text").toString(), QString("A\na\nb"));
+
+        click(itemNamed(scene(), "editorSaveButton"));
+        QTRY_COMPARE(f->providers->configs().size(), 1);
+        QCOMPARE(f->providers->configs().first().modelIDs, QStringList({"A", "a", "b"}));
+        QCOMPARE(f->keys.read(customProviderKeyAccount(f->providers->configs().first().id)), QString("sk-typed"));
+    }
+
+    void theBrandPickerListsTheBrandsAndReportsTheChoice()
+    {
+        QQuickItem *root = show("Item {\n"
+                                "  property string picked\n"
+                                "  BrandPickerDropdown {\n"
+                                "    objectName: \"dropdown\"; width: 392\n"
+                                "    brands: [\"anthropic\", \"groq\", \"openAI\"]; selection: \"openAI\"\n"
+                                "    onPicked: brand => parent.picked = brand\n"
+                                "  }\n"
+                                "}");
+        QVERIFY(root);
+        QCOMPARE(itemNamed(scene(), "selectedBrandName")->property("text").toString(), QString("OpenAI"));
+        click(itemNamed(scene(), "dropdown"));
+        QTRY_VERIFY(isShown(itemNamed(scene(), "brandPickerList")));
+        QQuickItem *list = itemNamed(scene(), "brandPickerList");
+        QCOMPARE(list->height(), 138.0);
+        QTRY_COMPARE(itemsNamedLike(list, "brandRow_"), 3);
+        QVERIFY(isShown(itemNamed(itemNamed(list, "brandRow_openAI"), "brandCheckmark")));
+        QVERIFY(!isShown(itemNamed(itemNamed(list, "brandRow_groq"), "brandCheckmark")));
+
+        click(itemNamed(list, "brandRow_groq"));
+        QTRY_COMPARE(root->property("picked").toString(), QString("groq"));
+        QTRY_VERIFY(!isShown(itemNamed(scene(), "brandPickerList")));
+    }
+
+    void theNicknameSheetSavesOnReturnAndCancelsOnEscape()
+    {
+        QQuickItem *root = show("Item {\n"
+                                "  id: root; property string outcome\n"
+                                "  ModelNicknameEditorSheet {\n"
+                                "    id: sheet; modelId: \"m\"; nickname: \"Old\"; visible: true\n"
+                                "    onSaved: root.outcome = \"saved:\" + nickname\n"
+                                "    onCancelled: root.outcome = \"cancelled\"\n"
+                                "  }\n"
+                                "}");
+        QVERIFY(root);
+        QQuickItem *field = itemNamed(scene(), "nicknameField");
+        QTRY_VERIFY(field && field->hasActiveFocus());
+        QTest::keyClick(window.get(), Qt::Key_Backspace);
+        typeText(window.get(), "d!");
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QTRY_COMPARE(root->property("outcome").toString(), QString("saved:Old!"));
+    }
+
+    void theNicknameSheetCancelsOnEscape()
+    {
+        QQuickItem *root = show("Item {\n"
+                                "  id: root; property string outcome\n"
+                                "  ModelNicknameEditorSheet {\n"
+                                "    modelId: \"m\"; nickname: \"Old\"; visible: true\n"
+                                "    onSaved: root.outcome = \"saved\"\n"
+                                "    onCancelled: root.outcome = \"cancelled\"\n"
+                                "  }\n"
+                                "}");
+        QVERIFY(root);
+        QTRY_VERIFY(itemNamed(scene(), "nicknameField") && itemNamed(scene(), "nicknameField")->hasActiveFocus());
+        typeText(window.get(), "typed");
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        QTRY_COMPARE(root->property("outcome").toString(), QString("cancelled"));
+    }
+};
+OVRI_TEST(ProviderPagesTest);
+
+#include "tst_providerpages.moc"
