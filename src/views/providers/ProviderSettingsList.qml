@@ -17,6 +17,13 @@ ListView {
     signal removeClicked(string modelId)
 
     readonly property real cardWidth: width - leftMargin - rightMargin
+    // Until the user scrolls, the page shows its top, also while the cards above the list settle.
+    property bool scrolledByUser: false
+
+    function keepTop() {
+        if (!scrolledByUser)
+            positionViewAtBeginning()
+    }
 
     leftMargin: 32
     rightMargin: 32
@@ -25,10 +32,14 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     cacheBuffer: 600
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+    onMovementStarted: scrolledByUser = true
+    onModelChanged: keepTop()
+    onCountChanged: keepTop()
 
     header: Column {
         width: list.cardWidth
         spacing: 16
+        onHeightChanged: list.keepTop()
 
         Loader {
             width: parent.width
