@@ -57,7 +57,7 @@ const QList<CaptureScene> &all()
          QUrl("qrc:/scenes/ProviderEditorScene.qml"), 720,
          {{"new", {}}, {"fetching", {}}, {"failed", {}}, {"edit", {}}}, seedEditedConnection},
         {"brand-picker", "the brand dropdown of the editor with its list open",
-         QUrl("qrc:/scenes/BrandPickerScene.qml"), 440, {{"", {}}}},
+         QUrl("qrc:/scenes/BrandPickerScene.qml"), 440, {{"open", {}}}},
         {"nickname-sheet", "the sheet that edits a model's nickname",
          QUrl("qrc:/scenes/NicknameSheetScene.qml"), 520, {{"", {}}}},
     };

@@ -3,7 +3,11 @@ import Ovri
 
 // The brand dropdown with its list open, Anthropic chosen.
 Rectangle {
+    property string shot
+
     implicitHeight: 440
+    // The list opens once the window is shown.
+    onShotChanged: dropdown.clicked()
     color: Theme.colors.backgroundPrimary
 
     BrandPickerDropdown {
@@ -14,6 +18,5 @@ Rectangle {
         brands: ["anthropic", "cerebras", "cohere", "deepSeek", "fireworks", "google", "groq", "mistral", "nvidia",
                  "openAI", "openRouter", "perplexity", "together", "xAI"]
         selection: "anthropic"
-        Component.onCompleted: clicked()
     }
 }
