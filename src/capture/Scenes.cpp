@@ -1,7 +1,9 @@
 #include "Scenes.h"
 
+#include "DemoProfile.h"
 #include "ProviderScenes.h"
 #include "app/AppearanceSettings.h"
+#include "app/ChatViewModel.h"
 #include "providers/CustomProviderStore.h"
 
 namespace {
@@ -38,6 +40,16 @@ void seedEditedConnection()
     CustomProviderStore::shared().save(config, QString());
 }
 
+// The demo chats, with `open` choosing what the chat screen shows.
+QList<CaptureScene::Shot> demoChatShot(std::function<void(ChatViewModel &)> open)
+{
+    return {{"", [open] {
+                 ChatViewModel &chat = ChatViewModel::shared();
+                 DemoProfile::install(chat);
+                 open(chat);
+             }}};
+}
+
 } // namespace
 
 namespace CaptureScenes {
@@ -60,6 +72,36 @@ const QList<CaptureScene> &all()
          QUrl("qrc:/scenes/BrandPickerScene.qml"), 440, {{"open", {}}}},
         {"nickname-sheet", "the sheet that edits a model's nickname",
          QUrl("qrc:/scenes/NicknameSheetScene.qml"), 520, {{"", {}}}},
+        {"chat-empty", "a new chat: the greeting over the composer",
+         QUrl("qrc:/scenes/ChatWindowScene.qml"), 1100, demoChatShot([](ChatViewModel &chat) { chat.startNewChat(); })},
+        {"chat-long", "a chat of 500 messages of prose and code, scrolled to its end",
+         QUrl("qrc:/scenes/ChatWindowScene.qml"), 1100,
+         demoChatShot([](ChatViewModel &chat) { chat.selectConversation(DemoProfile::longChat()); })},
+        {"chat-streaming", "a reply half written, with the composer offering stop",
+         QUrl("qrc:/scenes/ChatWindowScene.qml"), 1100, demoChatShot([](ChatViewModel &chat) {
+             chat.selectConversation(DemoProfile::unfinishedChat());
+             chat.setIsGenerating(true);
+             chat.setActiveTypingMessageId(chat.messages().last().id);
+         })},
+        // The main window's dialogs, each open over a page.
+        {"dialog-delete-chat", "the delete-chat dialog naming a long chat title",
+         QUrl("qrc:/scenes/DeleteChatDialogScene.qml"), 760, {{"", {}}}},
+        {"dialog-rename-chat", "the rename-chat dialog with the current title",
+         QUrl("qrc:/scenes/RenameChatDialogScene.qml"), 760, {{"", {}}}},
+        {"dialog-delete-all-chats", "the delete-all-chats dialog",
+         QUrl("qrc:/scenes/DeleteAllChatsDialogScene.qml"), 760, {{"", {}}}},
+        {"dialog-new-project", "the new-project dialog, empty",
+         QUrl("qrc:/scenes/NewProjectDialogScene.qml"), 760, {{"", {}}}},
+        {"dialog-rename-project", "the rename-project dialog with the current name",
+         QUrl("qrc:/scenes/RenameProjectDialogScene.qml"), 760, {{"", {}}}},
+        {"dialog-delete-project", "the delete-project dialog",
+         QUrl("qrc:/scenes/DeleteProjectDialogScene.qml"), 760, {{"", {}}}},
+        {"dialog-run-confirmation", "the confirmation before generated code runs",
+         QUrl("qrc:/scenes/RunConfirmationDialogScene.qml"), 760, {{"", {}}}},
+        {"dialog-mcp-call-confirmation", "the confirmation before a service's tool is called, with its arguments",
+         QUrl("qrc:/scenes/MCPCallConfirmationDialogScene.qml"), 760, {{"", {}}}},
+        {"dialog-desktop-call-confirmation", "the confirmation before a shell command runs on the computer",
+         QUrl("qrc:/scenes/DesktopCallConfirmationDialogScene.qml"), 760, {{"", {}}}},
     };
     return scenes;
 }

@@ -18,7 +18,7 @@ private slots:
         engine.addImportPath("qrc:/qt/qml");
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Ovri\n"
-                          "Window { width: 600; height: 400; visible: true; PlainContentView { anchors.fill: parent } }",
+                          "Window { width: 600; height: 400; visible: true; RootView { anchors.fill: parent } }",
                           QUrl());
         std::unique_ptr<QObject> window(component.create());
         QVERIFY2(window, qPrintable(component.errorString()));

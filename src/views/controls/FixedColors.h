@@ -14,6 +14,7 @@ class FixedColors : public QObject {
     Q_PROPERTY(QColor white READ white CONSTANT)
     Q_PROPERTY(QColor black READ black CONSTANT)
     Q_PROPERTY(QColor cardShadow READ cardShadow CONSTANT)
+    Q_PROPERTY(QColor systemOrange READ systemOrange CONSTANT)
 
 public:
     using QObject::QObject;
@@ -26,4 +27,6 @@ public:
     static QColor black() { return QColor(Qt::black); }
     // The shadow of dialog cards and sheets: black at 30 %.
     static QColor cardShadow() { return QColor(0, 0, 0, 77); }
+    // The warning sign of the agent tools' confirmations.
+    static QColor systemOrange() { return QColor(0xFF, 0x95, 0x00); }
 };

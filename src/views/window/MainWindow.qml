@@ -23,7 +23,7 @@ Window {
         onPressed: root.startSystemMove()
     }
 
-    PlainContentView {
+    RootView {
         anchors.fill: parent
     }
 

@@ -1,0 +1,9 @@
+import QtQuick
+import Ovri
+
+DialogBackdrop {
+    DeleteAllChatsDialog {
+        visible: true
+
+    }
+}

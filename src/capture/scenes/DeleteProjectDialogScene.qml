@@ -1,0 +1,9 @@
+import QtQuick
+import Ovri
+
+DialogBackdrop {
+    DeleteProjectDialog {
+        visible: true
+        projectName: "Garden planner"
+    }
+}

@@ -1,0 +1,9 @@
+import QtQuick
+import Ovri
+
+DialogBackdrop {
+    NewProjectDialog {
+        visible: true
+
+    }
+}

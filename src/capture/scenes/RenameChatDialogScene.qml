@@ -1,0 +1,9 @@
+import QtQuick
+import Ovri
+
+DialogBackdrop {
+    RenameChatDialog {
+        visible: true
+        chatTitle: "Weekend trip to Lisbon"
+    }
+}

@@ -1,0 +1,9 @@
+import QtQuick
+import Ovri
+
+DialogBackdrop {
+    RenameProjectDialog {
+        visible: true
+        projectName: "Garden planner"
+    }
+}

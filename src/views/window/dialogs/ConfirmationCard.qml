@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Ovri
+
+// The card through which an agent tool asks before it acts: a warning header, the request, and the
+// answers at the bottom. No key answers it; a click on the backdrop answers as the deny button does.
+DialogCard {
+    id: card
+
+    property string title
+    default property alias content: body.data
+    // The answer buttons, left to right.
+    property alias buttons: buttonRow.data
+    // The designed width; the card grows only where its answer buttons need more room.
+    property real designedWidth: 440
+
+    // The backdrop was clicked.
+    signal dismissed()
+
+    width: Math.max(designedWidth, buttonRow.implicitWidth + leftPadding + rightPadding)
+    closePolicy: T.Popup.CloseOnReleaseOutside
+    onClosed: dismissed()
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 0
+        Accessible.role: Accessible.Dialog
+        Accessible.name: card.title
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 14
+            spacing: 10
+
+            SymbolIcon {
+                symbol: "exclamationmark.triangle.fill"
+                color: FixedColors.systemOrange
+                size: 16
+            }
+
+            OvriText {
+                objectName: "confirmationTitle"
+                Layout.fillWidth: true
+                text: card.title
+                wrapMode: Text.Wrap
+                elide: Text.ElideNone
+                font: AppFont.mono(18, Font.DemiBold)
+            }
+        }
+
+        ColumnLayout {
+            id: body
+            Layout.fillWidth: true
+            spacing: 0
+        }
+
+        RowLayout {
+            id: buttonRow
+            Layout.fillWidth: true
+            spacing: 10
+        }
+    }
+}

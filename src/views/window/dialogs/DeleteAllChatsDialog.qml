@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Ovri
+
+// Asks before every chat outside a project is deleted. Only the pointer answers it.
+ActionDialog {
+    objectName: "deleteAllChatsDialog"
+    title: "Delete all chats?"
+    confirmTitle: "Delete All"
+    confirmStyle: "destructive"
+    closePolicy: T.Popup.CloseOnReleaseOutside
+
+    OvriText {
+        Layout.fillWidth: true
+        text: "Chats not filed in a project will be deleted. This action cannot be undone."
+        wrapMode: Text.Wrap
+        elide: Text.ElideNone
+        font: AppFont.sans(14)
+        color: Theme.colors.textSecondary
+    }
+}

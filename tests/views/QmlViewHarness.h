@@ -1,0 +1,81 @@
+#pragma once
+
+#include "views/controls/ViewImageProviders.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <memory>
+
+// Shows QML of the Ovri module in a window of its own, offscreen, and finds its items by object name,
+// popups included (their items live in the window's overlay).
+class QmlViewHarness {
+public:
+    QmlViewHarness()
+    {
+        m_engine.addImportPath("qrc:/qt/qml");
+        addViewImageProviders(m_engine);
+    }
+
+    QQmlEngine &engine() { return m_engine; }
+    QQuickWindow *window() const { return m_window.get(); }
+
+    // Shows `qml`, an item filling the window, with `properties` set before it is completed; nullptr
+    // when it cannot be built.
+    QQuickItem *show(const QByteArray &qml, const QVariantMap &properties = {}, QSize size = {900, 700})
+    {
+        m_item.reset();
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(size);
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick\nimport Ovri\n" + qml, QUrl("qrc:/harness.qml"));
+        m_item.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
+        if (!m_item) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return nullptr;
+        }
+        m_item->setParentItem(m_window->contentItem());
+        m_item->setSize(size);
+        m_window->show();
+        m_window->requestActivate(); // keys go to the active window only
+        if (!QTest::qWaitForWindowExposed(m_window.get()) || !QTest::qWaitForWindowActive(m_window.get()))
+            return nullptr;
+        return m_item.get();
+    }
+
+    // The first item named `name` under the window's content, the overlay of popups included.
+    QQuickItem *item(const QString &name) const { return find(m_window->contentItem(), name); }
+
+    QPoint centreOf(const QString &name) const
+    {
+        const QQuickItem *found = item(name);
+        return found ? found->mapToScene({found->width() / 2, found->height() / 2}).toPoint() : QPoint();
+    }
+
+    // Types `text` into the item that has the keyboard focus, key by key.
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(m_window.get(), c.toLatin1());
+    }
+
+    void click(const QString &name) { QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(name)); }
+
+private:
+    static QQuickItem *find(QQuickItem *root, const QString &name)
+    {
+        for (QQuickItem *child : root->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem *found = find(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QQuickItem> m_item;
+};

@@ -1,0 +1,131 @@
+#include "QmlViewHarness.h"
+#include "app/ChatStoreFixture.h"
+#include "app/MessageListModel.h"
+#include "support/TestMain.h"
+#include "views/chat/screen/TranscriptRowModel.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+ChatMessage line(int n)
+{
+    ChatMessage m;
+    m.isUser = n % 2 == 0;
+    m.content = QStringLiteral("Message %1 ").arg(n).repeated(1 + n % 7);
+    return m;
+}
+
+// A transcript of rows as tall as their text, counting the rows it builds.
+const QByteArray transcriptHarness = R"(
+TranscriptView {
+    id: view
+    property int built: 0
+    required property var rows
+    model: rows
+    delegate: Rectangle {
+        required property string content
+        required property int topSpacing
+        width: ListView.view.width
+        height: 30 + content.length / 2 + topSpacing
+        color: "gray"
+        Component.onCompleted: view.built++
+    }
+}
+)";
+} // namespace
+
+// The chat screen offscreen: the empty state, and the transcript that builds only what is in view and
+// follows the newest text until the user scrolls up.
+class ChatScreenTest : public QObject {
+    Q_OBJECT
+    QmlViewHarness view;
+
+    void wheel(QQuickItem *item, int deltaY)
+    {
+        const QPointF at = item->mapToScene({item->width() / 2, item->height() / 2});
+        QWheelEvent event(at, view.window()->mapToGlobal(at), {}, {0, deltaY}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(view.window(), &event);
+    }
+
+private slots:
+    void anEmptyChatShowsTheGreetingAndAMessageTheTranscript()
+    {
+        ChatStoreFixture f;
+        QVERIFY(view.show("ChatScreen { required property var model; chat: model }",
+                          {{"model", QVariant::fromValue(&f.vm())}}));
+        QVERIFY(view.item("emptyStateGreeting"));
+        QCOMPARE(view.item("emptyStateGreeting")->property("text").toString(), "What can I help with?");
+        QVERIFY(!view.item("transcript"));
+        send(f.vm(), "hello");
+        QTRY_VERIFY(view.item("transcript"));
+        QVERIFY(!view.item("emptyStateGreeting"));
+        QCOMPARE(view.item("disclaimer")->property("text").toString(), "Ovri can make mistakes. Check important info.");
+        f.vm().startNewChat();
+        QTRY_VERIFY(view.item("emptyStateGreeting"));
+    }
+
+    void aLongChatOpensAtItsEndBuildingOnlyWhatIsInView()
+    {
+        MessageListModel messages;
+        QList<ChatMessage> chat;
+        for (int n = 0; n < 500; ++n)
+            chat << line(n);
+        messages.setRows(chat);
+        TranscriptRowModel rows;
+        rows.setSourceModel(&messages);
+        QQuickItem *transcript = view.show(transcriptHarness, {{"rows", QVariant::fromValue(&rows)}});
+        QVERIFY(transcript);
+        QTRY_VERIFY(transcript->property("atYEnd").toBool());
+        const int built = transcript->property("built").toInt();
+        QVERIFY2(built < 80, qPrintable(QString::number(built)));
+        QVERIFY(transcript->property("following").toBool());
+    }
+
+    void followsTheStreamUntilTheUserScrollsUp()
+    {
+        MessageListModel messages;
+        QList<ChatMessage> chat;
+        for (int n = 0; n < 60; ++n)
+            chat << line(n);
+        messages.setRows(chat);
+        TranscriptRowModel rows;
+        rows.setSourceModel(&messages);
+        QQuickItem *transcript = view.show(transcriptHarness, {{"rows", QVariant::fromValue(&rows)}});
+        QVERIFY(transcript);
+        QTRY_VERIFY(transcript->property("atYEnd").toBool());
+
+        // A reply streams in: the view keeps its end in view.
+        ChatMessage reply{.content = "Once"};
+        messages.insertRowAt(messages.rowCount(), reply);
+        for (int step = 0; step < 20; ++step) {
+            messages.editRowInPlace(messages.rowCount() - 1, [](ChatMessage &m) { m.content += " upon a time,"; });
+            QTRY_VERIFY(transcript->property("atYEnd").toBool());
+        }
+
+        // The user scrolls up: the view stays where the user left it while the reply grows.
+        wheel(transcript, 600);
+        QTRY_VERIFY(!transcript->property("following").toBool());
+        QTRY_VERIFY(!transcript->property("moving").toBool());
+        const qreal readingAt = transcript->property("contentY").toReal();
+        QSignalSpy frames(view.window(), &QQuickWindow::frameSwapped);
+        for (int step = 0; step < 5; ++step) {
+            messages.editRowInPlace(messages.rowCount() - 1, [](ChatMessage &m) { m.content += " there was more text"; });
+            const int drawn = frames.count();
+            view.window()->update();
+            QTRY_VERIFY(frames.count() > drawn); // a frame passes without a jump back to the end
+        }
+        QCOMPARE(transcript->property("contentY").toReal(), readingAt);
+
+        // Back at the end, however it got there, it follows again.
+        QMetaObject::invokeMethod(transcript, "positionViewAtEnd");
+        QTRY_VERIFY(transcript->property("following").toBool());
+        messages.editRowInPlace(messages.rowCount() - 1, [](ChatMessage &m) { m.content += QString(400, 'x'); });
+        QTRY_VERIFY(transcript->property("atYEnd").toBool());
+    }
+};
+OVRI_TEST(ChatScreenTest);
+
+#include "tst_chatscreen.moc"

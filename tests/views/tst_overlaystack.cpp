@@ -1,0 +1,97 @@
+#include "QmlViewHarness.h"
+#include "agent/ConfirmationGates.h"
+#include "app/AlwaysAllowStore.h"
+#include "app/ChatStoreFixture.h"
+#include "support/TestMain.h"
+#include "views/window/RootViewModel.h"
+
+#include <QCoroTask>
+#include <QTest>
+
+// The overlays of the main window offscreen, on a root view model of a private chat store: they appear
+// and go with the state, stack as designed, and send their answers where they belong.
+class OverlayStackTest : public QObject {
+    Q_OBJECT
+    QmlViewHarness view;
+
+    bool showStack(RootViewModel &root)
+    {
+        return view.show("OverlayStack { required property var model; rootModel: model }",
+                         {{"model", QVariant::fromValue(&root)}});
+    }
+
+private slots:
+    void dialogsCarryOutTheAnswerAndGo()
+    {
+        ChatStoreFixture f;
+        send(f.vm(), "Trip plans");
+        const QUuid chat = *f.vm().currentConversationId();
+        RootViewModel root(f.vm());
+        QVERIFY(showStack(root));
+
+        root.requestConversationRename(chat);
+        QTRY_VERIFY(view.item("nameField"));
+        QTRY_VERIFY(view.item("nameField")->hasActiveFocus());
+        view.type(" again");
+        QTest::keyClick(view.window(), Qt::Key_Return);
+        QTRY_VERIFY(!view.item("nameField"));
+        QCOMPARE(find(f.vm().conversations(), chat)->title, "Trip plans again");
+        QVERIFY(root.presentOverlays().isEmpty());
+
+        root.requestConversationDeletion(chat);
+        QTRY_VERIFY(view.item("confirmButton"));
+        view.click("cancelButton"); // closing without confirming
+        QTRY_VERIFY(root.presentOverlays().isEmpty());
+        QVERIFY(find(f.vm().conversations(), chat));
+        root.requestConversationDeletion(chat);
+        QTRY_VERIFY(view.item("confirmButton"));
+        view.click("confirmButton");
+        QTRY_VERIFY(root.presentOverlays().isEmpty());
+        QVERIFY(!find(f.vm().conversations(), chat));
+        QTRY_VERIFY(!view.item("confirmButton"));
+    }
+
+    // A confirmation that arrives over an open dialog is in front and takes the clicks; the dialog
+    // keeps what was typed. Answering one request leaves the next one waiting for its own answer.
+    void aConfirmationTakesTheClicksOverAnOpenDialog()
+    {
+        AlwaysAllowStore::shared().setEnabled(false);
+        const auto restore = qScopeGuard([] { AlwaysAllowStore::shared().setEnabled(true); });
+        ChatStoreFixture f;
+        RootViewModel root(f.vm());
+        QVERIFY(showStack(root));
+        root.setShowingNewProjectDialog(true);
+        QTRY_VERIFY(view.item("nameField"));
+        QTRY_VERIFY(view.item("nameField")->hasActiveFocus());
+        view.type("Garden");
+
+        QList<bool> answers;
+        // Each from a chat of its own: allowing covers the rest of the chat that asked.
+        auto ask = [&] {
+            QCoro::connect(f.vm().confirmationGates().confirmRunIfNeeded("main.py", QUuid::createUuid()), &root,
+                           [&](bool allowed) { answers << allowed; });
+        };
+        ask();
+        QTRY_VERIFY(view.item("allowButton"));
+        QTest::keyClick(view.window(), Qt::Key_Return); // no key answers it
+        QVERIFY(answers.isEmpty());
+        view.click("allowButton");
+        QTRY_COMPARE(answers, QList<bool>{true});
+        QTRY_VERIFY(!view.item("allowButton"));
+        ask();
+        QTRY_VERIFY(view.item("allowButton"));
+        QCOMPARE(answers, QList<bool>{true});
+        QTest::mouseClick(view.window(), Qt::LeftButton, {}, {8, 8}); // the backdrop answers as deny
+        QTRY_COMPARE(answers, (QList<bool>{true, false}));
+        QTRY_VERIFY(!view.item("allowButton"));
+
+        // The dialog behind is untouched and still takes its answer.
+        QCOMPARE(view.item("nameField")->property("text").toString(), "Garden");
+        view.click("confirmButton");
+        QTRY_COMPARE(root.page(), "project");
+        QCOMPARE(f.vm().projects().last().name, "Garden");
+    }
+};
+OVRI_TEST(OverlayStackTest);
+
+#include "tst_overlaystack.moc"
