@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 // One file of a chat's code workspace, as the latest write or edit block left it.
@@ -13,5 +14,6 @@ struct WorkspaceFile {
     bool operator==(const WorkspaceFile &) const = default;
 
     // 0 for empty content; otherwise the pieces between line feeds (a trailing line feed adds a line).
-    int lineCount() const { return content.isEmpty() ? 0 : int(content.count(u'\n')) + 1; }
+    int lineCount() const { return lineCount(content); }
+    static int lineCount(QStringView text) { return text.isEmpty() ? 0 : int(text.count(u'\n')) + 1; }
 };

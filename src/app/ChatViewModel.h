@@ -336,6 +336,9 @@ public:
     // The composer's send action: starts the generation task that runs sendMessage(). While a reply is
     // generating it changes nothing (the composer offers stop then).
     Q_INVOKABLE void startSend();
+    // Runs the last user message again: the replies and tool results after it are removed and its agent
+    // loop starts anew, after a running send has stopped. The composer's draft stays where it is.
+    Q_INVOKABLE void regenerate();
     // Sends the composer's text and attachments in the open chat and runs the agent loop for it; never
     // throws: every failure ends as a message in the chat.
     QCoro::Task<void> sendMessage();
@@ -498,6 +501,12 @@ private:
 
     // Send steps (ChatViewModelSend.cpp, ChatViewModelTurn.cpp, ChatViewModelProviderTurns.cpp).
     QCoro::Task<void> runGenerationTask();
+    // The model, provider and key a send starts with; nothing, after an error line in the chat, when one
+    // is missing.
+    std::optional<ChatSend> prepareSend();
+    // The agent loop of a send whose user message is in the open chat: model turns and tool blocks.
+    QCoro::Task<void> runAgentLoop(ChatSend &send);
+    QCoro::Task<void> regenerateLastPrompt();
     void finishSend(ChatSend &send);
     QCoro::Task<AgentStepOutcome> streamOneAgentStep(ChatSend &send);
     QCoro::Task<void> streamTurn(ChatSend &send, const QUuid &replyId, TypewriterStreamController &typewriter,

@@ -1,6 +1,48 @@
 #include "app/MessageListModel.h"
 
+#include "app/AppearanceSettings.h"
+#include "app/MessageStatsCaption.h"
 #include "app/ViewValues.h"
+#include "local/LocalAIManager.h"
+
+namespace {
+
+QString cellKind(const ChatMessage &message)
+{
+    if (message.toolResult())
+        return QStringLiteral("toolResults");
+    if (message.isUser)
+        return QStringLiteral("user");
+    if (message.isError)
+        return QStringLiteral("error");
+    return message.generatedImage() ? QStringLiteral("image") : QStringLiteral("text");
+}
+
+QVariant statsCaption(const ChatMessage &message)
+{
+    std::optional<LocalBackend> backend;
+    if (message.modelId) {
+        if (const auto record = LocalAIManager::shared().record(*message.modelId))
+            backend = record->backend;
+    }
+    return ViewValues::of(MessageStatsCaption::text(message, backend, AppearanceSettings::shared().showTokenSpeed()));
+}
+
+} // namespace
+
+MessageListModel::MessageListModel(QObject *parent)
+    : KeyedListModel(parent)
+{
+    connect(&AppearanceSettings::shared(), &AppearanceSettings::showTokenSpeedChanged, this,
+            &MessageListModel::refreshStatsCaptions);
+    connect(&LocalAIManager::shared(), &LocalAIManager::modelsChanged, this, &MessageListModel::refreshStatsCaptions);
+}
+
+void MessageListModel::refreshStatsCaptions()
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {StatsCaptionRole});
+}
 
 QHash<int, QByteArray> MessageListModel::roleNames() const
 {
@@ -21,6 +63,8 @@ QHash<int, QByteArray> MessageListModel::roleNames() const
         {ColdLoadDurationSecondsRole, "coldLoadDurationSeconds"},
         {LocalMemoryBytesRole, "localMemoryBytes"},
         {IsGeneratedImageRole, "isGeneratedImage"},
+        {KindRole, "kind"},
+        {StatsCaptionRole, "statsCaption"},
     };
 }
 
@@ -44,6 +88,8 @@ QVariant MessageListModel::roleValue(const ChatMessage &message, int role) const
     case ColdLoadDurationSecondsRole: return of(message.coldLoadDurationSeconds);
     case LocalMemoryBytesRole: return of(message.localMemoryBytes);
     case IsGeneratedImageRole: return message.generatedImage();
+    case KindRole: return cellKind(message);
+    case StatsCaptionRole: return statsCaption(message);
     }
     return QVariant();
 }

@@ -23,11 +23,16 @@ public:
         ColdLoadDurationSecondsRole,
         LocalMemoryBytesRole,
         IsGeneratedImageRole,
+        KindRole,         // the cell a message gets: "toolResults", "user", "error", "image" or "text"
+        StatsCaptionRole, // a reply's statistics caption, or null
     };
 
-    using KeyedListModel::KeyedListModel;
+    explicit MessageListModel(QObject *parent = nullptr);
     QHash<int, QByteArray> roleNames() const override;
 
 protected:
     QVariant roleValue(const ChatMessage &message, int role) const override;
+
+private:
+    void refreshStatsCaptions();
 };

@@ -70,6 +70,25 @@ const QHash<QString, QString> &table()
         {"checkmark.circle.fill", "circle-check"},
         {"exclamationmark.triangle.fill", "triangle-alert"},
         {"chevron.right", "chevron-right"},
+        // Replies: tool chips, file cards, tool results, reasoning and the actions under a reply.
+        {"play.fill", "play-filled"},
+        {"bolt.horizontal.circle", "plug-zap"},
+        {"magnifyingglass", "search"},
+        {"list.bullet", "list"},
+        {"terminal", "terminal"},
+        {"exclamationmark.triangle", "triangle-alert"},
+        {"hand.thumbsup", "thumbs-up"},
+        {"hand.thumbsup.fill", "thumbs-up-filled"},
+        {"hand.thumbsdown", "thumbs-down"},
+        {"hand.thumbsdown.fill", "thumbs-down-filled"},
+        {"globe", "globe"},
+        {"paintbrush", "paintbrush"},
+        {"chevron.left.forwardslash.chevron.right", "code"},
+        {"curlybraces", "braces"},
+        {"doc.text", "file-text"},
+        {"doc", "file"},
+        {"photo", "image"},
+        {"tablecells", "table"},
     };
     return icons;
 }

@@ -102,6 +102,9 @@ const QList<CaptureScene> &all()
          QUrl("qrc:/scenes/MCPCallConfirmationDialogScene.qml"), 760, {{"", {}}}},
         {"dialog-desktop-call-confirmation", "the confirmation before a shell command runs on the computer",
          QUrl("qrc:/scenes/DesktopCallConfirmationDialogScene.qml"), 760, {{"", {}}}},
+        {"reply-kinds", "every kind of message cell: bubbles, replies with reasoning, chips, file cards, tool "
+                        "results, an error, an image, captions, context badges and provider badges",
+         QUrl("qrc:/scenes/ReplyKindsScene.qml"), 820, {{"", {}}}},
     };
     return scenes;
 }

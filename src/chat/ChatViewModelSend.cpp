@@ -81,40 +81,12 @@ QCoro::Task<void> ChatViewModel::sendMessage()
     const QString prompt = m_inputText.trimmed();
     if ((prompt.isEmpty() && pendingAttachments().isEmpty()) || m_isGenerating)
         co_return;
-
-    const QList<APIModel> models = chatModels();
-    const auto model = std::find_if(models.begin(), models.end(),
-                                    [this](const APIModel &m) { return m.id == m_selectedModel; });
-    if (m_selectedModel.isEmpty() || model == models.end()) {
-        appendSystemError(noModelText);
+    std::optional<ChatSend> send = prepareSend();
+    if (!send)
         co_return;
-    }
-
-    ChatSend send{.modelId = m_selectedModel,
-                  .modelName = model->name,
-                  .cancellation = m_generationTask.value_or(CancellationToken())};
-    if (auto config = m_modelSources.customProviders.config(m_selectedModel)) {
-        const auto key = APIKeyStore::loadAPIKey(customProviderKeyAccount(config->id), m_defaults);
-        if (!key || key->isEmpty()) {
-            appendSystemError(noCustomKeyText(*config));
-            co_return;
-        }
-        send.customConfig = std::move(config);
-        send.apiKey = *key;
-    } else if (auto record = LocalAIManager::shared().record(m_selectedModel)) {
-        send.localRecord = std::move(record);
-        send.apiKey = localRunnerKey;
-    } else {
-        const auto key = APIKeyStore::loadAPIKey(tavoKeyAccount, m_defaults);
-        if (!key || key->isEmpty()) {
-            appendSystemError(noTavoKeyText); // no haptic feedback on this platform
-            co_return;
-        }
-        send.apiKey = *key;
-    }
 
     appendMessage(ChatMessage{.content = prompt, .isUser = true, .isError = false, .attachments = pendingAttachments()});
-    StatisticsTracker::shared().recordUserPrompt(send.modelId);
+    StatisticsTracker::shared().recordUserPrompt(send->modelId);
     setInputText(QString());
     setPendingAttachments({});
     setComposerNotice(std::nullopt);
@@ -125,6 +97,46 @@ QCoro::Task<void> ChatViewModel::sendMessage()
         setPendingPreviewErrors({});
     }
     saveMessages();
+    co_await runAgentLoop(*send);
+}
+
+std::optional<ChatSend> ChatViewModel::prepareSend()
+{
+    const QList<APIModel> models = chatModels();
+    const auto model = std::find_if(models.begin(), models.end(),
+                                    [this](const APIModel &m) { return m.id == m_selectedModel; });
+    if (m_selectedModel.isEmpty() || model == models.end()) {
+        appendSystemError(noModelText);
+        return std::nullopt;
+    }
+
+    ChatSend send{.modelId = m_selectedModel,
+                  .modelName = model->name,
+                  .cancellation = m_generationTask.value_or(CancellationToken())};
+    if (auto config = m_modelSources.customProviders.config(m_selectedModel)) {
+        const auto key = APIKeyStore::loadAPIKey(customProviderKeyAccount(config->id), m_defaults);
+        if (!key || key->isEmpty()) {
+            appendSystemError(noCustomKeyText(*config));
+            return std::nullopt;
+        }
+        send.customConfig = std::move(config);
+        send.apiKey = *key;
+    } else if (auto record = LocalAIManager::shared().record(m_selectedModel)) {
+        send.localRecord = std::move(record);
+        send.apiKey = localRunnerKey;
+    } else {
+        const auto key = APIKeyStore::loadAPIKey(tavoKeyAccount, m_defaults);
+        if (!key || key->isEmpty()) {
+            appendSystemError(noTavoKeyText); // no haptic feedback on this platform
+            return std::nullopt;
+        }
+        send.apiKey = *key;
+    }
+    return send;
+}
+
+QCoro::Task<void> ChatViewModel::runAgentLoop(ChatSend &send)
+{
     send.conversationId = m_currentConversationId;
     setIsGenerating(true);
     StatisticsTracker::shared().setCurrentGeneratingModel(send.modelId);

@@ -528,6 +528,69 @@ private slots:
         QVERIFY(a[1].generationEndTime);
         QCOMPARE(a[1].isError, false);
     }
+
+    // Regenerate answers the last user message again: the replies and tool results after it go, its agent
+    // loop runs anew against the service, and the composer's draft stays unsent.
+    void regenerateRerunsTheLastPrompt()
+    {
+        SendFixture f;
+        f.scriptTools({toolRun(), std::nullopt});
+        f.scriptReplies({ScriptedResponse::eventStream(SendFixture::events({"```ovri:list\n```"}) + "data: [DONE]\n\n"),
+                         ScriptedResponse::eventStream(SendFixture::events({"Listed."}) + "data: [DONE]\n\n")});
+        f.send("first");
+        f.scriptReply({"Earlier answer"});
+        f.send("list the files");
+        QCOMPARE(kinds(f.chat->messages()), (QStringList{"user", "reply", "tools", "reply", "user", "reply"}));
+
+        f.scriptTools({toolRun(), std::nullopt});
+        f.scriptReplies({ScriptedResponse::eventStream(SendFixture::events({"```ovri:list\n```"}) + "data: [DONE]\n\n"),
+                         ScriptedResponse::eventStream(SendFixture::events({"Fresh answer"}) + "data: [DONE]\n\n")});
+        f.chat->setInputText("a draft");
+        const int requestsBefore = int(f.completionRequests().size());
+        f.chat->regenerate();
+        QTRY_COMPARE_WITH_TIMEOUT(f.chat->messages().last().content, QStringLiteral("Fresh answer"), 20000);
+        QTRY_VERIFY(!f.chat->isGenerating());
+
+        const QList<ChatMessage> messages = f.chat->messages();
+        QCOMPARE(kinds(messages), (QStringList{"user", "reply", "tools", "reply", "user", "reply", "tools", "reply"}));
+        QCOMPARE(messages[4].content, "list the files");
+        QCOMPARE(f.chat->inputText(), "a draft");
+        const QList<RecordedRequest> requests = f.completionRequests();
+        QCOMPARE(requests.size(), requestsBefore + 2);
+        const auto turns = SendFixture::turns(requests.at(requestsBefore));
+        QCOMPARE(turns.last(), (QPair<QString, QString>("user", "list the files")));
+        QVERIFY(std::none_of(turns.begin(), turns.end(), [](const auto &turn) { return turn.second == "Earlier answer"; }));
+    }
+
+    // Regenerate during a send stops that send first; its partial reply goes with the rest.
+    void regenerateStopsARunningSendFirst()
+    {
+        SendFixture f;
+        f.scriptReplies({endlessReply({"Half an ", "answer"})});
+        f.chat->setInputText("question");
+        f.chat->startSend();
+        QTRY_COMPARE(f.chat->messages().last().content, "Half an answer");
+
+        f.scriptReply({"Whole answer"});
+        f.chat->regenerate();
+        QTRY_COMPARE_WITH_TIMEOUT(f.chat->messages().last().content, QStringLiteral("Whole answer"), 20000);
+        QTRY_VERIFY(!f.chat->isGenerating());
+        QCOMPARE(kinds(f.chat->messages()), (QStringList{"user", "reply"}));
+        QCOMPARE(f.completionRequests().size(), 2);
+        QVERIFY(!f.chat->generationTask());
+    }
+
+    // With no user message there is nothing to answer again: nothing is sent.
+    void regenerateWithoutAPromptDoesNothing()
+    {
+        SendFixture f;
+        f.chat->setInputText("draft");
+        f.chat->regenerate();
+        QVERIFY(!f.chat->isGenerating());
+        QVERIFY(f.chat->messages().isEmpty());
+        QVERIFY(f.completionRequests().isEmpty());
+        QCOMPARE(f.chat->inputText(), "draft");
+    }
 };
 
 OVRI_TEST(SendTest);

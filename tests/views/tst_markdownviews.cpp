@@ -1,3 +1,4 @@
+#include "QuickItems.h"
 #include "app/AppearanceSettings.h"
 #include "platform/UserDefaults.h"
 #include "support/TestEnvironment.h"
@@ -32,23 +33,6 @@ public:
 public slots:
     void open(const QUrl &url) { urls << url; }
 };
-
-QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            found << child;
-        found << itemsNamed(child, name);
-    }
-    return found;
-}
-
-QQuickItem *itemNamed(QQuickItem *root, const QString &name)
-{
-    const auto items = itemsNamed(root, name);
-    return items.isEmpty() ? nullptr : items.first();
-}
 
 } // namespace
 

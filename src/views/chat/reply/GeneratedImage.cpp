@@ -1,0 +1,90 @@
+#include "views/chat/reply/GeneratedImage.h"
+
+#include "app/AttachmentStore.h"
+#include "core/MessageAttachment.h"
+#include "platform/AtomicFile.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QtConcurrent>
+
+namespace {
+
+std::optional<MessageAttachment> firstAttachment(const QVariant &attachments)
+{
+    const auto list = attachments.value<QList<MessageAttachment>>();
+    return list.isEmpty() ? std::nullopt : std::optional(list.first());
+}
+
+// Nothing when the PNG is in place; otherwise the reason, for the user.
+std::optional<QString> writePng(const AttachmentStore &store, const MessageAttachment &attachment,
+                                const QString &destinationPath)
+{
+    const QImage image = store.loadImage(attachment);
+    if (image.isNull())
+        return QStringLiteral("The image could not be read.");
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return QStringLiteral("The image could not be converted to PNG.");
+    return AtomicFile::write(destinationPath, png, AtomicFile::Access::usual);
+}
+
+} // namespace
+
+void GeneratedImage::setAttachments(const QVariant &attachments)
+{
+    if (m_attachments == attachments)
+        return;
+    m_attachments = attachments;
+    emit attachmentsChanged();
+}
+
+QUrl GeneratedImage::source() const
+{
+    const auto attachment = firstAttachment(m_attachments);
+    if (!attachment || attachment->kind != AttachmentKind::image)
+        return {};
+    const auto path = AttachmentStore::shared().storedFilePath(*attachment);
+    return path ? QUrl::fromLocalFile(*path) : QUrl();
+}
+
+QString GeneratedImage::fileName() const
+{
+    const auto attachment = firstAttachment(m_attachments);
+    return attachment ? attachment->fileName : QString();
+}
+
+void GeneratedImage::saveAs(const QUrl &destination)
+{
+    if (isSaving())
+        return;
+    setSaveError(QString());
+    const auto attachment = firstAttachment(m_attachments);
+    if (!attachment || !destination.isLocalFile()) {
+        setSaveError(QStringLiteral("Could not save the image: it is no longer available."));
+        return;
+    }
+    connect(&m_saving, &QFutureWatcherBase::finished, this, &GeneratedImage::finishSave, Qt::UniqueConnection);
+    m_saving.setFuture(QtConcurrent::run(writePng, AttachmentStore::shared(), *attachment, destination.toLocalFile()));
+    emit isSavingChanged();
+}
+
+void GeneratedImage::finishSave()
+{
+    const std::optional<QString> failure = m_saving.result();
+    emit isSavingChanged();
+    if (failure)
+        setSaveError(QStringLiteral("Could not save the image: ") + *failure);
+    else
+        emit saved();
+}
+
+void GeneratedImage::setSaveError(const QString &error)
+{
+    if (m_saveError == error)
+        return;
+    m_saveError = error;
+    emit saveErrorChanged();
+}

@@ -1,0 +1,108 @@
+import QtQuick
+import Ovri
+
+// One message of the transcript, drawn as the kind of cell it needs: a tool-results card, the user's
+// bubble, an error box, a generated picture or a text reply. The kind and the statistics caption come
+// from the message list; the chat screen says whether the message streams, shows a header or a footer.
+Item {
+    id: cell
+
+    required property string kind
+    required property string content
+    required property var modelId
+    required property var modelName
+    required property var attachments
+    required property var statsCaption
+    property bool isActivelyTyping: false
+    property bool showHeader: true
+    property bool showFooter: true
+    property string loadingStatusText
+
+    signal regenerateRequested()
+    signal openWorkspaceFileRequested(string path)
+
+    readonly property string modelIdText: modelId ? modelId : ""
+    readonly property string modelNameText: modelName ? modelName : ""
+    // Only the reply being typed shows the line of a model that is loading.
+    readonly property string liveLoadingText: isActivelyTyping ? loadingStatusText : ""
+
+    objectName: "messageCell"
+    implicitHeight: body.item ? body.item.implicitHeight : 0
+
+    Loader {
+        id: body
+        width: cell.width
+        sourceComponent: {
+            switch (cell.kind) {
+            case "toolResults": return toolResults
+            case "user": return userMessage
+            case "error": return errorMessage
+            case "image": return imageReply
+            default: return textReply
+            }
+        }
+    }
+
+    Component {
+        id: toolResults
+        Item {
+            implicitHeight: card.implicitHeight
+            ToolResultsCard {
+                id: card
+                width: Math.min(implicitWidth, cell.width)
+                content: cell.content
+            }
+        }
+    }
+
+    Component {
+        id: userMessage
+        UserMessageBubble {
+            content: cell.content
+        }
+    }
+
+    Component {
+        id: errorMessage
+        ErrorMessageBox {
+            content: cell.content
+        }
+    }
+
+    Component {
+        id: imageReply
+        Column {
+            objectName: "imageReply"
+            spacing: 6
+            Loader {
+                active: cell.showHeader && cell.modelIdText.length > 0
+                visible: active
+                sourceComponent: ModelAttributionHeader {
+                    modelId: cell.modelIdText
+                    modelName: cell.modelNameText
+                }
+            }
+            GeneratedImageBubble {
+                width: cell.width
+                content: cell.content
+                attachments: cell.attachments
+            }
+        }
+    }
+
+    Component {
+        id: textReply
+        TextReply {
+            content: cell.content
+            modelId: cell.modelIdText
+            modelName: cell.modelNameText
+            isActivelyTyping: cell.isActivelyTyping
+            showHeader: cell.showHeader
+            showFooter: cell.showFooter
+            loadingStatusText: cell.liveLoadingText
+            statsCaption: cell.statsCaption ? cell.statsCaption : ""
+            onRegenerateRequested: cell.regenerateRequested()
+            onOpenWorkspaceFileRequested: path => cell.openWorkspaceFileRequested(path)
+        }
+    }
+}

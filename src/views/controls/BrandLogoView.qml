@@ -1,0 +1,93 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Ovri
+
+// A model maker's or service's logo in a square: the user's own picture (cut to a circle), the maker's
+// mark for its own service, the brand's artwork for the chosen scheme, or its symbol in its colour.
+Item {
+    id: logo
+
+    required property string brand
+    property real size: 14
+    property bool darkArtwork: false
+    property url customImage: ""
+
+    readonly property string artwork: BrandLogos.logoSource(brand, darkArtwork)
+
+    objectName: "brandLogo"
+    implicitWidth: size
+    implicitHeight: size
+    Accessible.role: Accessible.Graphic
+    Accessible.name: brand
+
+    Loader {
+        anchors.centerIn: parent
+        sourceComponent: logo.customImage.toString() !== "" ? customPicture
+                       : BrandLogos.isMakersOwn(logo.brand) ? makersMark
+                       : logo.artwork !== "" ? brandArtwork : fallbackSymbol
+    }
+
+    Component {
+        id: customPicture
+        Item {
+            objectName: "customLogo"
+            width: logo.size
+            height: logo.size
+            Image {
+                id: picture
+                anchors.fill: parent
+                source: logo.customImage
+                sourceSize: Qt.size(logo.size * 2, logo.size * 2)
+                fillMode: Image.PreserveAspectCrop
+                smooth: true
+                visible: false
+            }
+            Rectangle {
+                id: circle
+                anchors.fill: parent
+                radius: width / 2
+                visible: false
+            }
+            OpacityMask {
+                anchors.fill: parent
+                source: picture
+                maskSource: circle
+            }
+        }
+    }
+
+    Component {
+        id: makersMark
+        Image {
+            objectName: "makersMark"
+            width: logo.size
+            height: logo.size
+            source: BrandLogos.markSource()
+            sourceSize: Qt.size(logo.size * 2, logo.size * 2)
+            smooth: true
+        }
+    }
+
+    Component {
+        id: brandArtwork
+        Image {
+            objectName: "brandArtwork"
+            width: logo.size * 0.84
+            height: logo.size * 0.84
+            source: logo.artwork
+            sourceSize: Qt.size(logo.size * 2, logo.size * 2)
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+        }
+    }
+
+    Component {
+        id: fallbackSymbol
+        SymbolIcon {
+            objectName: "fallbackSymbol"
+            symbol: BrandLogos.fallbackIcon(logo.brand)
+            size: logo.size * 0.55
+            color: BrandLogos.accentColor(logo.brand)
+        }
+    }
+}

@@ -1,0 +1,34 @@
+import QtQuick
+import Ovri
+
+// A brand's logo on a round badge tinted with its colour; always the dark artwork.
+Item {
+    id: badge
+
+    required property string brand
+    property real size: 40
+    property url customImage: ""
+
+    readonly property bool hasCustomImage: customImage.toString() !== ""
+
+    objectName: "providerBadge"
+    implicitWidth: size
+    implicitHeight: size
+
+    readonly property color accent: BrandLogos.accentColor(brand)
+
+    Capsule {
+        anchors.fill: parent
+        color: Qt.rgba(badge.accent.r, badge.accent.g, badge.accent.b, 0.16)
+        border.width: 1
+        border.color: Theme.colors.borderSubtle
+    }
+
+    BrandLogoView {
+        anchors.centerIn: parent
+        brand: badge.brand
+        size: badge.hasCustomImage ? badge.size : badge.size * 0.6
+        darkArtwork: true
+        customImage: badge.customImage
+    }
+}

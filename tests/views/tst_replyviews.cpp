@@ -1,0 +1,296 @@
+#include "QuickItems.h"
+#include "app/AppearanceSettings.h"
+#include "app/AttachmentStore.h"
+#include "platform/UserDefaults.h"
+#include "support/TestEnvironment.h"
+#include "support/TestMain.h"
+#include "views/chat/reply/GeneratedImage.h"
+#include "views/controls/ViewImageProviders.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QByteArray fence = "```";
+
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+} // namespace
+
+class ReplyViewsTest : public QObject {
+    Q_OBJECT
+    TestEnvironment env;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+
+    // Shows `qml` (a view of the Ovri module with its properties) 600 wide and returns it once drawn.
+    QQuickItem *show(const QByteArray &qml)
+    {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(640, 900);
+        QQmlComponent component(engine.get());
+        component.setData("import QtQuick\nimport Ovri\n" + qml, QUrl("qrc:/probe.qml"));
+        auto *item = qobject_cast<QQuickItem *>(component.create());
+        if (!item) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return nullptr;
+        }
+        item->setParentItem(window->contentItem());
+        item->setWidth(600);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return nullptr;
+        return item;
+    }
+
+    // A MessageCell of `kind` with the other roles given as QML property lines.
+    QQuickItem *showCell(const QByteArray &kind, const QByteArray &more = {})
+    {
+        const QByteArray content = more.contains("content:") ? QByteArray() : QByteArray("content: \"Some text\"\n");
+        return show("MessageCell { kind: \"" + kind + "\"; modelId: \"gpt-4o\"; modelName: \"GPT-4o\"; "
+                    "attachments: []; statsCaption: \"250 tok · 50 tok/s\"\n" + content + more + " }");
+    }
+
+private slots:
+    void init()
+    {
+        engine = std::make_unique<QQmlEngine>();
+        engine->addImportPath("qrc:/qt/qml");
+        addViewImageProviders(*engine);
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        engine.reset();
+    }
+
+    void cleanupTestCase() { UserDefaults::shared().flush(); }
+
+    void eachKindGetsItsCell_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<QByteArray>("more");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("tool results") << QByteArray("toolResults") << QByteArray() << "toolResultsCard"
+                                      << QStringList{"modelAttributionHeader", "userMessage"};
+        QTest::newRow("user") << QByteArray("user") << QByteArray() << "userBubble"
+                              << QStringList{"modelAttributionHeader", "messageActions"};
+        QTest::newRow("error, header asked") << QByteArray("error") << QByteArray("showHeader: true") << "errorMessage"
+                                             << QStringList{"modelAttributionHeader", "messageActions", "statsCaption"};
+        QTest::newRow("image without file") << QByteArray("image") << QByteArray() << "imageUnavailable"
+                                            << QStringList{"statsCaption", "messageActions"};
+        QTest::newRow("text reply") << QByteArray("text") << QByteArray() << "statsCaption" << QStringList{"errorMessage"};
+        QTest::newRow("empty reply, not typing") << QByteArray("text") << QByteArray("content: \"\"")
+                                                 << "textReply"
+                                                 << QStringList{"modelAttributionHeader", "messageActions", "thinkingIndicator"};
+        QTest::newRow("empty reply, typing") << QByteArray("text")
+                                             << QByteArray("content: \"\"; isActivelyTyping: true; loadingStatusText: \"Loading model…\"")
+                                             << "thinkingIndicator" << QStringList{"messageActions"};
+    }
+    void eachKindGetsItsCell()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(QByteArray, more);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, absent);
+        QQuickItem *cell = showCell(kind, more);
+        QVERIFY(cell);
+        QQuickItem *item = itemNamed(cell, shown);
+        QVERIFY2(item && item->isVisible(), qPrintable(shown));
+        for (const QString &name : absent) {
+            QQuickItem *other = itemNamed(cell, name);
+            QVERIFY2(!other || !other->isVisible(), qPrintable(name));
+        }
+        if (kind == "text" && more.isEmpty()) {
+            QCOMPARE(itemNamed(cell, "modelName")->property("text").toString(), "GPT-4o");
+            QCOMPARE(itemNamed(cell, "statsCaption")->property("text").toString(), "250 tok · 50 tok/s");
+        }
+        if (more.contains("Loading model"))
+            QCOMPARE(itemNamed(cell, "waveText")->property("text").toString(), "Loading model…");
+    }
+
+    void disclosureOpensAndCloses()
+    {
+        QQuickItem *view = show("AssistantMessageContentView { text: \"<think>\\nThe plan\\n</think>\\nThe answer\"; isTyping: false }");
+        QVERIFY(view);
+        QQuickItem *header = itemNamed(view, "thinkingHeader");
+        QVERIFY(header);
+        QVERIFY(!itemNamed(view, "thinkingBody")); // collapsed at first
+        QVERIFY(!itemNamed(view, "waveText"));      // finished reasoning: a still label
+
+        // Anywhere on the header row toggles, not only the label.
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, header->mapToScene({header->width() - 10, header->height() / 2}).toPoint());
+        QTRY_VERIFY(itemNamed(view, "thinkingBody"));
+        QCOMPARE(itemNamed(view, "reasoningText")->property("text").toString(), "The plan");
+        QQuickItem *prose = itemNamed(view, "markdownBlock");
+        const qreal proseY = prose->y();
+        QTRY_VERIFY(prose->y() > proseY); // laid out below the open body
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(header));
+        QTRY_VERIFY(!itemNamed(view, "thinkingBody"));
+        QCOMPARE(itemsNamed(view, "markdownBlock").size(), 1);
+
+        // Reasoning still arriving waves its label; the answer has no blocks yet and no waiting indicator.
+        view->setProperty("text", "Intro <think> a plan");
+        view->setProperty("isTyping", true);
+        QTRY_VERIFY(itemNamed(view, "waveText"));
+        QVERIFY(!itemNamed(view, "thinkingIndicator"));
+    }
+
+    void hoverRevealsTheActionsAndCopyLeavesTheReasoningOut()
+    {
+        QQuickItem *body = show("HoverRevealAssistantBody { content: \"<think>private plan</think>Visible answer\"; "
+                                "isActivelyTyping: false; statsCaption: \"\" }");
+        QVERIFY(body);
+        QQuickItem *actions = itemNamed(body, "messageActions");
+        QVERIFY(actions);
+        QCOMPARE(actions->opacity(), 0.0); // present but transparent
+        QVERIFY(actions->height() > 0);
+        QVERIFY(!itemNamed(body, "statsCaption")->isVisible());
+
+        QQuickItem *prose = itemNamed(body, "markdownBlock");
+        QTest::mouseMove(window.get(), centreOf(prose)); // over the reply, not the row
+        QTRY_COMPARE(actions->opacity(), 1.0);
+
+        QGuiApplication::clipboard()->setText("before");
+        QQuickItem *copy = itemNamed(body, "copyReplyButton");
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(copy));
+        QCOMPARE(QGuiApplication::clipboard()->text(), "Visible answer");
+        QCOMPARE(copy->property("systemName").toString(), "checkmark");
+
+        QTest::mouseMove(window.get(), QPoint(620, 880));
+        QTRY_COMPARE(actions->opacity(), 0.0);
+
+        // While the reply is typed there is no footer.
+        body->setProperty("isActivelyTyping", true);
+        QTRY_VERIFY(!itemNamed(body, "messageActions"));
+    }
+
+    void thumbsToggle()
+    {
+        QQuickItem *row = show("MessageActionsRow { content: \"x\" }");
+        QVERIFY(row);
+        QQuickItem *good = itemNamed(row, "goodResponseButton");
+        QQuickItem *bad = itemNamed(row, "badResponseButton");
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(good));
+        QCOMPARE(good->property("systemName").toString(), "hand.thumbsup.fill");
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(good));
+        QCOMPARE(row->property("reaction").toInt(), 0);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(good));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(bad));
+        QCOMPARE(row->property("reaction").toInt(), -1);
+        QCOMPARE(good->property("systemName").toString(), "hand.thumbsup");
+        QCOMPARE(bad->property("systemName").toString(), "hand.thumbsdown.fill");
+    }
+
+    void regenerateAndFileCardsReachTheCell()
+    {
+        QQuickItem *cell = showCell("text", "content: \"Wrote it\\n" + fence + "ovri:write path=src/main.py\\nprint(1)\\n"
+                                                + fence + "\"");
+        QVERIFY(cell);
+        QSignalSpy regenerate(cell, SIGNAL(regenerateRequested()));
+        QSignalSpy open(cell, SIGNAL(openWorkspaceFileRequested(QString)));
+        QQuickItem *card = itemNamed(cell, "workspaceFileCard");
+        QVERIFY(card);
+        QCOMPARE(itemNamed(card, "fileCardSubtitle")->property("text").toString(), "1 line · Open in workspace");
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(card));
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open.first().first().toString(), "src/main.py");
+
+        QQuickItem *button = itemNamed(cell, "regenerateButton");
+        QTest::mouseMove(window.get(), centreOf(button));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(button));
+        QCOMPARE(regenerate.size(), 1);
+    }
+
+    // One streamed step of a reply of twenty blocks leaves the delegates of the first nineteen alone.
+    void streamedStepRebuildsOnlyTheLastBlock()
+    {
+        QByteArray text;
+        for (int i = 0; i < 10; ++i)
+            text += "Paragraph " + QByteArray::number(i) + "\\n" + fence + "python\\nprint(" + QByteArray::number(i)
+                    + ")\\n" + fence;
+        text.chop(fence.size()); // the last code block is still open: the reply streams into it
+        QQuickItem *view = show("AssistantMessageContentView { isTyping: true; text: \"" + text + "\" }");
+        QVERIFY(view);
+        const auto blockItems = [view] { return itemsNamed(view, "markdownBlock") + itemsNamed(view, "codeBlock"); };
+        const QList<QQuickItem *> before = blockItems();
+        QCOMPARE(before.size(), 20);
+        QList<QPointer<QQuickItem>> kept(before.begin(), before.end());
+
+        view->setProperty("text", view->property("text").toString() + "print(10)");
+        QCOMPARE(blockItems().size(), 20);
+        for (const QPointer<QQuickItem> &item : kept)
+            QVERIFY(item); // none was destroyed and made again
+        const QList<QQuickItem *> after = blockItems();
+        QCOMPARE(QSet<QQuickItem *>(before.begin(), before.end()), QSet<QQuickItem *>(after.begin(), after.end()));
+    }
+
+    void longActivityLinesWaveOnlyTheirStart()
+    {
+        QQuickItem *wave = show("WaveText { text: \"" + QByteArray("é").repeated(200) + "\" }");
+        QVERIFY(wave);
+        QCOMPARE(itemsNamed(wave, "waveCharacter").size(), 60);
+        wave->setProperty("text", "A");
+        QTRY_COMPARE(itemsNamed(wave, "waveCharacter").size(), 1);
+        wave->setProperty("text", "");
+        QTRY_COMPARE(itemsNamed(wave, "waveCharacter").size(), 0);
+    }
+
+    void toolResultsCardExpandsAndScrollsInside()
+    {
+        QByteArray content = "[Tool results — automated, not written by the user]\\n\\n### app.py\\nexit code: 0\\n";
+        content += QByteArray("output line\\n").repeated(80);
+        QQuickItem *card = show("ToolResultsCard { content: \"" + content + "\" }");
+        QVERIFY(card);
+        QCOMPARE(itemsNamed(card, "toolResultsItem").size(), 1);
+        QVERIFY(!itemNamed(card, "toolResultsFullText"));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(itemNamed(card, "toolResultsHeader")));
+        QTRY_VERIFY(itemNamed(card, "toolResultsFullText"));
+        QCOMPARE(itemNamed(card, "toolResultsFullText")->height(), 240.0);
+        QCOMPARE(itemsNamed(card, "toolResultsItem").size(), 1); // the summary stays
+    }
+
+    // The picture is written as PNG where the user chose; a place that cannot be written says why.
+    void savingAGeneratedImage()
+    {
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const auto attachment = AttachmentStore::shared().importImage(picture);
+        QVERIFY(attachment);
+        GeneratedImage image;
+        image.setAttachments(QVariant::fromValue(QList<MessageAttachment>{*attachment}));
+        QVERIFY(image.source().isLocalFile());
+
+        QTemporaryDir folder;
+        QSignalSpy saved(&image, &GeneratedImage::saved);
+        image.saveAs(QUrl::fromLocalFile(folder.path() + "/copy.png"));
+        QVERIFY(saved.wait(10000));
+        QCOMPARE(QImage(folder.path() + "/copy.png").size(), QSize(8, 6));
+        QVERIFY(image.saveError().isEmpty());
+
+        QSignalSpy failed(&image, &GeneratedImage::saveErrorChanged);
+        image.saveAs(QUrl::fromLocalFile(folder.path() + "/missing/folder/copy.png"));
+        QVERIFY(failed.wait(10000));
+        QVERIFY(image.saveError().startsWith("Could not save the image: "));
+
+        GeneratedImage gone;
+        gone.setAttachments(QVariant::fromValue(QList<MessageAttachment>{}));
+        QVERIFY(gone.source().isEmpty());
+    }
+};
+OVRI_TEST(ReplyViewsTest);
+
+#include "tst_replyviews.moc"
