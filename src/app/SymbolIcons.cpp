@@ -60,7 +60,7 @@ const QHash<QString, QString> &table()
         {"arrow.clockwise", "refresh-cw"},
         {"plus", "plus"},
         {"star", "star"},
-        {"star.fill", "star"},
+        {"star.fill", "star-filled"},
         {"square.and.pencil", "square-pen"},
         {"trash", "trash-2"},
         {"eye", "eye"},
@@ -89,6 +89,15 @@ const QHash<QString, QString> &table()
         {"doc", "file"},
         {"photo", "image"},
         {"tablecells", "table"},
+        // Model picker and model comparison.
+        {"gearshape.fill", "settings"},
+        {"chevron.down", "chevron-down"},
+        {"laptopcomputer", "laptop"},
+        {"eyeglasses", "glasses"},
+        {"clock", "clock"},
+        {"number", "hash"},
+        {"text.quote", "text-quote"},
+        {"rectangle.split.2x1", "columns-2"},
     };
     return icons;
 }

@@ -1,8 +1,17 @@
 #include "platform/LinkOpener.h"
 
 #include <QDesktopServices>
+#include <utility>
 
 namespace LinkOpener {
+
+namespace {
+DesktopOpener &desktopOpener()
+{
+    static DesktopOpener opener = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    return opener;
+}
+} // namespace
 
 bool isOpenable(const QUrl &url)
 {
@@ -17,7 +26,12 @@ bool isOpenable(const QUrl &url)
 bool open(const QString &address)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
-    return isOpenable(url) && QDesktopServices::openUrl(url);
+    return isOpenable(url) && desktopOpener()(url);
+}
+
+DesktopOpener setDesktopOpener(DesktopOpener opener)
+{
+    return std::exchange(desktopOpener(), std::move(opener));
 }
 
 } // namespace LinkOpener

@@ -226,6 +226,14 @@ void ScriptedHttpServer::answer(QTcpSocket *socket, const RecordedRequest &reque
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     }
     head += "Connection: close\r\n\r\n";
-    socket->write(head);
-    writePieces(socket, response, 0);
+    const auto send = [socket, response, head] {
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        socket->write(head);
+        writePieces(socket, response, 0);
+    };
+    if (response->headPause.count() > 0)
+        QTimer::singleShot(response->headPause, socket, send);
+    else
+        send();
 }

@@ -26,6 +26,7 @@ struct ScriptedResponse {
     QList<QPair<QByteArray, QByteArray>> headers;
     QList<QByteArray> pieces;         // the body, written piece by piece
     std::chrono::milliseconds pause{}; // before every piece but the first
+    std::chrono::milliseconds headPause{}; // before the response head (a slow first byte)
     bool chunkedEncoding = false;     // Transfer-Encoding: chunked instead of Content-Length
     Ending ending = Ending::Complete;
 

@@ -14,7 +14,7 @@ namespace {
 OvriDesktopApp *theApp = nullptr;
 
 const QUrl mainWindowUrl(QStringLiteral("qrc:/qt/qml/Ovri/window/MainWindow.qml"));
-const QUrl modelPageUrl(QStringLiteral("qrc:/qt/qml/Ovri/window/ModelPageWindow.qml"));
+const QUrl modelPageUrl(QStringLiteral("qrc:/qt/qml/Ovri/models/ModelPageWindow.qml"));
 } // namespace
 
 void OvriDesktopApp::prepareProcess()
