@@ -1,6 +1,7 @@
 #include "Scenes.h"
 
 #include "DemoProfile.h"
+#include "ModelScenes.h"
 #include "ProviderScenes.h"
 #include "app/AppearanceSettings.h"
 #include "app/ChatViewModel.h"
@@ -105,6 +106,12 @@ const QList<CaptureScene> &all()
         {"reply-kinds", "every kind of message cell: bubbles, replies with reasoning, chips, file cards, tool "
                         "results, an error, an image, captions, context badges and provider badges",
          QUrl("qrc:/scenes/ReplyKindsScene.qml"), 820, {{"", {}}}},
+        {"picker", "the model picker open: groups, a favourite, a nickname, vision and PRO marks, then a search",
+         QUrl("qrc:/scenes/ModelPickerScene.qml"), 520, ModelScenes::pickerShots()},
+        {"picker-error", "the model picker after a failed fetch: custom models still listed, then nothing listed",
+         QUrl("qrc:/scenes/ModelPickerScene.qml"), 520, ModelScenes::pickerErrorShots()},
+        {"compare", "model comparison: empty, three columns mid-stream, finished with one failure",
+         QUrl("qrc:/scenes/ModelCompareScene.qml"), 1100, ModelScenes::compareShots()},
     };
     return scenes;
 }

@@ -49,6 +49,8 @@ CompareViewModel::~CompareViewModel()
     const QList<CancellationToken> requests = m_requests.values();
     for (const CancellationToken &request : requests)
         request.cancel();
+    if (m_runningStreams > 0)
+        emit runEnded(); // a run still awaited ends with its comparison
 }
 
 int CompareViewModel::rowCount(const QModelIndex &parent) const

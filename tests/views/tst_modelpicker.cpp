@@ -19,7 +19,7 @@ QStringList rows(const ModelPickerModel &picker)
     QStringList described;
     for (int row = 0; row < picker.rowCount(); ++row) {
         const QModelIndex index = picker.index(row);
-        const auto kind = index.data(ModelPickerModel::KindRole).value<Kind>();
+        const auto kind = Kind(index.data(ModelPickerModel::KindRole).toInt());
         QString what;
         switch (kind) {
         case Kind::Model: what = index.data(ModelPickerModel::ModelIdRole).toString(); break;

@@ -15,6 +15,7 @@ class FixedColors : public QObject {
     Q_PROPERTY(QColor black READ black CONSTANT)
     Q_PROPERTY(QColor cardShadow READ cardShadow CONSTANT)
     Q_PROPERTY(QColor systemOrange READ systemOrange CONSTANT)
+    Q_PROPERTY(QColor systemRed READ systemRed CONSTANT)
 
 public:
     using QObject::QObject;
@@ -27,6 +28,7 @@ public:
     static QColor black() { return QColor(Qt::black); }
     // The shadow of dialog cards and sheets: black at 30 %.
     static QColor cardShadow() { return QColor(0, 0, 0, 77); }
-    // The warning sign of the agent tools' confirmations.
+    // The warning sign of the agent tools' confirmations, a reply's speed badge.
     static QColor systemOrange() { return QColor(0xFF, 0x95, 0x00); }
+    static QColor systemRed() { return QColor(0xFF, 0x3B, 0x30); }
 };

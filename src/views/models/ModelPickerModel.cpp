@@ -142,7 +142,7 @@ QVariant ModelPickerModel::data(const QModelIndex &index, int role) const
         return {};
     const Row &row = m_rows.at(index.row());
     if (role == KindRole)
-        return QVariant::fromValue(row.kind);
+        return int(row.kind);
     if (role == TextRole)
         return row.text;
     if (row.kind == RowKind::Model)

@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Ovri
+
+// One model's column of the comparison: its header, then the reply as it streams (selectable), the error
+// of a failed request under whatever text had arrived, or "Waiting for run…".
+Item {
+    id: column
+
+    required property CompareSlot slot
+    required property CompareModelNames names
+    required property bool removable
+
+    signal changeModel(string modelId)
+    signal remove()
+
+    objectName: "compareColumn"
+
+    CompareColumnHeader {
+        id: header
+        width: parent.width
+        slot: column.slot
+        names: column.names
+        removable: column.removable
+        onChangeModel: modelId => column.changeModel(modelId)
+        onRemove: column.remove()
+    }
+    Rectangle {
+        id: divider
+        anchors.top: header.bottom
+        width: parent.width
+        height: 1
+        color: Theme.colors.borderSubtle
+    }
+
+    Flickable {
+        id: replyArea
+        anchors.top: divider.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: content.height + 32
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        Column {
+            id: content
+            x: 16
+            y: 16
+            width: replyArea.width - 32
+            spacing: 2
+
+            Text {
+                objectName: "compareWaiting"
+                visible: column.slot.content === "" && !column.slot.isGenerating && !column.slot.isError
+                text: "Waiting for run…"
+                font.pixelSize: 14
+                color: Theme.colors.textTertiary
+            }
+            TextEdit {
+                objectName: "compareReply"
+                visible: column.slot.content !== ""
+                width: parent.width
+                readOnly: true
+                selectByMouse: true
+                textFormat: TextEdit.PlainText
+                wrapMode: TextEdit.Wrap
+                text: column.slot.content
+                font.pixelSize: 14
+                color: Theme.colors.textPrimary
+                selectionColor: Theme.accentColor
+            }
+            CompareTypingCursor {
+                visible: column.slot.isGenerating
+            }
+            Row {
+                objectName: "compareError"
+                visible: column.slot.isError
+                spacing: 6
+                topPadding: column.slot.content === "" ? 0 : 8
+                SymbolIcon {
+                    symbol: "exclamationmark.triangle.fill"
+                    size: 13
+                    color: FixedColors.systemRed
+                }
+                Text {
+                    width: content.width - 19
+                    text: column.slot.errorText
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 13
+                    color: FixedColors.systemRed
+                }
+            }
+        }
+    }
+}

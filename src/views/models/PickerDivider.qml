@@ -1,0 +1,15 @@
+import QtQuick
+import Ovri
+
+// The thin line between the picker's sections.
+Item {
+    implicitHeight: 13
+
+    Rectangle {
+        x: 8
+        y: 6
+        width: parent.width - 16
+        height: 1
+        color: Theme.colors.borderSubtle
+    }
+}
