@@ -34,7 +34,7 @@ CustomProviderConfig router()
     config.brand = ProviderBrand::openRouter;
     config.baseURL = QStringLiteral("https://router.example/v1");
     config.modelIDs = {QStringLiteral("meta-llama/llama-4-maverick"), QStringLiteral("qwen/qwen3-coder")};
-    config.createdAt = QDateTime(QDate(2026, 1, 5), QTime(9, 0), QTimeZone::UTC);
+    config.createdAt = QDateTime(QDate(2026, 1, 5), QTime(9, 0), Qt::UTC);
     config.customName = QStringLiteral("Team Router");
     return config;
 }

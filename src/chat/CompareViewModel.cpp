@@ -175,9 +175,9 @@ QCoro::Task<void> CompareViewModel::run(QString apiKey)
     setIsRunning(true);
     for (CompareSlot *slot : std::as_const(m_slots))
         slot->reset();
-    const QList<CompareSlot *> slots = m_slots;
-    m_runningStreams += int(slots.size());
-    for (CompareSlot *slot : slots) {
+    const QList<CompareSlot *> asked = m_slots;
+    m_runningStreams += int(asked.size());
+    for (CompareSlot *slot : asked) {
         CancellationToken cancel;
         m_requests.insert(slot, cancel);
         stream(slot, prompt, apiKey, cancel); // each ends by itself; the last one ends the run

@@ -1,17 +1,8 @@
 #include "platform/LinkOpener.h"
 
 #include <QDesktopServices>
-#include <utility>
 
 namespace LinkOpener {
-
-namespace {
-DesktopOpener &desktopOpener()
-{
-    static DesktopOpener opener = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
-    return opener;
-}
-} // namespace
 
 bool isOpenable(const QUrl &url)
 {
@@ -26,12 +17,7 @@ bool isOpenable(const QUrl &url)
 bool open(const QString &address)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
-    return isOpenable(url) && desktopOpener()(url);
-}
-
-DesktopOpener setDesktopOpener(DesktopOpener opener)
-{
-    return std::exchange(desktopOpener(), std::move(opener));
+    return isOpenable(url) && QDesktopServices::openUrl(url);
 }
 
 } // namespace LinkOpener

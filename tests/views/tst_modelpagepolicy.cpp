@@ -1,8 +1,19 @@
-#include "platform/LinkOpener.h"
 #include "support/TestMain.h"
 #include "views/models/ModelPagePolicy.h"
 
+#include <QDesktopServices>
 #include <QTest>
+
+namespace {
+// Receives the addresses the desktop is asked to open (in place of a browser).
+class OpenedPages : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+} // namespace
 
 using Navigation = ModelPagePolicy::Navigation;
 Q_DECLARE_METATYPE(Navigation)
@@ -44,17 +55,16 @@ private slots:
         QCOMPARE(ModelPagePolicy::navigation(QUrl("https://hub.example/m"), requested, linkClicked), expected);
     }
 
-    void outsideAddressesGoThroughTheLinkOpener()
+    void outsideAddressesGoToTheBrowser()
     {
-        QList<QUrl> opened;
-        const LinkOpener::DesktopOpener previous = LinkOpener::setDesktopOpener([&opened](const QUrl &url) {
-            opened << url;
-            return true;
-        });
+        OpenedPages opened;
+        for (const char *scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(scheme, &opened, "open");
         QVERIFY(ModelPagePolicy::openOutside(QUrl("https://elsewhere.example/a?b=c")));
         QVERIFY(!ModelPagePolicy::openOutside(QUrl("file:///etc/passwd")));
-        LinkOpener::setDesktopOpener(previous);
-        QCOMPARE(opened, QList<QUrl>{QUrl("https://elsewhere.example/a?b=c")});
+        for (const char *scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(scheme);
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl("https://elsewhere.example/a?b=c")});
     }
 };
 
