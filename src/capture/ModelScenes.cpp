@@ -12,12 +12,27 @@
 
 namespace {
 
+// The first object of type T (with that name, when one is given) in the item tree of the scene's windows:
+// the scene's root item has no QObject parent, so the tree of items is walked.
 template <typename T>
-T *onScreen()
+T *inItem(QQuickItem *item, const QString &name)
+{
+    if (auto *found = qobject_cast<T *>(item); found && (name.isEmpty() || item->objectName() == name))
+        return found;
+    if (T *found = item->findChild<T *>(name, Qt::FindDirectChildrenOnly))
+        return found;
+    for (QQuickItem *child : item->childItems())
+        if (T *found = inItem<T>(child, name))
+            return found;
+    return nullptr;
+}
+
+template <typename T>
+T *onScreen(const QString &name = QString())
 {
     for (QWindow *window : QGuiApplication::topLevelWindows())
         if (auto *quick = qobject_cast<QQuickWindow *>(window))
-            if (T *found = quick->contentItem()->findChild<T *>())
+            if (T *found = inItem<T>(quick->contentItem(), name))
                 return found;
     return nullptr;
 }
@@ -51,14 +66,15 @@ void seedModels()
     ModelPreferencesStore &preferences = ModelPreferencesStore::shared();
     if (!preferences.favoriteIDs().contains("claude-sonnet-4.5"))
         preferences.toggleFavorite("claude-sonnet-4.5");
-    preferences.setNickname(QStringLiteral("Coder"), "qwen/qwen3-coder");
+    preferences.setNickname(QStringLiteral("DeepSeek (fast)"), "deepseek-chat");
     chat.selectModel("gpt-5.5");
 }
 
 void search(const QString &text)
 {
-    if (ModelPickerModel *picker = onScreen<ModelPickerModel>())
-        picker->setSearchText(text);
+    if (QQuickItem *button = onScreen<QQuickItem>("scenePickerButton"))
+        if (auto *picker = button->property("picker").value<ModelPickerModel *>())
+            picker->setSearchText(text);
 }
 
 void stream(CompareSlot *slot, const QString &text, bool finished, double seconds)

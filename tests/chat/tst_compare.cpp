@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 
 const QString completions = QStringLiteral("/v1/chat/completions");
 
-QByteArray event(const QByteArray &content)
+QByteArray contentEvent(const QByteArray &content)
 {
     return R"(data: {"choices":[{"delta":{"content":")" + content + R"("}}]})" "\n\n";
 }
@@ -94,7 +94,7 @@ private slots:
 
     void slotsStreamAtOnceWithTheirOwnRequests()
     {
-        QByteArray body = event("Hel") + event("lo") + "data: [DONE]\n\n" + event("ignored");
+        QByteArray body = contentEvent("Hel") + contentEvent("lo") + "data: [DONE]\n\n" + contentEvent("ignored");
         auto vm = comparison({"gpt-5.5", "sonnet-5", "kimi-k2.6"}, ScriptedResponse::eventStream(body, 7));
         vm->setSystemPrompt("  Be brief. ");
         vm->setPrompt("  Hi\n");
@@ -146,20 +146,20 @@ private slots:
             << "Whole answer" << "" << 3;
         QTest::newRow("a JSON document without a message")
             << ScriptedResponse::json(200, R"({"id":"x"})") << "" << "The service's answer could not be read." << 0;
-        QTest::newRow("no [DONE]") << ScriptedResponse::eventStream(event("abcde")) << "abcde" << "" << 2;
+        QTest::newRow("no [DONE]") << ScriptedResponse::eventStream(contentEvent("abcde")) << "abcde" << "" << 2;
         QTest::newRow("empty reply") << ScriptedResponse::eventStream("data: [DONE]\n\n") << "" << "" << 1;
         QTest::newRow("lines that are skipped")
-            << ScriptedResponse::eventStream("data:" + event("no space").mid(6) + ": comment\n" + "data: not json\n"
+            << ScriptedResponse::eventStream("data:" + contentEvent("no space").mid(6) + ": comment\n" + "data: not json\n"
                                              + R"(data: {"choices":[{"delta":{"content":null}}]})" "\n"
-                                             + R"(data: {"choices":[]})" "\n" + event("kept"))
+                                             + R"(data: {"choices":[]})" "\n" + contentEvent("kept"))
             << "kept" << "" << 1;
-        ScriptedResponse cut = ScriptedResponse::eventStream(event("partial ") + event("text"));
+        ScriptedResponse cut = ScriptedResponse::eventStream(contentEvent("partial ") + contentEvent("text"));
         cut.ending = ScriptedResponse::Ending::DropConnection;
         QTest::newRow("cut after text keeps the text") << cut << "partial text" << "*" << 0;
         QTest::newRow("error event after text")
-            << ScriptedResponse::eventStream(event("so far") + R"(data: {"error":{"message":"overloaded"}})" "\n\n")
+            << ScriptedResponse::eventStream(contentEvent("so far") + R"(data: {"error":{"message":"overloaded"}})" "\n\n")
             << "so far" << "overloaded" << 0;
-        QTest::newRow("emoji count once") << ScriptedResponse::eventStream(event("\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd" "abcd"))
+        QTest::newRow("emoji count once") << ScriptedResponse::eventStream(contentEvent("\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd" "abcd"))
                                           << QString::fromUtf8("\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd" "abcd") << "" << 2;
     }
 
@@ -238,9 +238,9 @@ private slots:
 
     void removingOrReplacingASlotStopsItsRequest()
     {
-        ScriptedResponse endless = ScriptedResponse::eventStream(event("start "));
+        ScriptedResponse endless = ScriptedResponse::eventStream(contentEvent("start "));
         endless.ending = ScriptedResponse::Ending::KeepOpen;
-        ScriptedResponse slow = ScriptedResponse::eventStream(event("late"));
+        ScriptedResponse slow = ScriptedResponse::eventStream(contentEvent("late"));
         slow.headPause = 60s;
         auto vm = comparison({"a", "b", "c"}, endless);
         m_server->script("POST", completions, {endless, endless, slow});
@@ -263,7 +263,7 @@ private slots:
 
     void leavingMidStreamStopsEverything()
     {
-        ScriptedResponse endless = ScriptedResponse::eventStream(event("start"));
+        ScriptedResponse endless = ScriptedResponse::eventStream(contentEvent("start"));
         endless.ending = ScriptedResponse::Ending::KeepOpen;
         auto vm = comparison({"a", "b"}, endless);
         vm->run("key");

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -47,6 +48,11 @@ int main(int argc, char *argv[])
     // session); everything else that asks for the shared store gets one in memory.
     InMemoryCredentialStore credentials;
     CredentialStore::setShared(&credentials);
+
+    // The web engine will not start its sandbox for root, as containers often run the suite; the pages
+    // tests show are loopback fixtures of their own.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     QGuiApplication app(argc, argv);
     // The shared settings domain keeps the folder of its first use: make that the scratch folder here,

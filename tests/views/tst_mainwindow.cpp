@@ -107,7 +107,7 @@ private slots:
         app.openModelPage(QUrl("https://example.org/b"));
         QCOMPARE(app.windows().size(), 3);
         QQuickWindow *page = app.windows().at(1);
-        QCOMPARE(page->title(), QString("Model Page"));
+        QCOMPARE(page->title(), QString("example.org")); // the page's host
         QCOMPARE(page->size(), QSize(920, 720));
         QCOMPARE(page->property("url").toUrl(), first);
         page->close();

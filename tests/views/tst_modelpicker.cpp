@@ -10,11 +10,10 @@ namespace {
 
 using Kind = ModelPickerModel::RowKind;
 
-const QByteArray tavoList = R"([{"id":"gpt-5.5","name":"GPT 5.5","tier":"Premium"},{"id":"sonnet-5","name":""},
-                                {"id":"painter","name":"Painter","type":"image"}])";
+const QByteArray tavoList = R"([{"id":"gpt-5.5","name":"GPT 5.5","tier":"Premium"},{"id":"sonnet-5","name":""}])";
 
 // Each row as "<kind> <id or title or text>", in order.
-QStringList rows(const ModelPickerModel &picker)
+QStringList rowList(const ModelPickerModel &picker)
 {
     QStringList described;
     for (int row = 0; row < picker.rowCount(); ++row) {
@@ -31,6 +30,12 @@ QStringList rows(const ModelPickerModel &picker)
         described << (QString::fromLatin1(QMetaEnum::fromType<Kind>().valueToKey(int(kind))) + u' ' + what).trimmed();
     }
     return described;
+}
+
+// The rows joined, so a failed comparison shows them all.
+QString rows(const ModelPickerModel &picker)
+{
+    return rowList(picker).join(QStringLiteral(" | "));
 }
 
 QVariant roleOf(const ModelPickerModel &picker, const QString &modelId, int role)
@@ -53,6 +58,7 @@ struct PickerOnChat : ChatModelFixture {
         router.customName = QStringLiteral("Router");
         chat->saveCustomProvider(router, "key");
         fetch();
+        chat->setTavoImageModels({{"painter", "Painter", "image", std::nullopt}});
         picker = std::make_unique<ModelPickerModel>(*chat, ModelSources{*providers, *preferences});
         return *picker;
     }
@@ -71,22 +77,22 @@ private slots:
         f.preferences->toggleFavorite("or-model");
         f.preferences->toggleFavorite("painter"); // an image model is never a favourite
         QCOMPARE(picker.body(), ModelPickerModel::Body::List);
-        QCOMPARE(rows(picker), (QStringList{"FavoritesHeader", "Model or-model", "Divider",
+        QCOMPARE(rows(picker), QStringList({"FavoritesHeader", "Model or-model", "Divider",
                                             "ProviderHeader Tavo Devs", "Model gpt-5.5", "Model sonnet-5",
                                             "ProviderHeader Router", "Model or-model",
-                                            "Divider", "ImageHeader", "Model painter"}));
+                                            "Divider", "ImageHeader", "Model painter"}).join(" | "));
         QCOMPARE(roleOf(picker, "gpt-5.5", ModelPickerModel::IsProRole), true);
         QCOMPARE(roleOf(picker, "sonnet-5", ModelPickerModel::IsProRole), false);
-        QCOMPARE(roleOf(picker, "sonnet-5", ModelPickerModel::DisplayNameRole), QStringLiteral("sonnet-5"));
+        QCOMPARE(roleOf(picker, "sonnet-5", ModelPickerModel::DisplayNameRole), QStringLiteral("Claude Sonnet 5"));
 
         // Collapsed stays collapsed while searching; a turned-off provider shows its note; the image
         // section stays whatever the query.
         f.preferences->toggleProviderGroupCollapsed(ModelProviderKey::tavo());
         f.chat->toggleProvider(ModelProviderKey::custom(f.router.id));
         picker.setSearchText("o");
-        QCOMPARE(rows(picker), (QStringList{"ProviderHeader Tavo Devs", "ProviderHeader Router",
+        QCOMPARE(rows(picker), QStringList({"ProviderHeader Tavo Devs", "ProviderHeader Router",
                                             "Note Turned off — click the gear to turn it back on.",
-                                            "Divider", "ImageHeader", "Model painter"}));
+                                            "Divider", "ImageHeader", "Model painter"}).join(" | "));
         QCOMPARE(picker.index(0).data(ModelPickerModel::IsCollapsedRole), true);
 
         // A nickname is shown but never searched; image models alone are no match.
@@ -111,7 +117,7 @@ private slots:
         QCOMPARE(f.defaults->value("selected_model_id").toString(), QStringLiteral("sonnet-5"));
         QCOMPARE(picker.searchText(), QStringLiteral("sonnet"));
         QCOMPARE(roleOf(picker, "sonnet-5", ModelPickerModel::IsSelectedRole), true);
-        QCOMPARE(picker.selectedDisplayName(), QStringLiteral("sonnet-5")); // empty service name: the id
+        QCOMPARE(picker.selectedDisplayName(), QStringLiteral("Claude Sonnet 5")); // empty service name: the catalogue's
 
         picker.choose("painter"); // an image model is chosen like any other
         QCOMPARE(f.chat->selectedModel(), QStringLiteral("painter"));
@@ -126,7 +132,7 @@ private slots:
         ModelPickerModel &picker = f.startPicker();
         QSignalSpy closes(&picker, &ModelPickerModel::closeRequested);
         QSignalSpy opens(&picker, &ModelPickerModel::openProviderSettings);
-        const QStringList r = rows(picker);
+        const QStringList r = rowList(picker);
         const int tavoHeader = int(r.indexOf("ProviderHeader Tavo Devs"));
         const int routerHeader = int(r.indexOf("ProviderHeader Router"));
         picker.openSettings(picker.index(tavoHeader).data(ModelPickerModel::SettingsSelectionIdRole).toString());
@@ -148,7 +154,7 @@ private slots:
         f.fetch();
         QVERIFY(picker.isButtonEnabled());
         QCOMPARE(picker.body(), ModelPickerModel::Body::List);
-        QCOMPARE(rows(picker).mid(0, 3), (QStringList{"TavoError Could not load models from the Tavo API.",
+        QCOMPARE(rowList(picker).mid(0, 3), (QStringList{"TavoError Could not load models from the Tavo API.",
                                                       "ProviderHeader Router", "Model or-model"}));
         picker.choose("or-model");
         QCOMPARE(f.chat->selectedModel(), QStringLiteral("or-model"));
@@ -159,7 +165,7 @@ private slots:
         QVERIFY(!picker.isButtonEnabled());
         QCOMPARE(picker.selectedDisplayName(), QStringLiteral("Loading models…"));
         QTRY_COMPARE(picker.body(), ModelPickerModel::Body::List);
-        QCOMPARE(rows(picker).mid(0, 2), (QStringList{"ProviderHeader Tavo Devs", "Model gpt-5.5"}));
+        QCOMPARE(rowList(picker).mid(0, 2), (QStringList{"ProviderHeader Tavo Devs", "Model gpt-5.5"}));
 
         // With nothing at all listed the whole popover is the error.
         f.chat->removeCustomProvider(f.router.id);

@@ -7,7 +7,7 @@ import Ovri
 Rectangle {
     id: header
 
-    required property CompareSlot slot
+    required property QtObject slot // a CompareSlot
     required property CompareModelNames names
     required property bool removable
 

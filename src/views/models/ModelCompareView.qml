@@ -18,7 +18,7 @@ Rectangle {
         id: vm
     }
     CompareModelNames {
-        id: names
+        id: modelNames
     }
     TavoKeyLookup {
         id: key
@@ -33,7 +33,7 @@ Rectangle {
         id: headerBar
         width: parent.width
         comparison: vm
-        names: names
+        names: modelNames
         hasKey: key.hasKey
         showingSystemPrompt: screen.showingSystemPrompt
         onToggleSystemPrompt: screen.showingSystemPrompt = !screen.showingSystemPrompt
@@ -121,7 +121,7 @@ Rectangle {
                 delegate: Row {
                     id: cell
                     required property int index
-                    required property CompareSlot slot
+                    required property QtObject slot
                     height: results.height
 
                     Rectangle {
@@ -134,7 +134,7 @@ Rectangle {
                         width: (results.width - (vm.slotCount - 1)) / vm.slotCount
                         height: parent.height
                         slot: cell.slot
-                        names: names
+                        names: modelNames
                         removable: vm.slotCount === 3
                         onChangeModel: modelId => vm.setSlotModel(cell.index, modelId)
                         onRemove: vm.removeSlot(cell.index)

@@ -36,7 +36,7 @@ Window {
             const decision = ModelPagePolicy.navigation(web.url, request.url, linkClicked)
             if (decision === ModelPagePolicy.Load)
                 return
-            request.action = WebEngineNavigationRequest.IgnoreRequest
+            request.reject()
             if (decision === ModelPagePolicy.OpenOutside)
                 ModelPagePolicy.openOutside(request.url)
         }

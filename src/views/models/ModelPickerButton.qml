@@ -93,6 +93,7 @@ PressableButton {
         y: button.height + 6
         x: Math.round((button.width - width) / 2)
         padding: 0
+        focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         onOpened: popoverContent.shown()
 

@@ -26,7 +26,7 @@ void sortByText(QList<APIModel> &models, TextOf textOf)
     QList<QPair<QCollatorSortKey, qsizetype>> keys;
     keys.reserve(models.size());
     for (qsizetype i = 0; i < models.size(); ++i)
-        keys.append({collator.sortKey(textOf(models.at(i))), i});
+        keys.append({collator.sortKey(textOf(models.at(i)).toCaseFolded()), i}); // letter case never orders
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
     QList<APIModel> sorted;
@@ -70,7 +70,7 @@ QString ModelPickerSections::query(const QString &searchText)
 
 QString ModelPickerSections::sortName(const APIModel &model)
 {
-    return model.name.value_or(model.id);
+    return model.name && !model.name->isEmpty() ? *model.name : model.id;
 }
 
 ModelPickerSections ModelPickerSections::build(const ModelPickerInputs &inputs, const QString &searchText)

@@ -45,6 +45,6 @@ struct ModelPickerSections {
 
     // The search text trimmed and lower-cased; empty means no search.
     static QString query(const QString &searchText);
-    // The model's name, or its id when it has no name.
+    // The model's name, or its id when it has none or an empty one.
     static QString sortName(const APIModel &model);
 };

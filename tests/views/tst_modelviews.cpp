@@ -1,0 +1,245 @@
+#include "app/ChatViewModel.h"
+#include "chat/CompareViewModel.h"
+#include "platform/UserDefaults.h"
+#include "support/TestEnvironment.h"
+#include "support/TestMain.h"
+#include "views/controls/SymbolIconProvider.h"
+#include "views/models/ModelPickerModel.h"
+#include "views/window/OvriDesktopApp.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            found << child;
+        found << itemsNamed(child, name);
+    }
+    return found;
+}
+
+QList<QQuickItem *> visibleItemsNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> visible;
+    for (QQuickItem *item : itemsNamed(root, name))
+        if (item->isVisible())
+            visible << item;
+    return visible;
+}
+
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// Receives the addresses the desktop is asked to open (in place of a browser).
+class OpenedPages : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+// `python3 -m http.server` on loopback, serving a folder.
+class LoopbackPages {
+public:
+    explicit LoopbackPages(const QString &folder)
+    {
+        m_server.setProcessChannelMode(QProcess::MergedChannels);
+        m_server.start("python3", {"-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", folder});
+        static const QRegularExpression announced("port (\\d+)");
+        QByteArray said;
+        while (!announced.match(QString::fromUtf8(said)).hasMatch() && m_server.waitForReadyRead(30000))
+            said += m_server.readAll();
+        m_port = announced.match(QString::fromUtf8(said)).captured(1).toInt();
+    }
+    ~LoopbackPages()
+    {
+        m_server.kill();
+        m_server.waitForFinished();
+    }
+    QUrl url(const QString &path) const { return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path)); }
+    bool isServing() const { return m_port > 0; }
+
+private:
+    QProcess m_server;
+    int m_port = 0;
+};
+
+APIModel textModel(const QString &id, const QString &name)
+{
+    return {id, name, QStringLiteral("text"), std::nullopt};
+}
+
+} // namespace
+
+class ModelViewsTest : public QObject {
+    Q_OBJECT
+    TestEnvironment env;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+
+    QQuickItem *show(const QByteArray &qml, QSize size)
+    {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(size);
+        QQmlComponent component(engine.get());
+        component.setData("import QtQuick\nimport Ovri\n" + qml, QUrl("qrc:/probe.qml"));
+        auto *item = qobject_cast<QQuickItem *>(component.create());
+        if (!item) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return nullptr;
+        }
+        item->setParentItem(window->contentItem());
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return nullptr;
+        return item;
+    }
+
+private slots:
+    void init()
+    {
+        engine = std::make_unique<QQmlEngine>();
+        engine->setOutputWarningsToStandardError(false);
+        connect(engine.get(), &QQmlEngine::warnings, this, [](const QList<QQmlError> &warnings) {
+            for (const QQmlError &warning : warnings)
+                QFAIL(qPrintable(warning.toString())); // a view's binding that fails is a fault of the view
+        });
+        engine->addImportPath("qrc:/qt/qml");
+        engine->addImageProvider("symbols", new SymbolIconProvider);
+        ChatViewModel &chat = ChatViewModel::shared();
+        chat.setAvailableModels({textModel("gpt-5.5", "GPT 5.5"), textModel("sonnet-5", "Sonnet 5"),
+                                 textModel("kimi-k2.6", "Kimi K2.6")});
+        chat.selectModel("gpt-5.5");
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        engine.reset();
+    }
+
+    void cleanupTestCase()
+    {
+        UserDefaults::shared().flush();
+    }
+
+    void pickerOpensSearchesAndChooses()
+    {
+        QQuickItem *button = show("ModelPickerButton { x: 200; y: 10 }", {740, 620});
+        QVERIFY(button);
+        QCOMPARE(itemsNamed(button, "selectedModelName").first()->property("text").toString(), QStringLiteral("GPT 5.5"));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(button));
+        QTRY_VERIFY(button->property("isExpanded").toBool());
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY((field = itemsNamed(window->contentItem(), "modelSearchField").value(0)) && field->hasActiveFocus());
+
+        for (const char key : {'s', 'o', 'n'})
+            QTest::keyClick(window.get(), key);
+        auto *picker = button->property("picker").value<ModelPickerModel *>();
+        QCOMPARE(picker->searchText(), QStringLiteral("son"));
+        QList<QQuickItem *> rows;
+        QTRY_COMPARE((rows = visibleItemsNamed(window->contentItem(), "modelRow")).size(), 1);
+        QCOMPARE(rows.first()->property("modelId").toString(), QStringLiteral("sonnet-5"));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(rows.first()));
+        QTRY_VERIFY(!button->property("isExpanded").toBool());
+        QCOMPARE(ChatViewModel::shared().selectedModel(), QStringLiteral("sonnet-5"));
+
+        // Reopened: the search is still there, the focus in the field; the gear asks for the Tavo page.
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(button));
+        QTRY_VERIFY(button->property("isExpanded").toBool());
+        QTRY_VERIFY(field->hasActiveFocus());
+        QCOMPARE(field->property("text").toString(), QStringLiteral("son"));
+        QSignalSpy settings(button, SIGNAL(openProviderSettings(QString)));
+        QQuickItem *gear = nullptr;
+        QTRY_VERIFY((gear = visibleItemsNamed(window->contentItem(), "providerSettingsButton").value(0)));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(gear));
+        QTRY_COMPARE(settings.size(), 1);
+        QCOMPARE(settings.first().first().toString(), QStringLiteral("tavo"));
+        QTRY_VERIFY(!button->property("isExpanded").toBool());
+    }
+
+    void compareColumnsFollowTheSlots()
+    {
+        QQuickItem *view = show("ModelCompareView { width: 1000; height: 600 }", {1000, 600});
+        QVERIFY(view);
+        auto *vm = view->findChild<CompareViewModel *>();
+        QVERIFY(vm);
+        QVERIFY(itemsNamed(view, "compareEmptyState").first()->isVisible());
+        vm->addSlot("gpt-5.5");
+        QVERIFY(itemsNamed(view, "compareEmptyState").first()->isVisible()); // one model is not a comparison
+        vm->addSlot("sonnet-5");
+        QTRY_COMPARE(visibleItemsNamed(view, "compareColumn").size(), 2);
+        QVERIFY(visibleItemsNamed(view, "compareRemoveButton").isEmpty());
+        QVERIFY(!itemsNamed(view, "runButton").first()->isEnabled()); // no prompt, no key
+
+        vm->addSlot("kimi-k2.6");
+        QTRY_COMPARE(visibleItemsNamed(view, "compareRemoveButton").size(), 3);
+        QVERIFY(!itemsNamed(view, "addModelButton").first()->isVisible());
+
+        // Columns are their slots: replacing the first (with the model the second has) keeps the others.
+        QQuickItem *second = visibleItemsNamed(view, "compareColumn").at(1);
+        vm->setSlotModel(0, "sonnet-5");
+        QTRY_COMPARE(visibleItemsNamed(view, "compareColumn").size(), 3);
+        QCOMPARE(visibleItemsNamed(view, "compareColumn").at(1), second);
+
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(visibleItemsNamed(view, "compareRemoveButton").at(2)));
+        QTRY_COMPARE(vm->slotModelIds(), (QStringList{"sonnet-5", "sonnet-5"}));
+        QTRY_VERIFY(visibleItemsNamed(view, "compareRemoveButton").isEmpty());
+        QVERIFY(itemsNamed(view, "addModelButton").first()->isVisible());
+    }
+
+    void modelPagesShowOnlyWebPagesAndSendOtherSitesOutside()
+    {
+        QTemporaryDir folder;
+        QFile page(folder.filePath("model.html"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><body><a id=away href='http://elsewhere.invalid/card'>card</a>"
+                   "<a id=here href='/model.html#more'>more</a></body></html>");
+        page.close();
+        LoopbackPages pages(folder.path());
+        QVERIFY(pages.isServing());
+
+        OpenedPages opened;
+        QDesktopServices::setUrlHandler("http", &opened, "open");
+        OvriDesktopApp app;
+        app.openModelPage(QUrl("file://" + page.fileName()));
+        app.openModelPage(pages.url("/model.html"));
+        app.openModelPage(pages.url("/model.html")); // the same address: the same window
+        QCOMPARE(app.windows().size(), 2);
+
+        QQuickWindow *fileWindow = app.windows().at(0);
+        QCOMPARE(fileWindow->title(), QStringLiteral("Model"));
+        QCOMPARE(fileWindow->findChild<QQuickItem *>("modelPageWebView")->property("url").toUrl(), QUrl());
+        QCOMPARE(fileWindow->minimumSize(), QSize(480, 360));
+
+        QQuickWindow *webWindow = app.windows().at(1);
+        QCOMPARE(webWindow->title(), QStringLiteral("127.0.0.1"));
+        QQuickItem *web = webWindow->findChild<QQuickItem *>("modelPageWebView");
+        QTRY_COMPARE_WITH_TIMEOUT(web->property("loadProgress").toInt(), 100, 30000);
+        QVERIFY(!web->property("loading").toBool());
+
+        QMetaObject::invokeMethod(web, "runJavaScript", Q_ARG(QString, "document.getElementById('away').click()"));
+        QTRY_COMPARE_WITH_TIMEOUT(opened.urls, QList<QUrl>{QUrl("http://elsewhere.invalid/card")}, 30000);
+        QCOMPARE(web->property("url").toUrl(), pages.url("/model.html"));
+        QDesktopServices::unsetUrlHandler("http");
+    }
+};
+
+OVRI_TEST(ModelViewsTest);
+#include "tst_modelviews.moc"
