@@ -3,7 +3,7 @@
 
 #include "app/ChatViewModel.h"
 #include "support/TestEnvironment.h"
-#include "views/controls/SymbolIconProvider.h"
+#include "views/controls/ViewImageProviders.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -46,7 +46,7 @@ void ClickToFirstPopoverFrame(benchmark::State &state)
 
     QQmlEngine engine;
     engine.addImportPath("qrc:/qt/qml");
-    engine.addImageProvider("symbols", new SymbolIconProvider);
+    addViewImageProviders(engine);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Ovri\nModelPickerButton { x: 200; y: 10 }", QUrl("qrc:/bench.qml"));
     QQuickWindow window;

@@ -3,7 +3,7 @@
 #include "platform/UserDefaults.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
-#include "views/controls/SymbolIconProvider.h"
+#include "views/controls/ViewImageProviders.h"
 #include "views/models/ModelPickerModel.h"
 #include "views/window/OvriDesktopApp.h"
 
@@ -121,7 +121,7 @@ private slots:
                 QFAIL(qPrintable(warning.toString())); // a view's binding that fails is a fault of the view
         });
         engine->addImportPath("qrc:/qt/qml");
-        engine->addImageProvider("symbols", new SymbolIconProvider);
+        addViewImageProviders(*engine);
         ChatViewModel &chat = ChatViewModel::shared();
         chat.setAvailableModels({textModel("gpt-5.5", "GPT 5.5"), textModel("sonnet-5", "Sonnet 5"),
                                  textModel("kimi-k2.6", "Kimi K2.6")});

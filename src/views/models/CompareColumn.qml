@@ -25,12 +25,10 @@ Item {
         onChangeModel: modelId => column.changeModel(modelId)
         onRemove: column.remove()
     }
-    Rectangle {
+    SeparatorLine {
         id: divider
         anchors.top: header.bottom
         width: parent.width
-        height: 1
-        color: Theme.colors.borderSubtle
     }
 
     Flickable {
@@ -58,18 +56,12 @@ Item {
                 font.pixelSize: 14
                 color: Theme.colors.textTertiary
             }
-            TextEdit {
+            SelectableText {
                 objectName: "compareReply"
                 visible: column.slot.content !== ""
                 width: parent.width
-                readOnly: true
-                selectByMouse: true
-                textFormat: TextEdit.PlainText
-                wrapMode: TextEdit.Wrap
                 text: column.slot.content
-                font.pixelSize: 14
-                color: Theme.colors.textPrimary
-                selectionColor: Theme.accentColor
+                font: Qt.font({ pixelSize: 14 })
             }
             CompareTypingCursor {
                 visible: column.slot.isGenerating

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Ovri
 
 // The top of a comparison column: the model's logo and menu, then "Generating…" while it streams or the
@@ -57,12 +56,12 @@ Rectangle {
                 }
             }
 
-            Menu {
+            OvriMenu {
                 id: menu
                 y: menuButton.height
                 Instantiator {
                     model: header.names.availableModels
-                    delegate: MenuItem {
+                    delegate: OvriMenuItem {
                         required property var modelData
                         text: modelData.name
                         onTriggered: header.changeModel(modelData.id)
@@ -85,10 +84,9 @@ Rectangle {
             objectName: "compareGenerating"
             visible: header.slot.isGenerating
             spacing: 6
-            BusyIndicator {
+            OvriSpinner {
                 anchors.verticalCenter: parent.verticalCenter
-                implicitWidth: 14
-                implicitHeight: 14
+                size: 12
                 running: parent.visible
             }
             Text {
@@ -129,7 +127,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 14
         anchors.verticalCenter: parent.verticalCenter
-        Accessible.name: "Remove model"
+        text: "Remove model"
         onClicked: header.remove()
         contentItem: SymbolIcon {
             symbol: "xmark"

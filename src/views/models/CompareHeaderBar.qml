@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Ovri
 
 // The comparison's header: title and subtitle, the system-prompt switch, "Add Model" while fewer than
@@ -84,13 +83,13 @@ Item {
                 tint: Theme.colors.textSecondary
             }
 
-            Menu {
+            OvriMenu {
                 id: addMenu
                 objectName: "addModelMenu"
                 y: addButton.height
                 Instantiator {
                     model: bar.names.addableModels(bar.comparison.slotModelIds)
-                    delegate: MenuItem {
+                    delegate: OvriMenuItem {
                         required property var modelData
                         text: modelData.name
                         onTriggered: bar.comparison.addSlot(modelData.id)
@@ -119,13 +118,12 @@ Item {
             contentItem: Row {
                 spacing: 6
                 readonly property color tint: bar.comparison.canRun ? bar.runLabelColor : Theme.colors.backgroundPrimary
-                BusyIndicator {
+                OvriSpinner {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: bar.comparison.isRunning
                     running: visible
-                    implicitWidth: 14
-                    implicitHeight: 14
-                    palette.dark: bar.runLabelColor
+                    size: 12
+                    color: bar.runLabelColor
                 }
                 SymbolIcon {
                     anchors.verticalCenter: parent.verticalCenter

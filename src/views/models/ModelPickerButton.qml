@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Ovri
 
 // The model picker of the chat screen's top bar: a capsule naming the selected model that opens the
@@ -66,10 +65,11 @@ PressableButton {
             HoverHandler {
                 id: logoHover
             }
-            ToolTip.visible: logoHover.hovered
-            ToolTip.delay: 500
-            ToolTip.text: pickerModel.selectedRunsLocally ? PlatformTerms.localized("Running locally on this Mac")
-                                                          : "Running in the cloud"
+            OvriToolTip {
+                visible: logoHover.hovered
+                text: pickerModel.selectedRunsLocally ? PlatformTerms.localized("Running locally on this Mac")
+                                                      : "Running in the cloud"
+            }
         }
         Text {
             objectName: "selectedModelName"
@@ -87,22 +87,12 @@ PressableButton {
         }
     }
 
-    Popup {
+    Popover {
         id: popover
         objectName: "modelPickerPopover"
-        y: button.height + 6
         x: Math.round((button.width - width) / 2)
-        padding: 0
-        focus: true
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         onOpened: popoverContent.shown()
 
-        background: Rectangle {
-            radius: 12
-            color: Theme.colors.backgroundPopover
-            border.width: 1
-            border.color: Theme.colors.borderSubtle
-        }
         contentItem: ModelPickerPopoverContent {
             id: popoverContent
             picker: pickerModel

@@ -76,10 +76,8 @@ Rectangle {
             visible: content.picker.body === ModelPickerModel.Loading
             spacing: 12
 
-            BusyIndicator {
+            OvriSpinner {
                 anchors.horizontalCenter: parent.horizontalCenter
-                implicitWidth: 20
-                implicitHeight: 20
                 running: parent.visible
             }
             Text {

@@ -5,11 +5,9 @@ import Ovri
 Item {
     implicitHeight: 13
 
-    Rectangle {
+    SeparatorLine {
         x: 8
         y: 6
         width: parent.width - 16
-        height: 1
-        color: Theme.colors.borderSubtle
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Ovri
 
 // "Could not load models", the error, and "Retry": the whole popover when nothing is listed, or in the
@@ -32,26 +31,11 @@ Column {
         font: AppFont.mono(12)
         color: Theme.colors.textSecondary
     }
-    PressableButton {
+    AccentButton {
         objectName: "retryButton"
         anchors.horizontalCenter: parent.horizontalCenter
         text: "Retry"
-        leftPadding: 14
-        rightPadding: 14
-        topPadding: 6
-        bottomPadding: 6
-        pressFeedback: false
         onClicked: state.retry()
-        background: Rectangle {
-            radius: 8
-            color: Theme.accentColor
-        }
-        contentItem: Text {
-            text: "Retry"
-            font: AppFont.mono(13, Font.Medium)
-            color: "white"
-            horizontalAlignment: Text.AlignHCenter
-        }
     }
     Item { width: 1; height: state.bottomPadding - state.spacing; visible: state.bottomPadding > 0 }
 }

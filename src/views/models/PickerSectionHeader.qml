@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Ovri
 
 // A fixed section header of the model picker: a symbol and a title at the leading edge.
@@ -38,7 +37,8 @@ Item {
     HoverHandler {
         id: hover
     }
-    ToolTip.visible: header.help !== "" && hover.hovered
-    ToolTip.text: header.help
-    ToolTip.delay: 500
+    OvriToolTip {
+        visible: header.help !== "" && hover.hovered
+        text: header.help
+    }
 }

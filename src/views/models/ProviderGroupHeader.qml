@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Ovri
 
 // The header of one provider group: a collapse button across the width (badge, title, chevron) and the
@@ -28,10 +27,8 @@ Item {
         width: parent.width - 16
         height: 22
         rightPadding: 30
-        Accessible.name: (header.isCollapsed ? "Show " : "Hide ") + header.title + "'s models"
-        ToolTip.visible: hovered
-        ToolTip.text: Accessible.name
-        ToolTip.delay: 500
+        text: (header.isCollapsed ? "Show " : "Hide ") + header.title + "'s models"
+        toolTip: text
         onClicked: header.toggleCollapsed()
 
         contentItem: Row {
@@ -70,10 +67,8 @@ Item {
         y: 14
         width: 22
         height: 22
-        Accessible.name: header.title + " settings"
-        ToolTip.visible: hovered
-        ToolTip.text: Accessible.name
-        ToolTip.delay: 500
+        text: header.title + " settings"
+        toolTip: text
         onClicked: header.openSettings()
 
         background: Rectangle {
