@@ -25,8 +25,8 @@ Rectangle {
         BrandLogoView {
             anchors.verticalCenter: parent.verticalCenter
             size: 18
-            source: header.names.logoSource(header.slot.modelId)
-            fallbackSymbol: header.names.fallbackSymbol(header.slot.modelId)
+            brand: header.names.brand(header.slot.modelId)
+            darkArtwork: true
         }
         PressableButton {
             id: menuButton

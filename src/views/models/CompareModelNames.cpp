@@ -4,7 +4,6 @@
 #include "providers/ModelCatalog.h"
 #include "providers/ModelPreferencesStore.h"
 #include "providers/TavoSupportedModels.h"
-#include "views/models/BrandLogoSource.h"
 
 CompareModelNames::CompareModelNames(QObject *parent)
     : CompareModelNames(ChatViewModel::shared(), ModelSources::shared(), parent)
@@ -41,12 +40,7 @@ QString CompareModelNames::headerName(const QString &modelId) const
     return m_sources.preferences.nickname(modelId).value_or(TavoSupportedModels::defaultDisplayName(modelId, std::nullopt));
 }
 
-QString CompareModelNames::logoSource(const QString &modelId) const
+QString CompareModelNames::brand(const QString &modelId) const
 {
-    return brandLogoSource(ModelCatalog::brand(modelId));
-}
-
-QString CompareModelNames::fallbackSymbol(const QString &modelId) const
-{
-    return fallbackIcon(ModelCatalog::brand(modelId));
+    return rawValue(ModelCatalog::brand(modelId));
 }

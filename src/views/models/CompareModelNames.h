@@ -27,8 +27,8 @@ public:
     Q_INVOKABLE QVariantList addableModels(const QStringList &slotModelIds) const;
     // A column's header: the nickname, else the catalogue's name, else the id (never the service's name).
     Q_INVOKABLE QString headerName(const QString &modelId) const;
-    Q_INVOKABLE QString logoSource(const QString &modelId) const;
-    Q_INVOKABLE QString fallbackSymbol(const QString &modelId) const;
+    // The maker's brand, as the logo views name it.
+    Q_INVOKABLE QString brand(const QString &modelId) const;
 
 signals:
     void changed();

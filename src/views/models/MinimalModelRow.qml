@@ -9,8 +9,7 @@ Item {
 
     required property string modelId
     required property string displayName
-    required property string logoSource
-    required property string fallbackSymbol
+    required property string brand
     required property bool supportsVision
     required property bool isPro
     required property bool isFavorite
@@ -52,8 +51,8 @@ Item {
                 BrandLogoView {
                     anchors.centerIn: parent
                     size: 16
-                    source: row.logoSource
-                    fallbackSymbol: row.fallbackSymbol
+                    brand: row.brand
+                    darkArtwork: true
                 }
             }
             Row {

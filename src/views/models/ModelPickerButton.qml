@@ -47,8 +47,8 @@ PressableButton {
             BrandLogoView {
                 anchors.fill: parent
                 size: 20
-                source: pickerModel.selectedLogoSource
-                fallbackSymbol: pickerModel.selectedFallbackSymbol
+                brand: pickerModel.selectedBrand
+                darkArtwork: true
             }
             Rectangle {
                 objectName: "runsLocallyDot"

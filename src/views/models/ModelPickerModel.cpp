@@ -7,7 +7,6 @@
 #include "providers/ModelPreferencesStore.h"
 #include "providers/ProviderLogoStore.h"
 #include "providers/TavoSupportedModels.h"
-#include "views/models/BrandLogoSource.h"
 
 #include <QUrl>
 
@@ -157,8 +156,7 @@ QVariant ModelPickerModel::modelData(const APIModel &model, int role) const
     switch (role) {
     case ModelIdRole: return model.id;
     case DisplayNameRole: return displayName(model.id, model.name);
-    case LogoSourceRole: return brandLogoSource(ModelCatalog::brand(model.id));
-    case FallbackSymbolRole: return fallbackIcon(ModelCatalog::brand(model.id));
+    case BrandRole: return rawValue(ModelCatalog::brand(model.id));
     case SupportsVisionRole: return ModelCatalog::supportsVision(model.id);
     case IsProRole: return model.tier && model.tier->toLower() == QLatin1String("premium");
     case IsFavoriteRole: return m_sources.preferences.favoriteIDs().contains(model.id);
@@ -175,8 +173,7 @@ QVariant ModelPickerModel::groupData(const ProviderGroup &group, int role) const
     case TitleRole: return group.title;
     case IsEnabledRole: return group.isEnabled;
     case IsCollapsedRole: return m_sources.preferences.collapsedProviderGroupIDs().contains(group.id);
-    case LogoSourceRole: return brandLogoSource(group.brand);
-    case FallbackSymbolRole: return fallbackIcon(group.brand);
+    case BrandRole: return rawValue(group.brand);
     case CustomLogoSourceRole: return customLogoSource(group);
     default: return {};
     }
@@ -188,8 +185,7 @@ QHash<int, QByteArray> ModelPickerModel::roleNames() const
         {KindRole, "kind"},
         {ModelIdRole, "modelId"},
         {DisplayNameRole, "displayName"},
-        {LogoSourceRole, "logoSource"},
-        {FallbackSymbolRole, "fallbackSymbol"},
+        {BrandRole, "brand"},
         {SupportsVisionRole, "supportsVision"},
         {IsProRole, "isPro"},
         {IsFavoriteRole, "isFavorite"},
@@ -247,14 +243,9 @@ bool ModelPickerModel::hasSelection() const
     return !m_chat.selectedModel().isEmpty();
 }
 
-QString ModelPickerModel::selectedLogoSource() const
+QString ModelPickerModel::selectedBrand() const
 {
-    return brandLogoSource(ModelCatalog::brand(m_chat.selectedModel()));
-}
-
-QString ModelPickerModel::selectedFallbackSymbol() const
-{
-    return fallbackIcon(ModelCatalog::brand(m_chat.selectedModel()));
+    return rawValue(ModelCatalog::brand(m_chat.selectedModel()));
 }
 
 bool ModelPickerModel::selectedRunsLocally() const

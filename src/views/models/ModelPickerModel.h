@@ -20,8 +20,7 @@ class ModelPickerModel : public QAbstractListModel {
     Q_PROPERTY(QString loadError READ loadError NOTIFY rowsRebuilt)
     Q_PROPERTY(QString selectedDisplayName READ selectedDisplayName NOTIFY selectionChanged)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
-    Q_PROPERTY(QString selectedLogoSource READ selectedLogoSource NOTIFY selectionChanged)
-    Q_PROPERTY(QString selectedFallbackSymbol READ selectedFallbackSymbol NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectedBrand READ selectedBrand NOTIFY selectionChanged)
     Q_PROPERTY(bool selectedRunsLocally READ selectedRunsLocally NOTIFY selectionChanged)
     Q_PROPERTY(bool isButtonEnabled READ isButtonEnabled NOTIFY selectionChanged)
 
@@ -36,8 +35,7 @@ public:
         KindRole = Qt::UserRole + 1,
         ModelIdRole,
         DisplayNameRole,
-        LogoSourceRole,
-        FallbackSymbolRole,
+        BrandRole, // the maker's brand, as its views name it
         SupportsVisionRole,
         IsProRole,
         IsFavoriteRole,
@@ -66,8 +64,7 @@ public:
     QString loadError() const;
     QString selectedDisplayName() const;
     bool hasSelection() const;
-    QString selectedLogoSource() const;
-    QString selectedFallbackSymbol() const;
+    QString selectedBrand() const;
     bool selectedRunsLocally() const;
     bool isButtonEnabled() const;
 

@@ -9,8 +9,7 @@ Item {
     required property string title
     required property bool isEnabled
     required property bool isCollapsed
-    required property string logoSource
-    required property string fallbackSymbol
+    required property string brand
     required property string customLogoSource
 
     signal toggleCollapsed()
@@ -37,9 +36,9 @@ Item {
             ProviderBadge {
                 anchors.verticalCenter: parent.verticalCenter
                 opacity: header.isEnabled ? 1 : 0.45
-                logoSource: header.logoSource
-                fallbackSymbol: header.fallbackSymbol
-                customLogoSource: header.customLogoSource
+                size: 22
+                brand: header.brand
+                customImage: header.customLogoSource
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
