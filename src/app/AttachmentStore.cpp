@@ -79,6 +79,14 @@ std::optional<QString> AttachmentStore::storedFilePath(const MessageAttachment &
     return directory() + QLatin1Char('/') + attachment.storedFileName;
 }
 
+void AttachmentStore::removeCopies(const QList<MessageAttachment> &attachments) const
+{
+    for (const MessageAttachment &attachment : attachments) {
+        if (const auto path = storedFilePath(attachment))
+            QFile::remove(*path);
+    }
+}
+
 QImage AttachmentStore::loadImage(const MessageAttachment &attachment) const
 {
     if (attachment.kind != AttachmentKind::image)

@@ -34,6 +34,9 @@ public:
     // Where the attachment's copy lives; nothing when its stored name is not a single path component.
     std::optional<QString> storedFilePath(const MessageAttachment &attachment) const;
 
+    // Deletes the stored copies of the attachments; a name that is not a single component is left alone.
+    void removeCopies(const QList<MessageAttachment> &attachments) const;
+
     // The stored image; a null image for a `file` attachment or a copy that is missing or not an image.
     QImage loadImage(const MessageAttachment &attachment) const;
 

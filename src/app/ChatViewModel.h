@@ -460,6 +460,9 @@ private:
     void setChatFileProgress(const std::optional<double> &progress);
     // Export and import work on every stored chat, so they wait until those have been read.
     QCoro::Task<void> untilConversationsLoaded();
+    // Deletes the stored copies of `candidates` (attachments of deleted chats) that no chat left, the open
+    // chat and the composer name any more, once every stored chat is known.
+    QCoro::Task<void> removeUnnamedAttachments(std::shared_ptr<QList<MessageAttachment>> candidates);
     // Why some change is not on disk yet: of the settings, else of the chat files.
     std::optional<QString> saveFailure() const;
     // The chat files' failure changed: told, and tried again after a pause while it lasts.

@@ -300,9 +300,15 @@ void ChatViewModel::deleteConversation(const QUuid &conversationId)
         resetOpenChat();
     }
     m_confirmationGates->approvals().forget({conversationId});
-    editConversations([conversationId](QList<Conversation> &list) {
+    // The edit runs again on the stored list when that is still loading; the attachments of the chat are
+    // gathered from every run.
+    auto removed = std::make_shared<QList<MessageAttachment>>();
+    editConversations([conversationId, removed](QList<Conversation> &list) {
+        if (const qsizetype index = indexOfConversation(list, conversationId); index >= 0)
+            removed->append(list.at(index).attachments());
         list.removeIf([&](const Conversation &c) { return c.id == conversationId; });
     });
+    removeUnnamedAttachments(removed); // runs to its end on its own
 }
 
 void ChatViewModel::deleteAllUnfiledConversations()
@@ -385,10 +391,18 @@ void ChatViewModel::deleteProject(const QUuid &projectId)
 void ChatViewModel::deleteAllData()
 {
     stopSendBeforeLeavingChat();
+    if (m_isBackfillingMemory)
+        cancelMemoryBackfill(); // it would go on reading the chats being deleted
     m_confirmationGates->approvals().forgetAll();
-    editConversations([](QList<Conversation> &list) { list.clear(); });
+    auto removed = std::make_shared<QList<MessageAttachment>>();
+    editConversations([removed](QList<Conversation> &list) {
+        for (const Conversation &conversation : std::as_const(list))
+            removed->append(conversation.attachments());
+        list.clear();
+    });
     setProjects({});
     resetOpenChat();
     m_pendingProjectId.reset(); // its project is gone with the rest
     persistProjects();
+    removeUnnamedAttachments(removed); // runs to its end on its own
 }

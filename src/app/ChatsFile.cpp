@@ -121,9 +121,10 @@ std::optional<Decoded> decode(QByteArray data, const Progress &progress)
 
 std::variant<Decoded, QString> read(const QString &path, const Progress &progress)
 {
+    const QString unreadable = QStringLiteral("Couldn't read the file.");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("The file could not be opened: ") + file.errorString();
+        return unreadable;
     const qint64 size = file.size();
     if (size > importLimitBytes)
         return tooLarge(size);
@@ -135,7 +136,7 @@ std::variant<Decoded, QString> read(const QString &path, const Progress &progres
         const QByteArray piece = file.read(readChunkBytes);
         if (piece.isEmpty()) {
             if (file.error() != QFileDevice::NoError)
-                return QStringLiteral("The file could not be read: ") + file.errorString();
+                return unreadable;
             break;
         }
         data.append(piece);
@@ -146,7 +147,7 @@ std::variant<Decoded, QString> read(const QString &path, const Progress &progres
 
     auto decoded = decode(std::move(data), stretch(progress, readShare, 1.0));
     if (!decoded)
-        return QStringLiteral("This file is not an export of chats.");
+        return QStringLiteral("This file isn't an Ovri chats export.");
     return std::move(*decoded);
 }
 

@@ -31,3 +31,11 @@ Conversation fromJson<Conversation>(const QJsonObject &object, DateForm form)
         .isPinned = optionalBool(object, QStringLiteral("isPinned")),
     };
 }
+
+QList<MessageAttachment> Conversation::attachments() const
+{
+    QList<MessageAttachment> all;
+    for (const ChatMessage &message : messages)
+        all.append(message.attachments);
+    return all;
+}

@@ -23,6 +23,8 @@ struct Conversation {
     bool operator==(const Conversation &) const = default;
 
     bool pinned() const { return isPinned.value_or(false); }
+    // The attachments of every message, in order.
+    QList<MessageAttachment> attachments() const;
 };
 
 QJsonObject toJson(const Conversation &conversation, DateForm form = DateForm::SecondsSince2001);

@@ -103,6 +103,15 @@ private slots:
         QCOMPARE(target.vm().currentConversationId(), std::nullopt);
     }
 
+    void refusedFilesSayWhy()
+    {
+        ChatStoreFixture f;
+        QCOMPARE(TaskRunner::run(f.vm().importConversations(f.dataFolder() + "/missing.json")).error,
+                 QStringLiteral("Couldn't read the file."));
+        for (const QByteArray &data : {QByteArray("not json at all"), QByteArray("42"), QByteArray("")})
+            QCOMPARE(f.import(data).error, QStringLiteral("This file isn't an Ovri chats export."));
+    }
+
     void importMerges_data()
     {
         QTest::addColumn<QString>("form");

@@ -123,6 +123,20 @@ private slots:
         QVERIFY(QTest::qWaitFor([this] { return !m_vm->isBackfillingMemory(); }, 5000));
         QCOMPARE(statusOf(*m_vm), QStringLiteral("Done \u2014 reviewed 1 chat, learned 0 new facts."));
     }
+
+    void deletingEverythingStopsTheBackfillBeforeItsNextChat()
+    {
+        m_tavo->server.script("POST", extractionPath, {factsReply({"Has two cats"}, 200ms)});
+        m_vm->setSelectedModel("tavo-model");
+        m_vm->setConversations({chatSaying("one"), chatSaying("two"), chatSaying("three")});
+        m_vm->startMemoryBackfill();
+        QVERIFY(QTest::qWaitFor([this] { return extractionRequests().size() == 1; }, 5000));
+        m_vm->deleteAllData();
+        QVERIFY(m_vm->memoryBackfillCancelRequested());
+        QVERIFY(QTest::qWaitFor([this] { return !m_vm->isBackfillingMemory(); }, 5000));
+        QCOMPARE(extractionRequests().size(), 1);
+        QCOMPARE(statusOf(*m_vm), QStringLiteral("Stopped after 1 of 3 chats \u2014 learned 1 new fact."));
+    }
 };
 
 OVRI_TEST(MemoryViewModelTest);
