@@ -1,0 +1,157 @@
+#include "SettingsPageSwitch.h"
+
+#include "providers/CustomProviderStore.h"
+
+#include <QMetaEnum>
+#include <QUuid>
+#include <array>
+
+namespace {
+
+struct Category {
+    const char *id;
+    const char *title;
+    const char *icon;
+    bool isBeta;
+};
+
+constexpr std::array mainTable{
+    Category{"general", "General", "gearshape", false},
+    Category{"instructions", "Custom Instructions", "text.quote", false},
+    Category{"memory", "Memory", "brain", false},
+    Category{"plugins", "Plugins", "puzzlepiece.extension", false},
+    Category{"imageProviders", "Image Providers", "photo", false},
+    Category{"computer", "Computer Control", "desktopcomputer", true},
+    Category{"localServer", "Local API Server", "server.rack", true},
+    Category{"appearance", "Appearance", "paintpalette", false},
+    Category{"shortcuts", "Shortcuts", "keyboard", false},
+    Category{"privacy", "Privacy", "lock.fill", false},
+    Category{"statistics", "Statistics", "chart.bar", false},
+    Category{"hardware", "Hardware", "cpu", false},
+};
+constexpr std::array providerTable{Category{"tavo", "Tavo API", "drop.fill", false}};
+
+const QString customPrefix = QStringLiteral("custom-provider:");
+const QString localPrefix = QStringLiteral("local:");
+
+template <std::size_t N>
+QVariantList rows(const std::array<Category, N> &table)
+{
+    QVariantList list;
+    for (const Category &category : table) {
+        list.append(QVariantMap{{"id", QString::fromLatin1(category.id)},
+                                {"title", QString::fromLatin1(category.title)},
+                                {"icon", QString::fromLatin1(category.icon)},
+                                {"isBeta", category.isBeta}});
+    }
+    return list;
+}
+
+// The pages that have a category id of their own (rules 1 to 12, in their order).
+using Page = SettingsPageSwitch::Page;
+const QList<std::pair<QString, Page>> pagesById{
+    {"tavo", Page::tavo},
+    {"statistics", Page::statistics},
+    {"instructions", Page::instructions},
+    {"memory", Page::memory},
+    {"plugins", Page::plugins},
+    {"imageProviders", Page::imageProviders},
+    {"computer", Page::computer},
+    {"localServer", Page::localServer},
+    {"appearance", Page::appearance},
+    {"shortcuts", Page::shortcuts},
+    {"privacy", Page::privacy},
+    {"hardware", Page::hardware},
+};
+
+const QList<std::pair<QString, QString>> localBackends{{"ollama", "Ollama"}, {"llamaCpp", "Llama.cpp"}, {"mlx", "MLX"}};
+
+} // namespace
+
+SettingsPageSwitch::SettingsPageSwitch(QObject *parent) : SettingsPageSwitch(CustomProviderStore::shared(), parent) {}
+
+SettingsPageSwitch::SettingsPageSwitch(CustomProviderStore &providers, QObject *parent)
+    : QObject(parent), m_providers(providers)
+{
+    connect(&m_providers, &CustomProviderStore::configsChanged, this, &SettingsPageSwitch::evaluate);
+}
+
+void SettingsPageSwitch::setSelectedId(const QString &id)
+{
+    if (id == m_selectedId)
+        return;
+    m_selectedId = id;
+    emit selectedIdChanged();
+    evaluate();
+}
+
+void SettingsPageSwitch::evaluate()
+{
+    Page page = Page::general;
+    QString customProvider;
+    QString backend;
+    QString title = categoryTitle(QStringLiteral("general"));
+    const auto named = std::find_if(pagesById.cbegin(), pagesById.cend(),
+                                    [this](const auto &entry) { return entry.first == m_selectedId; });
+    if (named != pagesById.cend()) {
+        page = named->second;
+        title = categoryTitle(m_selectedId);
+    } else if (m_selectedId.startsWith(customPrefix)) {
+        const QString uuidText = m_selectedId.mid(customPrefix.size());
+        for (const CustomProviderConfig &config : m_providers.configs()) {
+            if (config.id.toString(QUuid::WithoutBraces).toUpper() == uuidText) {
+                page = Page::customProvider;
+                customProvider = uuidText;
+                title = config.displayName();
+                break;
+            }
+        }
+    } else if (m_selectedId.startsWith(localPrefix)) {
+        const QString rawValue = m_selectedId.mid(localPrefix.size());
+        for (const auto &[value, runnerTitle] : localBackends) {
+            if (value == rawValue) {
+                page = Page::localRunner;
+                backend = value;
+                title = runnerTitle;
+            }
+        }
+    }
+    if (page == m_page && customProvider == m_customProviderId && backend == m_localBackend && title == m_pageTitle)
+        return;
+    m_page = page;
+    m_customProviderId = customProvider;
+    m_localBackend = backend;
+    m_pageTitle = title;
+    emit pageChanged();
+}
+
+QString SettingsPageSwitch::pageIdentity() const
+{
+    // One custom provider's page never passes its state to another's; the runner page is one page for all
+    // three runners.
+    const QString kind = QString::fromLatin1(QMetaEnum::fromType<Page>().valueToKey(int(m_page)));
+    return m_page == Page::customProvider ? kind + QLatin1Char(':') + m_customProviderId : kind;
+}
+
+QVariantList SettingsPageSwitch::mainCategories()
+{
+    return rows(mainTable);
+}
+
+QVariantList SettingsPageSwitch::providerCategories()
+{
+    return rows(providerTable);
+}
+
+QString SettingsPageSwitch::categoryTitle(const QString &id)
+{
+    for (const Category &category : mainTable) {
+        if (id == QLatin1String(category.id))
+            return QString::fromLatin1(category.title);
+    }
+    for (const Category &category : providerTable) {
+        if (id == QLatin1String(category.id))
+            return QString::fromLatin1(category.title);
+    }
+    return {};
+}

@@ -1,0 +1,70 @@
+#include "SettingsSidebarModel.h"
+
+#include "core/APIKeyStore.h"
+#include "providers/CustomProviderStore.h"
+#include "providers/ModelPreferencesStore.h"
+#include "providers/ModelProviderKey.h"
+
+#include <QtConcurrent>
+#include <algorithm>
+
+SettingsSidebarModel::SettingsSidebarModel(QObject *parent)
+    : SettingsSidebarModel(CustomProviderStore::shared(), ModelPreferencesStore::shared(), parent)
+{
+}
+
+SettingsSidebarModel::SettingsSidebarModel(CustomProviderStore &providers, ModelPreferencesStore &preferences,
+                                           QObject *parent)
+    : QObject(parent), m_providers(providers), m_preferences(preferences)
+{
+    connect(&m_providers, &CustomProviderStore::configsChanged, this, &SettingsSidebarModel::customProvidersChanged);
+    connect(&m_preferences, &ModelPreferencesStore::disabledProviderIDsChanged, this,
+            &SettingsSidebarModel::customProvidersChanged);
+    connect(&m_keyLookup, &QFutureWatcher<bool>::finished, this, [this] {
+        const bool stored = m_keyLookup.result();
+        if (stored == m_hasTavoKey)
+            return;
+        m_hasTavoKey = stored;
+        emit hasTavoKeyChanged();
+    });
+    refreshTavoKey();
+}
+
+void SettingsSidebarModel::refreshTavoKey()
+{
+    if (m_keyLookup.isRunning())
+        return;
+    m_keyLookup.setFuture(QtConcurrent::run([] { return APIKeyStore::loadAPIKey(tavoKeyAccount).has_value(); }));
+}
+
+QVariantList SettingsSidebarModel::customProviders() const
+{
+    QList<CustomProviderConfig> configs = m_providers.configs();
+    std::stable_sort(configs.begin(), configs.end(),
+                     [](const auto &a, const auto &b) { return a.createdAt < b.createdAt; });
+    QVariantList rows;
+    for (const CustomProviderConfig &config : configs) {
+        const QString uuid = config.id.toString(QUuid::WithoutBraces).toUpper();
+        rows.append(QVariantMap{
+            {"selectionId", QStringLiteral("custom-provider:") + uuid},
+            {"title", config.displayName()},
+            {"isEnabled", !m_preferences.disabledProviderIDs().contains(ModelProviderKey::custom(config.id).storedID())},
+        });
+    }
+    return rows;
+}
+
+QVariantList SettingsSidebarModel::localRunners()
+{
+    // The local runtime does not report installed or running runners yet: every row shows as not installed.
+    const auto runner = [](const char *rawValue, const char *title, const char *icon, const char *tint) {
+        return QVariantMap{{"selectionId", QStringLiteral("local:") + QLatin1String(rawValue)},
+                           {"title", QString::fromLatin1(title)},
+                           {"icon", QString::fromLatin1(icon)},
+                           {"tint", QString::fromLatin1(tint)},
+                           {"isInstalled", false},
+                           {"isActive", false}};
+    };
+    return {runner("ollama", "Ollama", "shippingbox.fill", "#9CA3AF"),
+            runner("llamaCpp", "Llama.cpp", "cpu.fill", "#F59E0B"), runner("mlx", "MLX", "memorychip.fill", "#64D2FF")};
+}
