@@ -98,6 +98,26 @@ const QHash<QString, QString> &table()
         {"number", "hash"},
         {"text.quote", "text-quote"},
         {"rectangle.split.2x1", "columns-2"},
+        // Settings list and general settings pages.
+        {"gearshape", "settings"},
+        {"puzzlepiece.extension", "puzzle"},
+        {"desktopcomputer", "monitor"},
+        {"server.rack", "server"},
+        {"paintpalette", "palette"},
+        {"keyboard", "keyboard"},
+        {"chart.bar", "chart-column"},
+        {"shippingbox.fill", "package"},
+        {"cpu.fill", "cpu"},
+        {"memorychip.fill", "memory-stick"},
+        {"arrow.counterclockwise", "rotate-ccw"},
+        {"arrow.up.right", "arrow-up-right"},
+        {"folder", "folder"},
+        {"key.fill", "key-round"},
+        {"paperplane.fill", "send"},
+        {"internaldrive.fill", "hard-drive"},
+        {"checkmark.shield", "shield-check"},
+        {"square.and.arrow.up", "share"},
+        {"square.and.arrow.down", "download"},
     };
     return icons;
 }

@@ -16,6 +16,7 @@ class FixedColors : public QObject {
     Q_PROPERTY(QColor cardShadow READ cardShadow CONSTANT)
     Q_PROPERTY(QColor systemOrange READ systemOrange CONSTANT)
     Q_PROPERTY(QColor systemRed READ systemRed CONSTANT)
+    Q_PROPERTY(QColor amber READ amber CONSTANT)
 
 public:
     using QObject::QObject;
@@ -31,4 +32,6 @@ public:
     // The warning sign of the agent tools' confirmations, a reply's speed badge.
     static QColor systemOrange() { return QColor(0xFF, 0x95, 0x00); }
     static QColor systemRed() { return QColor(0xFF, 0x3B, 0x30); }
+    // The "BETA" label of the settings list.
+    static QColor amber() { return QColor(0xF5, 0x9E, 0x0B); }
 };

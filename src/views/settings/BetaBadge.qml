@@ -1,0 +1,20 @@
+import QtQuick
+import Ovri
+
+// The amber "BETA" label; the same in both palettes.
+Capsule {
+    implicitWidth: label.implicitWidth + 12
+    implicitHeight: label.implicitHeight + 4
+    color: Qt.rgba(FixedColors.amber.r, FixedColors.amber.g, FixedColors.amber.b, 0.14)
+
+    OvriText {
+        id: label
+        anchors.centerIn: parent
+        text: "BETA"
+        font.family: AppFont.mono(9, Font.Bold).family
+        font.pixelSize: 9
+        font.weight: Font.Bold
+        font.letterSpacing: 0.4
+        color: FixedColors.amber
+    }
+}

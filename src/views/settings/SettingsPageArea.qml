@@ -1,0 +1,44 @@
+import QtQuick
+import Ovri
+
+// The page of the current selection. A page is built afresh whenever its identity changes (another
+// category, another custom provider) and kept while it stays (one runner page serves all three runners).
+Item {
+    id: area
+
+    required property SettingsPageSwitch pages
+    // Changes only when the identity does, so an unchanged identity keeps its page.
+    readonly property string identity: pages.pageIdentity
+
+    Repeater {
+        model: [area.identity]
+
+        delegate: Loader {
+            objectName: "settingsPage"
+            width: area.width
+            height: area.height
+            sourceComponent: {
+                switch (area.pages.page) {
+                case SettingsPageSwitch.Page.instructions: return instructionsPage
+                case SettingsPageSwitch.Page.memory: return memoryPage
+                case SettingsPageSwitch.Page.appearance: return appearancePage
+                case SettingsPageSwitch.Page.shortcuts: return shortcutsPage
+                case SettingsPageSwitch.Page.privacy: return privacyPage
+                case SettingsPageSwitch.Page.hardware: return hardwarePage
+                case SettingsPageSwitch.Page.general: return generalPage
+                default: return laterPage
+                }
+            }
+        }
+    }
+
+    Component { id: instructionsPage; CustomInstructionsSettingsView {} }
+    Component { id: memoryPage; MemorySettingsView {} }
+    Component { id: appearancePage; AppearanceSettingsView {} }
+    Component { id: shortcutsPage; ShortcutsSettingsView {} }
+    Component { id: privacyPage; PrivacySettingsView {} }
+    Component { id: hardwarePage; HardwareSettingsView {} }
+    Component { id: generalPage; GeneralSettingsView {} }
+    // Pages of other parts of the application show their title until they are built.
+    Component { id: laterPage; EmptySettingsPage { title: area.pages.pageTitle } }
+}

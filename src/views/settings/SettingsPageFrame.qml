@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Ovri
+
+// The frame every settings page shares: a fixed title (and an optional description) over a scrolling
+// column of cards, inset 32 at the sides and below, on `backgroundPrimary`.
+Item {
+    id: page
+
+    required property string title
+    property string description
+    property real cardSpacing: 16
+    default property alias cards: column.data
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.colors.backgroundPrimary
+    }
+
+    Column {
+        id: header
+        x: 32
+        y: 28
+        width: page.width - 64
+
+        OvriText {
+            objectName: "settingsPageTitle"
+            width: parent.width
+            text: page.title
+            font: AppFont.mono(20, Font.Bold)
+            bottomPadding: page.description === "" ? 20 : 8
+        }
+
+        OvriText {
+            width: parent.width
+            visible: page.description !== ""
+            text: page.description
+            font: AppFont.sans(12)
+            color: Theme.colors.textSecondary
+            wrapMode: Text.Wrap
+            elide: Text.ElideNone
+            bottomPadding: 20
+        }
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "settingsPageScroller"
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        width: page.width
+        contentWidth: width
+        contentHeight: column.height + 32
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: column
+            x: 32
+            width: scroller.width - 64
+            spacing: page.cardSpacing
+        }
+    }
+}
