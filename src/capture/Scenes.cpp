@@ -6,6 +6,8 @@
 #include "app/AppearanceSettings.h"
 #include "app/ChatViewModel.h"
 #include "providers/CustomProviderStore.h"
+#include "chat/MemoryStore.h"
+#include "views/settings/SettingsPageSwitch.h"
 
 namespace {
 
@@ -51,13 +53,38 @@ QList<CaptureScene::Shot> demoChatShot(std::function<void(ChatViewModel &)> open
              }}};
 }
 
+// What the settings pages show in their scenes: a few remembered facts.
+void seedSettingsContent()
+{
+    MemoryStore &memory = MemoryStore::shared();
+    memory.setEnabled(true);
+    if (memory.memories().isEmpty()) {
+        for (const char *fact : {"Works as a data engineer in Lyon", "Prefers answers with short code examples",
+                                 "Is learning Rust on weekends"})
+            memory.addManual(QString::fromUtf8(fact));
+    }
+}
+
+// One scene per settings page: the overlay open at that page.
+QList<CaptureScene> settingsScenes()
+{
+    QList<CaptureScene> scenes;
+    for (const QVariant &category : SettingsPageSwitch::mainCategories()) {
+        const QString id = category.toMap().value("id").toString();
+        scenes.append({"settings:" + id, "the settings overlay open at the page \"" + id + "\"",
+                       QUrl("qrc:/scenes/SettingsScene.qml"), 1040, {{QString(), {}}}, seedSettingsContent,
+                       {{"selectionId", id}}});
+    }
+    return scenes;
+}
+
 } // namespace
 
 namespace CaptureScenes {
 
 const QList<CaptureScene> &all()
 {
-    static const QList<CaptureScene> scenes{
+    static const QList<CaptureScene> scenes = QList<CaptureScene>{
         {"markdown", "one reply with every kind of line, a table, inline styles and code in six languages",
          QUrl("qrc:/scenes/MarkdownScene.qml"), 820, textSizeShots()},
         {"controls", "every base control in its states: texts, buttons, rows, menu, fields, switches, cards",
@@ -113,6 +140,7 @@ const QList<CaptureScene> &all()
         {"compare", "model comparison: empty, three columns mid-stream, finished with one failure",
          QUrl("qrc:/scenes/ModelCompareScene.qml"), 1100, ModelScenes::compareShots()},
     };
+    } + settingsScenes();
     return scenes;
 }
 

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
 #include <functional>
 
 // The named scenes of scripts/screenshot: each is a QML file of views shown with real content, and one or
@@ -23,6 +24,8 @@ struct CaptureScene {
     QList<Shot> shots;
     // Runs once before the views are built (stores the views read when they open).
     std::function<void()> setUp = {};
+    // Given to the scene's root object when it is created.
+    QVariantMap properties = {};
 };
 
 namespace CaptureScenes {

@@ -89,7 +89,9 @@ int runScene(QGuiApplication &app, const CaptureScene &scene, const QString &the
     if (scene.setUp)
         scene.setUp();
     QQmlComponent component(&engine, scene.qml);
-    auto *content = qobject_cast<QQuickItem *>(component.create());
+    if (component.isError())
+        fail("the scene could not be built: " + component.errorString());
+    auto *content = qobject_cast<QQuickItem *>(component.createWithInitialProperties(scene.properties));
     if (!content)
         fail("the scene could not be built: " + component.errorString());
     QQuickWindow window;
