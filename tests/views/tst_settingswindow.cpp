@@ -135,6 +135,13 @@ private slots:
         }
     }
 
+    // The provider pages come from their own views; the Tavo page opens whether or not its row is listed.
+    void providerIdsOpenTheProviderPages()
+    {
+        open("tavo");
+        QVERIFY(item("tavoProviderSettingsPage"));
+    }
+
     void closesOnEscapeBackdropAndCloseButtonOnly()
     {
         open("general");

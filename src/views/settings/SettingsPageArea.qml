@@ -26,6 +26,8 @@ Item {
                 case SettingsPageSwitch.Page.privacy: return privacyPage
                 case SettingsPageSwitch.Page.hardware: return hardwarePage
                 case SettingsPageSwitch.Page.general: return generalPage
+                case SettingsPageSwitch.Page.tavo: return tavoPage
+                case SettingsPageSwitch.Page.customProvider: return customProviderPage
                 default: return laterPage
                 }
             }
@@ -39,6 +41,8 @@ Item {
     Component { id: privacyPage; PrivacySettingsView {} }
     Component { id: hardwarePage; HardwareSettingsView {} }
     Component { id: generalPage; GeneralSettingsView {} }
+    Component { id: tavoPage; TavoProviderSettingsPage {} }
+    Component { id: customProviderPage; CustomProviderDetailPage { connectionId: area.pages.customProviderId } }
     // Pages of other parts of the application show their title until they are built.
     Component { id: laterPage; EmptySettingsPage { title: area.pages.pageTitle } }
 }

@@ -11,8 +11,6 @@ FocusScope {
     property string initialSelectionId
     property bool appeared: false
     signal closeRequested()
-    // The custom-provider editor is asked for; the providers' sheet hangs here once it exists.
-    signal addProviderRequested()
 
     focus: true
     Keys.onEscapePressed: overlay.closeRequested()
@@ -88,10 +86,11 @@ FocusScope {
         }
 
         SettingsSidebar {
+            id: sidebar
             width: 229
             height: card.height
             pages: pages
-            onAddProviderRequested: overlay.addProviderRequested()
+            onAddProviderRequested: providerEditor.active = true
         }
 
         SettingsPageArea {
@@ -131,6 +130,24 @@ FocusScope {
             color: "transparent"
             border.width: 1
             border.color: Theme.colors.borderSubtle
+        }
+    }
+
+    // The editor that adds a custom provider; its link to the Tavo service opens that page.
+    Loader {
+        id: providerEditor
+        active: false
+        sourceComponent: CustomProviderEditorSheet {
+            offersTavo: true
+            visible: true
+            onWantsTavo: {
+                pages.selectedId = "tavo"
+                close()
+            }
+            onClosed: {
+                providerEditor.active = false
+                sidebar.refreshTavoKey()
+            }
         }
     }
 }
