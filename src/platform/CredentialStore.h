@@ -28,7 +28,9 @@ public:
     virtual void remove(const QString &account) = 0;
 
     // The process-wide store: the desktop's Secret Service unless replaced (tests put an in-memory one here).
+    // It stays valid for the whole process and always acts on the store in place when it is called.
     static CredentialStore &shared();
-    // Makes `store` the shared one (it must outlive its use); nullptr brings back the Secret Service.
-    static void setShared(CredentialStore *store);
+    // Makes `store` the one the shared store acts on (it must outlive its use); nullptr brings back the
+    // Secret Service. Returns the replacement it ends (nullptr for the Secret Service).
+    static CredentialStore *setShared(CredentialStore *store);
 };

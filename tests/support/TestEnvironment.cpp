@@ -8,9 +8,8 @@ const char *const redirected[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE
 const char *const folderNames[] = {"config", "data", "cache"};
 } // namespace
 
-TestEnvironment::TestEnvironment() : m_previousCredentials(&CredentialStore::shared())
+TestEnvironment::TestEnvironment() : m_previousCredentials(CredentialStore::setShared(&m_credentials))
 {
-    CredentialStore::setShared(&m_credentials);
     for (size_t i = 0; i < std::size(redirected); ++i) {
         const QString folder = m_dir.path() + QLatin1Char('/') + QLatin1String(folderNames[i]);
         QDir().mkpath(folder);
