@@ -139,7 +139,6 @@ const QList<CaptureScene> &all()
          QUrl("qrc:/scenes/ModelPickerScene.qml"), 520, ModelScenes::pickerErrorShots()},
         {"compare", "model comparison: empty, three columns mid-stream, finished with one failure",
          QUrl("qrc:/scenes/ModelCompareScene.qml"), 1100, ModelScenes::compareShots()},
-    };
     } + settingsScenes();
     return scenes;
 }

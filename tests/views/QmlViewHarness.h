@@ -63,9 +63,11 @@ public:
 
     void click(const QString &name) { QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(name)); }
 
-private:
+    // The first item named `name` under `root` (nullptr when root is).
     static QQuickItem *find(QQuickItem *root, const QString &name)
     {
+        if (!root)
+            return nullptr;
         for (QQuickItem *child : root->childItems()) {
             if (child->objectName() == name)
                 return child;
@@ -75,6 +77,7 @@ private:
         return nullptr;
     }
 
+private:
     QQmlEngine m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQuickItem> m_item;

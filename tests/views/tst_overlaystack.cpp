@@ -51,6 +51,23 @@ private slots:
         QTRY_VERIFY(!view.item("confirmButton"));
     }
 
+    // The settings open at the page asked for and go with Escape; the next opening starts afresh.
+    void settingsOpenAtTheAskedPageAndCloseWithEscape()
+    {
+        ChatStoreFixture f;
+        RootViewModel root(f.vm());
+        QVERIFY(showStack(root));
+        root.openSettings("memory");
+        QTRY_VERIFY(view.item("settingsPageTitle"));
+        QTRY_COMPARE(view.item("settingsPageTitle")->property("text").toString(), "Memory");
+        QTest::keyClick(view.window(), Qt::Key_Escape);
+        QTRY_VERIFY(root.presentOverlays().isEmpty());
+        QTRY_VERIFY(!view.item("settingsCard"));
+        root.openSettings();
+        QTRY_VERIFY(view.item("settingsPageTitle"));
+        QTRY_COMPARE(view.item("settingsPageTitle")->property("text").toString(), "General");
+    }
+
     // A confirmation that arrives over an open dialog is in front and takes the clicks; the dialog
     // keeps what was typed. Answering one request leaves the next one waiting for its own answer.
     void aConfirmationTakesTheClicksOverAnOpenDialog()

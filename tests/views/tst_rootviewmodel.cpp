@@ -3,7 +3,6 @@
 #include "app/ChatStoreFixture.h"
 #include "support/TestMain.h"
 #include "views/window/RootViewModel.h"
-#include "views/window/SettingsCategories.h"
 
 #include <QCoroSignal>
 #include <QSignalSpy>
@@ -198,9 +197,6 @@ private slots:
         root.dismiss("settings");
         root.openSettings(); // a request naming no page
         QCOMPARE(root.settingsInitialPage(), "general");
-        QCOMPARE(root.mainSettingsCategories().size(), SettingsCategories::main().size());
-        QCOMPARE(root.mainSettingsCategories().first().toMap().value("id"), "general");
-        QCOMPARE(root.providerSettingsCategories().first().toMap().value("title"), "Tavo API");
     }
 
     void chatDialogsCarryOutTheirAnswers()

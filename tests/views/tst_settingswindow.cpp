@@ -1,42 +1,17 @@
+#include "QmlViewHarness.h"
 #include "app/AppearanceSettings.h"
 #include "app/ChatViewModel.h"
 #include "chat/MemoryStore.h"
 #include "providers/CustomProviderStore.h"
 #include "support/TestMain.h"
-#include "views/controls/ViewImageProviders.h"
 #include "views/settings/SettingsPageSwitch.h"
 
 #include <QPointer>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
-
-QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            found << child;
-        found << itemsNamed(child, name);
-    }
-    return found;
-}
-
-QPoint centreOf(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
-void typeText(QWindow *window, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
-}
 
 QString uuidText(const QUuid &id)
 {
@@ -48,15 +23,10 @@ QString uuidText(const QUuid &id)
 // The settings overlay driven as a user would: opening at a page, switching pages, closing.
 class SettingsWindowTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
+    QmlViewHarness view;
     QQuickItem *m_overlay = nullptr;
 
-    QQuickItem *item(const QString &name) const
-    {
-        const auto found = itemsNamed(m_window->contentItem(), name);
-        return found.isEmpty() ? nullptr : found.first();
-    }
+    QQuickItem *item(const QString &name) const { return view.item(name); }
 
     bool visibleItem(const QString &name) const
     {
@@ -66,49 +36,26 @@ class SettingsWindowTest : public QObject {
 
     QString pageTitle() const
     {
-        QQuickItem *page = item("settingsPage");
-        const auto titles = page ? itemsNamed(page, "settingsPageTitle") : QList<QQuickItem *>{};
-        return titles.isEmpty() ? QString() : titles.first()->property("text").toString();
+        QQuickItem *title = QmlViewHarness::find(item("settingsPage"), "settingsPageTitle");
+        return title ? title->property("text").toString() : QString();
     }
 
     SettingsPageSwitch *pages() const { return m_overlay->findChild<SettingsPageSwitch *>(); }
 
     void click(const QString &name)
     {
-        QQuickItem *target = item(name);
-        QVERIFY2(target, qPrintable(name));
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(target));
+        QVERIFY2(item(name), qPrintable(name));
+        view.click(name);
     }
 
     void open(const QString &selectionId)
     {
-        m_window = std::make_unique<QQuickWindow>();
-        m_window->resize(1100, 800);
-        QQmlComponent component(m_engine.get());
-        component.setData("import QtQuick\nimport Ovri\nSettingsWindow { anchors.fill: parent }", QUrl("qrc:/probe.qml"));
-        m_overlay = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{"initialSelectionId", selectionId}}));
-        QVERIFY2(m_overlay, qPrintable(component.errorString()));
-        m_overlay->setParentItem(m_window->contentItem());
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_overlay = view.show("SettingsWindow {}", {{"initialSelectionId", selectionId}}, {1100, 800});
+        QVERIFY(m_overlay);
         QTRY_VERIFY(m_overlay->hasActiveFocus());
     }
 
 private slots:
-    void init()
-    {
-        m_engine = std::make_unique<QQmlEngine>();
-        m_engine->addImportPath("qrc:/qt/qml");
-        addViewImageProviders(*m_engine);
-    }
-
-    void cleanup()
-    {
-        m_window.reset();
-        m_overlay = nullptr;
-        m_engine.reset();
-    }
-
     void opensAtTheAskedPageOrGeneral_data()
     {
         QTest::addColumn<QString>("selectionId");
@@ -146,12 +93,12 @@ private slots:
     {
         open("general");
         QSignalSpy closing(m_overlay, SIGNAL(closeRequested()));
-        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTest::keyClick(view.window(), Qt::Key_Escape);
         QCOMPARE(closing.count(), 1);
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(10, 10)); // the backdrop
+        QTest::mouseClick(view.window(), Qt::LeftButton, {}, QPoint(10, 10)); // the backdrop
         QCOMPARE(closing.count(), 2);
         QQuickItem *card = item("settingsCard");
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, card->mapToScene(QPointF(500, 690)).toPoint());
+        QTest::mouseClick(view.window(), Qt::LeftButton, {}, card->mapToScene(QPointF(500, 690)).toPoint());
         QCOMPARE(closing.count(), 2); // inside the card
         click("settingsCloseButton");
         QCOMPARE(closing.count(), 3);
@@ -198,8 +145,8 @@ private slots:
         QVERIFY(visibleItem("measuringLabel"));
         QPointer<QQuickItem> page = item("hardwarePage");
         QVERIFY(page && page->property("sampling").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!itemsNamed(item("cpuUsageRow"), "measuringLabel").first()->isVisible(), 15000);
-        QVERIFY(itemsNamed(item("cpuUsageRow"), "usagePercent").first()->property("text").toString().endsWith("%"));
+        QTRY_VERIFY_WITH_TIMEOUT(!QmlViewHarness::find(item("cpuUsageRow"), "measuringLabel")->isVisible(), 15000);
+        QVERIFY(QmlViewHarness::find(item("cpuUsageRow"), "usagePercent")->property("text").toString().endsWith("%"));
         click("settingsRow_general");
         QTRY_VERIFY(page.isNull()); // leaving the page ends it with its sampling
     }
@@ -229,7 +176,7 @@ private slots:
         open("instructions");
         QVERIFY(!item("saveInstructionsButton")->isEnabled());
         click("instructionsEditor");
-        typeText(m_window.get(), "  Answer in French ");
+        view.type("  Answer in French ");
         QTRY_VERIFY(item("saveInstructionsButton")->isEnabled());
         click("saveInstructionsButton");
         QCOMPARE(chat.customInstructions(), QStringLiteral("Answer in French"));
@@ -245,8 +192,8 @@ private slots:
         memory.setEnabled(true);
         open("memory");
         click("memoryAddField");
-        typeText(m_window.get(), "Keeps bees");
-        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        view.type("Keeps bees");
+        QTest::keyClick(view.window(), Qt::Key_Return);
         QCOMPARE(memory.factTexts(), QStringList{"Keeps bees"});
         QCOMPARE(item("memoryAddField")->property("text").toString(), QString());
         QVERIFY(item("memoryAddField")->hasActiveFocus());

@@ -1,51 +1,15 @@
 #include "SettingsPageSwitch.h"
 
 #include "providers/CustomProviderStore.h"
+#include "views/settings/SettingsCategories.h"
 
 #include <QMetaEnum>
 #include <QUuid>
-#include <array>
 
 namespace {
 
-struct Category {
-    const char *id;
-    const char *title;
-    const char *icon;
-    bool isBeta;
-};
-
-constexpr std::array mainTable{
-    Category{"general", "General", "gearshape", false},
-    Category{"instructions", "Custom Instructions", "text.quote", false},
-    Category{"memory", "Memory", "brain", false},
-    Category{"plugins", "Plugins", "puzzlepiece.extension", false},
-    Category{"imageProviders", "Image Providers", "photo", false},
-    Category{"computer", "Computer Control", "desktopcomputer", true},
-    Category{"localServer", "Local API Server", "server.rack", true},
-    Category{"appearance", "Appearance", "paintpalette", false},
-    Category{"shortcuts", "Shortcuts", "keyboard", false},
-    Category{"privacy", "Privacy", "lock.fill", false},
-    Category{"statistics", "Statistics", "chart.bar", false},
-    Category{"hardware", "Hardware", "cpu", false},
-};
-constexpr std::array providerTable{Category{"tavo", "Tavo API", "drop.fill", false}};
-
 const QString customPrefix = QStringLiteral("custom-provider:");
 const QString localPrefix = QStringLiteral("local:");
-
-template <std::size_t N>
-QVariantList rows(const std::array<Category, N> &table)
-{
-    QVariantList list;
-    for (const Category &category : table) {
-        list.append(QVariantMap{{"id", QString::fromLatin1(category.id)},
-                                {"title", QString::fromLatin1(category.title)},
-                                {"icon", QString::fromLatin1(category.icon)},
-                                {"isBeta", category.isBeta}});
-    }
-    return list;
-}
 
 // The pages that have a category id of their own (rules 1 to 12, in their order).
 using Page = SettingsPageSwitch::Page;
@@ -135,23 +99,21 @@ QString SettingsPageSwitch::pageIdentity() const
 
 QVariantList SettingsPageSwitch::mainCategories()
 {
-    return rows(mainTable);
+    return SettingsCategories::forView(SettingsCategories::main());
 }
 
 QVariantList SettingsPageSwitch::providerCategories()
 {
-    return rows(providerTable);
+    return SettingsCategories::forView(SettingsCategories::providers());
 }
 
 QString SettingsPageSwitch::categoryTitle(const QString &id)
 {
-    for (const Category &category : mainTable) {
-        if (id == QLatin1String(category.id))
-            return QString::fromLatin1(category.title);
-    }
-    for (const Category &category : providerTable) {
-        if (id == QLatin1String(category.id))
-            return QString::fromLatin1(category.title);
+    for (const auto *categories : {&SettingsCategories::main(), &SettingsCategories::providers()}) {
+        for (const SettingsCategory &category : *categories) {
+            if (category.id == id)
+                return category.title;
+        }
     }
     return {};
 }

@@ -24,6 +24,7 @@ Item {
             z: depth + index / 100
             sourceComponent: {
                 switch (name) {
+                case "settings": return settings
                 case "deleteChat": return deleteChat
                 case "renameChat": return renameChat
                 case "deleteAllChats": return deleteAllChats
@@ -37,6 +38,14 @@ Item {
                 return null
             }
             onLoaded: item.z = z
+        }
+    }
+
+    Component {
+        id: settings
+        SettingsWindow {
+            initialSelectionId: stack.rootModel.settingsInitialPage
+            onCloseRequested: stack.rootModel.dismiss("settings")
         }
     }
 

@@ -3,7 +3,7 @@
 #include "app/ChatViewModel.h"
 #include "app/DesktopConfirmDecision.h"
 #include "app/ViewValues.h"
-#include "views/window/SettingsCategories.h"
+#include "views/settings/SettingsCategories.h"
 
 #include <QVariantMap>
 
@@ -146,16 +146,6 @@ QVariant RootViewModel::projectPendingRename() const
 QVariant RootViewModel::projectPendingDeletion() const
 {
     return projectForView(m_projectPendingDeletion);
-}
-
-QVariantList RootViewModel::mainSettingsCategories() const
-{
-    return SettingsCategories::forView(SettingsCategories::main());
-}
-
-QVariantList RootViewModel::providerSettingsCategories() const
-{
-    return SettingsCategories::forView(SettingsCategories::providers());
 }
 
 void RootViewModel::toggleSidebar()

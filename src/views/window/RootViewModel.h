@@ -47,9 +47,6 @@ class RootViewModel : public QObject {
     // The overlays present now, back to front (roles `name`, `depth`).
     Q_PROPERTY(QAbstractItemModel *overlays READ overlays CONSTANT)
 
-    Q_PROPERTY(QVariantList mainSettingsCategories READ mainSettingsCategories CONSTANT)
-    Q_PROPERTY(QVariantList providerSettingsCategories READ providerSettingsCategories CONSTANT)
-
 public:
     // On the process's chat view model.
     explicit RootViewModel(QObject *parent = nullptr);
@@ -79,9 +76,6 @@ public:
     QVariant projectPendingDeletion() const;
     QAbstractItemModel *overlays() { return &m_overlays; }
     const QList<RootOverlay> &presentOverlays() const { return m_overlays.present(); }
-
-    QVariantList mainSettingsCategories() const;
-    QVariantList providerSettingsCategories() const;
 
     // ---- Navigation ------------------------------------------------------------------------------------
 

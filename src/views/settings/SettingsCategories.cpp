@@ -1,4 +1,4 @@
-#include "views/window/SettingsCategories.h"
+#include "views/settings/SettingsCategories.h"
 
 #include <QVariantMap>
 
