@@ -5,7 +5,7 @@
 #include "agent/AgentToolServices.h"
 #include "agent/ConfirmationGates.h"
 #include "core/TextCut.h"
-#include "core/JsonFields.h"
+#include "workspace/WorkspaceKey.h"
 #include "workspace/WorkspaceRunner.h"
 
 namespace {
@@ -25,11 +25,6 @@ std::optional<WorkspaceFile> entryFile(const AgentToolSession &session, const st
             return *session.files.find(candidate);
     }
     return std::nullopt;
-}
-
-QString workspaceKey(const std::optional<QUuid> &conversationId)
-{
-    return conversationId ? JsonFields::uuidText(*conversationId) : QStringLiteral("draft");
 }
 
 } // namespace

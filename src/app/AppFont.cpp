@@ -49,6 +49,16 @@ QFont AppFont::mono(qreal size, QFont::Weight weight)
     return fontNamed(postScriptName(monoFamily, weight), size, weight, QFontDatabase::FixedFont);
 }
 
+QFont AppFont::system(qreal size, QFont::Weight weight)
+{
+    return fontNamed(QString(), size, weight, QFontDatabase::GeneralFont);
+}
+
+QFont AppFont::systemMono(qreal size, QFont::Weight weight)
+{
+    return fontNamed(QString(), size, weight, QFontDatabase::FixedFont);
+}
+
 QFont AppFont::sansNSFont(qreal size, QFont::Weight weight)
 {
     const bool keepsFace = weight == QFont::Bold || weight == QFont::DemiBold || weight == QFont::Medium;

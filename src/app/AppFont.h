@@ -19,6 +19,11 @@ QString postScriptName(const QString &family, QFont::Weight weight);
 QFont sans(qreal size, QFont::Weight weight = QFont::Normal);
 QFont mono(qreal size, QFont::Weight weight = QFont::Normal);
 
+// The desktop's own fonts, for the views that are set in the system font rather than the application's faces:
+// its general font, and its fixed-pitch one for code and console text.
+QFont system(qreal size, QFont::Weight weight = QFont::Normal);
+QFont systemMono(qreal size, QFont::Weight weight = QFont::Normal);
+
 // The font of the composer's text editor: bold, semibold and medium keep their face; every other weight
 // (heavier ones included) uses the regular face. Falls back to the system font at the weight asked for.
 QFont sansNSFont(qreal size, QFont::Weight weight);

@@ -117,6 +117,10 @@ const QHash<QString, QString> &table()
         {"internaldrive.fill", "hard-drive"},
         {"checkmark.shield", "shield-check"},
         {"square.and.arrow.up", "share"},
+        // The workspace panel.
+        {"folder.fill", "folder-filled"},
+        {"folder.badge.gearshape", "folder-cog"},
+        {"stop.fill", "square-filled"},
         {"square.and.arrow.down", "download"},
     };
     return icons;

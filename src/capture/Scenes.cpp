@@ -3,6 +3,7 @@
 #include "DemoProfile.h"
 #include "ModelScenes.h"
 #include "ProviderScenes.h"
+#include "WorkspaceScenes.h"
 #include "app/AppearanceSettings.h"
 #include "app/ChatViewModel.h"
 #include "providers/CustomProviderStore.h"
@@ -139,6 +140,12 @@ const QList<CaptureScene> &all()
          QUrl("qrc:/scenes/ModelPickerScene.qml"), 520, ModelScenes::pickerErrorShots()},
         {"compare", "model comparison: empty, three columns mid-stream, finished with one failure",
          QUrl("qrc:/scenes/ModelCompareScene.qml"), 1100, ModelScenes::compareShots()},
+        // The workspace panel.
+        {"workspace", "the workspace panel: tree, tabs, a program being written with its cursor, a run's console",
+         QUrl("qrc:/scenes/WorkspaceScene.qml"), 440, {{"", {}}}, WorkspaceScenes::seedProjectBeingWritten},
+        {"workspace-preview", "the workspace panel showing a site in the live preview",
+         QUrl("qrc:/scenes/WorkspacePreviewScene.qml"), 440, {{"", WorkspaceScenes::waitForPreviewPage}},
+         WorkspaceScenes::seedSite},
     } + settingsScenes();
     return scenes;
 }

@@ -85,11 +85,27 @@ void CodeBlockDocument::setLanguage(const QString &language)
     if (language == m_language)
         return;
     m_language = language;
-    m_syntax = SyntaxLanguages::detect(language.isEmpty() ? std::nullopt : std::optional<QString>(language));
+    applySyntax();
+    emit languageChanged();
+}
+
+void CodeBlockDocument::setFileExtension(const QString &extension)
+{
+    if (extension == m_fileExtension)
+        return;
+    m_fileExtension = extension;
+    applySyntax();
+    emit fileExtensionChanged();
+}
+
+void CodeBlockDocument::applySyntax()
+{
+    m_syntax = !m_fileExtension.isEmpty() ? SyntaxLanguages::detectFileExtension(m_fileExtension)
+               : m_language.isEmpty()     ? SyntaxLanguage::None
+                                          : SyntaxLanguages::detect(m_language);
     rescanFrom(0);
     if (m_formats)
         m_formats->rehighlight();
-    emit languageChanged();
 }
 
 void CodeBlockDocument::setPalette(ThemePalette *palette)

@@ -14,13 +14,15 @@ class CodeTokenFormats;
 // Puts a code block's code into the document of a read-only text item and colours it. While the code
 // grows at its end (a block being typed), only the new text is added to the document and only the end of
 // the code is scanned again, so the block's earlier lines keep their layout. Lines end at "\n", "\r\n" or
-// a lone "\r". `language` is the fence tag ("" when there is none).
+// a lone "\r". `language` is the fence tag ("" when there is none); a code file names its language by its
+// `fileExtension` instead, which then wins over the tag.
 class CodeBlockDocument : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickTextDocument *document READ document WRITE setDocument NOTIFY documentChanged)
     Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
+    Q_PROPERTY(QString fileExtension READ fileExtension WRITE setFileExtension NOTIFY fileExtensionChanged)
     Q_PROPERTY(ThemePalette *palette READ palette WRITE setPalette NOTIFY paletteChanged)
 
 public:
@@ -33,6 +35,8 @@ public:
     void setCode(const QString &code);
     QString language() const { return m_language; }
     void setLanguage(const QString &language);
+    QString fileExtension() const { return m_fileExtension; }
+    void setFileExtension(const QString &extension);
     ThemePalette *palette() const { return m_palette; }
     void setPalette(ThemePalette *palette);
 
@@ -44,17 +48,20 @@ signals:
     void documentChanged();
     void codeChanged();
     void languageChanged();
+    void fileExtensionChanged();
     void paletteChanged();
 
 private:
     void showFromScratch();
     void appendShown(const QString &shown);
     void rescanFrom(qsizetype from);
+    void applySyntax();
 
     QPointer<QQuickTextDocument> m_document;
     QPointer<ThemePalette> m_palette;
     QString m_code;
     QString m_language;
+    QString m_fileExtension;
     QString m_shown; // the code with every line end as "\n", as the document holds it
     SyntaxLanguage m_syntax = SyntaxLanguage::None;
     SyntaxPalette m_colors;

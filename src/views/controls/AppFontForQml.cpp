@@ -20,6 +20,16 @@ QFont AppFontForQml::mono(qreal size, int weight) const
     return AppFont::mono(size, QFont::Weight(weight));
 }
 
+QFont AppFontForQml::system(qreal size, int weight) const
+{
+    return AppFont::system(size, QFont::Weight(weight));
+}
+
+QFont AppFontForQml::systemMono(qreal size, int weight) const
+{
+    return AppFont::systemMono(size, QFont::Weight(weight));
+}
+
 qreal AppFontForQml::bodySize() const
 {
     return AppearanceSettings::shared().textSize(13, 15, 17);

@@ -19,6 +19,9 @@ public:
 
     Q_INVOKABLE QFont sans(qreal size, int weight = QFont::Normal) const;
     Q_INVOKABLE QFont mono(qreal size, int weight = QFont::Normal) const;
+    // The desktop's general and fixed-pitch fonts, for views set in the system font.
+    Q_INVOKABLE QFont system(qreal size, int weight = QFont::Normal) const;
+    Q_INVOKABLE QFont systemMono(qreal size, int weight = QFont::Normal) const;
 
     qreal bodySize() const;
     qreal secondarySize() const;

@@ -1,0 +1,159 @@
+#include "app/ChatStoreFixture.h"
+#include "support/PrivateTempDir.h"
+#include "support/TestMain.h"
+#include "views/workspace/ConsoleDocument.h"
+#include "views/workspace/WorkspacePanelModel.h"
+#include "workspace/WorkspaceRunner.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocument>
+
+namespace {
+WorkspaceFile file(const QString &path, const QString &content = {}, bool complete = true)
+{
+    return {path, std::nullopt, content, complete};
+}
+
+QStringList column(const WorkspaceEntryListModel &model, int role)
+{
+    QStringList values;
+    for (int row = 0; row < model.rowCount(); ++row)
+        values << model.data(model.index(row), role).toString();
+    return values;
+}
+} // namespace
+
+// The workspace panel's state: the rows of the explorer and tabs, the file the viewer shows while it is
+// written, the preview's reloads, the console's text.
+class WorkspacePanelModelTest : public QObject {
+    Q_OBJECT
+    PrivateTempDir temp;
+
+private slots:
+    void rowsFollowTheSelectionWithoutBeingRebuilt()
+    {
+        ChatStoreFixture f;
+        WorkspaceRunner runner(WorkspaceRunner::Sandboxing::never);
+        WorkspacePanelModel panel(runner);
+        f.vm().setWorkspaceFiles({file("main.py"), file("src/util.py"), file("src/data.json")});
+        panel.setChat(&f.vm());
+        const WorkspaceEntryListModel &tree = *panel.treeRows();
+        QCOMPARE(column(tree, WorkspaceEntryListModel::NameRole), (QStringList{"src", "util.py", "data.json", "main.py"}));
+        QCOMPARE(column(tree, WorkspaceEntryListModel::IsSelectedRole), (QStringList{"false", "false", "false", "true"}));
+        QCOMPARE(column(*panel.tabRows(), WorkspaceEntryListModel::NameRole), (QStringList{"main.py", "util.py", "data.json"}));
+
+        QSignalSpy resets(&tree, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(&tree, &QAbstractItemModel::dataChanged);
+        panel.selectFile("src/data.json");
+        QCOMPARE(panel.selectedPath(), "src/data.json");
+        QCOMPARE(column(tree, WorkspaceEntryListModel::IsSelectedRole), (QStringList{"false", "false", "true", "false"}));
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(changes.size(), 2);
+
+        panel.toggleFolder("src");
+        QCOMPARE(column(tree, WorkspaceEntryListModel::NameRole), (QStringList{"src", "main.py"}));
+        QCOMPARE(panel.selectedPath(), "src/data.json"); // a folder click never changes the selection
+    }
+
+    void aStreamedFileIsShownAtMostTenTimesASecond()
+    {
+        ChatStoreFixture f;
+        WorkspaceRunner runner(WorkspaceRunner::Sandboxing::never);
+        WorkspacePanelModel panel(runner);
+        panel.setChat(&f.vm());
+        f.vm().setIsGenerating(true);
+        QSignalSpy shown(&panel, &WorkspacePanelModel::shownContentChanged);
+        QString content;
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 200; ++i) {
+            content += QStringLiteral("line %1\n").arg(i);
+            f.vm().setWorkspaceFiles({file("app.js", content, false)});
+        }
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY(panel.showsCursor());
+        // The first text at once, then no more than one per interval that passed.
+        QVERIFY(shown.size() >= 1);
+        QVERIFY(shown.size() <= 1 + elapsed / WorkspacePanelModel::streamedFileInterval.count());
+        QTRY_COMPARE(panel.shownContent(), content);
+        QCOMPARE(panel.gutterText().count('\n'), 200);
+
+        // The finished file is shown at once.
+        content += "done()";
+        f.vm().setWorkspaceFiles({file("app.js", content, true)});
+        QCOMPARE(panel.shownContent(), content);
+        QVERIFY(!panel.showsCursor());
+    }
+
+    void thePreviewIsWrittenWhenEnteredOrFinishedStreaming()
+    {
+        ChatStoreFixture f;
+        WorkspaceRunner runner(WorkspaceRunner::Sandboxing::never);
+        WorkspacePanelModel panel(runner);
+        panel.setChat(&f.vm());
+        f.vm().setWorkspaceFiles({file("index.html", "<p>"), file("main.py", "print(1)")});
+        f.vm().setSelectedWorkspacePath(QStringLiteral("main.py"));
+        QCOMPARE(panel.runHelp(), "Run the site in a live preview");
+
+        // Streaming ends in code mode: nothing is written.
+        f.vm().setIsGenerating(true);
+        f.vm().setWorkspaceFiles({file("index.html", "<p>", false), file("main.py", "print(1)")});
+        f.vm().setIsGenerating(false);
+        QCOMPARE(panel.previewReloadToken(), 0);
+
+        panel.run(); // the site wins over the selected program
+        QCOMPARE(panel.mode(), WorkspacePanelModel::Mode::Preview);
+        QCOMPARE(panel.previewReloadToken(), 1);
+        QVERIFY(panel.previewUrl().path().endsWith("/index.html"));
+        panel.showMode(WorkspacePanelModel::Mode::Preview); // already there: no second write
+        QCOMPARE(panel.previewReloadToken(), 1);
+
+        f.vm().setIsGenerating(true);
+        f.vm().setWorkspaceFiles({file("index.html", "<p>more", false), file("main.py", "print(1)")});
+        QCOMPARE(panel.previewReloadToken(), 1); // never while streaming
+        f.vm().setWorkspaceFiles({file("index.html", "<p>more</p>", true), file("main.py", "print(1)")});
+        QCOMPARE(panel.previewReloadToken(), 2);
+
+        panel.showMode(WorkspacePanelModel::Mode::Code);
+        panel.showMode(WorkspacePanelModel::Mode::Preview);
+        QCOMPARE(panel.previewReloadToken(), 3);
+    }
+
+    void theConsoleAppendsWhatArrives()
+    {
+        WorkspaceRunner runner(WorkspaceRunner::Sandboxing::never);
+        runner.appendRaw(WorkspaceRunner::ChunkKind::command, "$ python3 main.py\n");
+        ConsoleDocument console(runner);
+        QTextDocument document;
+        console.showIn(&document);
+        QCOMPARE(document.toPlainText(), "$ python3 main.py\n");
+
+        // Every change adds at the end and removes nothing; a byte at a time is gathered per frame.
+        int length = int(document.toPlainText().size());
+        int edits = 0;
+        bool onlyAppended = true;
+        connect(&document, &QTextDocument::contentsChange, this, [&](int position, int removed, int added) {
+            onlyAppended &= position == length && removed == 0;
+            length += added;
+            ++edits;
+        });
+        QString expected = document.toPlainText();
+        for (int i = 0; i < 2000; ++i) {
+            runner.appendRaw(WorkspaceRunner::ChunkKind::standardOutput, QString(QChar(u'a' + i % 26)));
+            expected += QChar(u'a' + i % 26);
+        }
+        runner.appendRaw(WorkspaceRunner::ChunkKind::standardError, "boom\n");
+        expected += "boom\n";
+        QTRY_COMPARE(document.toPlainText(), expected);
+        QVERIFY(onlyAppended);
+        QVERIFY(edits < 20);
+
+        runner.clear();
+        QCOMPARE(document.toPlainText(), QString());
+    }
+};
+
+OVRI_TEST(WorkspacePanelModelTest);
+#include "tst_workspacepanelmodel.moc"
