@@ -1,3 +1,4 @@
+#include "OpenedUrls.h"
 #include "app/ChatStoreFixture.h"
 #include "support/PrivateTempDir.h"
 #include "support/TestMain.h"
@@ -5,7 +6,10 @@
 #include "views/workspace/WorkspacePanelModel.h"
 #include "workspace/WorkspaceRunner.h"
 
+#include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -119,6 +123,30 @@ private slots:
         panel.showMode(WorkspacePanelModel::Mode::Code);
         panel.showMode(WorkspacePanelModel::Mode::Preview);
         QCOMPARE(panel.previewReloadToken(), 3);
+    }
+
+    void anExportWritesTheFilesShowsTheFirstAndMarksItselfDone()
+    {
+        ChatStoreFixture f;
+        WorkspaceRunner runner(WorkspaceRunner::Sandboxing::never);
+        WorkspacePanelModel panel(runner);
+        panel.setChat(&f.vm());
+        f.vm().setWorkspaceFiles({file("index.html", "<p>"), file("js/app.js", "go()")});
+        QTemporaryDir folder;
+        OpenedUrls opened; // no file manager answers here: the folder of the first file is opened
+        QDesktopServices::setUrlHandler("file", &opened, "open");
+
+        panel.exportTo(QUrl::fromLocalFile(folder.path()));
+        QTRY_VERIFY(panel.justExported());
+        QVERIFY(QFile::exists(folder.filePath("js/app.js")));
+        QTRY_COMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(folder.path())});
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.justExported(), 10000);
+        QDesktopServices::unsetUrlHandler("file");
+
+        QSignalSpy failed(&panel, &WorkspacePanelModel::exportFailed);
+        panel.exportTo(QUrl::fromLocalFile(folder.filePath("index.html"))); // a file, not a folder
+        QTRY_COMPARE(failed.size(), 1);
+        QVERIFY(failed.first().first().toString().startsWith("Could not save “index.html”"));
     }
 
     void theConsoleAppendsWhatArrives()

@@ -1,3 +1,4 @@
+#include "OpenedUrls.h"
 #include "QmlViewHarness.h"
 #include "app/ChatStoreFixture.h"
 #include "support/PrivateTempDir.h"
@@ -42,14 +43,6 @@ QList<WorkspaceFile> failingSite()
     };
 }
 
-// Receives the addresses the desktop is asked to open (in place of a browser).
-class OpenedPages : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 } // namespace
 
 // The live preview on the real web engine: the site's errors, from the page and its frames, reach the chat
@@ -94,7 +87,7 @@ private slots:
         QCOMPARE(console.count("preview error: "), 3);
 
         // A link to another site opens in the browser; the preview stays on its page.
-        OpenedPages opened;
+        OpenedUrls opened;
         QDesktopServices::setUrlHandler("https", &opened, "open");
         const QUrl page = web->property("url").toUrl();
         QMetaObject::invokeMethod(web, "runJavaScript", Q_ARG(QString, "document.getElementById('away').click()"));
