@@ -73,6 +73,23 @@ void ExplorerRowsOf2000Paths(benchmark::State &state)
 }
 BENCHMARK(ExplorerRowsOf2000Paths)->Unit(benchmark::kMillisecond);
 
+// The two steps apart: the tree, then its rows.
+void TreeOf2000Paths(benchmark::State &state)
+{
+    const QList<WorkspaceFile> files = project(2000, 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WorkspaceTree::build(files));
+}
+BENCHMARK(TreeOf2000Paths)->Unit(benchmark::kMillisecond);
+
+void RowsOf2000Paths(benchmark::State &state)
+{
+    const QList<WorkspaceTreeNode> tree = WorkspaceTree::build(project(2000, 0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WorkspaceTreeRows::flatten(tree, {}));
+}
+BENCHMARK(RowsOf2000Paths)->Unit(benchmark::kMillisecond);
+
 void PreviewWriteOf200FilesAnd2MB(benchmark::State &state)
 {
     PrivateTempDir temp;

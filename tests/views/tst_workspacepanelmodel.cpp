@@ -109,7 +109,7 @@ private slots:
 
         panel.run(); // the site wins over the selected program
         QCOMPARE(panel.mode(), WorkspacePanelModel::Mode::Preview);
-        QCOMPARE(panel.previewReloadToken(), 1);
+        QTRY_COMPARE(panel.previewReloadToken(), 1);
         QVERIFY(panel.previewUrl().path().endsWith("/index.html"));
         panel.showMode(WorkspacePanelModel::Mode::Preview); // already there: no second write
         QCOMPARE(panel.previewReloadToken(), 1);
@@ -118,11 +118,11 @@ private slots:
         f.vm().setWorkspaceFiles({file("index.html", "<p>more", false), file("main.py", "print(1)")});
         QCOMPARE(panel.previewReloadToken(), 1); // never while streaming
         f.vm().setWorkspaceFiles({file("index.html", "<p>more</p>", true), file("main.py", "print(1)")});
-        QCOMPARE(panel.previewReloadToken(), 2);
+        QTRY_COMPARE(panel.previewReloadToken(), 2);
 
         panel.showMode(WorkspacePanelModel::Mode::Code);
         panel.showMode(WorkspacePanelModel::Mode::Preview);
-        QCOMPARE(panel.previewReloadToken(), 3);
+        QTRY_COMPARE(panel.previewReloadToken(), 3);
     }
 
     void anExportWritesTheFilesShowsTheFirstAndMarksItselfDone()

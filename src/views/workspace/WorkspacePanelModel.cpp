@@ -29,6 +29,7 @@ WorkspacePanelModel::WorkspacePanelModel(WorkspaceRunner &runner, QObject *paren
     : QObject(parent)
     , m_runner(runner)
 {
+    m_previewWriter.setMaxThreadCount(1);
     m_streamedFileTimer.setInterval(streamedFileInterval);
     m_streamedFileTimer.setSingleShot(true);
     connect(&m_streamedFileTimer, &QTimer::timeout, this, [this] {
@@ -315,18 +316,24 @@ void WorkspacePanelModel::reloadPreview()
     const WorkspaceFile *entry = htmlEntry();
     if (!entry)
         return;
-    const QString entryPath = entry->path;
-    QString error;
-    const QString folder = PreviewFolder::write(workspaceKey(), files(), error);
-    const QUrl url = folder.isEmpty() ? QUrl() : m_previewServer.serve(folder, entryPath);
-    if (url.isEmpty()) {
-        m_previewUrl = QUrl();
+    const quint64 write = ++m_previewWrites;
+    auto *watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, write, entryPath = entry->path] {
+        const QString folder = watcher->result();
+        watcher->deleteLater();
+        if (write != m_previewWrites)
+            return; // a later write of the same folder follows; only its page is shown
+        const QUrl url = folder.isEmpty() ? QUrl() : m_previewServer.serve(folder, entryPath);
+        m_previewUrl = url;
+        if (!url.isEmpty())
+            ++m_previewReloadToken;
         emit previewChanged();
-        return;
-    }
-    m_previewUrl = url;
-    ++m_previewReloadToken;
-    emit previewChanged();
+    });
+    // The writes run one after the other, off the interface thread: a large site takes a while to write.
+    watcher->setFuture(QtConcurrent::run(&m_previewWriter, [key = workspaceKey(), files = files()] {
+        QString error;
+        return PreviewFolder::write(key, files, error);
+    }));
 }
 
 QStringList WorkspacePanelModel::existingExportPaths(const QUrl &folder) const

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -110,7 +111,8 @@ public:
     Q_INVOKABLE void hideConsole();
     // The status bar's console button: back to code, then the console shown or hidden.
     Q_INVOKABLE void toggleConsole();
-    // Writes the preview folder and points the preview at the site's page with a new token.
+    // Writes the preview folder (off the interface thread) and then points the preview at the site's page
+    // with a new token.
     Q_INVOKABLE void reloadPreview();
     // The workspace paths that an export into `folder` would replace.
     Q_INVOKABLE QStringList existingExportPaths(const QUrl &folder) const;
@@ -162,6 +164,8 @@ private:
     QString m_shownContent;
     bool m_shownPending = false;           // the file changed since it was last shown
     QTimer m_streamedFileTimer;
+    QThreadPool m_previewWriter;           // writes the preview folder, one write at a time
+    quint64 m_previewWrites = 0;           // the preview writes started
     PreviewServer m_previewServer;
     QUrl m_previewUrl;
     int m_previewReloadToken = 0;
