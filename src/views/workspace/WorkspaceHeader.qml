@@ -33,8 +33,11 @@ RowLayout {
         font: AppFont.system(13, Font.DemiBold)
     }
 
+    // Where the desktop's font runs wide, the count gives way first, so the header never outgrows the panel.
     OvriText {
         objectName: "workspaceFileCount"
+        Layout.fillWidth: true
+        Layout.maximumWidth: implicitWidth
         visible: header.workspace.hasFiles
         text: header.workspace.fileCountText
         font: AppFont.system(11)
