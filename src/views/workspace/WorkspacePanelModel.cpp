@@ -189,6 +189,12 @@ QString WorkspacePanelModel::selectedPath() const
     return file ? file->path : QString();
 }
 
+int WorkspacePanelModel::selectedTabIndex() const
+{
+    const WorkspaceFile *file = selected();
+    return file ? int(file - files().constData()) : -1;
+}
+
 QString WorkspacePanelModel::lineCountText() const
 {
     const WorkspaceFile *file = selected();

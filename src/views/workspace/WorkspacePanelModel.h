@@ -37,6 +37,8 @@ class WorkspacePanelModel : public QObject {
     Q_PROPERTY(QString fileCountText READ fileCountText NOTIFY stateChanged)
     Q_PROPERTY(QString exportMessage READ exportMessage NOTIFY stateChanged)
     Q_PROPERTY(QString selectedPath READ selectedPath NOTIFY stateChanged)
+    // The row of the selected file among the tabs; -1 without files.
+    Q_PROPERTY(int selectedTabIndex READ selectedTabIndex NOTIFY stateChanged)
     Q_PROPERTY(QString lineCountText READ lineCountText NOTIFY stateChanged)
     Q_PROPERTY(QString languageText READ languageText NOTIFY stateChanged)
     Q_PROPERTY(bool showsCursor READ showsCursor NOTIFY stateChanged)
@@ -82,6 +84,7 @@ public:
     QString fileCountText() const;
     QString exportMessage() const;
     QString selectedPath() const;
+    int selectedTabIndex() const;
     QString lineCountText() const;
     QString languageText() const;
     bool showsCursor() const;
