@@ -125,6 +125,32 @@ private slots:
         QTRY_COMPARE(panel.previewReloadToken(), 3);
     }
 
+    void theConsoleComesWithAnyRunAndTheToggleLeavesThePreview()
+    {
+        ChatStoreFixture f;
+        WorkspaceRunner runner(WorkspaceRunner::Sandboxing::never);
+        WorkspacePanelModel panel(runner);
+        panel.setChat(&f.vm());
+        const QList<WorkspaceFile> files{file("index.html", "<p>"), file("wait.sh", "sleep 60\n")};
+        f.vm().setWorkspaceFiles(files);
+
+        // A run the agent loop starts (not the panel) shows the console too.
+        runner.run(files, files[1], QStringLiteral("draft"));
+        QTRY_VERIFY(runner.isRunning());
+        QVERIFY(panel.showConsole());
+        QCOMPARE(panel.runHelp(), "Stop the running program");
+        panel.run(); // Stop
+        QTRY_VERIFY_WITH_TIMEOUT(!runner.isRunning(), 30000);
+        QVERIFY(panel.showConsole()); // the end of a run leaves it shown
+
+        panel.showMode(WorkspacePanelModel::Mode::Preview);
+        panel.toggleConsole(); // back to code, console off
+        QCOMPARE(panel.mode(), WorkspacePanelModel::Mode::Code);
+        QVERIFY(!panel.showConsole());
+        panel.toggleConsole();
+        QVERIFY(panel.showConsole());
+    }
+
     void anExportWritesTheFilesShowsTheFirstAndMarksItselfDone()
     {
         ChatStoreFixture f;
