@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
+#include <numeric>
 
 namespace WorkspaceTree {
 
@@ -23,32 +24,46 @@ struct Entry {
 QList<WorkspaceTreeNode> nodes(const QList<Entry> &entries, const QString &prefix, const QCollator &collator)
 {
     QList<WorkspaceTreeNode> fileNodes;
-    QStringList folderNames; // first-seen order
-    QHash<QString, QList<Entry>> folderEntries;
+    QStringList folderNames;           // first-seen order
+    QList<QList<Entry>> folderEntries; // by the folder's place in folderNames
+    QHash<QString, qsizetype> folderIndex;
+    qsizetype lastFolder = -1;         // files of one folder mostly come together: looked up once for all
     for (const Entry &entry : entries) {
         if (entry.remaining() <= 0)
             continue;
         if (entry.remaining() == 1 || entry.placed >= maxFolderDepth) {
-            const QString name = entry.pieces.mid(entry.placed).join(u'/');
+            const QString name = entry.remaining() == 1 ? entry.pieces.last() : entry.pieces.mid(entry.placed).join(u'/');
             fileNodes.append({name, entry.fullPath, false, {}});
             continue;
         }
         const QString &folder = entry.pieces[entry.placed];
-        if (!folderEntries.contains(folder))
-            folderNames.append(folder);
-        folderEntries[folder].append({entry.pieces, entry.placed + 1, entry.fullPath});
+        if (lastFolder < 0 || folderNames[lastFolder] != folder) {
+            const auto known = folderIndex.constFind(folder);
+            if (known != folderIndex.constEnd()) {
+                lastFolder = *known;
+            } else {
+                lastFolder = folderNames.size();
+                folderIndex.insert(folder, lastFolder);
+                folderNames.append(folder);
+                folderEntries.append(QList<Entry>());
+            }
+        }
+        folderEntries[lastFolder].append({entry.pieces, entry.placed + 1, entry.fullPath});
     }
 
-    std::stable_sort(folderNames.begin(), folderNames.end(),
-                     [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    QList<qsizetype> order(folderNames.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return collator.compare(folderNames[a], folderNames[b]) < 0; });
 
     QList<WorkspaceTreeNode> level;
     level.reserve(folderNames.size() + fileNodes.size());
-    for (const QString &name : folderNames) {
+    for (const qsizetype folder : order) {
+        const QString &name = folderNames[folder];
         const QString path = prefix.isEmpty() ? name : prefix + u'/' + name;
-        level.append({name, path, true, nodes(folderEntries.value(name), path, collator)});
+        level.append({name, path, true, nodes(folderEntries[folder], path, collator)});
     }
-    level.append(fileNodes);
+    level.append(std::move(fileNodes));
     return level;
 }
 
