@@ -4,12 +4,14 @@
 // costs the main thread at most 5 ms.
 #include "app/ChatViewModel.h"
 #include "core/ConversationFiles.h"
+#include "core/InPlaceJson.h"
 #include "platform/UserDefaults.h"
 #include "support/RealisticChats.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -61,6 +63,41 @@ void Load5000Chats(benchmark::State &state)
     }
 }
 BENCHMARK(Load5000Chats)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// One thread decoding 500 realistic chat files (about 12 MB): read in place as the store reads them, and
+// through Qt's documents for comparison; the counter is megabytes per second.
+// The stored form of 500 realistic chats, one file each.
+const QList<QByteArray> &chatFiles()
+{
+    static const QList<QByteArray> files = [] {
+        QList<QByteArray> made;
+        for (const Conversation &chat : RealisticChats::make(500, 18 * 1024))
+            made << RealisticChats::storedForm({chat}).sliced(1).chopped(1); // one object, without the list around it
+        return made;
+    }();
+    return files;
+}
+
+void DecodeChatFiles(benchmark::State &state, bool inPlace)
+{
+    const QList<QByteArray> &files = chatFiles();
+    qint64 bytes = 0;
+    for (const QByteArray &file : files)
+        bytes += file.size();
+    for (auto _ : state) {
+        for (const QByteArray &file : files) {
+            if (inPlace) {
+                const InPlaceJson document(file, InPlaceJson::InvalidUtf8::Refuse);
+                benchmark::DoNotOptimize(fromJson<Conversation>(document.root()));
+            } else {
+                benchmark::DoNotOptimize(fromJson<Conversation>(QJsonDocument::fromJson(file).object()));
+            }
+        }
+    }
+    state.counters["MB_per_s"] = benchmark::Counter(double(bytes) * state.iterations() / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK_CAPTURE(DecodeChatFiles, InPlace, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DecodeChatFiles, QtDocument, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The one-time conversion of an older installation's single value of 5,000 chats into files.
 void ConvertOlderSingleValueOf5000Chats(benchmark::State &state)

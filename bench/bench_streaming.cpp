@@ -43,7 +43,7 @@ void EventStreamDecoding(benchmark::State &state)
             reader.feed(body.mid(at, pieceSize));
             while (const auto line = reader.nextLine()) {
                 if (const auto event = ProviderRequests::eventObject(*line)) {
-                    const EventJsonValue delta = event->root()[QLatin1StringView("choices")].at(0)[QLatin1StringView("delta")];
+                    const InPlaceJsonValue delta = event->root()[QLatin1StringView("choices")].at(0)[QLatin1StringView("delta")];
                     characters += delta[QLatin1StringView("content")].string().value_or(QString()).size();
                 }
             }

@@ -242,7 +242,7 @@ QCoro::Task<void> CompareViewModel::readEvents(HttpStream &reply, QPointer<Compa
         const auto event = ProviderRequests::eventObject(line);
         if (!event)
             return true;
-        const EventJsonValue root = event->root();
+        const InPlaceJsonValue root = event->root();
         // An error reported inside the stream ends the reply; the text before it stays.
         ProviderRequests::throwIfErrorEvent(root);
         if (const auto delta = ProviderRequests::firstChoiceDelta(root))

@@ -27,7 +27,7 @@ TypewriterClock *replyClock = nullptr;
 std::optional<QString> deltaContent(QByteArrayView line)
 {
     const auto event = ProviderRequests::eventObject(line);
-    const std::optional<EventJsonValue> delta = event ? ProviderRequests::firstChoiceDelta(event->root()) : std::nullopt;
+    const std::optional<InPlaceJsonValue> delta = event ? ProviderRequests::firstChoiceDelta(event->root()) : std::nullopt;
     return delta ? ProviderRequests::textMember(*delta, QLatin1StringView("content")) : std::nullopt;
 }
 

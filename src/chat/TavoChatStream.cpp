@@ -89,7 +89,7 @@ void consumeDocument(const QByteArray &body, TypewriterStreamController &typewri
 {
     bool shown = false;
     if (const std::optional<QJsonObject> message = firstMessage(body)) {
-        const EventJsonValue messageValue{QJsonValue(*message)};
+        const InPlaceJsonValue messageValue{QJsonValue(*message)};
         const std::optional<QString> reasoning = ProviderRequests::reasoningText(messageValue);
         if (reasoning && !reasoning->isEmpty()) {
             typewriter.append(QStringLiteral("<think>") + *reasoning + QStringLiteral("</think>"));

@@ -25,8 +25,10 @@ QJsonObject toJson(const ChatMessage &message, DateForm form)
     return object;
 }
 
-template <>
-ChatMessage fromJson<ChatMessage>(const QJsonObject &object, DateForm form)
+namespace {
+// The same fields from either kind of object.
+template <typename Object>
+ChatMessage chatMessageFrom(const Object &object, DateForm form)
 {
     return ChatMessage{
         .id = requiredUuid(object, QStringLiteral("id")),
@@ -46,4 +48,17 @@ ChatMessage fromJson<ChatMessage>(const QJsonObject &object, DateForm form)
         .localMemoryBytes = optionalInt64(object, QStringLiteral("localMemoryBytes")),
         .isGeneratedImage = optionalBool(object, QStringLiteral("isGeneratedImage")),
     };
+}
+} // namespace
+
+template <>
+ChatMessage fromJson<ChatMessage>(const QJsonObject &object, DateForm form)
+{
+    return chatMessageFrom(object, form);
+}
+
+template <>
+ChatMessage fromJson<ChatMessage>(const InPlaceJsonValue &object, DateForm form)
+{
+    return chatMessageFrom(object, form);
 }

@@ -39,3 +39,5 @@ struct ChatMessage {
 QJsonObject toJson(const ChatMessage &message, DateForm form = DateForm::SecondsSince2001);
 template <>
 ChatMessage fromJson<ChatMessage>(const QJsonObject &object, DateForm form);
+template <>
+ChatMessage fromJson<ChatMessage>(const InPlaceJsonValue &object, DateForm form);

@@ -17,8 +17,10 @@ QJsonObject toJson(const Conversation &conversation, DateForm form)
     return object;
 }
 
-template <>
-Conversation fromJson<Conversation>(const QJsonObject &object, DateForm form)
+namespace {
+// The same fields from either kind of object.
+template <typename Object>
+Conversation conversationFrom(const Object &object, DateForm form)
 {
     return Conversation{
         .id = requiredUuid(object, QStringLiteral("id")),
@@ -30,6 +32,19 @@ Conversation fromJson<Conversation>(const QJsonObject &object, DateForm form)
         .projectId = optionalUuid(object, QStringLiteral("projectId")),
         .isPinned = optionalBool(object, QStringLiteral("isPinned")),
     };
+}
+} // namespace
+
+template <>
+Conversation fromJson<Conversation>(const QJsonObject &object, DateForm form)
+{
+    return conversationFrom(object, form);
+}
+
+template <>
+Conversation fromJson<Conversation>(const InPlaceJsonValue &object, DateForm form)
+{
+    return conversationFrom(object, form);
 }
 
 QList<MessageAttachment> Conversation::attachments() const

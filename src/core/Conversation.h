@@ -30,3 +30,5 @@ struct Conversation {
 QJsonObject toJson(const Conversation &conversation, DateForm form = DateForm::SecondsSince2001);
 template <>
 Conversation fromJson<Conversation>(const QJsonObject &object, DateForm form);
+template <>
+Conversation fromJson<Conversation>(const InPlaceJsonValue &object, DateForm form);

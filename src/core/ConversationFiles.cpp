@@ -1,5 +1,6 @@
 #include "core/ConversationFiles.h"
 
+#include "core/InPlaceJson.h"
 #include "core/RecoveredValues.h"
 #include "platform/AtomicFile.h"
 #include "platform/DefaultsKeyFiles.h"
@@ -23,15 +24,14 @@ QByteArray encodeConversation(const Conversation &conversation)
     return QJsonDocument(toJson(conversation, DateForm::SecondsSince2001)).toJson(QJsonDocument::Compact);
 }
 
+// Read in place: thousands of files are decoded at start-up, and Qt's documents cost several times more.
 Conversation decodeConversation(const QByteArray &json)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw DecodeError(QStringLiteral("(document)"), error.errorString());
-    if (!document.isObject())
-        throw DecodeError(QStringLiteral("(document)"), QStringLiteral("is not an object"));
-    return fromJson<Conversation>(document.object(), DateForm::SecondsSince2001);
+    const InPlaceJson document(json, InPlaceJson::InvalidUtf8::Refuse);
+    const InPlaceJsonValue root = document.root();
+    if (!root.isObject())
+        throw DecodeError(QStringLiteral("(document)"), QStringLiteral("is not a JSON object"));
+    return fromJson<Conversation>(root, DateForm::SecondsSince2001);
 }
 
 QByteArray encodeIndex(const QList<QUuid> &order)

@@ -45,37 +45,42 @@ const QString nilUuidText = QStringLiteral("00000000-0000-0000-0000-000000000000
 }
 
 // The value under `key`, or nothing when the key is absent or null.
-std::optional<QJsonValue> present(const QJsonObject &object, const QString &key)
+template <typename Object>
+auto present(const Object &object, const QString &key) -> std::optional<decltype(object.value(key))>
 {
-    const auto it = object.constFind(key);
-    if (it == object.constEnd() || it->isNull())
+    auto value = object.value(key);
+    if (value.isUndefined() || value.isNull())
         return std::nullopt;
-    return *it;
+    return value;
 }
 
-QJsonValue required(const QJsonObject &object, const QString &key)
+template <typename Object>
+auto required(const Object &object, const QString &key)
 {
-    const auto it = object.constFind(key);
-    if (it == object.constEnd())
+    auto value = object.value(key);
+    if (value.isUndefined())
         fail(key, QStringLiteral("is missing"));
-    return *it;
+    return value;
 }
 
-QString stringFrom(const QJsonValue &value, const QString &key)
+template <typename Value>
+QString stringFrom(const Value &value, const QString &key)
 {
     if (!value.isString())
         fail(key, QStringLiteral("is not a string"));
     return value.toString();
 }
 
-bool boolFrom(const QJsonValue &value, const QString &key)
+template <typename Value>
+bool boolFrom(const Value &value, const QString &key)
 {
     if (!value.isBool())
         fail(key, QStringLiteral("is not a Boolean"));
     return value.toBool();
 }
 
-qint64 int64From(const QJsonValue &value, const QString &key)
+template <typename Value>
+qint64 int64From(const Value &value, const QString &key)
 {
     if (!value.isDouble())
         fail(key, QStringLiteral("is not a number"));
@@ -86,14 +91,16 @@ qint64 int64From(const QJsonValue &value, const QString &key)
     return integer;
 }
 
-double doubleFrom(const QJsonValue &value, const QString &key)
+template <typename Value>
+double doubleFrom(const Value &value, const QString &key)
 {
     if (!value.isDouble())
         fail(key, QStringLiteral("is not a number"));
     return value.toDouble();
 }
 
-QUuid uuidFrom(const QJsonValue &value, const QString &key)
+template <typename Value>
+QUuid uuidFrom(const Value &value, const QString &key)
 {
     const QString text = stringFrom(value, key);
     if (text.size() == 36) {
@@ -104,85 +111,150 @@ QUuid uuidFrom(const QJsonValue &value, const QString &key)
     fail(key, QStringLiteral("is not a UUID"));
 }
 
+template <typename Value>
+QDateTime dateFrom(const Value &value, DateForm form, const QString &key)
+{
+    QDateTime date;
+    if (form == DateForm::SecondsSince2001) {
+        const double seconds = doubleFrom(value, key);
+        if (!(qAbs(seconds) < double(maxSecondsFromReference)))
+            fail(key, outOfRangeProblem);
+        // In UTC as a time spec, not a time zone object: such a date is held inline, where one with a zone
+        // allocates its own copy of the zone (a store holds hundreds of thousands of dates).
+        date = QDateTime::fromMSecsSinceEpoch(referenceDateMSecs + qRound64(seconds * 1000.0), Qt::UTC);
+    } else {
+        // Whole seconds only, with "Z" or a numeric offset; fractions are refused.
+        static const QRegularExpression isoDate(
+            QStringLiteral(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(Z|[+-]\d{2}:\d{2})$)"));
+        const QString text = stringFrom(value, key);
+        date = isoDate.match(text).hasMatch() ? QDateTime::fromString(text, Qt::ISODate).toUTC() : QDateTime();
+        if (!date.isValid())
+            fail(key, QStringLiteral("is not an ISO 8601 date"));
+    }
+    if (!inDateRange(date.toMSecsSinceEpoch()))
+        fail(key, outOfRangeProblem);
+    return date;
+}
+
 // The optional field under `key` read with `read`; nothing when the key is absent or null.
-template <typename Read>
-auto optionalField(const QJsonObject &object, const QString &key, Read read)
-    -> std::optional<decltype(read(QJsonValue(), key))>
+template <typename Object, typename Read>
+auto optionalField(const Object &object, const QString &key, Read read)
+    -> std::optional<decltype(read(object.value(key), key))>
 {
     const auto value = present(object, key);
     return value ? std::optional(read(*value, key)) : std::nullopt;
 }
 
+template <typename Object>
+auto requiredArrayValue(const Object &object, const QString &key)
+{
+    const auto value = required(object, key);
+    if (!value.isArray())
+        fail(key, QStringLiteral("is not an array"));
+    return value;
+}
+
 } // namespace
 
-QString requiredString(const QJsonObject &object, const QString &key)
+template <typename Object>
+QString requiredString(const Object &object, const QString &key)
 {
     return stringFrom(required(object, key), key);
 }
 
-std::optional<QString> optionalString(const QJsonObject &object, const QString &key)
+template <typename Object>
+std::optional<QString> optionalString(const Object &object, const QString &key)
 {
-    return optionalField(object, key, stringFrom);
+    return optionalField(object, key, [](const auto &value, const QString &name) { return stringFrom(value, name); });
 }
 
-bool requiredBool(const QJsonObject &object, const QString &key)
+template <typename Object>
+bool requiredBool(const Object &object, const QString &key)
 {
     return boolFrom(required(object, key), key);
 }
 
-std::optional<bool> optionalBool(const QJsonObject &object, const QString &key)
+template <typename Object>
+std::optional<bool> optionalBool(const Object &object, const QString &key)
 {
-    return optionalField(object, key, boolFrom);
+    return optionalField(object, key, [](const auto &value, const QString &name) { return boolFrom(value, name); });
 }
 
-qint64 requiredInt64(const QJsonObject &object, const QString &key)
+template <typename Object>
+qint64 requiredInt64(const Object &object, const QString &key)
 {
     return int64From(required(object, key), key);
 }
 
-std::optional<qint64> optionalInt64(const QJsonObject &object, const QString &key)
+template <typename Object>
+std::optional<qint64> optionalInt64(const Object &object, const QString &key)
 {
-    return optionalField(object, key, int64From);
+    return optionalField(object, key, [](const auto &value, const QString &name) { return int64From(value, name); });
 }
 
-double requiredDouble(const QJsonObject &object, const QString &key)
+template <typename Object>
+double requiredDouble(const Object &object, const QString &key)
 {
     return doubleFrom(required(object, key), key);
 }
 
-std::optional<double> optionalDouble(const QJsonObject &object, const QString &key)
+template <typename Object>
+std::optional<double> optionalDouble(const Object &object, const QString &key)
 {
-    return optionalField(object, key, doubleFrom);
+    return optionalField(object, key, [](const auto &value, const QString &name) { return doubleFrom(value, name); });
 }
 
-QUuid requiredUuid(const QJsonObject &object, const QString &key)
+template <typename Object>
+QUuid requiredUuid(const Object &object, const QString &key)
 {
     return uuidFrom(required(object, key), key);
 }
 
-std::optional<QUuid> optionalUuid(const QJsonObject &object, const QString &key)
+template <typename Object>
+std::optional<QUuid> optionalUuid(const Object &object, const QString &key)
 {
-    return optionalField(object, key, uuidFrom);
+    return optionalField(object, key, [](const auto &value, const QString &name) { return uuidFrom(value, name); });
 }
 
-QDateTime requiredDate(const QJsonObject &object, const QString &key, DateForm form)
+template <typename Object>
+QDateTime requiredDate(const Object &object, const QString &key, DateForm form)
 {
-    return dateFromValue(required(object, key), form, key);
+    return dateFrom(required(object, key), form, key);
 }
 
-std::optional<QDateTime> optionalDate(const QJsonObject &object, const QString &key, DateForm form)
+template <typename Object>
+std::optional<QDateTime> optionalDate(const Object &object, const QString &key, DateForm form)
 {
-    return optionalField(object, key, [form](const QJsonValue &value, const QString &name) {
-        return dateFromValue(value, form, name);
-    });
+    return optionalField(object, key,
+                         [form](const auto &value, const QString &name) { return dateFrom(value, form, name); });
 }
+
+// Both kinds of object the readers take.
+#define JSON_FIELDS_READERS_FOR(Object)                                                                           \
+    template QString requiredString(const Object &, const QString &);                                            \
+    template std::optional<QString> optionalString(const Object &, const QString &);                             \
+    template bool requiredBool(const Object &, const QString &);                                                 \
+    template std::optional<bool> optionalBool(const Object &, const QString &);                                  \
+    template qint64 requiredInt64(const Object &, const QString &);                                              \
+    template std::optional<qint64> optionalInt64(const Object &, const QString &);                               \
+    template double requiredDouble(const Object &, const QString &);                                             \
+    template std::optional<double> optionalDouble(const Object &, const QString &);                              \
+    template QUuid requiredUuid(const Object &, const QString &);                                                \
+    template std::optional<QUuid> optionalUuid(const Object &, const QString &);                                 \
+    template QDateTime requiredDate(const Object &, const QString &, DateForm);                                  \
+    template std::optional<QDateTime> optionalDate(const Object &, const QString &, DateForm);
+JSON_FIELDS_READERS_FOR(QJsonObject)
+JSON_FIELDS_READERS_FOR(InPlaceJsonValue)
+#undef JSON_FIELDS_READERS_FOR
 
 QJsonArray requiredArray(const QJsonObject &object, const QString &key)
 {
-    const QJsonValue value = required(object, key);
-    if (!value.isArray())
-        fail(key, QStringLiteral("is not an array"));
-    return value.toArray();
+    return requiredArrayValue(object, key).toArray();
+}
+
+InPlaceJsonValue requiredArray(const InPlaceJsonValue &object, const QString &key)
+{
+    return requiredArrayValue(object, key);
 }
 
 QJsonObject requiredObject(const QJsonObject &object, const QString &key)
@@ -216,26 +288,7 @@ QJsonValue dateValue(const QDateTime &date, DateForm form)
 
 QDateTime dateFromValue(const QJsonValue &value, DateForm form, const QString &key)
 {
-    QDateTime date;
-    if (form == DateForm::SecondsSince2001) {
-        const double seconds = doubleFrom(value, key);
-        if (!(qAbs(seconds) < double(maxSecondsFromReference)))
-            fail(key, outOfRangeProblem);
-        // In UTC as a time spec, not a time zone object: such a date is held inline, where one with a zone
-        // allocates its own copy of the zone (a store holds hundreds of thousands of dates).
-        date = QDateTime::fromMSecsSinceEpoch(referenceDateMSecs + qRound64(seconds * 1000.0), Qt::UTC);
-    } else {
-        // Whole seconds only, with "Z" or a numeric offset; fractions are refused.
-        static const QRegularExpression isoDate(
-            QStringLiteral(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(Z|[+-]\d{2}:\d{2})$)"));
-        const QString text = stringFrom(value, key);
-        date = isoDate.match(text).hasMatch() ? QDateTime::fromString(text, Qt::ISODate).toUTC() : QDateTime();
-        if (!date.isValid())
-            fail(key, QStringLiteral("is not an ISO 8601 date"));
-    }
-    if (!inDateRange(date.toMSecsSinceEpoch()))
-        fail(key, outOfRangeProblem);
-    return date;
+    return dateFrom(value, form, key);
 }
 
 void insertOptional(QJsonObject &object, const QString &key, const std::optional<QString> &value)

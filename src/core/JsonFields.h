@@ -8,6 +8,7 @@
 // upper case and read in either case.
 
 #include "core/DecodeError.h"
+#include "core/InPlaceJson.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -20,6 +21,7 @@
 #include <QStringList>
 #include <QUuid>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -29,51 +31,91 @@ enum class DateForm { SecondsSince2001, Iso8601 };
 
 // Every record type provides a specialisation next to its declaration:
 //   template <> Record fromJson<Record>(const QJsonObject &, DateForm);
+// Records that are read in bulk also read an object in place:
+//   template <> Record fromJson<Record>(const InPlaceJsonValue &, DateForm);
 template <typename T>
 T fromJson(const QJsonObject &object, DateForm form = DateForm::SecondsSince2001);
+template <typename T>
+T fromJson(const InPlaceJsonValue &object, DateForm form = DateForm::SecondsSince2001);
 
 namespace JsonFields {
 
-QString requiredString(const QJsonObject &object, const QString &key);
-std::optional<QString> optionalString(const QJsonObject &object, const QString &key);
+// The readers of one field take a QJsonObject, or an InPlaceJsonValue that holds an object; both read the
+// same documents alike.
+template <typename Object>
+QString requiredString(const Object &object, const QString &key);
+template <typename Object>
+std::optional<QString> optionalString(const Object &object, const QString &key);
 
-bool requiredBool(const QJsonObject &object, const QString &key);
-std::optional<bool> optionalBool(const QJsonObject &object, const QString &key);
+template <typename Object>
+bool requiredBool(const Object &object, const QString &key);
+template <typename Object>
+std::optional<bool> optionalBool(const Object &object, const QString &key);
 
 // Integral JSON numbers that fit in 64 bits; 1.5 or 1e30 fail.
-qint64 requiredInt64(const QJsonObject &object, const QString &key);
-std::optional<qint64> optionalInt64(const QJsonObject &object, const QString &key);
+template <typename Object>
+qint64 requiredInt64(const Object &object, const QString &key);
+template <typename Object>
+std::optional<qint64> optionalInt64(const Object &object, const QString &key);
 
-double requiredDouble(const QJsonObject &object, const QString &key);
-std::optional<double> optionalDouble(const QJsonObject &object, const QString &key);
+template <typename Object>
+double requiredDouble(const Object &object, const QString &key);
+template <typename Object>
+std::optional<double> optionalDouble(const Object &object, const QString &key);
 
 // Canonical 36-character form, either case.
-QUuid requiredUuid(const QJsonObject &object, const QString &key);
-std::optional<QUuid> optionalUuid(const QJsonObject &object, const QString &key);
+template <typename Object>
+QUuid requiredUuid(const Object &object, const QString &key);
+template <typename Object>
+std::optional<QUuid> optionalUuid(const Object &object, const QString &key);
 
-QDateTime requiredDate(const QJsonObject &object, const QString &key, DateForm form);
-std::optional<QDateTime> optionalDate(const QJsonObject &object, const QString &key, DateForm form);
+template <typename Object>
+QDateTime requiredDate(const Object &object, const QString &key, DateForm form);
+template <typename Object>
+std::optional<QDateTime> optionalDate(const Object &object, const QString &key, DateForm form);
 
 QJsonArray requiredArray(const QJsonObject &object, const QString &key);
+InPlaceJsonValue requiredArray(const InPlaceJsonValue &object, const QString &key);
 QJsonObject requiredObject(const QJsonObject &object, const QString &key);
 QStringList requiredStringList(const QJsonObject &object, const QString &key);
 
-// An array of records under `key`; any element that is not a decodable object fails the whole list.
-template <typename T>
-QList<T> listFromArray(const QJsonArray &array, const QString &key, DateForm form)
+namespace detail {
+inline QJsonObject objectOf(const QJsonValue &element)
 {
+    return element.toObject();
+}
+inline const InPlaceJsonValue &objectOf(const InPlaceJsonValue &element)
+{
+    return element;
+}
+inline const QJsonArray &elementsOf(const QJsonArray &array)
+{
+    return array;
+}
+inline InPlaceJsonValue::Elements elementsOf(const InPlaceJsonValue &array)
+{
+    return array.elements();
+}
+} // namespace detail
+
+// An array of records under `key` (a QJsonArray, or an InPlaceJsonValue that holds an array); any element
+// that is not a decodable object fails the whole list.
+template <typename T, typename Array>
+QList<T> listFromArray(const Array &array, const QString &key, DateForm form)
+{
+    const auto &elements = detail::elementsOf(array);
     QList<T> list;
-    list.reserve(array.size());
-    for (const QJsonValue &element : array) {
+    list.reserve(std::distance(elements.begin(), elements.end()));
+    for (const auto &element : elements) {
         if (!element.isObject())
             throw DecodeError(key, QStringLiteral("holds an element that is not an object"));
-        list.append(fromJson<T>(element.toObject(), form));
+        list.append(fromJson<T>(detail::objectOf(element), form));
     }
     return list;
 }
 
-template <typename T>
-QList<T> requiredList(const QJsonObject &object, const QString &key, DateForm form)
+template <typename T, typename Object>
+QList<T> requiredList(const Object &object, const QString &key, DateForm form)
 {
     return listFromArray<T>(requiredArray(object, key), key, form);
 }
@@ -149,8 +191,8 @@ std::optional<E> enumFromText(const EnumTable<E, N> &table, QStringView text)
 }
 
 // A required string turned into a value by `parse`, which gives nothing for a text it does not know.
-template <typename Parse>
-auto requiredParsed(const QJsonObject &object, const QString &key, Parse parse)
+template <typename Object, typename Parse>
+auto requiredParsed(const Object &object, const QString &key, Parse parse)
 {
     const QString text = requiredString(object, key);
     if (const auto value = parse(text))
@@ -158,8 +200,8 @@ auto requiredParsed(const QJsonObject &object, const QString &key, Parse parse)
     throw DecodeError(key, QStringLiteral("unknown value \"%1\"").arg(text));
 }
 
-template <typename E, std::size_t N>
-E requiredEnum(const QJsonObject &object, const QString &key, const EnumTable<E, N> &table)
+template <typename Object, typename E, std::size_t N>
+E requiredEnum(const Object &object, const QString &key, const EnumTable<E, N> &table)
 {
     return requiredParsed(object, key, [&table](const QString &text) { return enumFromText(table, text); });
 }

@@ -12,8 +12,10 @@ QJsonObject toJson(const MessageAttachment &attachment, DateForm)
     };
 }
 
-template <>
-MessageAttachment fromJson<MessageAttachment>(const QJsonObject &object, DateForm)
+namespace {
+// The same fields from either kind of object.
+template <typename Object>
+MessageAttachment attachmentFrom(const Object &object, DateForm)
 {
     return MessageAttachment{
         .id = requiredUuid(object, QStringLiteral("id")),
@@ -21,4 +23,17 @@ MessageAttachment fromJson<MessageAttachment>(const QJsonObject &object, DateFor
         .kind = requiredEnum(object, QStringLiteral("kind"), attachmentKindNames),
         .storedFileName = requiredString(object, QStringLiteral("storedFileName")),
     };
+}
+} // namespace
+
+template <>
+MessageAttachment fromJson<MessageAttachment>(const QJsonObject &object, DateForm form)
+{
+    return attachmentFrom(object, form);
+}
+
+template <>
+MessageAttachment fromJson<MessageAttachment>(const InPlaceJsonValue &object, DateForm form)
+{
+    return attachmentFrom(object, form);
 }

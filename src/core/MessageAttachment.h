@@ -25,3 +25,5 @@ struct MessageAttachment {
 QJsonObject toJson(const MessageAttachment &attachment, DateForm form = DateForm::SecondsSince2001);
 template <>
 MessageAttachment fromJson<MessageAttachment>(const QJsonObject &object, DateForm form);
+template <>
+MessageAttachment fromJson<MessageAttachment>(const InPlaceJsonValue &object, DateForm form);

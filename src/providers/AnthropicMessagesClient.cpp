@@ -40,9 +40,9 @@ QJsonObject requestBody(const QString &modelId, const QList<HistoryTurn> &histor
 }
 
 // The text of a "content_block_delta" event; "message_stop" ends the reply. Reasoning is not shown.
-ProviderRequests::TextEvent readEvent(const EventJsonValue &event)
+ProviderRequests::TextEvent readEvent(const InPlaceJsonValue &event)
 {
-    const EventJsonValue type = event[QLatin1StringView("type")];
+    const InPlaceJsonValue type = event[QLatin1StringView("type")];
     if (type == QLatin1StringView("message_stop"))
         return {std::nullopt, true};
     if (type == QLatin1StringView("content_block_delta"))

@@ -46,9 +46,9 @@ QJsonObject requestBody(const QList<HistoryTurn> &history)
 }
 
 // The text of the first part of the first candidate; the other parts and candidates are not shown.
-ProviderRequests::TextEvent readEvent(const EventJsonValue &event)
+ProviderRequests::TextEvent readEvent(const InPlaceJsonValue &event)
 {
-    const EventJsonValue parts =
+    const InPlaceJsonValue parts =
         event[QLatin1StringView("candidates")].at(0)[QLatin1StringView("content")][QLatin1StringView("parts")];
     return {parts.at(0)[QLatin1StringView("text")].string()};
 }

@@ -15,13 +15,13 @@ bool OpenAIStreamReader::handleLine(QByteArrayView line)
     const auto event = ProviderRequests::eventObject(line);
     if (!event)
         return true;
-    const EventJsonValue root = event->root();
+    const InPlaceJsonValue root = event->root();
     ProviderRequests::throwIfErrorEvent(root);
 
-    const std::optional<EventJsonValue> choiceDelta = ProviderRequests::firstChoiceDelta(root);
+    const std::optional<InPlaceJsonValue> choiceDelta = ProviderRequests::firstChoiceDelta(root);
     if (!choiceDelta)
         return true;
-    const EventJsonValue &delta = *choiceDelta;
+    const InPlaceJsonValue &delta = *choiceDelta;
 
     if (delta[QLatin1StringView("tool_calls")].isArray())
         m_toolCalls.ingest(delta.toObject());

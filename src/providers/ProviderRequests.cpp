@@ -54,39 +54,39 @@ bool refusesTools(int status, const QString &message)
     return status >= 400 && status <= 422 && message.toLower().contains(QLatin1String("tool"));
 }
 
-std::optional<QString> textMember(const EventJsonValue &object, QLatin1StringView key)
+std::optional<QString> textMember(const InPlaceJsonValue &object, QLatin1StringView key)
 {
     return object[key].string();
 }
 
-std::optional<QString> reasoningText(const EventJsonValue &deltaOrMessage)
+std::optional<QString> reasoningText(const InPlaceJsonValue &deltaOrMessage)
 {
     if (auto reasoning = textMember(deltaOrMessage, QLatin1StringView("reasoning_content")))
         return reasoning;
     return textMember(deltaOrMessage, QLatin1StringView("reasoning"));
 }
 
-std::unique_ptr<EventJson> eventObject(QByteArrayView line)
+std::unique_ptr<InPlaceJson> eventObject(QByteArrayView line)
 {
     constexpr QByteArrayView prefix("data: ");
     if (!line.startsWith(prefix))
         return nullptr;
-    auto event = std::make_unique<EventJson>(line.sliced(prefix.size()));
+    auto event = std::make_unique<InPlaceJson>(line.sliced(prefix.size()), InPlaceJson::InvalidUtf8::Replace);
     if (!event->root().isObject())
         return nullptr;
     return event;
 }
 
-std::optional<EventJsonValue> firstChoiceDelta(const EventJsonValue &event)
+std::optional<InPlaceJsonValue> firstChoiceDelta(const InPlaceJsonValue &event)
 {
-    const EventJsonValue choices = event[QLatin1StringView("choices")];
+    const InPlaceJsonValue choices = event[QLatin1StringView("choices")];
     if (!choices.isArray() || choices.isEmptyArray() || !choices.everyElementIsObject())
         return std::nullopt;
-    const EventJsonValue delta = choices.at(0)[QLatin1StringView("delta")];
+    const InPlaceJsonValue delta = choices.at(0)[QLatin1StringView("delta")];
     return delta.isObject() ? std::optional(delta) : std::nullopt;
 }
 
-void throwIfErrorEvent(const EventJsonValue &event)
+void throwIfErrorEvent(const InPlaceJsonValue &event)
 {
     if (event[QLatin1StringView("error")].isObject())
         throw APIClientError::unexpectedResponse(
@@ -100,7 +100,7 @@ void show(TypewriterStreamController &typewriter, const QString &text)
 }
 
 QCoro::Task<void> streamTextEvents(HttpRequest request, TypewriterStreamController &typewriter,
-                                   std::function<TextEvent(const EventJsonValue &event)> read, CancellationToken cancel)
+                                   std::function<TextEvent(const InPlaceJsonValue &event)> read, CancellationToken cancel)
 {
     auto reply = co_await HttpStream::open(std::move(request), std::move(cancel));
     if (reply->status() != 200) {
@@ -113,7 +113,7 @@ QCoro::Task<void> streamTextEvents(HttpRequest request, TypewriterStreamControll
         const auto event = eventObject(line);
         if (!event)
             return true;
-        const EventJsonValue root = event->root();
+        const InPlaceJsonValue root = event->root();
         throwIfErrorEvent(root);
         const TextEvent reading = read(root);
         if (reading.text) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the clients of CustomProviderAPIService share: addresses, requests, shown text, stream errors.
 
-#include "providers/EventJson.h"
+#include "core/InPlaceJson.h"
 #include "providers/HistoryTurn.h"
 #include "providers/HttpStream.h"
 #include "providers/NativeToolConfig.h"
@@ -39,22 +39,22 @@ bool refusesTools(int status, const QString &message);
 
 // The JSON after "data: " on an event line, read where it lies in the line (which must outlive it);
 // nothing for other lines and for payloads that are not a JSON object.
-std::unique_ptr<EventJson> eventObject(QByteArrayView line);
+std::unique_ptr<InPlaceJson> eventObject(QByteArrayView line);
 
 // The "delta" object of the first choice of an OpenAI-style stream event; nothing when "choices" is not a
 // non-empty list of objects or that choice has no "delta" object.
-std::optional<EventJsonValue> firstChoiceDelta(const EventJsonValue &event);
+std::optional<InPlaceJsonValue> firstChoiceDelta(const InPlaceJsonValue &event);
 
 // The member `key` of `object` when it is a text; nothing otherwise.
-std::optional<QString> textMember(const EventJsonValue &object, QLatin1StringView key);
+std::optional<QString> textMember(const InPlaceJsonValue &object, QLatin1StringView key);
 
 // The reasoning of an OpenAI-style delta or message: its "reasoning_content" when that is a text, else its
 // "reasoning" when that is a text.
-std::optional<QString> reasoningText(const EventJsonValue &deltaOrMessage);
+std::optional<QString> reasoningText(const InPlaceJsonValue &deltaOrMessage);
 
 // An event that reports a failure inside the stream ({"error": {...}}) ends the reply with that error,
 // after the text that came before it.
-void throwIfErrorEvent(const EventJsonValue &event);
+void throwIfErrorEvent(const InPlaceJsonValue &event);
 
 // Appends a piece of reply text to the typewriter, then counts it with the statistics tracker.
 void show(TypewriterStreamController &typewriter, const QString &text);
@@ -70,6 +70,6 @@ struct TextEvent {
 // the message of the body for any other status, the error an event reports, emptyResponse when no
 // event carried text (an empty text counts as text).
 QCoro::Task<void> streamTextEvents(HttpRequest request, TypewriterStreamController &typewriter,
-                                   std::function<TextEvent(const EventJsonValue &event)> read, CancellationToken cancel);
+                                   std::function<TextEvent(const InPlaceJsonValue &event)> read, CancellationToken cancel);
 
 } // namespace ProviderRequests

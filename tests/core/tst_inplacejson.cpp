@@ -1,4 +1,4 @@
-#include "providers/EventJson.h"
+#include "core/InPlaceJson.h"
 #include "support/TestMain.h"
 
 #include <QJsonArray>
@@ -48,10 +48,10 @@ QJsonValue qtRoot(const QByteArray &bytes)
 // Both readings agree along every path; the first difference otherwise.
 QString difference(const QByteArray &bytes)
 {
-    const EventJson json(bytes);
+    const InPlaceJson json(bytes, InPlaceJson::InvalidUtf8::Replace);
     const QJsonValue expectedRoot = qtRoot(bytes);
     for (const Path &path : paths) {
-        EventJsonValue ours = json.root();
+        InPlaceJsonValue ours = json.root();
         QJsonValue theirs = expectedRoot;
         QString where = "root";
         for (const auto &step : path) {
@@ -82,7 +82,7 @@ QString difference(const QByteArray &bytes)
 
 } // namespace
 
-class EventJsonTest : public QObject {
+class InPlaceJsonTest : public QObject {
     Q_OBJECT
 private slots:
     void readsAsQtReads_data()
@@ -154,6 +154,6 @@ private slots:
         }
     }
 };
-OVRI_TEST(EventJsonTest);
+OVRI_TEST(InPlaceJsonTest);
 
-#include "tst_eventjson.moc"
+#include "tst_inplacejson.moc"
