@@ -9,8 +9,9 @@
 #include <cmath>
 #include <cstring>
 
-// Reads the plain JSON that services send. It gives up (false) on anything it does not read exactly as
-// Qt's parser does; the document then goes to Qt's parser, which also decides whether it is JSON at all.
+// Reads the plain JSON that services send and the chat store writes. It gives up (false) on anything it
+// does not read exactly as Qt's parser does; the document then goes to Qt's parser, which also decides
+// whether it is JSON at all.
 class InPlaceJson::Parser {
 public:
     Parser(QByteArrayView bytes, QVarLengthArray<Node, 48> &nodes)
