@@ -54,6 +54,15 @@ void report(const char *line)
     std::fflush(stdout);
 }
 
+// Says "first-frame" as the window's first frame is handed over for presenting, from the thread that hands
+// it over: a queued report would wait for the window's own handlers of the same moment (the main window
+// builds its content then) and count them as part of the first frame.
+void reportFirstFrame(QQuickWindow *window)
+{
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] { report("first-frame"); },
+                     Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+}
+
 // After the first frame, as the root view will: the chat view model, which reads the stored chats.
 void reportChatsLoaded()
 {
@@ -73,8 +82,7 @@ int runBareWindow(QGuiApplication &app)
     auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window)
         fail("the bare window could not be built");
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] { report("first-frame"); },
-                     Qt::SingleShotConnection);
+    reportFirstFrame(window);
     return app.exec();
 }
 
@@ -203,12 +211,13 @@ int main(int argc, char *argv[])
     QObject::connect(&ovri, &OvriDesktopApp::windowOpened, &app, [&](QQuickWindow *window) {
         if (reportOnly && window != ovri.mainWindow())
             return;
+        if (reportOnly)
+            reportFirstFrame(window);
         ++pending;
         auto drawn = std::make_shared<QMetaObject::Connection>();
         *drawn = QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&, window, drawn] {
             QObject::disconnect(*drawn);
             if (reportOnly) {
-                report("first-frame");
                 if (reportChats)
                     QTimer::singleShot(0, &app, reportChatsLoaded);
                 return;

@@ -113,14 +113,14 @@ private slots:
         program.start(OVRI_PROGRAM);
         const QString socket = SingleInstance::socketPath(AppPaths::configFolder() + '\n' + AppPaths::dataFolder());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 30000);
+        // The older chats come over once the window's content is built (and are kept as one file each now).
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(env.defaultsFolder() + "/tavo_conversations/" + someChatId + ".json"), 30000);
         program.terminate();
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
 
         auto defaults = env.openDefaults();
-        // The older chats came over (and are kept as one file each now).
-        QVERIFY(QFile::exists(env.defaultsFolder() + "/tavo_conversations/" + someChatId + ".json"));
         QVERIFY(!fileUnderHolds(env.defaultsFolder(), key));
         const auto older = env.openDefaults("TavoChat");
         if (keyringRuns) {

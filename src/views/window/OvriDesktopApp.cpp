@@ -7,7 +7,6 @@
 #include <QJSEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
-#include <QTimer>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 namespace {
@@ -55,7 +54,10 @@ bool OvriDesktopApp::launch()
     if (!m_mainWindow)
         return false;
     emit windowOpened(m_mainWindow);
-    QTimer::singleShot(0, &m_delegate, &AppDelegate::applicationDidFinishLaunching);
+    // After the first frame, which shows no text, and before the window's content, which comes once the
+    // frame's handlers are done: registering the fonts is most of what the window would otherwise wait for.
+    connect(m_mainWindow, &QQuickWindow::frameSwapped, &m_delegate, &AppDelegate::applicationDidFinishLaunching,
+            Qt::SingleShotConnection);
     return true;
 }
 

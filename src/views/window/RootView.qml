@@ -3,7 +3,8 @@ import Ovri
 
 // The whole content of the main window. The first frame shows only the window's background; the root
 // view's state, the chat view model behind it (which starts reading the stored chats) and the pages are
-// built right after it, so the window never waits for them.
+// built right after it, so the window never waits for them. The content is named by its address rather
+// than by its type, so that even its types (every page and dialog) are loaded only then.
 Item {
     id: root
 
@@ -12,12 +13,15 @@ Item {
         objectName: "windowContent"
         anchors.fill: parent
         active: false
-        sourceComponent: Component { WindowContent {} }
+        source: "WindowContent.qml"
+
+        function activate() { active = true }
     }
 
     Connections {
         target: root.Window.window
         enabled: !content.active
-        function onFrameSwapped() { content.active = true }
+        // Once the frame's own handlers are done, not inside them: the render loop may be the one calling.
+        function onFrameSwapped() { Qt.callLater(content.activate) }
     }
 }
