@@ -225,6 +225,8 @@ public:
     void loadProjects();
     Q_INVOKABLE void saveMessages();
     void startNewChat(const std::optional<QUuid> &projectId = std::nullopt);
+    // The same for the views: a new chat that is filed in the project when its first message is saved.
+    Q_INVOKABLE void startNewChatInProject(const QUuid &projectId) { startNewChat(projectId); }
     Q_INVOKABLE void selectConversation(const QUuid &conversationId);
     Q_INVOKABLE void deleteConversation(const QUuid &conversationId);
     Q_INVOKABLE void deleteAllUnfiledConversations();
@@ -289,6 +291,8 @@ public:
     QList<APIModel> imageModels() const;
     // chatModels() without those a custom connection or the local runtime owns.
     QList<APIModel> tavoOnlyChatModels() const;
+    // The model nicknames, hidden models and providers switched off that the lists above follow.
+    ModelPreferencesStore &modelPreferences() const { return m_modelSources.preferences; }
     // Nothing for a local model; the owning connection; else the Tavo service.
     std::optional<ModelProviderKey> providerKey(const QString &modelId) const;
     // The first entry of each id, replaced by a later one only when that brings a name the first lacks.

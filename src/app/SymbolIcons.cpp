@@ -122,6 +122,21 @@ const QHash<QString, QString> &table()
         {"folder.badge.gearshape", "folder-cog"},
         {"stop.fill", "square-filled"},
         {"square.and.arrow.down", "download"},
+        // Sidebar, search palette, share sheet and projects pages.
+        {"sidebar.left", "panel-left"},
+        {"folder.badge.plus", "folder-plus"},
+        {"cube", "box"},
+        {"ellipsis", "ellipsis"},
+        {"pin", "pin"},
+        {"pin.slash", "pin-off"},
+        {"chevron.left", "chevron-left"},
+        {"folder.fill", "folder-filled"},
+        {"message", "message-square"},
+        {"circle", "circle"},
+        {"bird", "bird"},
+        {"briefcase", "briefcase"},
+        {"bubble.left.and.bubble.right", "messages-square"},
+        {"doc.plaintext", "file-text"},
     };
     return icons;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/TavoBrand.h"
+
 #include <QColor>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -17,6 +19,7 @@ class FixedColors : public QObject {
     Q_PROPERTY(QColor systemOrange READ systemOrange CONSTANT)
     Q_PROPERTY(QColor systemRed READ systemRed CONSTANT)
     Q_PROPERTY(QColor amber READ amber CONSTANT)
+    Q_PROPERTY(QColor tavoAccent READ tavoAccent CONSTANT)
 
 public:
     using QObject::QObject;
@@ -34,4 +37,6 @@ public:
     static QColor systemRed() { return QColor(0xFF, 0x3B, 0x30); }
     // The "BETA" label of the settings list.
     static QColor amber() { return QColor(0xF5, 0x9E, 0x0B); }
+    // The maker's mark, whatever the palette and the accent.
+    static QColor tavoAccent() { return TavoBrand::accent(); }
 };
