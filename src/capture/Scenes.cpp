@@ -4,6 +4,7 @@
 #include "ModelScenes.h"
 #include "ProviderScenes.h"
 #include "WorkspaceScenes.h"
+#include "SceneChats.h"
 #include "app/AppearanceSettings.h"
 #include "app/ChatViewModel.h"
 #include "providers/CustomProviderStore.h"
@@ -146,6 +147,17 @@ const QList<CaptureScene> &all()
         {"workspace-preview", "the workspace panel showing a site in the live preview",
          QUrl("qrc:/scenes/WorkspacePreviewScene.qml"), 440, {{"", WorkspaceScenes::waitForPreviewPage}},
          WorkspaceScenes::seedSite},
+        {"sidebar", "the sidebar with pinned chats, one project unfolded, others folded, and several date titles",
+         QUrl("qrc:/scenes/SidebarScene.qml"), 240, {{"", &SceneChats::seed}}},
+        {"palette", "the search palette with a query that finds chats, settings, models and themes",
+         QUrl("qrc:/scenes/PaletteScene.qml"), 800, {{"", &SceneChats::seed}}},
+        {"share", "the share sheet of a chat", QUrl("qrc:/scenes/ShareScene.qml"), 800, {{"", &SceneChats::seed}}},
+        {"projects", "the projects page with its grid of folder cards", QUrl("qrc:/scenes/ProjectsScene.qml"), 820,
+         {{"", &SceneChats::seed}}},
+        {"project-detail", "a project's page with its chats", QUrl("qrc:/scenes/ProjectDetailScene.qml"), 720,
+         {{"", &SceneChats::seed}}},
+        {"brand-marks", "the maker's mark at several sizes and the product's wordmark",
+         QUrl("qrc:/scenes/BrandMarksScene.qml"), 420, {{"", {}}}},
     } + settingsScenes();
     return scenes;
 }

@@ -1,4 +1,5 @@
 #include "app/ChatStoreFixture.h"
+#include "app/ProjectListModel.h"
 #include "support/TestMain.h"
 #include "views/window/projects/ProjectCardsModel.h"
 #include "views/window/projects/ProjectGridLayout.h"

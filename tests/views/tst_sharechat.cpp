@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTest>
 
 namespace {
@@ -40,11 +41,12 @@ QString exportTo(ShareChatExporter &exporter, ShareChatExporter::Format format, 
 {
     QSignalSpy wanted(&exporter, &ShareChatExporter::saveLocationWanted);
     QSignalSpy saved(&exporter, &ShareChatExporter::saved);
+    // Either may be told at once when the worker was quicker than the call's return.
     exporter.prepare(format);
-    if (!wanted.wait(20000))
+    if (!QTest::qWaitFor([&] { return !wanted.isEmpty(); }, 20000))
         return {};
     exporter.saveTo(QUrl::fromLocalFile(folder + "/" + wanted.first().first().toString()));
-    if (!saved.wait(20000))
+    if (!QTest::qWaitFor([&] { return !saved.isEmpty(); }, 20000))
         return {};
     return saved.first().first().toString();
 }
@@ -144,7 +146,7 @@ print(sorted_keys(chat), chat["title"], len(chat["messages"]), chat["messages"][
         exporter.setConversation(sharedChat());
         QSignalSpy wanted(&exporter, &ShareChatExporter::saveLocationWanted);
         exporter.prepare(ShareChatExporter::Format::Markdown);
-        QVERIFY(wanted.wait(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(!wanted.isEmpty(), 20000);
         exporter.saveTo(QUrl::fromLocalFile(folder.path() + "/missing folder/chat.md"));
         QTRY_VERIFY_WITH_TIMEOUT(exporter.failure().has_value(), 20000);
         QVERIFY2(exporter.failure()->contains("chat.md"), qPrintable(*exporter.failure()));

@@ -1,27 +1,22 @@
 #include "ConversationSearch.h"
 
 #include <QSet>
+#include <QtConcurrent>
 
 void ConversationSearch::update(const QList<Conversation> &conversations)
 {
     QSet<QUuid> present;
     present.reserve(conversations.size());
-    bool changed = false;
+    QList<const Conversation *> stale;
     for (const Conversation &conversation : conversations) {
         present.insert(conversation.id);
-        Folded &folded = m_folded[conversation.id];
-        if (folded.title == conversation.title && folded.messages.isSharedWith(conversation.messages)
-            && folded.lowerContents.size() == conversation.messages.size())
-            continue;
-        changed = true;
-        folded.title = conversation.title;
-        folded.messages = conversation.messages;
-        folded.lowerTitle = conversation.title.toLower();
-        folded.lowerContents.clear();
-        folded.lowerContents.reserve(conversation.messages.size());
-        for (const ChatMessage &message : conversation.messages)
-            folded.lowerContents.append(message.content.toLower());
+        const auto folded = m_folded.constFind(conversation.id);
+        if (folded == m_folded.constEnd() || folded->title != conversation.title
+            || !folded->messages.isSharedWith(conversation.messages)
+            || folded->lowerContents.size() != conversation.messages.size())
+            stale.append(&conversation);
     }
+    bool changed = !stale.isEmpty();
     for (auto it = m_folded.begin(); it != m_folded.end();) {
         if (present.contains(it.key())) {
             ++it;
@@ -30,6 +25,16 @@ void ConversationSearch::update(const QList<Conversation> &conversations)
             changed = true;
         }
     }
+    // Lower-casing every message of a large store is the costly part: it is shared between the cores.
+    const QList<Folded> folded = QtConcurrent::blockingMapped(stale, [](const Conversation *conversation) {
+        Folded entry{conversation->title, conversation->messages, conversation->title.toLower(), {}};
+        entry.lowerContents.reserve(conversation->messages.size());
+        for (const ChatMessage &message : conversation->messages)
+            entry.lowerContents.append(message.content.toLower());
+        return entry;
+    });
+    for (qsizetype i = 0; i < stale.size(); ++i)
+        m_folded.insert(stale.at(i)->id, folded.at(i));
     if (changed)
         m_lastQuery.clear(); // the chats found before may no longer be the ones that match
 }

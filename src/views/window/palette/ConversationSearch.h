@@ -3,6 +3,7 @@
 #include "core/Conversation.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -12,6 +12,7 @@ class ProjectGridLayout : public QObject {
     Q_PROPERTY(int columns READ columns NOTIFY layoutChanged)
     Q_PROPERTY(qreal columnWidth READ columnWidth NOTIFY layoutChanged)
     Q_PROPERTY(qreal contentWidth READ contentWidth NOTIFY layoutChanged)
+    Q_PROPERTY(qreal spacing READ columnSpacing CONSTANT)
 
 public:
     static constexpr qreal minimumColumnWidth = 180;
@@ -20,6 +21,7 @@ public:
 
     using QObject::QObject;
 
+    static qreal columnSpacing() { return spacing; }
     qreal availableWidth() const { return m_availableWidth; }
     void setAvailableWidth(qreal width);
 

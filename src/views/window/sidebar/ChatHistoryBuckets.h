@@ -17,6 +17,26 @@ struct Bucket {
     QList<Chat> conversations;
 };
 
+// The titles of dates on one calendar. The day boundaries of the last 30 days are worked out once, and a
+// month once for all its dates, so titling a long history costs a comparison or two per date.
+class DateTitles {
+public:
+    explicit DateTitles(const HistoryCalendar &calendar);
+
+    QString title(const QDateTime &date);
+
+private:
+    qint64 startOfDaysAgo(int days) const;
+
+    HistoryCalendar m_calendar;
+    QDate m_today;
+    qint64 m_tomorrowStart, m_todayStart, m_yesterdayStart, m_sixDaysAgoStart, m_twentyNineDaysAgoStart;
+    // The month last titled: its title and the moments it covers.
+    QString m_monthTitle;
+    qint64 m_monthStart = 0;
+    qint64 m_monthEnd = 0;
+};
+
 QString bucketTitle(const QDateTime &date, const HistoryCalendar &calendar);
 
 // Consecutive chats with the same title share a bucket; the list is taken in its order, never sorted, so
@@ -24,9 +44,10 @@ QString bucketTitle(const QDateTime &date, const HistoryCalendar &calendar);
 template <typename Chat>
 QList<Bucket<Chat>> dateBuckets(const QList<Chat> &conversations, const HistoryCalendar &calendar)
 {
+    DateTitles titles(calendar);
     QList<Bucket<Chat>> buckets;
     for (const Chat &chat : conversations) {
-        QString title = bucketTitle(chat.updatedAt, calendar);
+        QString title = titles.title(chat.updatedAt);
         if (buckets.isEmpty() || buckets.last().title != title)
             buckets.append(Bucket<Chat>{std::move(title), {}});
         buckets.last().conversations.append(chat);
