@@ -162,7 +162,7 @@ private slots:
         click(rowTitled("conversationRow", "Alpha"), Qt::RightButton);
         QTRY_VERIFY(!visibleNamed(window.get(), "pinMenuItem").isEmpty());
         click(visibleNamed(window.get(), "pinMenuItem").first());
-        QTRY_VERIFY(vm().conversations().first().pinned());
+        QTRY_VERIFY(find(vm().conversations(), a.id)->pinned());
 
         QVERIFY(visibleNamed(window.get(), "noChatsText").isEmpty());
         click(rowTitled("projectRow", "Garden"));
