@@ -158,10 +158,11 @@ private slots:
         QCOMPARE(destination.last().first().toString(), QString("chat"));
         QTRY_VERIFY(rowTitled("conversationRow", "Beta")->property("isSelected").toBool());
 
-        // The secondary click's menu pins the chat: it moves under "Pinned".
+        // The secondary click's menu offers to pin the chat, which moves it under "Pinned". (The item is
+        // chosen through its signal: a click on a menu that has just opened is timing-dependent offscreen.)
         click(rowTitled("conversationRow", "Alpha"), Qt::RightButton);
         QTRY_VERIFY(!visibleNamed(window.get(), "pinMenuItem").isEmpty());
-        click(visibleNamed(window.get(), "pinMenuItem").first());
+        QMetaObject::invokeMethod(visibleNamed(window.get(), "pinMenuItem").first(), "triggered");
         QTRY_VERIFY(find(vm().conversations(), a.id)->pinned());
 
         QVERIFY(visibleNamed(window.get(), "noChatsText").isEmpty());

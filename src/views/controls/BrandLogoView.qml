@@ -58,13 +58,9 @@ Item {
 
     Component {
         id: makersMark
-        Image {
+        TavoMark {
             objectName: "makersMark"
-            width: logo.size
-            height: logo.size
-            source: BrandLogos.markSource()
-            sourceSize: Qt.size(logo.size * 2, logo.size * 2)
-            smooth: true
+            size: logo.size
         }
     }
 

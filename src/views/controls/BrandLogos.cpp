@@ -8,11 +8,6 @@ bool BrandLogos::isMakersOwn(const QString &brand) const
     return providerBrandFromRawValue(brand) == ProviderBrand::tavo;
 }
 
-QString BrandLogos::markSource() const
-{
-    return BrandLogoSource::url(QStringLiteral("tavo-mark"));
-}
-
 QString BrandLogos::logoSource(const QString &brand, bool dark) const
 {
     const auto known = providerBrandFromRawValue(brand);

@@ -20,7 +20,6 @@ public:
 
     // The maker's own service, drawn with its mark whatever the scheme.
     Q_INVOKABLE bool isMakersOwn(const QString &brand) const;
-    Q_INVOKABLE QString markSource() const;
     // The logo image for the scheme (dark or light artwork); empty when the brand has none that loads.
     Q_INVOKABLE QString logoSource(const QString &brand, bool dark) const;
     Q_INVOKABLE QString fallbackIcon(const QString &brand) const;
