@@ -44,6 +44,38 @@ public:
         }
     }
 
+    // The stored list read element by element: the elements that decode, in order. When some element does
+    // not (or the value is no array at all), the whole value is kept aside before anything replaces it;
+    // nothing when the key is absent or its value cannot be read or parsed.
+    template <typename T>
+    std::optional<QList<T>> readEach()
+    {
+        const QByteArray raw = m_defaults.data(m_key);
+        if (raw.isNull()) {
+            m_readFailure = m_defaults.readFailure(m_key);
+            return std::nullopt;
+        }
+        const QJsonDocument document = QJsonDocument::fromJson(raw);
+        QList<T> decoded;
+        bool lostSome = !document.isArray();
+        for (const QJsonValue &element : document.array()) {
+            try {
+                if (!element.isObject())
+                    throw DecodeError(QStringLiteral("(element)"), QStringLiteral("is not an object"));
+                decoded.append(fromJson<T>(element.toObject(), DateForm::SecondsSince2001));
+            } catch (const DecodeError &) {
+                lostSome = true;
+            }
+        }
+        if (lostSome) {
+            m_unreadable = raw;
+            keepUnreadableAside();
+        }
+        if (!document.isArray())
+            return std::nullopt;
+        return decoded;
+    }
+
     template <typename T>
     void write(const QList<T> &records)
     {

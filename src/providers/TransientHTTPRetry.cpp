@@ -1,8 +1,8 @@
 #include "providers/TransientHTTPRetry.h"
 
-#include <QCoroTimer>
+#include "providers/CancellableWait.h"
+
 #include <QNetworkReply>
-#include <QTimer>
 #include <algorithm>
 
 namespace TransientHTTPRetry {
@@ -13,21 +13,9 @@ bool isRetryable(int status)
     return status == 502 || status == 503 || status == 504;
 }
 
-QCoro::Task<void> monotonicWait(std::chrono::milliseconds duration, CancellationToken cancel)
-{
-    if (cancel.isCancelled())
-        co_return;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(cancel.signal(), &CancellationSignal::cancelled, &timer, [&timer] { timer.start(0); });
-    timer.start(duration);
-    co_await timer;
-}
-
 Wait &currentWait()
 {
-    static Wait wait = monotonicWait;
+    static Wait wait = cancellableWait;
     return wait;
 }
 

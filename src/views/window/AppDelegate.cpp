@@ -1,6 +1,7 @@
 #include "views/window/AppDelegate.h"
 
 #include "app/AppFonts.h"
+#include "local/LocalAIManager.h"
 #include "views/window/AppFocus.h"
 
 #include <QGuiApplication>
@@ -16,6 +17,8 @@ AppDelegate::AppDelegate(QObject *parent)
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    // A broken curated catalogue is a defect of the build: it stops the program now rather than later.
+    LocalAIManager::curatedCatalog();
     AppFocus::activateApplication();
     AppFonts::registerIfNeeded();
 }

@@ -1,0 +1,116 @@
+#include "local/FileDownload.h"
+
+#include "providers/HttpStream.h"
+#include "providers/NetworkError.h"
+
+#include <QCoroFuture>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QNetworkRequest>
+#include <QTemporaryFile>
+#include <QtConcurrent>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int transferTimeoutMs = 3600 * 1000;
+constexpr int maxRedirects = 10;
+
+// Reports a share each time its whole percent changes, the first share always; never past 100 %.
+class PercentReporter {
+public:
+    explicit PercentReporter(std::function<void(double)> report) : m_report(std::move(report)) {}
+    void update(qint64 written, qint64 total)
+    {
+        if (total < 1 || !m_report)
+            return;
+        const double fraction = std::min(double(written) / double(total), 1.0);
+        const int percent = int(std::floor(fraction * 100));
+        if (percent == m_lastReported)
+            return;
+        m_lastReported = percent;
+        m_report(fraction);
+    }
+
+private:
+    std::function<void(double)> m_report;
+    int m_lastReported = -1;
+};
+
+QString sha256Of(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The answer at the end of the redirects: files are usually served from another host than the one asked.
+// A redirect never leads from https to plain http, nor to any other scheme.
+QCoro::Task<std::unique_ptr<HttpStream>> openFollowingRedirects(QUrl url, CancellationToken cancel)
+{
+    for (int hop = 0;; ++hop) {
+        HttpRequest request{QNetworkRequest(url)};
+        request.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request.request.setTransferTimeout(transferTimeoutMs);
+        std::unique_ptr<HttpStream> stream = co_await HttpStream::open(std::move(request), cancel);
+        const QByteArray location = stream->header("Location");
+        if (!isRedirect(stream->status()) || location.isEmpty() || hop == maxRedirects)
+            co_return stream;
+        const QUrl next = url.resolved(QUrl::fromEncoded(location));
+        const bool allowed = next.scheme() == QLatin1String("https")
+                             || (next.scheme() == QLatin1String("http") && url.scheme() == QLatin1String("http"));
+        if (!allowed)
+            co_return stream;
+        url = next;
+    }
+}
+
+} // namespace
+
+QCoro::Task<void> FileDownload::fetch(QUrl source, QString destination, Expected expected,
+                                      std::function<void(double)> onProgress, CancellationToken cancel)
+{
+    std::unique_ptr<HttpStream> stream = co_await openFollowingRedirects(source, cancel);
+    if (stream->status() < 200 || stream->status() > 299)
+        throw Failure(QStringLiteral("HTTP %1").arg(stream->status()));
+
+    QTemporaryFile part(destination + QStringLiteral(".part-XXXXXX"));
+    if (!part.open())
+        throw Failure(QStringLiteral("couldn't write the model file: ") + part.errorString());
+    const qint64 announced = stream->header("Content-Length").toLongLong();
+    const qint64 total = announced > 0 ? announced : expected.size;
+    PercentReporter reporter(std::move(onProgress));
+    qint64 written = 0;
+    while (const std::optional<QByteArray> piece = co_await stream->readPiece()) {
+        if (part.write(*piece) != piece->size())
+            throw Failure(QStringLiteral("couldn't write the model file: ") + part.errorString());
+        written += piece->size();
+        reporter.update(written, total);
+    }
+    if (!part.flush())
+        throw Failure(QStringLiteral("couldn't write the model file: ") + part.errorString());
+    if (expected.size > 0 && written != expected.size)
+        throw Failure(QStringLiteral("the file's size (%1 bytes) doesn't match the listing (%2 bytes)").arg(written).arg(expected.size));
+    if (expected.sha256) {
+        const QString path = part.fileName();
+        QFuture<QString> hashing = QtConcurrent::run([path] { return sha256Of(path); });
+        const QString digest = co_await hashing;
+        if (cancel.isCancelled())
+            throw NetworkError::cancelled();
+        if (digest != *expected.sha256)
+            throw Failure(QStringLiteral("the file's checksum doesn't match the listing"));
+    }
+    QFile::remove(destination);
+    if (!part.rename(destination))
+        throw Failure(QStringLiteral("couldn't move the model file into place: ") + part.errorString());
+    part.setAutoRemove(false);
+}

@@ -1,0 +1,180 @@
+#include "local/HuggingFaceLookups.h"
+
+#include "local/LocalAIError.h"
+#include "local/LocalHttp.h"
+#include "local/ModelNames.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto requestTimeout = 15s;
+const QString unreadableRepo = QStringLiteral("couldn't read that Hugging Face repo — check the name");
+const QStringList preferredQuantisations{"q4_k_m", "q4_k_s", "q4_0", "q5_k_m", "q8_0"};
+const QStringList labelledQuantisations = preferredQuantisations + QStringList{"q3_k_m", "q2_k"};
+
+// One entry of a repository listing.
+struct TreeEntry {
+    QString path;
+    qint64 size = 0;
+    std::optional<QString> sha256;
+};
+
+QUrl serviceURL(const QString &encodedPath, const QString &query = QString())
+{
+    QString base = HuggingFace::endpoint().toString(QUrl::FullyEncoded);
+    if (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return QUrl(base + QLatin1Char('/') + encodedPath + query, QUrl::StrictMode);
+}
+
+// The listing decoded as a whole; nothing when any entry lacks its path or has a value of the wrong type.
+std::optional<QList<TreeEntry>> treeFrom(const QByteArray &body)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (!document.isArray())
+        return std::nullopt;
+    QList<TreeEntry> entries;
+    for (const QJsonValue &value : document.array()) {
+        const QJsonObject object = value.toObject();
+        const QJsonValue size = object.value("size");
+        if (!value.isObject() || !object.value("path").isString() || !(size.isUndefined() || size.isNull() || size.isDouble()))
+            return std::nullopt;
+        TreeEntry entry{object.value("path").toString(), size.isDouble() ? qint64(size.toDouble()) : 0, std::nullopt};
+        const QString digest = object.value("lfs").toObject().value("oid").toString();
+        if (digest.size() == 64)
+            entry.sha256 = digest.toLower();
+        entries.append(entry);
+    }
+    return entries;
+}
+
+// The repository's listing; `backend` names whose start-failure text reports an unreadable one.
+QCoro::Task<QList<TreeEntry>> fetchTree(QString repo, LocalBackend backend, CancellationToken cancel = {})
+{
+    if (!ModelNames::isSafePath(repo))
+        throw LocalAIError::startFailed(backend, unreadableRepo);
+    const QUrl url = serviceURL(QStringLiteral("api/models/") + ModelNames::encodedPath(repo) + QStringLiteral("/tree/main"));
+    LocalHttp::Request request{url, requestTimeout};
+    const LocalHttp::Answer answer = co_await LocalHttp::fetch(std::move(request), cancel);
+    std::optional<QList<TreeEntry>> entries = answer.status == 200 ? treeFrom(answer.body) : std::nullopt;
+    if (!entries)
+        throw LocalAIError::startFailed(backend, unreadableRepo);
+    co_return *entries;
+}
+
+QString formatName(HFModelFormat format)
+{
+    return format == HFModelFormat::gguf ? QStringLiteral("gguf") : QStringLiteral("mlx");
+}
+
+QString queryItem(const QString &name, const QString &value)
+{
+    return name + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+} // namespace
+
+QUrl HuggingFace::endpoint()
+{
+    const QString overridden = qEnvironmentVariable("OVRI_HUGGINGFACE_URL");
+    return QUrl(overridden.isEmpty() ? QStringLiteral("https://huggingface.co") : overridden);
+}
+
+QCoro::Task<QList<HFSearchResult>> HuggingFace::search(QString query, HFModelFormat format, int limit)
+{
+    QStringList items{queryItem("filter", formatName(format)), queryItem("pipeline_tag", "text-generation"),
+                      queryItem("sort", "downloads"), queryItem("limit", QString::number(limit))};
+    if (!query.isEmpty())
+        items << queryItem("search", query);
+    LocalHttp::Request request{serviceURL("api/models", QLatin1Char('?') + items.join(QLatin1Char('&'))), requestTimeout};
+    const std::optional<LocalHttp::Answer> answer = co_await LocalHttp::send(std::move(request));
+    if (!answer || answer->status != 200)
+        co_return {};
+    const QJsonDocument document = QJsonDocument::fromJson(answer->body);
+    if (!document.isArray())
+        co_return {};
+    QList<HFSearchResult> results;
+    for (const QJsonValue &value : document.array()) {
+        const QJsonObject entry = value.toObject();
+        const QJsonValue downloads = entry.value("downloads");
+        const QJsonValue likes = entry.value("likes");
+        const auto isCount = [](const QJsonValue &v) { return v.isUndefined() || v.isNull() || v.isDouble(); };
+        if (!value.isObject() || !entry.value("id").isString() || !isCount(downloads) || !isCount(likes))
+            co_return {};
+        results.append({entry.value("id").toString(), qint64(downloads.toDouble()), qint64(likes.toDouble())});
+    }
+    co_return results;
+}
+
+QCoro::Task<QList<GGUFFile>> HuggingFace::fetchGGUFCandidates(QString repo, CancellationToken cancel)
+{
+    const QList<TreeEntry> entries = co_await fetchTree(repo, LocalBackend::llamaCpp, cancel);
+    QList<GGUFFile> files;
+    for (const TreeEntry &entry : entries) {
+        const QString lower = entry.path.toLower();
+        if (lower.endsWith(QLatin1String(".gguf")) && !lower.contains(QLatin1String("-of-")) && !lower.contains(QLatin1String("mmproj")))
+            files.append({entry.path, entry.size, entry.sha256});
+    }
+    if (files.isEmpty())
+        throw LocalAIError::startFailed(LocalBackend::llamaCpp, QStringLiteral("that repo has no single-file GGUF models"));
+    co_return files;
+}
+
+QCoro::Task<GGUFFile> HuggingFace::resolveGGUFFile(QString repo, CancellationToken cancel)
+{
+    const QList<GGUFFile> files = co_await fetchGGUFCandidates(repo, cancel);
+    for (const QString &preferred : preferredQuantisations) {
+        for (const GGUFFile &file : files)
+            if (file.path.toLower().contains(preferred))
+                co_return file;
+    }
+    co_return *std::min_element(files.begin(), files.end(), [](const GGUFFile &a, const GGUFFile &b) { return a.size < b.size; });
+}
+
+QCoro::Task<QList<GGUFFile>> HuggingFace::listGGUFFiles(QString repo)
+{
+    QList<GGUFFile> files = co_await fetchGGUFCandidates(repo);
+    std::stable_sort(files.begin(), files.end(), [](const GGUFFile &a, const GGUFFile &b) { return a.size < b.size; });
+    co_return files;
+}
+
+QString HuggingFace::quantLabel(const QString &name)
+{
+    const QString lower = name.toLower();
+    for (const QString &label : labelledQuantisations)
+        if (lower.contains(label))
+            return label.toUpper();
+    return QString();
+}
+
+QCoro::Task<qint64> HuggingFace::resolveMLXRepoSize(QString repo)
+{
+    const QList<TreeEntry> entries = co_await fetchTree(repo, LocalBackend::mlx);
+    qint64 total = 0;
+    bool found = false;
+    for (const TreeEntry &entry : entries) {
+        if (entry.path.toLower().endsWith(QLatin1String(".safetensors"))) {
+            found = true;
+            total += entry.size;
+        }
+    }
+    if (!found)
+        throw LocalAIError::startFailed(LocalBackend::mlx, QStringLiteral("that repo has no MLX weight files"));
+    co_return total;
+}
+
+std::optional<QUrl> HuggingFace::fileURL(const QString &repo, const QString &path)
+{
+    if (!ModelNames::isSafePath(repo) || !ModelNames::isSafePath(path))
+        return std::nullopt;
+    const QUrl url = serviceURL(ModelNames::encodedPath(repo) + QStringLiteral("/resolve/main/") + ModelNames::encodedPath(path));
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
