@@ -1,8 +1,14 @@
 #include "mcp/MCPConnectionStore.h"
 
 #include "mcp/MCPCatalog.h"
+#include "core/APIKeyStore.h"
 #include "mcp/MCPError.h"
+#include "mcp/MCPHttpClient.h"
+#include "platform/CredentialStore.h"
 #include "providers/NetworkError.h"
+
+#include <QCoroFuture>
+#include <QtConcurrent>
 
 MCPConnectionStore &MCPConnectionStore::shared()
 {
@@ -10,7 +16,10 @@ MCPConnectionStore &MCPConnectionStore::shared()
     return *store;
 }
 
-MCPConnectionStore::MCPConnectionStore(QObject *parent) : QObject(parent) {}
+MCPConnectionStore::MCPConnectionStore(QList<MCPServerDefinition> catalogue, QObject *parent)
+    : QObject(parent), m_catalogue(std::move(catalogue))
+{
+}
 
 void MCPConnectionStore::setConnection(const QString &serverId, Connection connection)
 {
@@ -45,7 +54,7 @@ std::optional<MCPTool> MCPConnectionStore::tool(const QString &serverId, const Q
 QList<MCPServerDefinition> MCPConnectionStore::connectedServers() const
 {
     QList<MCPServerDefinition> servers;
-    for (const MCPServerDefinition &row : MCPCatalog::available()) {
+    for (const MCPServerDefinition &row : m_catalogue) {
         if (state(row.id).kind() == ConnectionState::Kind::connected)
             servers << row;
     }
@@ -69,4 +78,86 @@ QCoro::Task<MCPToolResult> MCPConnectionStore::callTool(QString serverId, QStrin
         throw MCPError::notConnected();
     const std::shared_ptr<MCPClient> client = entry->client; // keeps the client alive across the wait
     co_return co_await client->callTool(std::move(name), std::move(arguments), std::move(cancellation));
+}
+
+QCoro::Task<void> MCPConnectionStore::connect(MCPServerDefinition server, std::optional<QString> token)
+{
+    if (!server.endpoint)
+        co_return;
+    const bool tokenGiven = token.has_value();
+    if (tokenGiven)
+        token = token->trimmed();
+    else
+        token = APIKeyStore::loadAPIKey(server.tokenAccount);
+    if (!token || token->isEmpty())
+        co_return;
+    const bool connected = co_await establishConnection(server, *server.endpoint, *token);
+    if (!connected || !tokenGiven)
+        co_return;
+    try {
+        APIKeyStore::saveAPIKey(*token, server.tokenAccount);
+    } catch (const CredentialStoreError &) {
+        // The connection stands; the token is just not there at the next launch.
+    }
+}
+
+QCoro::Task<bool> MCPConnectionStore::establishConnection(MCPServerDefinition server, QUrl endpoint, QString token)
+{
+    const quint64 generation = m_attemptGenerations.value(server.id);
+    Connection attempt = m_connections.value(server.id);
+    attempt.state = ConnectionState::connecting();
+    setConnection(server.id, attempt);
+
+    const QString scheme = server.authMode == MCPAuthMode::oauth ? QStringLiteral("Bearer") : server.authScheme;
+    const auto client = std::make_shared<MCPHttpClient>(endpoint, token, scheme, server.extraHeaders);
+    Connection outcome;
+    try {
+        co_await client->connect();
+        outcome = {ConnectionState::connected(), co_await client->listTools(), client};
+    } catch (const std::exception &error) {
+        outcome = {ConnectionState::failed(userMessage(error)), {}, {}};
+    }
+    if (m_attemptGenerations.value(server.id) != generation)
+        co_return false; // disconnected while the attempt ran
+    const bool connected = outcome.state == ConnectionState::connected();
+    setConnection(server.id, std::move(outcome));
+    co_return connected;
+}
+
+void MCPConnectionStore::disconnect(const MCPServerDefinition &server)
+{
+    ++m_attemptGenerations[server.id];
+    if (m_connections.remove(server.id))
+        emit connectionsChanged();
+    try {
+        if (server.authMode == MCPAuthMode::oauth)
+            CredentialStore::shared().remove("mcp_oauth_" + server.tokenAccount);
+        else
+            APIKeyStore::saveAPIKey(QString(), server.tokenAccount);
+    } catch (const CredentialStoreError &) {
+        // The keyring is locked or gone: the credential stays, as it would have without the click.
+    }
+}
+
+QCoro::Task<void> MCPConnectionStore::reconnectAllAtLaunch()
+{
+    const QList<MCPServerDefinition> catalogue = m_catalogue;
+    for (const MCPServerDefinition &server : catalogue) {
+        if (server.authMode != MCPAuthMode::pastedToken || !server.endpoint)
+            continue;
+        // The keyring is asked off the main thread: a busy keyring never holds up the window.
+        const QString account = server.tokenAccount;
+        const std::optional<QString> token = co_await QtConcurrent::run([account] { return APIKeyStore::loadAPIKey(account); });
+        if (token && !token->isEmpty())
+            co_await establishConnection(server, *server.endpoint, *token);
+    }
+}
+
+QString MCPConnectionStore::userMessage(const std::exception &error)
+{
+    if (const auto *mcpError = dynamic_cast<const MCPError *>(&error))
+        return mcpError->text();
+    if (const auto *described = dynamic_cast<const UserFacingError *>(&error))
+        return QString::fromUtf8("Couldn't connect — ") + described->text();
+    return QString::fromUtf8("Couldn't connect — ") + QString::fromUtf8(error.what());
 }

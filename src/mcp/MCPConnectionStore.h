@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mcp/MCPCatalog.h"
 #include "mcp/MCPClient.h"
 #include "mcp/MCPServerDefinition.h"
 #include "mcp/MCPTool.h"
@@ -47,7 +48,8 @@ public:
     };
 
     static MCPConnectionStore &shared();
-    explicit MCPConnectionStore(QObject *parent = nullptr);
+    // Connects the services of `catalogue`; the application's store uses the fixed catalogue.
+    explicit MCPConnectionStore(QList<MCPServerDefinition> catalogue = MCPCatalog::available(), QObject *parent = nullptr);
 
     // Service id → its connection entry.
     const QHash<QString, Connection> &connections() const { return m_connections; }
@@ -63,6 +65,20 @@ public:
     // The catalogue rows whose entry is connected, in catalogue order.
     QList<MCPServerDefinition> connectedServers() const;
 
+    // Connects a pasted-token service with `token` (trimmed), or with its stored token when none is given. A
+    // given token is stored only once it connected. Empty or missing tokens change nothing.
+    QCoro::Task<void> connect(MCPServerDefinition server, std::optional<QString> token);
+    // Builds a client for the service, connects it and lists its tools; the entry shows the outcome. True when
+    // this attempt connected and no disconnect came in between.
+    QCoro::Task<bool> establishConnection(MCPServerDefinition server, QUrl endpoint, QString token);
+    // Drops the service's connection and forgets its credential. An attempt still under way no longer counts.
+    void disconnect(const MCPServerDefinition &server);
+    // Reconnects, one after the other in catalogue order, every pasted-token service with a stored token.
+    QCoro::Task<void> reconnectAllAtLaunch();
+
+    // The text shown for a failed attempt.
+    static QString userMessage(const std::exception &error);
+
     // The system-turn text that teaches the model the connected services; absent while none is connected.
     std::optional<QString> agentInstructionBlock() const;
 
@@ -75,5 +91,8 @@ signals:
     void connectionsChanged();
 
 private:
+    QList<MCPServerDefinition> m_catalogue;
     QHash<QString, Connection> m_connections;
+    // Per service, raised by every disconnect: what an attempt of an older generation finds is dropped.
+    QHash<QString, quint64> m_attemptGenerations;
 };

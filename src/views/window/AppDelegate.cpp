@@ -2,6 +2,7 @@
 
 #include "app/AppFonts.h"
 #include "local/LocalAIManager.h"
+#include "mcp/MCPConnectionStore.h"
 #include "views/window/AppFocus.h"
 
 #include <QGuiApplication>
@@ -21,6 +22,7 @@ void AppDelegate::applicationDidFinishLaunching()
     LocalAIManager::curatedCatalog();
     AppFocus::activateApplication();
     AppFonts::registerIfNeeded();
+    MCPConnectionStore::shared().reconnectAllAtLaunch(); // runs to its end on its own, one service at a time
 }
 
 void AppDelegate::applicationDidBecomeActive()

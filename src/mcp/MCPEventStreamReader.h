@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QJsonObject>
+#include <optional>
+
+// Reads the lines of an event-stream reply, as they arrive, until the JSON-RPC reply with the request's id
+// comes. The "data:" lines of one event are joined by line feeds before the event is read as JSON; events
+// that are not JSON objects or carry another id (notifications, other replies) are passed over.
+class MCPEventStreamReader {
+public:
+    explicit MCPEventStreamReader(qint64 requestId) : m_requestId(requestId) {}
+
+    // Takes one line without its line end; false once the reply has been found (nothing more is needed).
+    // Throws MCPError::malformedResponse when the line is not UTF-8.
+    bool handleLine(QByteArrayView line);
+    // At the end of the stream: reads an event that no blank line closed. The reply, or nothing.
+    std::optional<QJsonObject> finish();
+
+    const std::optional<QJsonObject> &reply() const { return m_reply; }
+
+private:
+    void dispatchEvent();
+
+    qint64 m_requestId;
+    QByteArray m_data; // the data lines of the event in progress, joined by line feeds
+    bool m_hasData = false;
+    std::optional<QJsonObject> m_reply;
+};

@@ -1,0 +1,164 @@
+#include "mcp/MCPHttpClient.h"
+
+#include "mcp/MCPError.h"
+#include "mcp/MCPEventStreamReader.h"
+#include "providers/HttpStream.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+namespace {
+
+QJsonObject replyPayloadFromJson(const QByteArray &body)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        throw MCPError::malformedResponse();
+    return document.object();
+}
+
+QCoro::Task<QJsonObject> readReplyPayload(HttpStream &reply, qint64 requestId)
+{
+    if (!reply.header("Content-Type").contains("text/event-stream"))
+        co_return replyPayloadFromJson(co_await reply.readAll());
+    MCPEventStreamReader reader(requestId);
+    co_await reply.readLines([&reader](QByteArrayView line) { return reader.handleLine(line); });
+    const std::optional<QJsonObject> payload = reader.finish();
+    if (!payload)
+        throw MCPError::malformedResponse();
+    co_return *payload;
+}
+
+QJsonObject resultOf(const QJsonObject &payload)
+{
+    const QJsonValue error = payload.value("error");
+    if (error.isObject()) {
+        const QJsonValue code = error["code"];
+        const QJsonValue message = error["message"];
+        const bool integerCode = code.isDouble() && code.toDouble() == double(code.toInteger());
+        throw MCPError::rpcError(integerCode ? int(code.toInteger()) : 0,
+                                 message.isString() ? message.toString() : QStringLiteral("Unknown MCP error"));
+    }
+    return payload.value("result").toObject();
+}
+
+QList<MCPTool> toolsOfPage(const QJsonObject &result)
+{
+    QList<MCPTool> tools;
+    const QJsonValue listed = result.value("tools");
+    if (!listed.isArray())
+        return tools;
+    for (const QJsonValue &entry : listed.toArray()) {
+        if (!entry["name"].isString())
+            continue;
+        const QJsonValue description = entry["description"];
+        tools << MCPTool{entry["name"].toString(),
+                         description.isString() ? std::optional(description.toString()) : std::nullopt,
+                         entry["inputSchema"].toObject()};
+    }
+    return tools;
+}
+
+MCPToolResult toolResultOf(const QJsonObject &result)
+{
+    MCPToolResult toolResult;
+    toolResult.isError = result.value("isError").toBool(false);
+    for (const QJsonValue &entry : result.value("content").toArray()) {
+        if (!entry.isObject())
+            continue;
+        const QJsonValue type = entry["type"];
+        const QString typeText = type.isString() ? type.toString() : QStringLiteral("unknown");
+        if (typeText == "text" && entry["text"].isString())
+            toolResult.content << MCPContentBlock::text(entry["text"].toString());
+        else
+            toolResult.content << MCPContentBlock::other(typeText);
+    }
+    return toolResult;
+}
+
+} // namespace
+
+MCPHttpClient::MCPHttpClient(QUrl endpoint, QString token, QString authScheme,
+                             QList<QPair<QString, QString>> extraHeaders)
+    : m_endpoint(std::move(endpoint)), m_token(std::move(token)), m_authScheme(std::move(authScheme)),
+      m_extraHeaders(std::move(extraHeaders))
+{
+}
+
+QCoro::Task<void> MCPHttpClient::connect()
+{
+    const QJsonObject params{{"protocolVersion", protocolVersion},
+                             {"capabilities", QJsonObject()},
+                             {"clientInfo", QJsonObject{{"name", "Ovri"}, {"version", "2026.1.8"}}}};
+    co_await send("initialize", params, true);
+    m_didInitialize = true;
+    co_await send("notifications/initialized", std::nullopt, false);
+}
+
+QCoro::Task<QList<MCPTool>> MCPHttpClient::listTools()
+{
+    if (!m_didInitialize)
+        throw MCPError::notConnected();
+    QList<MCPTool> tools;
+    std::optional<QString> cursor;
+    QSet<QString> cursorsSeen;
+    for (int page = 0; page < maxToolPages; ++page) {
+        QJsonObject params;
+        if (cursor)
+            params.insert("cursor", *cursor);
+        const QJsonObject result = co_await send("tools/list", params, true);
+        tools << toolsOfPage(result);
+        const QJsonValue nextCursor = result.value("nextCursor");
+        if (!nextCursor.isString() || cursorsSeen.contains(nextCursor.toString()))
+            break;
+        cursor = nextCursor.toString();
+        cursorsSeen.insert(*cursor);
+    }
+    co_return tools;
+}
+
+QCoro::Task<MCPToolResult> MCPHttpClient::callTool(QString name, QJsonObject arguments, CancellationToken cancellation)
+{
+    if (!m_didInitialize)
+        throw MCPError::notConnected();
+    const QJsonObject result =
+        co_await send("tools/call", QJsonObject{{"name", name}, {"arguments", arguments}}, true, std::move(cancellation));
+    co_return toolResultOf(result);
+}
+
+QCoro::Task<QJsonObject> MCPHttpClient::send(QString method, std::optional<QJsonObject> params, bool expectsReply,
+                                             CancellationToken cancellation)
+{
+    HttpRequest request{keyedRequest(m_endpoint, timeoutSeconds), "POST", {}};
+    request.request.setRawHeader("Accept", "application/json, text/event-stream");
+    request.request.setRawHeader("Content-Type", "application/json");
+    request.request.setRawHeader("Authorization", (m_authScheme + ' ' + m_token).toUtf8());
+    for (const auto &[name, value] : m_extraHeaders)
+        request.request.setRawHeader(name.toUtf8(), value.toUtf8());
+    if (m_didInitialize)
+        request.request.setRawHeader("MCP-Protocol-Version", protocolVersion);
+    if (m_sessionId)
+        request.request.setRawHeader("Mcp-Session-Id", *m_sessionId);
+
+    QJsonObject message{{"jsonrpc", "2.0"}, {"method", method}};
+    if (params)
+        message.insert("params", *params);
+    const qint64 id = m_nextId;
+    if (expectsReply) {
+        message.insert("id", id);
+        ++m_nextId;
+    }
+    request.body = QJsonDocument(message).toJson(QJsonDocument::Compact);
+
+    const auto reply = co_await HttpStream::open(std::move(request), std::move(cancellation));
+    const QByteArray sessionId = reply->header("Mcp-Session-Id");
+    if (!sessionId.isEmpty())
+        m_sessionId = sessionId;
+    if (reply->status() < 200 || reply->status() > 299)
+        throw MCPError::httpError(reply->status());
+    if (!expectsReply)
+        co_return QJsonObject();
+    co_return resultOf(co_await readReplyPayload(*reply, id));
+}

@@ -1,0 +1,135 @@
+#include "MCPPeerServers.h"
+#include "core/APIKeyStore.h"
+#include "mcp/MCPConnectionStore.h"
+#include "mcp/MCPError.h"
+#include "support/SecretTool.h"
+#include "support/TaskRunner.h"
+#include "support/TestMain.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using State = MCPConnectionStore::ConnectionState;
+
+const QString tokenText = QString::fromUtf8("That token doesn't look valid — check it has the right scopes and try again.");
+
+MCPServerDefinition loopbackRow(const QString &id, const QUrl &endpoint)
+{
+    MCPServerDefinition row;
+    row.id = id;
+    row.displayName = id.toUpper();
+    row.endpoint = endpoint;
+    row.tokenAccount = "mcp-token-test-" + id;
+    return row;
+}
+
+} // namespace
+
+class MCPConnectionStoreTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        m_peersRunning = m_peers.start();
+    }
+
+    void init()
+    {
+        REQUIRE_PRIVATE_KEYRING();
+        if (!m_peersRunning)
+            QSKIP("tests/peers has no node_modules: run scripts/setup");
+        for (const QString id : {"bearer", "json", "events", "spare"})
+            APIKeyStore::saveAPIKey(QString(), "mcp-token-test-" + id);
+    }
+
+    void pastedTokenIsStoredOnlyOnceItConnects()
+    {
+        const MCPServerDefinition row = loopbackRow("bearer", m_peers.url("/bearer"));
+        MCPConnectionStore store({row});
+        APIKeyStore::saveAPIKey("earlier-token", row.tokenAccount);
+
+        TaskRunner::run(store.connect(row, QString(" \n\t ")));
+        QCOMPARE(store.state(row.id), State::disconnected());
+
+        TaskRunner::run(store.connect(row, QString("wrong-token")));
+        QCOMPARE(store.state(row.id), State::failed(tokenText));
+        QVERIFY(store.tools(row.id).isEmpty());
+        QCOMPARE(secretToolLookup(row.tokenAccount), "earlier-token");
+
+        TaskRunner::run(store.connect(row, QString("  good-token\n")));
+        QCOMPARE(store.state(row.id), State::connected());
+        QCOMPARE(store.tools(row.id).size(), 4);
+        QCOMPARE(secretToolLookup(row.tokenAccount), "good-token");
+        QCOMPARE(TaskRunner::run(store.callTool(row.id, "echo", {{"text", "x"}}, {})).textSummary(), "echo: x");
+
+        // A reconnect that fails takes the working client with it.
+        TaskRunner::run(store.establishConnection(row, *row.endpoint, "wrong-token"));
+        QCOMPARE(store.state(row.id), State::failed(tokenText));
+        QVERIFY_THROWS_EXCEPTION(MCPError, TaskRunner::run(store.callTool(row.id, "echo", {}, {})));
+        QCOMPARE(secretToolLookup(row.tokenAccount), "good-token");
+    }
+
+    void transportFailuresAreWordedAsConnectionFailures()
+    {
+        const MCPServerDefinition row = loopbackRow("spare", QUrl("http://127.0.0.1:1/mcp"));
+        MCPConnectionStore store({row});
+        TaskRunner::run(store.connect(row, QString("token")));
+        QVERIFY2(store.state(row.id).failureMessage().startsWith(QString::fromUtf8("Couldn't connect — ")),
+                 qPrintable(store.state(row.id).failureMessage()));
+        QCOMPARE(secretToolLookup(row.tokenAccount), QString());
+    }
+
+    void disconnectDuringAnAttemptForgetsTheToken()
+    {
+        const MCPServerDefinition row = loopbackRow("bearer", m_peers.url("/bearer"));
+        MCPConnectionStore store({row});
+        auto attempt = store.connect(row, QString("good-token"));
+        QCOMPARE(store.state(row.id), State::connecting());
+        store.disconnect(row);
+        TaskRunner::run(std::move(attempt));
+        QCOMPARE(store.state(row.id), State::disconnected());
+        QCOMPARE(secretToolLookup(row.tokenAccount), QString());
+
+        // Disconnecting forgets a stored token even of a service that never connected.
+        APIKeyStore::saveAPIKey("stale-token", row.tokenAccount);
+        store.disconnect(row);
+        QCOMPARE(secretToolLookup(row.tokenAccount), QString());
+    }
+
+    void launchReconnectsStoredServicesInOrderWithoutWaiting()
+    {
+        const QList<MCPServerDefinition> rows{loopbackRow("json", m_peers.url("/json")),
+                                              loopbackRow("spare", m_peers.url("/json")),
+                                              loopbackRow("events", m_peers.url("/events"))};
+        APIKeyStore::saveAPIKey("good-token", rows[0].tokenAccount);
+        APIKeyStore::saveAPIKey("good-token", rows[2].tokenAccount);
+        MCPConnectionStore store(rows);
+        QStringList attempts;
+        QObject::connect(&store, &MCPConnectionStore::connectionsChanged, [&] {
+            for (const auto &row : rows) {
+                if (store.state(row.id) == State::connecting() && !attempts.contains(row.id))
+                    attempts << row.id;
+            }
+            QVERIFY(!(store.state("json") == State::connecting() && store.state("events") == State::connecting()));
+        });
+
+        auto launch = store.reconnectAllAtLaunch();
+        // The caller goes on while the first service connects.
+        QCOMPARE(store.state("json"), State::connecting());
+        QCOMPARE(store.state("events"), State::disconnected());
+        QTRY_COMPARE_WITH_TIMEOUT(store.state("events"), State::connected(), 30000);
+        QCOMPARE(store.state("json"), State::connected());
+        QCOMPARE(store.state("spare"), State::disconnected());
+        QCOMPARE(attempts, QStringList({"json", "events"}));
+        QCOMPARE(store.connectedServers(), (QList<MCPServerDefinition>{rows[0], rows[2]}));
+    }
+
+private:
+    MCPPeerServers m_peers;
+    bool m_peersRunning = false;
+};
+OVRI_TEST(MCPConnectionStoreTest);
+
+#include "tst_mcpconnectionstore.moc"

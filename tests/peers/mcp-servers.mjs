@@ -1,0 +1,92 @@
+// MCP services built with the official TypeScript SDK, for Ovri's MCP client tests (tests/mcp). Serves on a
+// loopback port, prints "port <n>" once listening and runs until its standard input closes.
+//   /json        sessions, every reply one JSON document
+//   /events      sessions, every reply an event stream
+//   /stateless   no sessions, event streams
+//   /paged       low-level server whose tools/list comes in three pages
+//   /looping     tools/list hands out the cursor it was given, for ever
+//   /endless     tools/list hands out a new cursor on every page, for ever
+//   /rpc-error   tools/call answers with a JSON-RPC error object
+//   /bearer      sessions behind requireBearerAuth: only "good-token" is let in
+//   /failing     plain HTTP 500;  /garbage  a 200 whose body is not JSON
+import { randomUUID } from 'node:crypto';
+import express from 'express';
+import { McpServer } from '@modelcontextprotocol/sdk/server/mcp.js';
+import { Server } from '@modelcontextprotocol/sdk/server/index.js';
+import { StreamableHTTPServerTransport } from '@modelcontextprotocol/sdk/server/streamableHttp.js';
+import { requireBearerAuth } from '@modelcontextprotocol/sdk/server/auth/middleware/bearerAuth.js';
+import { CallToolRequestSchema, ListToolsRequestSchema, McpError, isInitializeRequest } from '@modelcontextprotocol/sdk/types.js';
+import { z } from 'zod';
+
+function toolServer() {
+  const server = new McpServer({ name: 'peer', version: '1.0.0' });
+  server.registerTool('echo', { description: 'Echoes its text back.', inputSchema: { text: z.string() } },
+    async ({ text }) => ({ content: [{ type: 'text', text: `echo: ${text}` }] }));
+  server.registerTool('fail', { description: 'Always fails.' },
+    async () => ({ isError: true, content: [{ type: 'text', text: 'permission denied: the project is archived' }] }));
+  server.registerTool('picture', { description: 'Returns only an image.' },
+    async () => ({ content: [{ type: 'image', data: 'iVBORw0KGgo=', mimeType: 'image/png' }] }));
+  server.registerTool('large', { description: 'Returns 20 KB of text.' },
+    async () => ({ content: [{ type: 'text', text: 'é'.repeat(10240) }] }));
+  return server;
+}
+
+function listingServer(page) {
+  const server = new Server({ name: 'lister', version: '1.0.0' }, { capabilities: { tools: {} } });
+  server.setRequestHandler(ListToolsRequestSchema, async (request) => page(request.params?.cursor));
+  server.setRequestHandler(CallToolRequestSchema, async () => {
+    throw new McpError(-32602, 'Unknown argument: colour');
+  });
+  return server;
+}
+
+const tool = (name) => ({ name, inputSchema: { type: 'object' } });
+const pages = {
+  paged: (cursor) => ({ undefined: { tools: [tool('a')], nextCursor: 'p2' }, p2: { tools: [tool('b')], nextCursor: 'p3' },
+    p3: { tools: [tool('c')] } })[String(cursor)],
+  looping: (cursor) => ({ tools: [tool(`t${cursor ?? 0}`)], nextCursor: 'again' }),
+  endless: (cursor) => ({ tools: [tool(`t${cursor ?? 0}`)], nextCursor: String(Number(cursor ?? 0) + 1) }),
+  'rpc-error': () => ({ tools: [tool('paint')] }),
+};
+
+// One transport and server per session; without sessions, a fresh pair for every request.
+function mount(app, path, makeServer, options, ...middleware) {
+  const sessions = new Map();
+  app.post(path, ...middleware, async (req, res) => {
+    let transport = sessions.get(req.headers['mcp-session-id']);
+    if (!transport) {
+      if (options.sessions && !isInitializeRequest(req.body)) {
+        res.status(404).json({ jsonrpc: '2.0', error: { code: -32001, message: 'Session not found' }, id: null });
+        return;
+      }
+      transport = new StreamableHTTPServerTransport({
+        sessionIdGenerator: options.sessions ? () => randomUUID() : undefined,
+        enableJsonResponse: options.json,
+        onsessioninitialized: (id) => sessions.set(id, transport),
+      });
+      await makeServer().connect(transport);
+    }
+    await transport.handleRequest(req, res, req.body);
+  });
+}
+
+const app = express();
+app.use(express.json({ limit: '4mb' }));
+mount(app, '/json', toolServer, { sessions: true, json: true });
+mount(app, '/events', toolServer, { sessions: true, json: false });
+mount(app, '/stateless', toolServer, { sessions: false, json: false });
+for (const [name, page] of Object.entries(pages))
+  mount(app, `/${name}`, () => listingServer(page), { sessions: false, json: true });
+const verifier = {
+  verifyAccessToken: async (token) => {
+    if (token !== 'good-token') throw new (await import('@modelcontextprotocol/sdk/server/auth/errors.js')).InvalidTokenError('bad token');
+    return { token, clientId: 'ovri-tests', scopes: [], expiresAt: Math.floor(Date.now() / 1000) + 3600 };
+  },
+};
+mount(app, '/bearer', toolServer, { sessions: true, json: true }, requireBearerAuth({ verifier }));
+app.post('/failing', (req, res) => res.status(500).send('internal error'));
+app.post('/garbage', (req, res) => res.status(200).type('text/html').send('<html>not an MCP reply</html>'));
+
+const listener = app.listen(0, '127.0.0.1', () => console.log(`port ${listener.address().port}`));
+process.stdin.on('end', () => process.exit(0));
+process.stdin.resume();
