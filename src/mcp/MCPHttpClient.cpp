@@ -92,9 +92,9 @@ QCoro::Task<void> MCPHttpClient::connect()
     const QJsonObject params{{"protocolVersion", protocolVersion},
                              {"capabilities", QJsonObject()},
                              {"clientInfo", QJsonObject{{"name", "Ovri"}, {"version", "2026.1.8"}}}};
-    co_await send("initialize", params, true);
+    co_await send(QStringLiteral("initialize"), params, true);
     m_didInitialize = true;
-    co_await send("notifications/initialized", std::nullopt, false);
+    co_await send(QStringLiteral("notifications/initialized"), std::nullopt, false);
 }
 
 QCoro::Task<QList<MCPTool>> MCPHttpClient::listTools()
@@ -108,7 +108,7 @@ QCoro::Task<QList<MCPTool>> MCPHttpClient::listTools()
         QJsonObject params;
         if (cursor)
             params.insert("cursor", *cursor);
-        const QJsonObject result = co_await send("tools/list", params, true);
+        const QJsonObject result = co_await send(QStringLiteral("tools/list"), params, true);
         tools << toolsOfPage(result);
         const QJsonValue nextCursor = result.value("nextCursor");
         if (!nextCursor.isString() || cursorsSeen.contains(nextCursor.toString()))
@@ -123,8 +123,10 @@ QCoro::Task<MCPToolResult> MCPHttpClient::callTool(QString name, QJsonObject arg
 {
     if (!m_didInitialize)
         throw MCPError::notConnected();
-    const QJsonObject result =
-        co_await send("tools/call", QJsonObject{{"name", name}, {"arguments", arguments}}, true, std::move(cancellation));
+    QJsonObject params;
+    params.insert(QStringLiteral("name"), name);
+    params.insert(QStringLiteral("arguments"), arguments);
+    const QJsonObject result = co_await send(QStringLiteral("tools/call"), params, true, std::move(cancellation));
     co_return toolResultOf(result);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mcp/MCPClient.h"
+#include "mcp/MCPTool.h"
 
 #include <QList>
 #include <QPair>

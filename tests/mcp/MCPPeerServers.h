@@ -8,6 +8,13 @@
 #include <QUrl>
 #include <memory>
 
+// In a test function (a skip in a helper would not end the test).
+#define SKIP_WITHOUT_MCP_PEERS(peers)                                                                    \
+    do {                                                                                                 \
+        if (!(peers).running())                                                                          \
+            QSKIP("tests/peers has no node_modules: run scripts/setup");                                 \
+    } while (false)
+
 class MCPPeerServers {
 public:
     // Starts the servers and waits until they listen; false when the npm packages are not installed.
@@ -26,8 +33,10 @@ public:
             output += m_process->readAll();
         }
         m_port = output.trimmed().split(' ').value(1).toInt();
-        return m_port > 0;
+        return running();
     }
+
+    bool running() const { return m_port > 0; }
 
     ~MCPPeerServers()
     {

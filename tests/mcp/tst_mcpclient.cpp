@@ -45,7 +45,7 @@ class MCPClientTest : public QObject {
 private slots:
     void initTestCase()
     {
-        m_peersRunning = m_peers.start();
+        m_peers.start();
     }
 
     void connectsListsAndCallsOnSdkServers_data()
@@ -58,7 +58,7 @@ private slots:
 
     void connectsListsAndCallsOnSdkServers()
     {
-        skipWithoutPeers();
+        SKIP_WITHOUT_MCP_PEERS(m_peers);
         QFETCH(QString, path);
         MCPHttpClient client = clientFor(m_peers.url(path));
         TaskRunner::run(client.connect());
@@ -91,7 +91,7 @@ private slots:
 
     void pagingFollowsCursorsWithinBounds()
     {
-        skipWithoutPeers();
+        SKIP_WITHOUT_MCP_PEERS(m_peers);
         QFETCH(QString, path);
         QFETCH(QStringList, expected);
         MCPHttpClient client = clientFor(m_peers.url(path));
@@ -101,7 +101,7 @@ private slots:
 
     void failuresGiveTheirTexts()
     {
-        skipWithoutPeers();
+        SKIP_WITHOUT_MCP_PEERS(m_peers);
         const auto connectTo = [this](const QString &path, const QString &token = "good-token") {
             return mcpErrorText([&] {
                 MCPHttpClient client = clientFor(m_peers.url(path), token);
@@ -195,8 +195,9 @@ private slots:
         server.script("POST", "/mcp", {ScriptedResponse::json(200, initializeReply), ScriptedResponse::json(202, {}), events});
         MCPHttpClient client(server.url("/mcp"), "tok", "Bearer", {});
         TaskRunner::run(client.connect());
-        QString outcome = mcpErrorText([&] { outcome = namesOf(TaskRunner::run(client.listTools())).join(","); });
-        QCOMPARE(outcome, expected);
+        QString listed;
+        const QString error = mcpErrorText([&] { listed = namesOf(TaskRunner::run(client.listTools())).join(","); });
+        QCOMPARE(error.isEmpty() ? listed : error, expected);
     }
 
     void errorRepliesAndUnconnectedCalls()
@@ -219,14 +220,7 @@ private slots:
     }
 
 private:
-    void skipWithoutPeers()
-    {
-        if (!m_peersRunning)
-            QSKIP("tests/peers has no node_modules: run scripts/setup");
-    }
-
     MCPPeerServers m_peers;
-    bool m_peersRunning = false;
 };
 OVRI_TEST(MCPClientTest);
 

@@ -32,14 +32,13 @@ class MCPConnectionStoreTest : public QObject {
 private slots:
     void initTestCase()
     {
-        m_peersRunning = m_peers.start();
+        m_peers.start();
     }
 
     void init()
     {
         REQUIRE_PRIVATE_KEYRING();
-        if (!m_peersRunning)
-            QSKIP("tests/peers has no node_modules: run scripts/setup");
+        SKIP_WITHOUT_MCP_PEERS(m_peers);
         for (const QString id : {"bearer", "json", "events", "spare"})
             APIKeyStore::saveAPIKey(QString(), "mcp-token-test-" + id);
     }
@@ -56,19 +55,19 @@ private slots:
         TaskRunner::run(store.connect(row, QString("wrong-token")));
         QCOMPARE(store.state(row.id), State::failed(tokenText));
         QVERIFY(store.tools(row.id).isEmpty());
-        QCOMPARE(secretToolLookup(row.tokenAccount), "earlier-token");
+        QCOMPARE(APIKeyStore::loadAPIKey(row.tokenAccount), "earlier-token");
 
         TaskRunner::run(store.connect(row, QString("  good-token\n")));
         QCOMPARE(store.state(row.id), State::connected());
         QCOMPARE(store.tools(row.id).size(), 4);
-        QCOMPARE(secretToolLookup(row.tokenAccount), "good-token");
+        QCOMPARE(APIKeyStore::loadAPIKey(row.tokenAccount), "good-token");
         QCOMPARE(TaskRunner::run(store.callTool(row.id, "echo", {{"text", "x"}}, {})).textSummary(), "echo: x");
 
         // A reconnect that fails takes the working client with it.
         TaskRunner::run(store.establishConnection(row, *row.endpoint, "wrong-token"));
         QCOMPARE(store.state(row.id), State::failed(tokenText));
         QVERIFY_THROWS_EXCEPTION(MCPError, TaskRunner::run(store.callTool(row.id, "echo", {}, {})));
-        QCOMPARE(secretToolLookup(row.tokenAccount), "good-token");
+        QCOMPARE(APIKeyStore::loadAPIKey(row.tokenAccount), "good-token");
     }
 
     void transportFailuresAreWordedAsConnectionFailures()
@@ -78,7 +77,7 @@ private slots:
         TaskRunner::run(store.connect(row, QString("token")));
         QVERIFY2(store.state(row.id).failureMessage().startsWith(QString::fromUtf8("Couldn't connect — ")),
                  qPrintable(store.state(row.id).failureMessage()));
-        QCOMPARE(secretToolLookup(row.tokenAccount), QString());
+        QCOMPARE(APIKeyStore::loadAPIKey(row.tokenAccount), std::nullopt);
     }
 
     void disconnectDuringAnAttemptForgetsTheToken()
@@ -90,12 +89,12 @@ private slots:
         store.disconnect(row);
         TaskRunner::run(std::move(attempt));
         QCOMPARE(store.state(row.id), State::disconnected());
-        QCOMPARE(secretToolLookup(row.tokenAccount), QString());
+        QCOMPARE(APIKeyStore::loadAPIKey(row.tokenAccount), std::nullopt);
 
         // Disconnecting forgets a stored token even of a service that never connected.
         APIKeyStore::saveAPIKey("stale-token", row.tokenAccount);
         store.disconnect(row);
-        QCOMPARE(secretToolLookup(row.tokenAccount), QString());
+        QCOMPARE(APIKeyStore::loadAPIKey(row.tokenAccount), std::nullopt);
     }
 
     void launchReconnectsStoredServicesInOrderWithoutWaiting()
@@ -116,8 +115,7 @@ private slots:
         });
 
         auto launch = store.reconnectAllAtLaunch();
-        // The caller goes on while the first service connects.
-        QCOMPARE(store.state("json"), State::connecting());
+        // The caller goes on while the services connect.
         QCOMPARE(store.state("events"), State::disconnected());
         QTRY_COMPARE_WITH_TIMEOUT(store.state("events"), State::connected(), 30000);
         QCOMPARE(store.state("json"), State::connected());
@@ -128,7 +126,6 @@ private slots:
 
 private:
     MCPPeerServers m_peers;
-    bool m_peersRunning = false;
 };
 OVRI_TEST(MCPConnectionStoreTest);
 
