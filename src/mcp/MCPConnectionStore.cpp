@@ -4,6 +4,7 @@
 #include "core/APIKeyStore.h"
 #include "mcp/MCPError.h"
 #include "mcp/MCPHttpClient.h"
+#include "mcp/MCPToolListing.h"
 #include "platform/CredentialStore.h"
 #include "providers/NetworkError.h"
 
@@ -63,9 +64,11 @@ QList<MCPServerDefinition> MCPConnectionStore::connectedServers() const
 
 std::optional<QString> MCPConnectionStore::agentInstructionBlock() const
 {
-    // Describing connected services to the model comes with the connection steps; until they exist no
-    // service connects, so there is never a block to add.
-    return std::nullopt;
+    const QList<MCPServerDefinition> servers = connectedServers();
+    QHash<QString, QList<MCPTool>> toolsByServer;
+    for (const MCPServerDefinition &server : servers)
+        toolsByServer.insert(server.id, tools(server.id));
+    return MCPToolListing::instructionBlock(servers, toolsByServer);
 }
 
 QCoro::Task<MCPToolResult> MCPConnectionStore::callTool(QString serverId, QString name, QJsonObject arguments,
@@ -77,7 +80,10 @@ QCoro::Task<MCPToolResult> MCPConnectionStore::callTool(QString serverId, QStrin
     if (entry == m_connections.cend() || !entry->client)
         throw MCPError::notConnected();
     const std::shared_ptr<MCPClient> client = entry->client; // keeps the client alive across the wait
-    co_return co_await client->callTool(std::move(name), std::move(arguments), std::move(cancellation));
+    // Tasks are named before they are awaited: GCC 12 mishandles temporaries inside a co_await expression.
+    QCoro::Task<MCPToolResult> call = client->callTool(std::move(name), std::move(arguments), std::move(cancellation));
+    MCPToolResult result = co_await std::move(call);
+    co_return result;
 }
 
 QCoro::Task<void> MCPConnectionStore::connect(MCPServerDefinition server, std::optional<QString> token)
@@ -91,7 +97,8 @@ QCoro::Task<void> MCPConnectionStore::connect(MCPServerDefinition server, std::o
         token = APIKeyStore::loadAPIKey(server.tokenAccount);
     if (!token || token->isEmpty())
         co_return;
-    const bool connected = co_await establishConnection(server, *server.endpoint, *token);
+    QCoro::Task<bool> attempt = establishConnection(server, *server.endpoint, *token);
+    const bool connected = co_await std::move(attempt);
     if (!connected || !tokenGiven)
         co_return;
     try {
@@ -112,8 +119,11 @@ QCoro::Task<bool> MCPConnectionStore::establishConnection(MCPServerDefinition se
     const auto client = std::make_shared<MCPHttpClient>(endpoint, token, scheme, server.extraHeaders);
     Connection outcome;
     try {
-        co_await client->connect();
-        outcome = {ConnectionState::connected(), co_await client->listTools(), client};
+        QCoro::Task<void> handshake = client->connect();
+        co_await std::move(handshake);
+        QCoro::Task<QList<MCPTool>> listing = client->listTools();
+        QList<MCPTool> tools = co_await std::move(listing);
+        outcome = {ConnectionState::connected(), std::move(tools), client};
     } catch (const std::exception &error) {
         outcome = {ConnectionState::failed(userMessage(error)), {}, {}};
     }
@@ -147,9 +157,12 @@ QCoro::Task<void> MCPConnectionStore::reconnectAllAtLaunch()
             continue;
         // The keyring is asked off the main thread: a busy keyring never holds up the window.
         const QString account = server.tokenAccount;
-        const std::optional<QString> token = co_await QtConcurrent::run([account] { return APIKeyStore::loadAPIKey(account); });
-        if (token && !token->isEmpty())
-            co_await establishConnection(server, *server.endpoint, *token);
+        QFuture<std::optional<QString>> read = QtConcurrent::run([account] { return APIKeyStore::loadAPIKey(account); });
+        const std::optional<QString> token = co_await read;
+        if (!token || token->isEmpty())
+            continue;
+        QCoro::Task<bool> attempt = establishConnection(server, *server.endpoint, *token);
+        co_await std::move(attempt);
     }
 }
 

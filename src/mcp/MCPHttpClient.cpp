@@ -21,10 +21,14 @@ QJsonObject replyPayloadFromJson(const QByteArray &body)
 
 QCoro::Task<QJsonObject> readReplyPayload(HttpStream &reply, qint64 requestId)
 {
-    if (!reply.header("Content-Type").contains("text/event-stream"))
-        co_return replyPayloadFromJson(co_await reply.readAll());
+    if (!reply.header("Content-Type").contains("text/event-stream")) {
+        QCoro::Task<QByteArray> reading = reply.readAll();
+        const QByteArray body = co_await std::move(reading);
+        co_return replyPayloadFromJson(body);
+    }
     MCPEventStreamReader reader(requestId);
-    co_await reply.readLines([&reader](QByteArrayView line) { return reader.handleLine(line); });
+    QCoro::Task<void> reading = reply.readLines([&reader](QByteArrayView line) { return reader.handleLine(line); });
+    co_await std::move(reading);
     const std::optional<QJsonObject> payload = reader.finish();
     if (!payload)
         throw MCPError::malformedResponse();
@@ -92,9 +96,12 @@ QCoro::Task<void> MCPHttpClient::connect()
     const QJsonObject params{{"protocolVersion", protocolVersion},
                              {"capabilities", QJsonObject()},
                              {"clientInfo", QJsonObject{{"name", "Ovri"}, {"version", "2026.1.8"}}}};
-    co_await send(QStringLiteral("initialize"), params, true);
+    // Tasks are named before they are awaited: GCC 12 mishandles temporaries inside a co_await expression.
+    QCoro::Task<QJsonObject> initialize = send(QStringLiteral("initialize"), params, true);
+    co_await std::move(initialize);
     m_didInitialize = true;
-    co_await send(QStringLiteral("notifications/initialized"), std::nullopt, false);
+    QCoro::Task<QJsonObject> initialized = send(QStringLiteral("notifications/initialized"), std::nullopt, false);
+    co_await std::move(initialized);
 }
 
 QCoro::Task<QList<MCPTool>> MCPHttpClient::listTools()
@@ -108,7 +115,8 @@ QCoro::Task<QList<MCPTool>> MCPHttpClient::listTools()
         QJsonObject params;
         if (cursor)
             params.insert("cursor", *cursor);
-        const QJsonObject result = co_await send(QStringLiteral("tools/list"), params, true);
+        QCoro::Task<QJsonObject> listing = send(QStringLiteral("tools/list"), params, true);
+        const QJsonObject result = co_await std::move(listing);
         tools << toolsOfPage(result);
         const QJsonValue nextCursor = result.value("nextCursor");
         if (!nextCursor.isString() || cursorsSeen.contains(nextCursor.toString()))
@@ -126,7 +134,8 @@ QCoro::Task<MCPToolResult> MCPHttpClient::callTool(QString name, QJsonObject arg
     QJsonObject params;
     params.insert(QStringLiteral("name"), name);
     params.insert(QStringLiteral("arguments"), arguments);
-    const QJsonObject result = co_await send(QStringLiteral("tools/call"), params, true, std::move(cancellation));
+    QCoro::Task<QJsonObject> call = send(QStringLiteral("tools/call"), params, true, std::move(cancellation));
+    const QJsonObject result = co_await std::move(call);
     co_return toolResultOf(result);
 }
 
@@ -154,7 +163,8 @@ QCoro::Task<QJsonObject> MCPHttpClient::send(QString method, std::optional<QJson
     }
     request.body = QJsonDocument(message).toJson(QJsonDocument::Compact);
 
-    const auto reply = co_await HttpStream::open(std::move(request), std::move(cancellation));
+    QCoro::Task<std::unique_ptr<HttpStream>> opening = HttpStream::open(std::move(request), std::move(cancellation));
+    const std::unique_ptr<HttpStream> reply = co_await std::move(opening);
     const QByteArray sessionId = reply->header("Mcp-Session-Id");
     if (!sessionId.isEmpty())
         m_sessionId = sessionId;
@@ -162,5 +172,7 @@ QCoro::Task<QJsonObject> MCPHttpClient::send(QString method, std::optional<QJson
         throw MCPError::httpError(reply->status());
     if (!expectsReply)
         co_return QJsonObject();
-    co_return resultOf(co_await readReplyPayload(*reply, id));
+    QCoro::Task<QJsonObject> reading = readReplyPayload(*reply, id);
+    const QJsonObject payload = co_await std::move(reading);
+    co_return resultOf(payload);
 }

@@ -2,6 +2,7 @@
 #include "core/APIKeyStore.h"
 #include "mcp/MCPConnectionStore.h"
 #include "mcp/MCPError.h"
+#include "platform/SecretServiceCredentialStore.h"
 #include "support/SecretTool.h"
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
@@ -35,12 +36,22 @@ private slots:
         m_peers.start();
     }
 
+    // Tokens go to the Secret Service of the test session, as they do in the application.
     void init()
     {
         REQUIRE_PRIVATE_KEYRING();
         SKIP_WITHOUT_MCP_PEERS(m_peers);
+        m_previousCredentials = &CredentialStore::shared();
+        CredentialStore::setShared(&m_keyring);
         for (const QString id : {"bearer", "json", "events", "spare"})
             APIKeyStore::saveAPIKey(QString(), "mcp-token-test-" + id);
+    }
+
+    void cleanup()
+    {
+        if (m_previousCredentials)
+            CredentialStore::setShared(m_previousCredentials);
+        m_previousCredentials = nullptr;
     }
 
     void pastedTokenIsStoredOnlyOnceItConnects()
@@ -60,7 +71,7 @@ private slots:
         TaskRunner::run(store.connect(row, QString("  good-token\n")));
         QCOMPARE(store.state(row.id), State::connected());
         QCOMPARE(store.tools(row.id).size(), 4);
-        QCOMPARE(APIKeyStore::loadAPIKey(row.tokenAccount), "good-token");
+        QCOMPARE(secretToolLookup(row.tokenAccount), "good-token");
         QCOMPARE(TaskRunner::run(store.callTool(row.id, "echo", {{"text", "x"}}, {})).textSummary(), "echo: x");
 
         // A reconnect that fails takes the working client with it.
@@ -126,6 +137,8 @@ private slots:
 
 private:
     MCPPeerServers m_peers;
+    SecretServiceCredentialStore m_keyring;
+    CredentialStore *m_previousCredentials = nullptr;
 };
 OVRI_TEST(MCPConnectionStoreTest);
 
