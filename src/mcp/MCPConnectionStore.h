@@ -51,6 +51,8 @@ public:
     // Connects the services of `catalogue`; the application's store uses the fixed catalogue.
     explicit MCPConnectionStore(QList<MCPServerDefinition> catalogue = MCPCatalog::available(), QObject *parent = nullptr);
 
+    // The services this store connects, in catalogue order.
+    const QList<MCPServerDefinition> &catalogue() const { return m_catalogue; }
     // Service id → its connection entry.
     const QHash<QString, Connection> &connections() const { return m_connections; }
     // Replaces the entry of one service; the connection steps are the only writers.

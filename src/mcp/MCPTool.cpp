@@ -38,25 +38,28 @@ QString plainText(const QJsonValue &value)
     return {};
 }
 
-QString parameterLine(const QString &name, const QJsonObject &property, bool required)
+// The schema's "required" when it is a list of texts only; otherwise nothing is required.
+QStringList requiredNames(const QJsonObject &schema)
 {
-    const QJsonValue type = property.value("type");
-    QString line = "  " + name + " (" + (type.isString() ? type.toString() : QStringLiteral("any"));
-    if (required)
+    QStringList names;
+    for (const QJsonValue &entry : schema.value("required").toArray()) {
+        if (!entry.isString())
+            return {};
+        names << entry.toString();
+    }
+    return names;
+}
+
+QString parameterLine(const MCPTool::Parameter &parameter)
+{
+    QString line = "  " + parameter.name + " (" + parameter.type;
+    if (parameter.isRequired)
         line += ", required";
     line += ")";
-
-    const QJsonArray choices = property.value("enum").toArray();
-    if (!choices.isEmpty()) {
-        QStringList shown;
-        for (qsizetype i = 0; i < std::min(choices.size(), maxEnumEntries); ++i)
-            shown << plainText(choices.at(i));
-        line += " — one of: " + shown.join(" | ");
-    }
-
-    const QJsonValue description = property.value("description");
-    if (description.isString() && !description.toString().isEmpty()) {
-        QString text = description.toString();
+    if (!parameter.enumValues.isEmpty())
+        line += " — one of: " + parameter.enumValues.first(std::min(parameter.enumValues.size(), maxEnumEntries)).join(" | ");
+    if (parameter.description && !parameter.description->isEmpty()) {
+        QString text = *parameter.description;
         text.replace('\n', ' ');
         if (TextCut::exceeds(text, maxDescriptionLength))
             text = TextCut::head(text, maxDescriptionLength) + "…";
@@ -65,33 +68,77 @@ QString parameterLine(const QString &name, const QJsonObject &property, bool req
     return line;
 }
 
+// The value the worked example shows for a required parameter whose property is `property`.
+QJsonValue exampleValue(const QJsonObject &property)
+{
+    const QJsonArray choices = property.value("enum").toArray();
+    if (!choices.isEmpty())
+        return choices.first();
+    const QString type = property.value("type").toString();
+    if (type == "number" || type == "integer")
+        return 1;
+    if (type == "boolean")
+        return true;
+    if (type == "array")
+        return QJsonArray();
+    if (type == "object")
+        return QJsonObject();
+    return QStringLiteral("example");
+}
+
 } // namespace
+
+QList<MCPTool::Parameter> MCPTool::parameters() const
+{
+    const QJsonValue propertiesValue = inputSchema.value("properties");
+    if (!propertiesValue.isObject())
+        return {};
+    const QJsonObject properties = propertiesValue.toObject();
+    const QStringList required = requiredNames(inputSchema);
+
+    QList<Parameter> parameters;
+    for (auto entry = properties.begin(); entry != properties.end(); ++entry) {
+        const QJsonObject property = entry.value().toObject();
+        const QJsonValue type = property.value("type");
+        Parameter parameter{entry.key(), type.isString() ? type.toString() : QStringLiteral("any"),
+                            required.contains(entry.key()), {}, std::nullopt};
+        for (const QJsonValue &choice : property.value("enum").toArray())
+            parameter.enumValues << plainText(choice);
+        if (const QJsonValue description = property.value("description"); description.isString())
+            parameter.description = description.toString();
+        parameters << parameter;
+    }
+    // The object's keys come in ascending order already; required ones move to the front.
+    std::stable_partition(parameters.begin(), parameters.end(), [](const Parameter &p) { return p.isRequired; });
+    return parameters;
+}
 
 QStringList MCPTool::requiredParameterNames() const
 {
-    const QJsonObject properties = inputSchema.value("properties").toObject();
     QStringList names;
-    for (const QJsonValue &entry : inputSchema.value("required").toArray()) {
-        if (entry.isString() && properties.contains(entry.toString()) && !names.contains(entry.toString()))
-            names << entry.toString();
+    for (const Parameter &parameter : parameters()) {
+        if (parameter.isRequired)
+            names << parameter.name;
     }
-    std::sort(names.begin(), names.end());
     return names;
 }
 
 QString MCPTool::detailedSpec() const
 {
-    const QJsonObject properties = inputSchema.value("properties").toObject();
-    if (properties.isEmpty())
+    const QList<Parameter> all = parameters();
+    if (all.isEmpty())
         return name + " takes no arguments — use {} as the body.";
-
-    const QStringList required = requiredParameterNames();
     QStringList lines;
-    for (const QString &parameter : required)
-        lines << parameterLine(parameter, properties.value(parameter).toObject(), true);
-    for (const QString &parameter : properties.keys()) { // keys() is in ascending order
-        if (!required.contains(parameter))
-            lines << parameterLine(parameter, properties.value(parameter).toObject(), false);
-    }
+    for (const Parameter &parameter : all)
+        lines << parameterLine(parameter);
     return "Parameters for " + name + ":\n" + lines.join("\n");
+}
+
+QString MCPTool::exampleArgumentsJSON() const
+{
+    const QJsonObject properties = inputSchema.value("properties").toObject();
+    QJsonObject arguments;
+    for (const QString &required : requiredParameterNames())
+        arguments.insert(required, exampleValue(properties.value(required).toObject()));
+    return QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact));
 }

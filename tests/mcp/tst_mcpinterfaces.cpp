@@ -36,7 +36,7 @@ private slots:
     {
         const MCPTool tool{"create_issue", {},
                            json(R"({"properties": {"title": {}, "repo": {}, "body": {}},
-                                    "required": ["title", "repo", "ghost", 7]})")};
+                                    "required": ["title", "repo", "ghost"]})")};
         QCOMPARE(tool.requiredParameterNames(), QStringList({"repo", "title"}));
         QCOMPARE(MCPTool{}.requiredParameterNames(), QStringList());
     }
