@@ -1,0 +1,84 @@
+// MCP connections: reading a 1 MB event-stream reply of a tool call (a hundred progress notifications, then
+// the reply with about 1 MB of text, split into lines as the HTTP stream hands them over), and building the
+// model's instruction block for sixteen connected services of 200 tools each.
+
+#include "mcp/MCPCatalog.h"
+#include "mcp/MCPConnectionStore.h"
+#include "mcp/MCPEventStreamReader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+QByteArray eventStreamReply()
+{
+    QByteArray body;
+    for (int i = 0; i < 100; ++i) {
+        const QJsonObject progress{{"jsonrpc", "2.0"}, {"method", "notifications/progress"},
+                                   {"params", QJsonObject{{"progressToken", 7}, {"progress", i}, {"total", 100}}}};
+        body += "event: message\ndata: " + QJsonDocument(progress).toJson(QJsonDocument::Compact) + "\n\n";
+    }
+    QString text;
+    while (text.size() < 1000000)
+        text += QStringLiteral("Row %1: the quick brown fox jumps over the lazy dog — état, naïve, 数据.\n").arg(text.size());
+    const QJsonObject result{{"content", QJsonArray{QJsonObject{{"type", "text"}, {"text", text}}}}, {"isError", false}};
+    body += "event: message\ndata: "
+            + QJsonDocument(QJsonObject{{"jsonrpc", "2.0"}, {"id", 2}, {"result", result}}).toJson(QJsonDocument::Compact)
+            + "\n\n";
+    return body;
+}
+
+void BM_EventStreamReplyOf1MB(benchmark::State &state)
+{
+    const QByteArray body = eventStreamReply();
+    for (auto _ : state) {
+        MCPEventStreamReader reader(2);
+        qsizetype start = 0;
+        bool more = true;
+        while (more && start < body.size()) {
+            const qsizetype end = body.indexOf('\n', start);
+            more = reader.handleLine(QByteArrayView(body).sliced(start, end - start));
+            start = end + 1;
+        }
+        benchmark::DoNotOptimize(reader.reply());
+        if (!reader.reply())
+            state.SkipWithError("the reply was not found");
+    }
+    state.SetBytesProcessed(state.iterations() * body.size());
+}
+BENCHMARK(BM_EventStreamReplyOf1MB)->Unit(benchmark::kMillisecond);
+
+// 200 tools per service with a typical schema: two required parameters, an enum and a few optional ones.
+QList<MCPTool> serviceTools(const QString &service)
+{
+    const QJsonObject schema = QJsonDocument::fromJson(R"({"type": "object", "properties": {
+        "owner": {"type": "string", "description": "Account that owns the item."},
+        "id": {"type": "integer", "description": "The item's number."},
+        "state": {"type": "string", "enum": ["open", "closed", "all", "draft", "merged"]},
+        "per_page": {"type": "integer"}, "page": {"type": "integer"}, "query": {"type": "string"}},
+        "required": ["owner", "id"]})").object();
+    QList<MCPTool> tools;
+    for (int i = 0; i < 200; ++i)
+        tools.append({service + "_action_" + QString::number(i),
+                      QStringLiteral("Does action %1 on the %2 account: lists, reads or changes the items it names, "
+                                     "and answers with what changed.").arg(i).arg(service),
+                      schema});
+    return tools;
+}
+
+void BM_InstructionBlockFor16ServicesOf200Tools(benchmark::State &state)
+{
+    MCPConnectionStore store;
+    for (const MCPServerDefinition &server : MCPCatalog::available())
+        store.setConnection(server.id, {MCPConnectionStore::ConnectionState::connected(), serviceTools(server.id), nullptr});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.agentInstructionBlock());
+}
+BENCHMARK(BM_InstructionBlockFor16ServicesOf200Tools)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
