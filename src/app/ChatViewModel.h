@@ -283,6 +283,9 @@ public:
 
     // ---- Model lists and selection ---------------------------------------------------------------------
 
+    // The stores the model lists and the nicknames come from.
+    const ModelSources &modelSources() const { return m_modelSources; }
+
     // The Tavo service's text models, the custom providers' models and the local text models, hidden
     // ones left out, joined and de-duplicated.
     QList<APIModel> allChatCapableModels() const;

@@ -130,13 +130,22 @@ const QHash<QString, QString> &table()
         {"pin", "pin"},
         {"pin.slash", "pin-off"},
         {"chevron.left", "chevron-left"},
-        {"folder.fill", "folder-filled"},
         {"message", "message-square"},
         {"circle", "circle"},
         {"bird", "bird"},
         {"briefcase", "briefcase"},
         {"bubble.left.and.bubble.right", "messages-square"},
         {"doc.plaintext", "file-text"},
+        // The composer and its attachments.
+        {"arrow.up", "arrow-up"},
+        {"paperclip", "paperclip"},
+        {"doc.on.clipboard", "clipboard-paste"},
+        {"lightbulb", "lightbulb"},
+        {"binoculars", "binoculars"},
+        {"bag", "shopping-bag"},
+        {"doc.fill", "file"},
+        {"xmark.circle.fill", "circle-x"},
+        {"info.circle", "info"},
     };
     return icons;
 }

@@ -1,6 +1,7 @@
 #include "Scenes.h"
 
 #include "DemoProfile.h"
+#include "ComposerScenes.h"
 #include "ModelScenes.h"
 #include "ProviderScenes.h"
 #include "WorkspaceScenes.h"
@@ -158,6 +159,9 @@ const QList<CaptureScene> &all()
          {{"", &SceneChats::seed}}},
         {"brand-marks", "the maker's mark at several sizes and the product's wordmark",
          QUrl("qrc:/scenes/BrandMarksScene.qml"), 420, {{"", {}}}},
+        {"composer", "the composer empty, with a long draft, with its menu open and with pending attachments, "
+                     "under a sent message's picture and file", QUrl("qrc:/scenes/ComposerScene.qml"), 820,
+         ComposerScenes::shots()},
     } + settingsScenes();
     return scenes;
 }

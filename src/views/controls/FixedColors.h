@@ -13,6 +13,7 @@ class FixedColors : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QColor systemGreen READ systemGreen CONSTANT)
     Q_PROPERTY(QColor systemYellow READ systemYellow CONSTANT)
+    Q_PROPERTY(QColor systemOrange READ systemOrange CONSTANT)
     Q_PROPERTY(QColor white READ white CONSTANT)
     Q_PROPERTY(QColor black READ black CONSTANT)
     Q_PROPERTY(QColor cardShadow READ cardShadow CONSTANT)
@@ -27,6 +28,8 @@ public:
     static QColor systemGreen() { return QColor(0x34, 0xC7, 0x59); }
     // The star of a favourite model.
     static QColor systemYellow() { return QColor(0xFF, 0xCC, 0x00); }
+    // The symbols of the composer's setup hint and notice.
+    static QColor systemOrange() { return QColor(0xFF, 0x95, 0x00); }
     // Text and knobs on accent and destructive fills, whatever the palette.
     static QColor white() { return QColor(Qt::white); }
     static QColor black() { return QColor(Qt::black); }

@@ -1,5 +1,6 @@
 #include "views/controls/ViewImageProviders.h"
 
+#include "views/chat/composer/AttachmentThumbnailProvider.h"
 #include "views/controls/ShadowImageProvider.h"
 #include "views/controls/SymbolIconProvider.h"
 
@@ -9,4 +10,5 @@ void addViewImageProviders(QQmlEngine &engine)
 {
     engine.addImageProvider(QStringLiteral("symbols"), new SymbolIconProvider);
     engine.addImageProvider(QStringLiteral("shadow"), new ShadowImageProvider);
+    engine.addImageProvider(QStringLiteral("attachment"), new AttachmentThumbnailProvider);
 }

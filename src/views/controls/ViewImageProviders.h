@@ -2,5 +2,6 @@
 
 class QQmlEngine;
 
-// Adds the image providers the views draw with (`image://symbols/…`, `image://shadow/…`) to an engine.
+// Adds the image providers the views draw with (`image://symbols/…`, `image://shadow/…`,
+// `image://attachment/…`) to an engine.
 void addViewImageProviders(QQmlEngine &engine);

@@ -1,0 +1,56 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Ovri
+
+// An attachment's stored picture with rounded corners, decoded off the interface thread at `box` (fitted
+// into it, or covering it when `covering`). A file attachment, or a picture that is missing or cannot be
+// read, shows `fallback` instead.
+Item {
+    id: picture
+
+    required property string kind
+    required property string storedFileName
+    property bool covering: false
+    property size box: Qt.size(width, height)
+    property real radius: 0
+    property Component fallback
+
+    readonly property bool isImage: kind === "image" && storedFileName !== ""
+    readonly property bool failed: !isImage || image.status === Image.Error
+    readonly property bool loaded: image.status === Image.Ready
+    // The decoded picture's size, for views that size themselves to it.
+    readonly property size pictureSize: Qt.size(image.implicitWidth, image.implicitHeight)
+
+    Image {
+        id: image
+        anchors.fill: parent
+        visible: false
+        asynchronous: true
+        cache: false // the provider keeps its own small cache
+        sourceSize: picture.box
+        fillMode: picture.covering ? Image.PreserveAspectCrop : Image.PreserveAspectFit
+        source: picture.isImage ? "image://attachment/" + (picture.covering ? "fill/" : "fit/")
+                                  + encodeURIComponent(picture.storedFileName) : ""
+    }
+
+    OpacityMask {
+        objectName: "attachmentPictureShown"
+        anchors.fill: parent
+        visible: picture.loaded
+        source: image
+        maskSource: Rectangle {
+            width: picture.width
+            height: picture.height
+            radius: picture.radius
+            visible: false
+        }
+    }
+
+    Loader {
+        objectName: "attachmentFallback"
+        anchors.fill: parent
+        active: picture.failed && picture.fallback !== null
+        visible: active
+        sourceComponent: picture.fallback
+    }
+}

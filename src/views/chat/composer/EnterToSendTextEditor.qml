@@ -1,0 +1,58 @@
+import QtQuick
+import Ovri
+
+// The editor inside the message field: plain text in sans 16, wrapped, scrolled to the cursor without a
+// visible scroll bar. Its text follows `text` without echo: typing reports textEdited, and a different
+// `text` from outside (the field cleared after a send) replaces the whole text.
+Flickable {
+    id: scroller
+
+    property string text
+    readonly property bool editorHasFocus: edit.activeFocus
+
+    signal textEdited(string text)
+    signal sendRequested()
+
+    function takeFocus() { edit.forceActiveFocus() }
+
+    contentWidth: width
+    contentHeight: edit.height
+    flickableDirection: Flickable.VerticalFlick
+    boundsBehavior: Flickable.StopAtBounds
+    interactive: contentHeight > height
+    clip: true
+
+    onTextChanged: if (edit.text !== text) edit.text = text
+    Component.onCompleted: edit.text = text
+
+    TextEdit {
+        id: edit
+        objectName: "messageEditor"
+        width: scroller.width
+        padding: 4
+        textFormat: TextEdit.PlainText
+        wrapMode: TextEdit.Wrap
+        font: AppFont.sans(16)
+        color: Theme.colors.textPrimary
+        selectionColor: Theme.accentColor
+        selectByMouse: true
+        persistentSelection: true
+        Accessible.role: Accessible.EditableText
+        Accessible.name: "Message"
+
+        onTextChanged: if (text !== scroller.text) scroller.textEdited(text)
+        onCursorRectangleChanged: scroller.showCursor(cursorRectangle)
+    }
+
+    function showCursor(rect) {
+        if (rect.y < contentY)
+            contentY = rect.y
+        else if (rect.y + rect.height > contentY + height)
+            contentY = rect.y + rect.height - height
+    }
+
+    EnterToSendKeyFilter {
+        editor: edit
+        onSendRequested: scroller.sendRequested()
+    }
+}
