@@ -87,7 +87,10 @@ void TranscriptThumbnails(benchmark::State &state)
         QQuickWindow window;
         window.resize(800, 1000);
         window.show();
-        QTest::qWaitForWindowExposed(&window);
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            state.SkipWithError("the window was not shown");
+            return;
+        }
 
         // The interface thread's longest stall: the largest gap between ticks of a 1 ms timer.
         QElapsedTimer sinceTick;
@@ -136,10 +139,14 @@ void TranscriptThumbnails(benchmark::State &state)
             if (drawn > 0 && firstThumbnailNs < 0)
                 firstThumbnailNs = opened.nsecsElapsed();
         });
-        QTest::qWaitFor([&] {
+        const bool allDrawn = QTest::qWaitFor([&] {
             const int built = countNamed(window.contentItem(), "messagePicture", false);
             return built > 0 && drawn == built;
         }, 120000);
+        if (!allDrawn) {
+            state.SkipWithError("the thumbnails were not all drawn");
+            return;
+        }
         ticks.stop();
         state.counters["first_thumbnail_ms"] = firstThumbnailNs / 1e6;
         state.counters["longest_stall_ms"] = longestStallNs / 1e6;

@@ -11,13 +11,16 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
-QList<CaptureScene::Shot> ComposerScenes::shots()
+namespace {
+
+// A picture and a file attached to messages of the composer scene, stored once in the scene's data folder.
+struct SceneAttachments {
+    MessageAttachment photo, document;
+};
+
+const SceneAttachments &sceneAttachments()
 {
-    struct Attachments {
-        MessageAttachment photo, document;
-    };
-    // Made once, in the scene's own data folder.
-    static const auto attachments = [] {
+    static const SceneAttachments made = [] {
         QTemporaryDir source;
         QImage photo(1600, 1000, QImage::Format_RGB32);
         QPainter painter(&photo);
@@ -35,12 +38,19 @@ QList<CaptureScene::Shot> ComposerScenes::shots()
             report.write("%PDF-1.4\n");
         report.close();
         const AttachmentStore store = AttachmentStore::shared();
-        return Attachments{store.importFile(source.filePath("Lake at dusk.png"), AttachmentKind::image),
-                           store.importFile(report.fileName(), AttachmentKind::file)};
-    };
-    const auto showing = [attachments](const QString &draft, bool pending) {
+        return SceneAttachments{store.importFile(source.filePath("Lake at dusk.png"), AttachmentKind::image),
+                                store.importFile(report.fileName(), AttachmentKind::file)};
+    }();
+    return made;
+}
+
+} // namespace
+
+QList<CaptureScene::Shot> ComposerScenes::shots()
+{
+    const auto showing = [](const QString &draft, bool pending) {
         return [=] {
-            static const Attachments made = attachments();
+            const SceneAttachments &made = sceneAttachments();
             ChatViewModel &chat = ChatViewModel::shared();
             chat.setMessages({ChatMessage{.content = "Here are the photo and the report.", .isUser = true,
                                           .attachments = {made.photo, made.document}}});
