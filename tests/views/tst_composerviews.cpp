@@ -336,6 +336,7 @@ private slots:
         QCOMPARE(items.size(), 5);
         QTRY_COMPARE(items.at(0)->size(), QSizeF(220, 165));
         QTRY_COMPARE(items.at(2)->size(), QSizeF(60, 180));
+        QVERIFY(items.at(1)->width() > 80); // the chip is as wide as "report.pdf" needs
         QTRY_COMPARE(items.at(1)->y(), items.at(0)->y() + items.at(0)->height() + 8); // 8 apart
         for (QQuickItem *item : items) // flush right
             QCOMPARE(item->x() + item->width(), view->width());

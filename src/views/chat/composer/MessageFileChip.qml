@@ -8,32 +8,27 @@ Rectangle {
 
     required property string fileName
 
-    implicitWidth: row.implicitWidth + 20
-    implicitHeight: row.implicitHeight + 16
+    implicitWidth: name.x + name.implicitWidth + 10
+    implicitHeight: Math.max(symbol.height, name.implicitHeight) + 16
     radius: 10
     color: Theme.colors.backgroundChipSecondary
 
-    Row {
-        id: row
+    SymbolIcon {
+        id: symbol
         x: 10
-        y: 8
-        width: chip.width - 20
-        spacing: 8
+        anchors.verticalCenter: parent.verticalCenter
+        symbol: "doc.fill"
+        size: 12
+        color: Qt.rgba(Theme.colors.textPrimary.r, Theme.colors.textPrimary.g, Theme.colors.textPrimary.b, 0.85)
+    }
 
-        SymbolIcon {
-            id: symbol
-            anchors.verticalCenter: parent.verticalCenter
-            symbol: "doc.fill"
-            size: 12
-            color: Qt.rgba(Theme.colors.textPrimary.r, Theme.colors.textPrimary.g, Theme.colors.textPrimary.b, 0.85)
-        }
-
-        OvriText {
-            anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, row.width - symbol.width - row.spacing)
-            text: chip.fileName
-            font: Qt.font({ pixelSize: 12, weight: Font.Medium })
-            color: Qt.rgba(Theme.colors.textPrimary.r, Theme.colors.textPrimary.g, Theme.colors.textPrimary.b, 0.85)
-        }
+    OvriText {
+        id: name
+        x: symbol.x + symbol.width + 8
+        width: chip.width - x - 10
+        anchors.verticalCenter: parent.verticalCenter
+        text: chip.fileName
+        font: Qt.font({ pixelSize: 12, weight: Font.Medium })
+        color: Qt.rgba(Theme.colors.textPrimary.r, Theme.colors.textPrimary.g, Theme.colors.textPrimary.b, 0.85)
     }
 }
