@@ -3,6 +3,7 @@
 #include "ThumbnailDecoding.h"
 
 #include <QRunnable>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -75,6 +76,7 @@ QQuickImageResponse *AttachmentThumbnailProvider::requestImageResponse(const QSt
                                  .arg(requestedSize.height())
                                  .arg(storedName);
     auto *response = new ThumbnailResponse(m_store.storedFilePath(attachment), requestedSize, scaling, cacheKey, m_cache);
-    m_decoders.start(response);
+    // Decoding starts once the caller has connected to the response, or an early answer would be lost.
+    QTimer::singleShot(0, response, [this, response] { m_decoders.start(response); });
     return response;
 }
