@@ -67,6 +67,37 @@ private slots:
         QTRY_VERIFY(view.item("emptyStateGreeting"));
     }
 
+    // Messages are drawn by their cells in the column; the top bar offers share and the context badge only
+    // while the chat has messages, the badge turning orange then red near the limit, and the agent's
+    // activity shows under the last message.
+    void aConversationShowsItsCellsAndTheTopBarItsButtons()
+    {
+        ChatStoreFixture f;
+        QQuickItem *screen = view.show("ChatScreen { required property var model; chat: model }",
+                                       {{"model", QVariant::fromValue(&f.vm())}}, {1000, 700});
+        QVERIFY(screen);
+        QVERIFY(view.item("modelPickerButton"));
+        QVERIFY(!view.item("shareButton")->isVisible());
+        QVERIFY(!view.item("contextUsageBadge"));
+
+        f.vm().setContextLimitTokens(100);
+        send(f.vm(), QString(320, 'a')); // with the reply, 85 tokens of 100
+        f.vm().appendMessage(replyMessage("Here is the answer."));
+        QTRY_VERIFY(view.item("textReply"));
+        QVERIFY(view.item("userBubble"));
+        QVERIFY(view.item("shareButton")->isVisible());
+        QVERIFY(view.item("userBubble")->width() <= 768);
+        QTRY_VERIFY(view.item("contextUsageLabel"));
+        QCOMPARE(view.item("contextUsageLabel")->property("color").value<QColor>(), QColor(0xFF, 0x95, 0x00));
+        f.vm().appendMessage(userMessage(QString(20, 'b'))); // 90 tokens
+        QTRY_COMPARE(view.item("contextUsageLabel")->property("text").toString(), "90% of context");
+        QVERIFY(view.item("contextUsageLabel")->property("color").value<QColor>() != QColor(0xFF, 0x95, 0x00));
+
+        QVERIFY(!view.item("thinkingIndicator")->isVisible());
+        f.vm().setAgentActivityText(QStringLiteral("Reading the files…"));
+        QTRY_VERIFY(view.item("thinkingIndicator")->isVisible());
+    }
+
     void aLongChatOpensAtItsEndBuildingOnlyWhatIsInView()
     {
         MessageListModel messages;

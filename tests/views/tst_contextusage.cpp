@@ -13,14 +13,14 @@ private slots:
         QTest::addColumn<QString>("label"); // empty: no badge
         QTest::addColumn<ContextUsage::Tint>("tint");
 
-        QTest::newRow("exactly 0.75 is orange") << 600 << QVariant(800) << "75% of context" << ContextUsage::Tint::warning;
+        QTest::newRow("exactly 0.75 is orange") << 600 << QVariant(800) << "75% of context" << ContextUsage::Tint::Warning;
         QTest::newRow("0.746 rounds up but stays quiet") << 373 << QVariant(500) << "75% of context"
-                                                         << ContextUsage::Tint::quiet;
-        QTest::newRow("0.90 is critical") << 450 << QVariant(500) << "90% of context" << ContextUsage::Tint::critical;
-        QTest::newRow("over the limit") << 600 << QVariant(500) << "100% of context" << ContextUsage::Tint::critical;
-        QTest::newRow("rounds to 0 %") << 2 << QVariant(500) << "" << ContextUsage::Tint::quiet;
-        QTest::newRow("unknown limit") << 600 << QVariant() << "" << ContextUsage::Tint::quiet;
-        QTest::newRow("empty chat") << 0 << QVariant(500) << "" << ContextUsage::Tint::quiet;
+                                                         << ContextUsage::Tint::Quiet;
+        QTest::newRow("0.90 is critical") << 450 << QVariant(500) << "90% of context" << ContextUsage::Tint::Critical;
+        QTest::newRow("over the limit") << 600 << QVariant(500) << "100% of context" << ContextUsage::Tint::Critical;
+        QTest::newRow("rounds to 0 %") << 2 << QVariant(500) << "" << ContextUsage::Tint::Quiet;
+        QTest::newRow("unknown limit") << 600 << QVariant() << "" << ContextUsage::Tint::Quiet;
+        QTest::newRow("empty chat") << 0 << QVariant(500) << "" << ContextUsage::Tint::Quiet;
     }
     void badge()
     {

@@ -51,6 +51,30 @@ private slots:
         QTRY_VERIFY(!view.item("confirmButton"));
     }
 
+    // The search palette comes with its flag and goes with Escape; a chat chosen in it opens that chat.
+    void thePaletteOpensTheChatChosenInIt()
+    {
+        ChatStoreFixture f;
+        send(f.vm(), "Trip plans");
+        const QUuid trip = *f.vm().currentConversationId();
+        f.vm().startNewChat();
+        RootViewModel root(f.vm());
+        QVERIFY(showStack(root));
+        root.setShowingSearchPalette(true);
+        QTRY_VERIFY(view.item("paletteSearchField") && view.item("paletteSearchField")->hasActiveFocus());
+        QTest::keyClick(view.window(), Qt::Key_Escape);
+        QTRY_VERIFY(root.presentOverlays().isEmpty());
+
+        root.setShowingSearchPalette(true);
+        QTRY_VERIFY(view.item("paletteSearchField") && view.item("paletteSearchField")->hasActiveFocus());
+        view.type("trip");
+        QTest::keyClick(view.window(), Qt::Key_Down); // from "New chat" to the chat found
+        QTest::keyClick(view.window(), Qt::Key_Return);
+        QTRY_VERIFY(root.presentOverlays().isEmpty());
+        QCOMPARE(f.vm().currentConversationId(), std::optional(trip));
+        QCOMPARE(root.page(), "chat");
+    }
+
     // The settings open at the page asked for and go with Escape; the next opening starts afresh.
     void settingsOpenAtTheAskedPageAndCloseWithEscape()
     {

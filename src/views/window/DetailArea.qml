@@ -19,7 +19,40 @@ Rectangle {
             isSidebarCollapsed: area.rootModel.sidebarCollapsed
             onExpandSidebar: area.rootModel.toggleSidebar()
             onOpenProviderSettings: pageId => area.rootModel.openSettings(pageId)
+            onOpenWorkspaceRequested: path => area.rootModel.openWorkspace(path)
         }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: area.rootModel.page === "projects"
+        sourceComponent: ProjectsView {
+            viewModel: area.rootModel.chat
+            onOpenProjectRequested: id => area.rootModel.selection = "project:" + id
+            onNewProjectRequested: area.rootModel.showingNewProjectDialog = true
+            onRenameRequested: id => area.rootModel.requestProjectRename(id)
+            onDeleteRequested: id => area.rootModel.requestProjectDeletion(id)
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: area.rootModel.page === "project"
+        sourceComponent: ProjectDetailScreen {
+            viewModel: area.rootModel.chat
+            projectId: area.rootModel.pageProjectId
+            projectName: area.rootModel.pageProjectName
+            onBackRequested: area.rootModel.selection = "feature:Projects"
+            onOpenChatRequested: area.rootModel.selection = "chat"
+            onRenameRequested: id => area.rootModel.requestProjectRename(id)
+            onDeleteRequested: id => area.rootModel.requestProjectDeletion(id)
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: area.rootModel.page === "compare"
+        sourceComponent: ModelCompareView {}
     }
 
     // The open chat's workspace, floating at the right of the chat.

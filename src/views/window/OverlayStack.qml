@@ -25,6 +25,7 @@ Item {
             sourceComponent: {
                 switch (name) {
                 case "settings": return settings
+                case "searchPalette": return searchPalette
                 case "deleteChat": return deleteChat
                 case "renameChat": return renameChat
                 case "deleteAllChats": return deleteAllChats
@@ -46,6 +47,26 @@ Item {
         SettingsWindow {
             initialSelectionId: stack.rootModel.settingsInitialPage
             onCloseRequested: stack.rootModel.dismiss("settings")
+        }
+    }
+
+    Component {
+        id: searchPalette
+        SearchPalette {
+            viewModel: stack.rootModel.chat
+            onCloseRequested: stack.rootModel.dismiss("searchPalette")
+            onNewChatRequested: {
+                stack.rootModel.dismiss("searchPalette")
+                stack.rootModel.newChat()
+            }
+            onChatSelected: id => {
+                stack.rootModel.dismiss("searchPalette")
+                stack.rootModel.openConversation(id)
+            }
+            onSettingsPageRequested: pageId => {
+                stack.rootModel.dismiss("searchPalette")
+                stack.rootModel.openSettings(pageId ?? "")
+            }
         }
     }
 

@@ -99,6 +99,19 @@ QString RootViewModel::pageProjectId() const
     return ViewValues::of(m_destination.projectId).toString();
 }
 
+void RootViewModel::openWorkspace(const QString &path)
+{
+    m_chat.openWorkspace(path.isEmpty() ? std::nullopt : std::optional(path));
+}
+
+QString RootViewModel::pageProjectName() const
+{
+    if (m_page != QLatin1String("project"))
+        return {};
+    const std::optional<Project> shown = project(m_destination.projectId);
+    return shown ? shown->name : QString();
+}
+
 void RootViewModel::setShowingSearchPalette(bool showing)
 {
     if (assign(m_showingSearchPalette, showing))

@@ -30,6 +30,7 @@ class RootViewModel : public QObject {
     Q_PROPERTY(QString page READ page NOTIFY pageChanged)
     // The project of the "project" page.
     Q_PROPERTY(QString pageProjectId READ pageProjectId NOTIFY pageChanged)
+    Q_PROPERTY(QString pageProjectName READ pageProjectName NOTIFY pageChanged)
     Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed NOTIFY sidebarCollapsedChanged)
 
     Q_PROPERTY(bool showingSearchPalette READ showingSearchPalette WRITE setShowingSearchPalette NOTIFY overlaysChanged)
@@ -59,6 +60,8 @@ public:
     void setSelection(const QString &key);
     QString page() const;
     QString pageProjectId() const;
+    // The name of the project page's project, as it was when the page was chosen.
+    QString pageProjectName() const;
     bool sidebarCollapsed() const { return m_sidebarCollapsed; }
 
     bool showingSearchPalette() const { return m_showingSearchPalette; }
@@ -88,6 +91,8 @@ public:
     Q_INVOKABLE void startChatWithModel(const QString &modelId);
     // The settings at `pageId`, or at "general" when no page is named (an empty text names none).
     Q_INVOKABLE void openSettings(const QString &pageId = QString());
+    // The open chat's workspace at the file `path`, or at no particular file when it is empty.
+    Q_INVOKABLE void openWorkspace(const QString &path);
 
     // ---- Dialog requests (the sidebar's and the pages' row actions) ------------------------------------
 

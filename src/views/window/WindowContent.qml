@@ -14,8 +14,54 @@ Item {
         onActivated: content.rootModel.toggleSidebar()
     }
 
+    // The sidebar in its floating panel, 240 wide, sliding in from and out to the left edge; it is not
+    // built while hidden, so its shortcuts go with it.
+    Loader {
+        id: sidebarPanel
+        readonly property real occupiedWidth: 9 + 240 + 6
+        x: content.rootModel.sidebarCollapsed ? -occupiedWidth : 9
+        y: 10
+        width: 240
+        height: parent.height - 10 - 9
+        active: !content.rootModel.sidebarCollapsed || x > -occupiedWidth
+        Behavior on x { NumberAnimation { duration: 200 } }
+
+        sourceComponent: Rectangle {
+            radius: 16
+            color: Theme.colors.backgroundSidebar
+            border.width: 1
+            border.color: Theme.colors.borderSubtle
+
+            CardShadow {
+                cornerRadius: 16
+                blur: 12
+                offsetY: 4
+                color: Qt.rgba(0, 0, 0, 0.18)
+            }
+
+            Sidebar {
+                anchors.fill: parent
+                viewModel: content.rootModel.chat
+                selection: content.rootModel.selection
+                onCollapseRequested: content.rootModel.toggleSidebar()
+                onNewChatRequested: content.rootModel.newChat()
+                onDestinationRequested: key => content.rootModel.selection = key
+                onSearchRequested: content.rootModel.showingSearchPalette = true
+                onSettingsRequested: content.rootModel.showingSettings = true
+                onRenameRequested: id => content.rootModel.requestConversationRename(id)
+                onDeleteRequested: id => content.rootModel.requestConversationDeletion(id)
+                onDeleteAllRequested: content.rootModel.showingDeleteAllChats = true
+                onNewProjectRequested: content.rootModel.showingNewProjectDialog = true
+                onRenameProjectRequested: id => content.rootModel.requestProjectRename(id)
+                onDeleteProjectRequested: id => content.rootModel.requestProjectDeletion(id)
+            }
+        }
+    }
+
     DetailArea {
-        anchors.fill: parent
+        x: sidebarPanel.x + sidebarPanel.occupiedWidth
+        width: parent.width - x
+        height: parent.height
         rootModel: content.rootModel
     }
 

@@ -9,6 +9,8 @@ ColumnLayout {
     required property QtObject chat
     required property TranscriptRowModel rows
 
+    signal openWorkspaceFileRequested(string path)
+
     spacing: 0
 
     TranscriptView {
@@ -16,10 +18,13 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.fillHeight: true
         model: conversation.rows
+        chat: conversation.chat
+        onOpenWorkspaceFileRequested: path => conversation.openWorkspaceFileRequested(path)
         activityText: conversation.chat.agentActivityText ?? ""
     }
 
     ComposerArea {
         Layout.fillWidth: true
+        chat: conversation.chat
     }
 }

@@ -6,6 +6,8 @@ import Ovri
 Item {
     id: state
 
+    required property QtObject chat
+
     ColumnLayout {
         id: column
         anchors.horizontalCenter: parent.horizontalCenter
@@ -19,6 +21,15 @@ Item {
             Layout.bottomMargin: 26
             text: "What can I help with?"
             font: AppFont.mono(34, Font.Bold)
+        }
+
+        ChatComposer {
+            Layout.fillWidth: true
+            Layout.maximumWidth: 768
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.alignment: Qt.AlignHCenter
+            viewModel: state.chat
         }
     }
 }

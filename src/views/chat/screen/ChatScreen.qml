@@ -12,6 +12,8 @@ Rectangle {
 
     signal expandSidebar()
     signal openProviderSettings(string pageId)
+    // The workspace at the file of that path, or at no particular file when it is empty.
+    signal openWorkspaceRequested(string path)
 
     objectName: "chatScreen"
     color: Theme.colors.backgroundPrimary
@@ -25,12 +27,17 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        // The top bar's place: 10 above it, 50 high.
-        Item {
-            objectName: "chatTopBar"
+        ChatTopBar {
             Layout.fillWidth: true
             Layout.topMargin: 10
             Layout.preferredHeight: 50
+            chat: screen.chat
+            isSidebarCollapsed: screen.isSidebarCollapsed
+            hasMessages: transcriptRows.count > 0
+            onExpandSidebar: screen.expandSidebar()
+            onOpenProviderSettings: id => screen.openProviderSettings(id)
+            onShareRequested: shareSheet.active = true
+            onOpenWorkspaceRequested: screen.openWorkspaceRequested("")
         }
 
         Loader {
@@ -42,7 +49,21 @@ Rectangle {
 
     Component {
         id: emptyState
-        ChatEmptyState {}
+        ChatEmptyState {
+            chat: screen.chat
+        }
+    }
+
+    // The share sheet of the open chat, over the whole screen while it is open.
+    Loader {
+        id: shareSheet
+        anchors.fill: parent
+        active: false
+        sourceComponent: ShareChatSheet {
+            viewModel: screen.chat
+            conversationId: screen.chat.currentConversationId ?? ""
+            onCloseRequested: shareSheet.active = false
+        }
     }
 
     Component {
@@ -50,6 +71,7 @@ Rectangle {
         ChatConversation {
             chat: screen.chat
             rows: transcriptRows
+            onOpenWorkspaceFileRequested: path => screen.openWorkspaceRequested(path)
         }
     }
 }

@@ -4,6 +4,10 @@ import Ovri
 
 // Under the transcript: the composer, and the disclaimer under it.
 Rectangle {
+    id: area
+
+    required property QtObject chat
+
     color: Theme.colors.backgroundPrimary
     implicitHeight: column.implicitHeight + 4
 
@@ -18,6 +22,13 @@ Rectangle {
             rightMargin: 24
         }
         spacing: 6
+
+        ChatComposer {
+            Layout.fillWidth: true
+            Layout.maximumWidth: 768
+            Layout.alignment: Qt.AlignHCenter
+            viewModel: area.chat
+        }
 
         OvriText {
             objectName: "disclaimer"

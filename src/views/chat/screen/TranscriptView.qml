@@ -8,6 +8,12 @@ import Ovri
 ListView {
     id: list
 
+    property QtObject chat
+
+    // A reply's file card asks for the workspace at that file.
+    signal openWorkspaceFileRequested(string path)
+    // The column of messages: at most 768 wide, centred, with 24 on each side.
+    readonly property real columnWidth: Math.max(0, Math.min(768, width - 48))
     // The agent's activity under the last message; a change brings the end into view.
     property string activityText
     // True while the view keeps the end in view.
@@ -34,10 +40,55 @@ ListView {
         height: 12
     }
 
-    // The bottom anchor, a clear strip of 8 under the last row, and the padding under it.
+    delegate: Item {
+        id: row
+
+        required property var model
+
+        width: ListView.view.width
+        height: cell.y + cell.implicitHeight
+
+        MessageCell {
+            id: cell
+            x: (row.width - width) / 2
+            y: row.model.topSpacing
+            width: list.columnWidth
+            kind: row.model.kind
+            content: row.model.content
+            modelId: row.model.modelId
+            modelName: row.model.modelName
+            attachments: row.model.attachments
+            statsCaption: row.model.statsCaption
+            showHeader: row.model.showHeader
+            showFooter: row.model.showFooter
+            isActivelyTyping: list.chat?.activeTypingMessageId === row.model.id
+            loadingStatusText: list.chat?.loadingStatusText ?? ""
+            onRegenerateRequested: list.chat.regenerate()
+            onOpenWorkspaceFileRequested: path => list.openWorkspaceFileRequested(path)
+        }
+    }
+
+    // The agent's activity line while there is one, then the bottom anchor (a clear strip of 8 under the
+    // last row) and the padding under it.
     footer: Item {
         width: list.width
-        height: 8 + 12
+        height: activity.height + 8 + 12
+
+        Item {
+            id: activity
+            x: (parent.width - width) / 2
+            width: list.columnWidth
+            height: indicator.opacity > 0 ? 6 + indicator.implicitHeight : 0
+
+            ThinkingIndicator {
+                id: indicator
+                y: 6
+                statusText: list.activityText
+                opacity: list.activityText.length > 0 ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
+            }
+        }
     }
 
     Component.onCompleted: positionViewAtEnd()

@@ -28,11 +28,11 @@ QString ContextUsage::label() const
 ContextUsage::Tint ContextUsage::tint() const
 {
     if (limit() <= 0)
-        return Tint::quiet;
+        return Tint::Quiet;
     const double ratio = double(m_usedTokens) / double(limit());
     if (ratio >= 0.90)
-        return Tint::critical;
-    return ratio >= 0.75 ? Tint::warning : Tint::quiet;
+        return Tint::Critical;
+    return ratio >= 0.75 ? Tint::Warning : Tint::Quiet;
 }
 
 QString ContextUsage::toolTip() const

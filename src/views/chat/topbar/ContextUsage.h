@@ -16,7 +16,7 @@ class ContextUsage : public QObject {
     Q_PROPERTY(QString toolTip READ toolTip NOTIFY changed)
 
 public:
-    enum class Tint { quiet, warning, critical }; // below 75 %, from 75 %, from 90 % of the limit
+    enum class Tint { Quiet, Warning, Critical }; // below 75 %, from 75 %, from 90 % of the limit
     Q_ENUM(Tint)
 
     using QObject::QObject;

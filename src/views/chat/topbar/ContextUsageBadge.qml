@@ -36,8 +36,8 @@ Item {
         anchors.centerIn: parent
         text: usage.label
         font: AppFont.mono(11, Font.Medium)
-        color: usage.tint === ContextUsage.critical ? Theme.colors.destructive
-             : usage.tint === ContextUsage.warning ? FixedColors.systemOrange
+        color: usage.tint === ContextUsage.Critical ? Theme.colors.destructive
+             : usage.tint === ContextUsage.Warning ? FixedColors.systemOrange
              : Theme.colors.textTertiary
     }
 
