@@ -1,16 +1,21 @@
 #pragma once
 
 #include "core/PersistedSwitch.h"
+#include "update/UpdateManifest.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariant>
+#include <exception>
 #include <optional>
 
 class UserDefaults;
 
-// The application's update checks: the automatic check switch, and checks the user starts by hand with
-// their outcome line. No update server is reachable yet, so every check ends with the line that says so.
+// The application's update checks: the manifest on the update server, whether it names a newer version,
+// the offer of that version and its snooze, the automatic check switch and its six-hourly loop, checks the
+// user starts by hand, and the download of the offered archive.
 class UpdateChecker : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isAutoCheckEnabled READ isAutoCheckEnabled WRITE setAutoCheckEnabled NOTIFY isAutoCheckEnabledChanged)
@@ -19,35 +24,87 @@ class UpdateChecker : public QObject {
     Q_PROPERTY(QVariant lastManualCheckResult READ lastManualCheckResultForView NOTIFY lastManualCheckResultChanged)
 
 public:
+    // Where a download stands; compared case by case with its payload.
+    struct DownloadState {
+        enum class Kind { Idle, Downloading, Failed, Installing, Relaunching };
+        Kind kind = Kind::Idle;
+        std::optional<double> fraction; // Downloading: absent while the size is unknown or nothing is written
+        QString message;                // Failed: the user-facing text
+        bool operator==(const DownloadState &) const = default;
+    };
+
     // The version this build is, against which newer ones are compared.
     static inline const QString currentVersion = QStringLiteral("2026.1.8");
     static inline const QString autoCheckKey = QStringLiteral("ovri_update_autocheck_enabled");
+    static inline const QString snoozedVersionKey = QStringLiteral("update_snoozed_version");
+    static inline const QString snoozeUntilKey = QStringLiteral("update_snooze_until");
+    static constexpr int checkIntervalSeconds = 6 * 60 * 60;
+    static constexpr int snoozeSeconds = 24 * 60 * 60;
+    static constexpr int manifestTimeoutSeconds = 10;
+    static constexpr qsizetype downloadPieceBytes = 256 * 1024;
 
     // The process's one checker, on the shared settings; created on first use, never destroyed.
     static UpdateChecker &shared();
 
     explicit UpdateChecker(UserDefaults &defaults, QObject *parent = nullptr);
 
+    // "update-manifest.json" at the root of the update server.
+    static QUrl manifestURL();
+    static bool isVersionNewerThan(const QString &candidate, const QString &current);
+    // "Download failed — " and the error's text.
+    static QString userMessage(const std::exception &error);
+
     bool isAutoCheckEnabled() const { return m_autoCheck.isEnabled(); }
+    // A change is stored and restarts (or stops) the check loop; its first check comes a full interval later.
     void setAutoCheckEnabled(bool enabled) { m_autoCheck.setEnabled(enabled); }
     bool isCheckingManually() const { return m_isCheckingManually; }
     const std::optional<QString> &lastManualCheckResult() const { return m_lastManualCheckResult; }
+    const std::optional<UpdateManifest> &available() const { return m_available; }
+    const DownloadState &downloadState() const { return m_downloadState; }
+    bool isPeriodicCheckRunning() const { return m_periodicCheck.isActive(); }
 
-    // Clears the last outcome, checks, and sets the new outcome; ignored while a check runs. The outcome
-    // is set on a later turn of the event loop, so the checking state shows first.
+    // Stops the check loop and starts a new one when automatic checks are on.
+    void startPeriodicChecksIfNeeded();
+    // Offers a newer version that is not snoozed; failures pass without a word.
+    QCoro::Task<void> silentCheck();
+    // Clears the last outcome, checks, offers any newer version (snoozed or not) and sets the outcome. The
+    // checking state shows before the result.
     Q_INVOKABLE void checkManually();
+    QCoro::Task<void> runManualCheck();
+    // Puts the offered version off for a day and withdraws the offer; nothing when none is offered.
+    void remindLater();
+    bool isSnoozed(const QString &version) const;
+
+    // The manifest, or nothing on any failure (no answer, a status other than 200, an unreadable body, an
+    // address that is not https).
+    QCoro::Task<std::optional<UpdateManifest>> fetchManifest();
+    // Downloads the manifest's archive into the user's private temporary folder in pieces, reporting the
+    // fraction written in downloadState; throws on a bad answer, a transport or file failure, or a length
+    // that differs from the announced one (the file is then removed). Gives the archive's path.
+    QCoro::Task<QString> download(UpdateManifest manifest);
+
+    // Only https reaches the update server; plain http is accepted for the loopback host of a local setup.
+    static bool isAcceptedAddress(const QUrl &url);
 
 signals:
     void isAutoCheckEnabledChanged();
     void isCheckingManuallyChanged();
     void lastManualCheckResultChanged();
+    void availableChanged();
+    void downloadStateChanged();
 
 private:
     QVariant lastManualCheckResultForView() const;
     void setCheckingManually(bool checking);
     void setLastManualCheckResult(const std::optional<QString> &result);
+    void setAvailable(const std::optional<UpdateManifest> &manifest);
+    void setDownloadState(const DownloadState &state);
 
+    UserDefaults &m_defaults;
     PersistedSwitch m_autoCheck;
+    QTimer m_periodicCheck;
     bool m_isCheckingManually = false;
     std::optional<QString> m_lastManualCheckResult;
+    std::optional<UpdateManifest> m_available;
+    DownloadState m_downloadState;
 };

@@ -249,6 +249,7 @@ private slots:
 
     void updateCheckReportsThatNoServerAnswered()
     {
+        qputenv("OVRI_UPDATE_BASE_URL", "http://127.0.0.1:1"); // nothing listens there
         UpdateChecker checker(*m_defaults);
         QVERIFY(checker.isAutoCheckEnabled());
         checker.setAutoCheckEnabled(false);
@@ -259,6 +260,7 @@ private slots:
         QCOMPARE(checker.lastManualCheckResult(), std::nullopt);
         QTRY_VERIFY(!checker.isCheckingManually());
         QCOMPARE(checker.lastManualCheckResult(), QStringLiteral("Couldn't reach the update server. Try again later."));
+        qunsetenv("OVRI_UPDATE_BASE_URL");
     }
 };
 OVRI_TEST(SettingsModelsTest);

@@ -3,6 +3,7 @@
 #include "app/AppFonts.h"
 #include "local/LocalAIManager.h"
 #include "mcp/MCPConnectionStore.h"
+#include "update/UpdateChecker.h"
 #include "views/window/AppFocus.h"
 
 #include <QGuiApplication>
@@ -23,6 +24,10 @@ void AppDelegate::applicationDidFinishLaunching()
     AppFocus::activateApplication();
     AppFonts::registerIfNeeded();
     MCPConnectionStore::shared().reconnectAllAtLaunch(); // runs to its end on its own, one service at a time
+    UpdateChecker &updates = UpdateChecker::shared();
+    updates.startPeriodicChecksIfNeeded();
+    if (updates.isAutoCheckEnabled())
+        updates.silentCheck(); // runs to its end on its own
 }
 
 void AppDelegate::applicationDidBecomeActive()

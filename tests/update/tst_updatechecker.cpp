@@ -1,0 +1,227 @@
+#include "platform/PrivateTempFolder.h"
+#include "platform/UserDefaults.h"
+#include "support/ScriptedHttpServer.h"
+#include "support/TaskRunner.h"
+#include "support/TestEnvironment.h"
+#include "support/TestMain.h"
+#include "update/UpdateChecker.h"
+#include "update/UpdateManifest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QByteArray manifestJson(const QString &version, const QUrl &download = QUrl("https://example.test/Ovri.zip"))
+{
+    return QStringLiteral(R"({"latestVersion":"%1","downloadURL":"%2"})").arg(version, download.toString()).toUtf8();
+}
+
+} // namespace
+
+class UpdateCheckerTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<ScriptedHttpServer> m_server;
+
+    void serveManifest(QList<ScriptedResponse> answers)
+    {
+        m_server->script("GET", "/update-manifest.json", std::move(answers));
+    }
+
+private slots:
+    void init()
+    {
+        m_env = std::make_unique<TestEnvironment>();
+        m_defaults = m_env->openDefaults();
+        m_server = std::make_unique<ScriptedHttpServer>();
+        qputenv("OVRI_UPDATE_BASE_URL", m_server->url().toString().toUtf8());
+    }
+
+    void cleanup()
+    {
+        qunsetenv("OVRI_UPDATE_BASE_URL");
+        m_server.reset();
+        m_defaults.reset();
+        m_env.reset();
+    }
+
+    void versionsCompareNumberByNumber_data()
+    {
+        QTest::addColumn<QString>("candidate");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<bool>("newer");
+        QTest::newRow("ten after nine") << "1.2.10" << "1.2.9" << true;
+        QTest::newRow("nine before ten") << "1.2.9" << "1.2.10" << false;
+        QTest::newRow("equal") << "2026.1.8" << "2026.1.8" << false;
+        QTest::newRow("extra zero part") << "2026.1.8.0" << "2026.1.8" << false;
+        QTest::newRow("extra one part") << "2026.1.8.1" << "2026.1.8" << true;
+        QTest::newRow("letters count as zero") << "2026.1.9beta" << "2026.1.0" << false;
+        QTest::newRow("empty never newer") << "" << "2026.1.8" << false;
+        QTest::newRow("empty parts dropped") << ".2026..1.9." << "2026.1.8" << true;
+        QTest::newRow("signs read") << "2026.1.+9" << "2026.1.8" << true;
+        QTest::newRow("negative part") << "2026.1.-1" << "2026.1" << false;
+        QTest::newRow("bare sign is zero") << "2026.1.+" << "2026.1.0" << false;
+        QTest::newRow("space is not a digit") << "2026.1. 9" << "2026.1.0" << false;
+        QTest::newRow("overflow is zero") << "2026.1.99999999999999999999" << "2026.1.1" << false;
+    }
+    void versionsCompareNumberByNumber()
+    {
+        QFETCH(QString, candidate);
+        QFETCH(QString, current);
+        QFETCH(bool, newer);
+        QCOMPARE(UpdateChecker::isVersionNewerThan(candidate, current), newer);
+    }
+
+    void manifestsDecodeStrictly()
+    {
+        const auto full = UpdateManifest::decode(R"({"latestVersion":"3.0","downloadURL":"https://a.test/x.zip","releaseNotes":"Fixes","other":1})");
+        QVERIFY(full);
+        QCOMPARE(full->latestVersion, "3.0");
+        QCOMPARE(full->downloadURL, QUrl("https://a.test/x.zip"));
+        QCOMPARE(full->releaseNotes, QStringLiteral("Fixes"));
+        const auto nullNotes = UpdateManifest::decode(R"({"latestVersion":"3.0","downloadURL":"https://a.test/x.zip","releaseNotes":null})");
+        QVERIFY(nullNotes);
+        QCOMPARE(nullNotes->releaseNotes, std::nullopt);
+
+        for (const QByteArray bad : {QByteArray(R"({"downloadURL":"https://a.test/x.zip"})"),
+                                     QByteArray(R"({"latestVersion":3,"downloadURL":"https://a.test/x.zip"})"),
+                                     QByteArray(R"({"latestVersion":"3","downloadURL":"https://a b/%zz"})"),
+                                     QByteArray(R"({"latestVersion":"3","downloadURL":"https://a.test/x.zip","releaseNotes":5})"),
+                                     QByteArray("[]"), QByteArray("not json")})
+            QVERIFY2(!UpdateManifest::decode(bad), bad.constData());
+    }
+
+    void manualCheckSaysWhatItFound_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<bool>("offered");
+        const QString unreachable = "Couldn't reach the update server. Try again later.";
+        QTest::newRow("newer") << 200 << manifestJson("2027.0.1") << "Version 2027.0.1 is available." << true;
+        QTest::newRow("same") << 200 << manifestJson("2026.1.8")
+                              << "You're up to date — 2026.1.8 is the latest version." << false;
+        QTest::newRow("404") << 404 << manifestJson("2027.0.1") << unreachable << false;
+        QTest::newRow("unreadable") << 200 << QByteArray("{\"latestVersion\":1}") << unreachable << false;
+    }
+    void manualCheckSaysWhatItFound()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, result);
+        QFETCH(bool, offered);
+        serveManifest({ScriptedResponse::json(status, body)});
+        UpdateChecker checker(*m_defaults);
+        checker.checkManually();
+        QVERIFY(checker.isCheckingManually());
+        QTRY_VERIFY(!checker.isCheckingManually());
+        QCOMPARE(checker.lastManualCheckResult(), result);
+        QCOMPARE(checker.available().has_value(), offered);
+    }
+
+    void snoozedVersionWaitsButOthersAndManualChecksDoNot()
+    {
+        serveManifest({ScriptedResponse::json(200, manifestJson("2027.0.1"))});
+        UpdateChecker checker(*m_defaults);
+        TaskRunner::run(checker.silentCheck());
+        QCOMPARE(checker.available()->latestVersion, "2027.0.1");
+
+        checker.remindLater();
+        QCOMPARE(checker.available(), std::nullopt);
+        QVERIFY(checker.isSnoozed("2027.0.1"));
+        QVERIFY(!checker.isSnoozed("2027.0"));
+        TaskRunner::run(checker.silentCheck());
+        QCOMPARE(checker.available(), std::nullopt);
+
+        serveManifest({ScriptedResponse::json(200, manifestJson("2027.0.2"))});
+        TaskRunner::run(checker.silentCheck());
+        QCOMPARE(checker.available()->latestVersion, "2027.0.2");
+
+        checker.remindLater();
+        serveManifest({ScriptedResponse::json(200, manifestJson("2027.0.2"))});
+        TaskRunner::run(checker.runManualCheck());
+        QCOMPARE(checker.available()->latestVersion, "2027.0.2");
+
+        // An expired snooze no longer holds the version back.
+        m_defaults->setValue(UpdateChecker::snoozeUntilKey, 0.0);
+        QVERIFY(!checker.isSnoozed("2027.0.2"));
+    }
+
+    void remindLaterWithNothingOfferedWritesNothing()
+    {
+        UpdateChecker checker(*m_defaults);
+        checker.remindLater();
+        QVERIFY(m_defaults->value(UpdateChecker::snoozedVersionKey).isUndefined());
+        QVERIFY(m_defaults->value(UpdateChecker::snoozeUntilKey).isUndefined());
+    }
+
+    void switchStartsAndStopsTheLoop()
+    {
+        UpdateChecker checker(*m_defaults);
+        checker.startPeriodicChecksIfNeeded();
+        QVERIFY(checker.isPeriodicCheckRunning());
+        checker.setAutoCheckEnabled(false);
+        QVERIFY(!checker.isPeriodicCheckRunning());
+        checker.startPeriodicChecksIfNeeded();
+        QVERIFY(!checker.isPeriodicCheckRunning());
+        checker.setAutoCheckEnabled(true);
+        QVERIFY(checker.isPeriodicCheckRunning());
+        QVERIFY(m_server->requests().isEmpty()); // no check at once
+    }
+
+    void plainHttpIsRefusedAwayFromLoopback()
+    {
+        QVERIFY(UpdateChecker::isAcceptedAddress(QUrl("https://updates.example.test/x.zip")));
+        QVERIFY(UpdateChecker::isAcceptedAddress(QUrl("http://127.0.0.1:8080/x.zip")));
+        QVERIFY(!UpdateChecker::isAcceptedAddress(QUrl("http://updates.example.test/x.zip")));
+        QVERIFY(!UpdateChecker::isAcceptedAddress(QUrl("ftp://127.0.0.1/x.zip")));
+        qputenv("OVRI_UPDATE_BASE_URL", "http://updates.example.test");
+        UpdateChecker checker(*m_defaults);
+        QCOMPARE(TaskRunner::run(checker.fetchManifest()), std::nullopt);
+    }
+
+    void downloadWritesPiecesWithProgress()
+    {
+        const QByteArray archive(UpdateChecker::downloadPieceBytes * 3 + 1000, 'z');
+        m_server->script("GET", "/Ovri.zip", {ScriptedResponse::text(200, archive).inPieces(64 * 1024)});
+        UpdateChecker checker(*m_defaults);
+        QList<std::optional<double>> fractions;
+        connect(&checker, &UpdateChecker::downloadStateChanged, this,
+                [&] { fractions.append(checker.downloadState().fraction); });
+        const QString path = TaskRunner::run(checker.download({"2027", m_server->url("/Ovri.zip"), {}}));
+        QVERIFY(path.contains("/OvriDownload-"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), archive);
+        QFile::remove(path);
+        QCOMPARE(fractions.size(), 3);
+        QCOMPARE(*fractions.last(), 3.0 * UpdateChecker::downloadPieceBytes / archive.size());
+    }
+
+    void downloadFailuresAreExplained()
+    {
+        m_server->script("GET", "/missing.zip", {ScriptedResponse::text(404, "gone")});
+        ScriptedResponse cut = ScriptedResponse::text(200, QByteArray(1000, 'z'));
+        cut.ending = ScriptedResponse::Ending::DropConnection;
+        m_server->script("GET", "/cut.zip", {cut});
+        UpdateChecker checker(*m_defaults);
+        for (const QString &name : {QStringLiteral("/missing.zip"), QStringLiteral("/cut.zip")}) {
+            try {
+                TaskRunner::run(checker.download({"2027", m_server->url(name), {}}));
+                QFAIL("the download succeeded");
+            } catch (const std::exception &error) {
+                QVERIFY2(UpdateChecker::userMessage(error).startsWith("Download failed — "), error.what());
+            }
+        }
+        QString error;
+        QCOMPARE(QDir(PrivateTempFolder::base(error)).entryList({"OvriDownload-*"}), QStringList()); // nothing left behind
+    }
+};
+OVRI_TEST(UpdateCheckerTest);
+
+#include "tst_updatechecker.moc"
