@@ -47,12 +47,17 @@ QCoro::Task<QString> UpdateChecker::download(UpdateManifest manifest)
             buffer.resize(0); // keeps the reserved room
         };
         while (const std::optional<QByteArray> piece = co_await stream->readPiece()) {
-            buffer.append(*piece);
-            if (buffer.size() < downloadPieceBytes)
-                continue;
-            writeBuffer();
-            if (sizeAnnounced && self)
-                setDownloadState({DownloadState::Kind::Downloading, double(written) / double(expected), {}});
+            QByteArrayView rest(*piece);
+            while (!rest.isEmpty()) {
+                const qsizetype room = downloadPieceBytes - buffer.size();
+                buffer.append(rest.first(qMin(room, rest.size())));
+                rest = rest.sliced(qMin(room, rest.size()));
+                if (buffer.size() < downloadPieceBytes)
+                    continue;
+                writeBuffer();
+                if (sizeAnnounced && self)
+                    setDownloadState({DownloadState::Kind::Downloading, double(written) / double(expected), {}});
+            }
         }
         writeBuffer();
         file.close();

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -16,7 +18,7 @@ namespace {
 
 QByteArray manifestJson(const QString &version, const QUrl &download = QUrl("https://example.test/Ovri.zip"))
 {
-    return QStringLiteral(R"({"latestVersion":"%1","downloadURL":"%2"})").arg(version, download.toString()).toUtf8();
+    return QJsonDocument(QJsonObject{{"latestVersion", version}, {"downloadURL", download.toString()}}).toJson();
 }
 
 } // namespace
@@ -79,19 +81,19 @@ private slots:
 
     void manifestsDecodeStrictly()
     {
-        const auto full = UpdateManifest::decode(R"({"latestVersion":"3.0","downloadURL":"https://a.test/x.zip","releaseNotes":"Fixes","other":1})");
+        const auto full = UpdateManifest::decode("{\"latestVersion\":\"3.0\",\"downloadURL\":\"https://a.test/x.zip\",\"releaseNotes\":\"Fixes\",\"other\":1}");
         QVERIFY(full);
         QCOMPARE(full->latestVersion, "3.0");
         QCOMPARE(full->downloadURL, QUrl("https://a.test/x.zip"));
         QCOMPARE(full->releaseNotes, QStringLiteral("Fixes"));
-        const auto nullNotes = UpdateManifest::decode(R"({"latestVersion":"3.0","downloadURL":"https://a.test/x.zip","releaseNotes":null})");
+        const auto nullNotes = UpdateManifest::decode("{\"latestVersion\":\"3.0\",\"downloadURL\":\"https://a.test/x.zip\",\"releaseNotes\":null}");
         QVERIFY(nullNotes);
         QCOMPARE(nullNotes->releaseNotes, std::nullopt);
 
-        for (const QByteArray bad : {QByteArray(R"({"downloadURL":"https://a.test/x.zip"})"),
-                                     QByteArray(R"({"latestVersion":3,"downloadURL":"https://a.test/x.zip"})"),
-                                     QByteArray(R"({"latestVersion":"3","downloadURL":"https://a b/%zz"})"),
-                                     QByteArray(R"({"latestVersion":"3","downloadURL":"https://a.test/x.zip","releaseNotes":5})"),
+        for (const QByteArray &bad : {QByteArray("{\"downloadURL\":\"https://a.test/x.zip\"}"),
+                                     QByteArray("{\"latestVersion\":3,\"downloadURL\":\"https://a.test/x.zip\"}"),
+                                     QByteArray("{\"latestVersion\":\"3\",\"downloadURL\":\"https://a b/%zz\"}"),
+                                     QByteArray("{\"latestVersion\":\"3\",\"downloadURL\":\"https://a.test/x.zip\",\"releaseNotes\":5}"),
                                      QByteArray("[]"), QByteArray("not json")})
             QVERIFY2(!UpdateManifest::decode(bad), bad.constData());
     }
