@@ -2,6 +2,7 @@
 
 #include "computer/DesktopResult.h"
 #include "computer/DesktopTool.h"
+#include "core/CancellationToken.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -19,7 +20,7 @@ struct AgentToolServices {
     MCPConnectionStore &mcpConnections;
     WebSearchStore &webSearch;
     DesktopControlStore &desktopControl;
-    std::function<QCoro::Task<DesktopResult>(DesktopTool, QJsonObject)> executeDesktopTool;
+    std::function<QCoro::Task<DesktopResult>(DesktopTool, QJsonObject, CancellationToken)> executeDesktopTool;
     double runTimeLimitSeconds = 60; // programs the model runs are stopped after this long
 
     // The application's shared services, gathered on first use.

@@ -63,7 +63,7 @@ QCoro::Task<> AgentToolBranches::computerCall(AgentToolSession &session, Workspa
     }
 
     const ActivityLine activity(context, "Running " + displayName + "…");
-    QCoro::Task<DesktopResult> call = services.executeDesktopTool(*tool, *arguments);
+    QCoro::Task<DesktopResult> call = services.executeDesktopTool(*tool, *arguments, session.cancellation);
     const DesktopResult result = co_await std::move(call);
     const QString body = ToolArguments::cutForModel(result.text);
     if (!result.isError) {

@@ -2,6 +2,7 @@
 
 #include "computer/DesktopResult.h"
 #include "computer/DesktopTool.h"
+#include "core/CancellationToken.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -9,6 +10,7 @@
 // Carries out computer tool calls. Never throws: every failure is a result with isError set.
 namespace DesktopControlService {
 
-QCoro::Task<DesktopResult> execute(DesktopTool tool, QJsonObject arguments);
+// Runs `tool` with the call's arguments; stopping `stop` ends a running shell command at once.
+QCoro::Task<DesktopResult> execute(DesktopTool tool, QJsonObject arguments, CancellationToken stop = {});
 
 } // namespace DesktopControlService

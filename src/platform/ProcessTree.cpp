@@ -75,8 +75,9 @@ bool isOutsideChild(const ProcessEntry &entry)
 
 void ProcessTree::startInOwnGroup(QProcess &process)
 {
-    // Runs in the child between fork and exec: only async-signal-safe calls belong here.
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // Runs in the child between fork and exec: only async-signal-safe calls belong here. A session of its own
+    // also leaves the program without a controlling terminal, so nothing it runs can prompt on one.
+    process.setChildProcessModifier([] { ::setsid(); });
 }
 
 void ProcessTree::adoptOrphans()

@@ -9,8 +9,8 @@ class QProcess;
 // backgrounds a job or detaches into a session of its own cannot leave them running when its run ends.
 namespace ProcessTree {
 
-// Makes the process that `process` starts next the leader of a new process group, so that what it starts
-// stays apart from the processes of this application.
+// Makes the process that `process` starts next the leader of a new session and process group, without a
+// controlling terminal, so that what it starts stays apart from the processes of this application.
 void startInOwnGroup(QProcess &process);
 
 // Makes this application the parent of every orphan among its descendants (instead of the system's first

@@ -40,7 +40,7 @@ struct ToolStepFixture {
     QList<std::pair<DesktopTool, QJsonObject>> desktopCalls;
     DesktopResult desktopAnswer{false, QStringLiteral("done")};
     AgentToolServices services{runner, connections, webSearch, desktopControl,
-                               [this](DesktopTool tool, QJsonObject arguments) -> QCoro::Task<DesktopResult> {
+                               [this](DesktopTool tool, QJsonObject arguments, CancellationToken) -> QCoro::Task<DesktopResult> {
                                    desktopCalls.append({tool, arguments});
                                    DesktopResult answer = desktopAnswer; // co_return of a member would move it away
                                    co_return answer;

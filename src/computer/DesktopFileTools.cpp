@@ -1,0 +1,143 @@
+#include "computer/DesktopFileTools.h"
+
+#include "computer/DesktopPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+std::optional<QString> pathArgument(const QJsonObject &arguments, const QString &name)
+{
+    const QJsonValue value = arguments.value(name);
+    if (!value.isString())
+        return std::nullopt;
+    return DesktopPaths::normalized(value.toString());
+}
+
+DesktopResult missing(const QString &name)
+{
+    return {true, "missing \"" + name + "\""};
+}
+
+// True when anything is there, also a link that points nowhere.
+bool occupied(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QString entryLine(const QString &folder, const QString &name)
+{
+    const QFileInfo info(folder + '/' + name);
+    if (info.isDir())
+        return name + '/';
+    if (info.isSymLink())
+        return name; // a link to a file: the size would be its target's
+    return name + "  (" + DesktopFileTools::byteString(info.size()) + ")";
+}
+
+} // namespace
+
+QString DesktopFileTools::byteString(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QString::number(bytes) + " B";
+    const char *units[] = {"KB", "MB", "GB", "TB"};
+    double value = double(bytes) / 1024;
+    int unit = 0;
+    while (value >= 1024 && unit < 3) {
+        value /= 1024;
+        ++unit;
+    }
+    return QString::number(value, 'f', 1) + ' ' + units[unit];
+}
+
+DesktopResult DesktopFileTools::listDirectory(const QJsonObject &arguments)
+{
+    const std::optional<QString> path = pathArgument(arguments, "path");
+    if (!path)
+        return missing("path");
+    const QFileInfo info(*path);
+    if (!info.exists())
+        return {true, "No such directory: " + *path};
+    if (!info.isDir())
+        return {true, "Not a directory (it's a file): " + *path};
+    QDir folder(*path);
+    if (!folder.isReadable())
+        return {true, "Couldn't list " + *path + ": permission denied"};
+    QStringList names = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                         QDir::NoSort);
+    if (names.isEmpty())
+        return {false, *path + " is empty."};
+    for (QString &name : names)
+        name = name.normalized(QString::NormalizationForm_C);
+    const qsizetype shown = std::min<qsizetype>(names.size(), listedEntryLimit);
+    std::partial_sort(names.begin(), names.begin() + shown, names.end());
+    QStringList lines;
+    for (qsizetype i = 0; i < shown; ++i)
+        lines << entryLine(*path, names[i]);
+    QString text = QString::number(names.size()) + (names.size() == 1 ? " item in " : " items in ") + *path + ":\n" +
+                   lines.join('\n');
+    if (names.size() > listedEntryLimit)
+        text += "\n…and " + QString::number(names.size() - listedEntryLimit) + " more";
+    return {false, text};
+}
+
+DesktopResult DesktopFileTools::moveItem(const QJsonObject &arguments)
+{
+    const std::optional<QString> source = pathArgument(arguments, "from");
+    if (!source)
+        return missing("from");
+    const std::optional<QString> destination = pathArgument(arguments, "to");
+    if (!destination)
+        return missing("to");
+    for (const QString &path : {*source, *destination}) {
+        if (auto refusal = DesktopPaths::guardModifiable(path, "moving an item"))
+            return *refusal;
+    }
+    if (!occupied(*source))
+        return {true, "Nothing to move — no such path: " + *source};
+    if (occupied(*destination))
+        return {true, "Something already exists at " + *destination +
+                          " — refused rather than overwrite it. Pick a different destination or move that aside first."};
+    const QString parent = QFileInfo(*destination).absolutePath();
+    if (!QDir().mkpath(parent))
+        return {true, "Couldn't move it: the folder " + parent + " couldn't be created"};
+    if (!QDir().rename(*source, *destination))
+        return {true, "Couldn't move it: the item couldn't be moved to " + *destination};
+    return {false, "Moved " + *source + " → " + *destination};
+}
+
+DesktopResult DesktopFileTools::createFolder(const QJsonObject &arguments)
+{
+    const std::optional<QString> path = pathArgument(arguments, "path");
+    if (!path)
+        return missing("path");
+    if (auto refusal = DesktopPaths::guardModifiable(*path, "creating a folder"))
+        return *refusal;
+    if (occupied(*path))
+        return {true, "Already exists: " + *path};
+    if (!QDir().mkpath(*path))
+        return {true, "Couldn't create it: permission denied or an intermediate path is a file"};
+    return {false, "Created folder " + *path};
+}
+
+DesktopResult DesktopFileTools::trashItem(const QJsonObject &arguments)
+{
+    const std::optional<QString> path = pathArgument(arguments, "path");
+    if (!path)
+        return missing("path");
+    if (auto refusal = DesktopPaths::guardModifiable(*path, "trashing an item"))
+        return *refusal;
+    if (!occupied(*path))
+        return {true, "Nothing to trash — no such path: " + *path};
+    QString placeInTrash;
+    if (!QFile::moveToTrash(*path, &placeInTrash))
+        return {true, "Couldn't trash it: the Trash refused it"};
+    return {false, "Moved to Trash: " + *path + "\n(now at " + (placeInTrash.isEmpty() ? "the Trash" : placeInTrash) +
+                       " — recoverable from the Trash)"};
+}

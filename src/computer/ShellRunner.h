@@ -1,0 +1,28 @@
+#pragma once
+
+#include "computer/DesktopResult.h"
+#include "core/CancellationToken.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QString>
+#include <chrono>
+
+// Runs the model's command line under zsh as the user: in the home folder or the given folder, without a
+// controlling terminal and with the null device as input (so nothing can prompt for a password), answering
+// with the exit code and the combined output. A run is bounded by a time limit and an output cap; what the
+// command started in the background ends with it.
+namespace ShellRunner {
+
+inline constexpr std::chrono::milliseconds timeLimit{60'000};
+inline constexpr qsizetype outputCap = 12000;
+
+// True when the command names sudo as a word of its own (not joined to letters, digits or an underscore).
+bool mentionsSudo(const QString &command);
+
+// Runs the `command` argument in `working_directory` (when that is a text). Stopping `stop` ends the run at
+// once. Never fails: every problem is a result with isError set.
+QCoro::Task<DesktopResult> run(QJsonObject arguments, CancellationToken stop = {},
+                               std::chrono::milliseconds limit = timeLimit);
+
+} // namespace ShellRunner

@@ -1,0 +1,141 @@
+#include "computer/ShellRunner.h"
+#include "support/TaskRunner.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(DesktopResult)
+
+namespace QTest {
+template<>
+inline char *toString(const DesktopResult &result)
+{
+    return qstrdup(qPrintable(QString(result.isError ? "error: " : "ok: ") + result.text));
+}
+} // namespace QTest
+
+namespace {
+
+DesktopResult runShell(const QJsonObject &arguments, std::chrono::milliseconds limit = ShellRunner::timeLimit,
+                       CancellationToken stop = {})
+{
+    return TaskRunner::run(ShellRunner::run(arguments, stop, limit), 60s);
+}
+
+DesktopResult runCommand(const QString &command, std::chrono::milliseconds limit = ShellRunner::timeLimit)
+{
+    return runShell(QJsonObject{{"command", command}}, limit);
+}
+
+} // namespace
+
+class ShellRunnerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void sudoIsRecognisedAsAWordOnly_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("refused");
+        for (const char *command : {"sudo ls", "SUDO ls", "cd /tmp && sudo rm x", "/usr/bin/sudo ls"})
+            QTest::addRow("%s", command) << QString(command) << true;
+        for (const char *command : {"echo pseudocode", "visudo", "sudo_helper --help"})
+            QTest::addRow("%s", command) << QString(command) << false;
+    }
+    void sudoIsRecognisedAsAWordOnly()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, refused);
+        QCOMPARE(ShellRunner::mentionsSudo(command), refused);
+    }
+
+    void commandsAnswerWithExitCodeAndOutput_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<DesktopResult>("expected");
+        const QString exactly = QString(ShellRunner::outputCap, 'x');
+        QTest::addRow("success") << "echo hi" << DesktopResult{false, "exit code: 0\nhi\n"};
+        QTest::addRow("failure without output") << "exit 3" << DesktopResult{true, "exit code: 3\n(no output)"};
+        QTest::addRow("errors in order") << "echo one; echo two >&2; echo three"
+                                         << DesktopResult{false, "exit code: 0\none\ntwo\nthree\n"};
+        QTest::addRow("output at the cap") << "printf 'x%.0s' {1..12000}" << DesktopResult{false, "exit code: 0\n" + exactly};
+        QTest::addRow("output past the cap")
+            << "printf 'x%.0s' {1..12001}"
+            << DesktopResult{false, "exit code: 0\n" + exactly + "\n…(output truncated at 12k characters)"};
+        QTest::addRow("input is empty") << "cat; echo done" << DesktopResult{false, "exit code: 0\ndone\n"};
+        QTest::addRow("bad bytes and a split character")
+            << "printf 'a\\xff'; printf '\\xc3'; sleep 0.2; printf '\\xa9\\n'"
+            << DesktopResult{false, QString("exit code: 0\na") + QChar(0xFFFD) + QString::fromUtf8("é\n")};
+        QTest::addRow("missing command") << "   " << DesktopResult{true, "missing a non-empty \"command\""};
+        QTest::addRow("sudo cannot prompt") << "sudo -k true"
+                                            << DesktopResult{true, "Refused: this runs commands as you, never as root. "
+                                                                   "Drop the sudo — if the task genuinely needs admin "
+                                                                   "rights, ask the user to do it themselves."};
+    }
+    void commandsAnswerWithExitCodeAndOutput()
+    {
+        QFETCH(QString, command);
+        QFETCH(DesktopResult, expected);
+        QCOMPARE(runCommand(command), expected);
+    }
+
+    void aPasswordPromptEndsAtOnceWithoutATerminal()
+    {
+        // A program that insists on a terminal (as the refused ones do) finds none and no input to wait for.
+        const DesktopResult result = runCommand("tty; read -r line < /dev/tty || echo no terminal");
+        QVERIFY2(result.text.contains("not a tty") && result.text.contains("no terminal"), qPrintable(result.text));
+    }
+
+    void workingDirectoryIsNormalisedAndChecked()
+    {
+        QTemporaryDir folder;
+        QDir(folder.path()).mkpath("sub");
+        const QString canonical = QDir(folder.path()).canonicalPath();
+        QCOMPARE(runShell({{"command", "pwd"}, {"working_directory", folder.path() + "/x/../sub/"}}).text,
+                 "exit code: 0\n" + canonical + "/sub\n");
+        QCOMPARE(runShell({{"command", "pwd"}, {"working_directory", folder.path() + "/missing"}}),
+                 (DesktopResult{true, "working_directory isn't a directory: " + canonical + "/missing"}));
+        QCOMPARE(runShell({{"command", "pwd"}, {"working_directory", 7}}).text,
+                 "exit code: 0\n" + QDir(QDir::homePath()).canonicalPath() + "\n");
+    }
+
+    void aTimeOutEndsTheWholeRun()
+    {
+        QTemporaryDir folder;
+        const QString pidFile = folder.filePath("child");
+        const DesktopResult result = runCommand("sleep 40 & echo $! > '" + pidFile + "'; sleep 30", 1s);
+        QCOMPARE(result, (DesktopResult{true, "Timed out after 1s and was stopped. A command run this way has to "
+                                              "finish on its own."}));
+        // The background child is ended with the shell.
+        QFile file(pidFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString child = "/proc/" + QString::fromLatin1(file.readAll().trimmed());
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(child), 15'000);
+    }
+
+    void aBackgroundChildDoesNotHoldTheRun()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(runCommand("sleep 30 & echo started"), (DesktopResult{false, "exit code: 0\nstarted\n"}));
+        QVERIFY(clock.elapsed() < 20'000);
+    }
+
+    void stoppingSettlesTheRun()
+    {
+        CancellationToken stop;
+        QTimer::singleShot(300, [stop] { stop.cancel(); });
+        QElapsedTimer clock;
+        clock.start();
+        const DesktopResult result = runShell({{"command", "sleep 30"}}, ShellRunner::timeLimit, stop);
+        QVERIFY(result.isError);
+        QVERIFY(clock.elapsed() < 20'000);
+    }
+};
+OVRI_TEST(ShellRunnerTest);
+
+#include "tst_shellrunner.moc"
