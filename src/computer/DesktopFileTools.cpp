@@ -5,18 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <algorithm>
 #include <optional>
 
 namespace {
-
-std::optional<QString> pathArgument(const QJsonObject &arguments, const QString &name)
-{
-    const QJsonValue value = arguments.value(name);
-    if (!value.isString())
-        return std::nullopt;
-    return DesktopPaths::normalized(value.toString());
-}
 
 DesktopResult missing(const QString &name)
 {
@@ -58,7 +51,7 @@ QString DesktopFileTools::byteString(qint64 bytes)
 
 DesktopResult DesktopFileTools::listDirectory(const QJsonObject &arguments)
 {
-    const std::optional<QString> path = pathArgument(arguments, "path");
+    const std::optional<QString> path = DesktopPaths::normalizedArgument(arguments, "path");
     if (!path)
         return missing("path");
     const QFileInfo info(*path);
@@ -89,10 +82,10 @@ DesktopResult DesktopFileTools::listDirectory(const QJsonObject &arguments)
 
 DesktopResult DesktopFileTools::moveItem(const QJsonObject &arguments)
 {
-    const std::optional<QString> source = pathArgument(arguments, "from");
+    const std::optional<QString> source = DesktopPaths::normalizedArgument(arguments, "from");
     if (!source)
         return missing("from");
-    const std::optional<QString> destination = pathArgument(arguments, "to");
+    const std::optional<QString> destination = DesktopPaths::normalizedArgument(arguments, "to");
     if (!destination)
         return missing("to");
     for (const QString &path : {*source, *destination}) {
@@ -114,7 +107,7 @@ DesktopResult DesktopFileTools::moveItem(const QJsonObject &arguments)
 
 DesktopResult DesktopFileTools::createFolder(const QJsonObject &arguments)
 {
-    const std::optional<QString> path = pathArgument(arguments, "path");
+    const std::optional<QString> path = DesktopPaths::normalizedArgument(arguments, "path");
     if (!path)
         return missing("path");
     if (auto refusal = DesktopPaths::guardModifiable(*path, "creating a folder"))
@@ -128,13 +121,17 @@ DesktopResult DesktopFileTools::createFolder(const QJsonObject &arguments)
 
 DesktopResult DesktopFileTools::trashItem(const QJsonObject &arguments)
 {
-    const std::optional<QString> path = pathArgument(arguments, "path");
+    const std::optional<QString> path = DesktopPaths::normalizedArgument(arguments, "path");
     if (!path)
         return missing("path");
     if (auto refusal = DesktopPaths::guardModifiable(*path, "trashing an item"))
         return *refusal;
     if (!occupied(*path))
         return {true, "Nothing to trash — no such path: " + *path};
+    // The Trash of the home folder lies in the user's data folder; where that folder is missing, the platform's
+    // trash would fall back to the current folder, so it is made first.
+    if (!QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)))
+        return {true, "Couldn't trash it: the Trash folder couldn't be created"};
     QString placeInTrash;
     if (!QFile::moveToTrash(*path, &placeInTrash))
         return {true, "Couldn't trash it: the Trash refused it"};

@@ -54,6 +54,14 @@ QString DesktopPaths::normalized(const QString &path)
     return resolved(QDir::cleanPath(QDir::current().absoluteFilePath(expanded)), 0);
 }
 
+std::optional<QString> DesktopPaths::normalizedArgument(const QJsonObject &arguments, const QString &name)
+{
+    const QJsonValue value = arguments.value(name);
+    if (!value.isString())
+        return std::nullopt;
+    return normalized(value.toString());
+}
+
 QString DesktopPaths::home()
 {
     return normalized(QDir::homePath());

@@ -2,6 +2,7 @@
 
 #include "computer/DesktopResult.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <optional>
 
@@ -11,6 +12,9 @@ namespace DesktopPaths {
 // "~" expanded, "." and ".." and doubled slashes resolved, relative paths taken from the current folder, and
 // every symbolic link along the way resolved (also a final link to something that does not exist).
 QString normalized(const QString &path);
+
+// The argument `name` normalised, when it is a JSON string; none otherwise (paths are never trimmed).
+std::optional<QString> normalizedArgument(const QJsonObject &arguments, const QString &name);
 
 // The normalised home folder.
 QString home();

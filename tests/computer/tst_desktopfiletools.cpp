@@ -1,54 +1,9 @@
-#include "computer/DesktopControlService.h"
+#include "DesktopCalls.h"
+#include "TemporaryHome.h"
 #include "computer/DesktopFileTools.h"
-#include "support/TaskRunner.h"
 #include "support/TestMain.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
-
-namespace {
-
-// A private home folder with its own Trash for the life of a test.
-struct TemporaryHome {
-    QTemporaryDir dir;
-    QByteArray previousHome = qgetenv("HOME");
-    QByteArray previousData = qgetenv("XDG_DATA_HOME");
-    QString path = QDir(dir.path()).canonicalPath();
-
-    TemporaryHome()
-    {
-        qputenv("HOME", path.toUtf8());
-        qputenv("XDG_DATA_HOME", (path + "/.local/share").toUtf8());
-    }
-    ~TemporaryHome()
-    {
-        qputenv("HOME", previousHome);
-        qputenv("XDG_DATA_HOME", previousData);
-    }
-    void write(const QString &name, qint64 size = 0) const
-    {
-        QDir(path).mkpath(QFileInfo(path + '/' + name).path());
-        QFile file(path + '/' + name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(size, 'x'));
-    }
-};
-
-DesktopResult call(DesktopTool tool, const QJsonObject &arguments)
-{
-    return TaskRunner::run(DesktopControlService::execute(tool, arguments));
-}
-
-QString refusal(const QString &action, const QString &path)
-{
-    return "Refused: " + action + " is only allowed on paths under your home folder, external volumes, or /tmp — not \"" +
-           path + "\", which is a system or out-of-scope location.";
-}
-
-} // namespace
 
 class DesktopFileToolsTest : public QObject {
     Q_OBJECT
@@ -120,17 +75,17 @@ private slots:
 
     void trashingMovesIntoTheFreedesktopTrash()
     {
-        TemporaryHome home;
+        TemporaryHome home; // without a data folder yet: the Trash is made in its place, not in the current folder
         home.write("report.pdf", 10);
-        const DesktopResult result = call(DesktopTool::trash_item, {{"path", "~/report.pdf"}});
-        QVERIFY2(!result.isError, qPrintable(result.text));
-        QVERIFY(result.text.startsWith("Moved to Trash: " + home.path + "/report.pdf\n(now at "));
+        QCOMPARE(call(DesktopTool::trash_item, {{"path", "~/report.pdf"}}),
+                 (DesktopResult{false, "Moved to Trash: " + home.path + "/report.pdf\n(now at " + home.path +
+                                           "/.local/share/Trash/files/report.pdf — recoverable from the Trash)"}));
         QVERIFY(!QFile::exists(home.path + "/report.pdf"));
         // An independent reader of the Trash finds it with its original place.
-        QProcess gio;
-        gio.start("gio", {"trash", "--list"});
-        QVERIFY(gio.waitForFinished(30'000));
-        QVERIFY2(gio.readAllStandardOutput().contains((home.path + "/report.pdf").toUtf8()), "not in the Trash");
+        QProcess trashList;
+        trashList.start("trash-list", {});
+        QVERIFY(trashList.waitForFinished(60'000));
+        QVERIFY2(trashList.readAllStandardOutput().contains((home.path + "/report.pdf").toUtf8()), "not in the Trash");
         QCOMPARE(call(DesktopTool::trash_item, {{"path", "~/report.pdf"}}).text,
                  "Nothing to trash — no such path: " + home.path + "/report.pdf");
     }

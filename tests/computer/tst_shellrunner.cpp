@@ -1,3 +1,4 @@
+#include "DesktopCalls.h"
 #include "computer/ShellRunner.h"
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
@@ -8,16 +9,6 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
-
-Q_DECLARE_METATYPE(DesktopResult)
-
-namespace QTest {
-template<>
-inline char *toString(const DesktopResult &result)
-{
-    return qstrdup(qPrintable(QString(result.isError ? "error: " : "ok: ") + result.text));
-}
-} // namespace QTest
 
 namespace {
 
@@ -37,16 +28,17 @@ DesktopResult runCommand(const QString &command, std::chrono::milliseconds limit
 class ShellRunnerTest : public QObject {
     Q_OBJECT
 private slots:
-    void sudoIsRecognisedAsAWordOnly_data()
+    void adminCommandsAreRecognisedAsWordsOnly_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("refused");
-        for (const char *command : {"sudo ls", "SUDO ls", "cd /tmp && sudo rm x", "/usr/bin/sudo ls"})
+        for (const char *command : {"sudo ls", "SUDO ls", "cd /tmp && sudo rm x", "/usr/bin/sudo ls", "su -c id",
+                                    "pkexec rm x", "doas ls", "echo x|su root"})
             QTest::addRow("%s", command) << QString(command) << true;
-        for (const char *command : {"echo pseudocode", "visudo", "sudo_helper --help"})
+        for (const char *command : {"echo pseudocode", "visudo", "sudo_helper --help", "sum x", "pkexec2", "doasync"})
             QTest::addRow("%s", command) << QString(command) << false;
     }
-    void sudoIsRecognisedAsAWordOnly()
+    void adminCommandsAreRecognisedAsWordsOnly()
     {
         QFETCH(QString, command);
         QFETCH(bool, refused);
