@@ -107,11 +107,8 @@ private:
 
 bool ShellRunner::mentionsSudo(const QString &command)
 {
-    const QString lower = command.toLower();
-    if (!lower.contains("sudo"))
-        return false;
-    static const QRegularExpression word(QStringLiteral("(^|[^a-z0-9_])sudo([^a-z0-9_]|$)"));
-    return word.match(lower).hasMatch();
+    static const QRegularExpression word(QStringLiteral("(^|[^a-z0-9_])(sudo|su|pkexec|doas)([^a-z0-9_]|$)"));
+    return word.match(command.toLower()).hasMatch();
 }
 
 QCoro::Task<DesktopResult> ShellRunner::run(QJsonObject arguments, CancellationToken stop,

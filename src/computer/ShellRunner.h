@@ -17,7 +17,9 @@ namespace ShellRunner {
 inline constexpr std::chrono::milliseconds timeLimit{60'000};
 inline constexpr qsizetype outputCap = 12000;
 
-// True when the command names sudo as a word of its own (not joined to letters, digits or an underscore).
+// True when the command names sudo, su, pkexec or doas as a word of its own (not joined to letters, digits or
+// an underscore). A filter of words only, so a command can always get past it; what keeps a run from gaining
+// rights is that it has no terminal and no input to read a password from.
 bool mentionsSudo(const QString &command);
 
 // Runs the `command` argument in `working_directory` (when that is a text). Stopping `stop` ends the run at
