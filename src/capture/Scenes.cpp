@@ -10,6 +10,7 @@
 #include "app/ChatViewModel.h"
 #include "providers/CustomProviderStore.h"
 #include "chat/MemoryStore.h"
+#include "computer/DesktopTool.h"
 #include "views/settings/SettingsPageSwitch.h"
 
 namespace {
@@ -133,6 +134,13 @@ const QList<CaptureScene> &all()
          QUrl("qrc:/scenes/MCPCallConfirmationDialogScene.qml"), 760, {{"", {}}}},
         {"dialog-desktop-call-confirmation", "the confirmation before a shell command runs on the computer",
          QUrl("qrc:/scenes/DesktopCallConfirmationDialogScene.qml"), 760, {{"", {}}}},
+        {"dialog-desktop-move", "the confirmation before a move: both long paths whole, a hidden character escaped",
+         QUrl("qrc:/scenes/DesktopMoveDialogScene.qml"), 760, {{"", {}}}, {},
+         {{"summary", DesktopTools::confirmationSummary(
+                          DesktopTool::move_item,
+                          {{"from", "/home/dana/Documents/Clients/Northwind Traders/2026/Quarterly reports/"
+                                    "Q3 review – final draft\u202Efdp.exe"},
+                           {"to", "/home/dana/Archive/Clients/Northwind Traders/2026/Quarterly reports/Q3\nreview.pdf"}})}}},
         {"reply-kinds", "every kind of message cell: bubbles, replies with reasoning, chips, file cards, tool "
                         "results, an error, an image, captions, context badges and provider badges",
          QUrl("qrc:/scenes/ReplyKindsScene.qml"), 820, {{"", {}}}},

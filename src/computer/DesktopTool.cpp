@@ -1,5 +1,7 @@
 #include "computer/DesktopTool.h"
 
+#include "computer/ControlCharacterEscape.h"
+#include "computer/DesktopPaths.h"
 #include "core/PlatformTerms.h"
 
 #include <QJsonArray>
@@ -92,14 +94,14 @@ QString textOrQuestionMark(const QJsonObject &arguments, const char *name)
     return value.isString() ? value.toString() : QStringLiteral("?");
 }
 
-// The last component of a path: the part after the last "/", a trailing "/" ignored, "/" staying "/".
-QString lastPathComponent(QString path)
+// A path of a move as the move will act on it: normalised (links resolved), whole, and with nothing in it that
+// could hide or reorder part of it; "?" when the argument is missing or not a text.
+QString shownMovePath(const QJsonObject &arguments, const char *name)
 {
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    if (path == "/")
-        return path;
-    return path.mid(path.lastIndexOf('/') + 1);
+    const QJsonValue value = arguments.value(QLatin1String(name));
+    if (!value.isString())
+        return QStringLiteral("?");
+    return ControlCharacterEscape::escaped(DesktopPaths::normalized(value.toString()));
 }
 
 } // namespace
@@ -170,8 +172,7 @@ QString describedAction(DesktopTool tool, const QJsonObject &arguments)
     case DesktopTool::list_directory:
         return "List " + textOrQuestionMark(arguments, "path");
     case DesktopTool::move_item:
-        return "Move " + lastPathComponent(textOrQuestionMark(arguments, "from")) + " → " +
-               textOrQuestionMark(arguments, "to");
+        return "Move " + shownMovePath(arguments, "from") + " → " + shownMovePath(arguments, "to");
     case DesktopTool::create_folder:
         return "Create folder " + textOrQuestionMark(arguments, "path");
     case DesktopTool::trash_item:

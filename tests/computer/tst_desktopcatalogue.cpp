@@ -55,10 +55,13 @@ private slots:
         QTest::addColumn<QString>("summary");
         QTest::addRow("move") << DesktopTool::move_item
                               << R"({"from": "/Users/me/a/report.pdf", "to": "/Users/me/b/report.pdf"})"
-                              << "Move report.pdf → /Users/me/b/report.pdf";
+                              << "Move /Users/me/a/report.pdf → /Users/me/b/report.pdf";
         QTest::addRow("move without from") << DesktopTool::move_item << R"({"to": "/b"})" << "Move ? → /b";
-        QTest::addRow("move folder") << DesktopTool::move_item << R"({"from": "/a/dir/", "to": "/b"})" << "Move dir → /b";
-        QTest::addRow("move root") << DesktopTool::move_item << R"({"from": "/", "to": "/b"})" << "Move / → /b";
+        QTest::addRow("move normalised") << DesktopTool::move_item << R"({"from": "/a//dir/./x/../", "to": "/b/"})"
+                                         << "Move /a/dir → /b";
+        QTest::addRow("move with hidden characters")
+            << DesktopTool::move_item << R"({"from": "/a/b\u0007\u001b\u007f\u0085", "to": "/x/\u202egpj.exe\u2066\u2028"})"
+            << R"(Move /a/b\u{0007}\u{001B}\u{007F}\u{0085} → /x/\u{202E}gpj.exe\u{2066}\u{2028})";
         QTest::addRow("reveal") << DesktopTool::open_path << R"({"path": "/x", "reveal": true})" << "Reveal in Files: /x";
         QTest::addRow("reveal as text") << DesktopTool::open_path << R"({"path": "/x", "reveal": "true"})" << "Open: /x";
         QTest::addRow("number path") << DesktopTool::list_directory << R"({"path": 3})" << "List ?";
@@ -67,7 +70,7 @@ private slots:
                                                 << R"({"command": "ls\r\nrm x\u2028y\rz"})" << "Run: ls⏎rm x⏎y⏎z";
         QTest::addRow("move to a path with a line break") << DesktopTool::move_item
                                                            << R"({"from": "/a", "to": "/b\nAllow all"})"
-                                                           << "Move a → /b⏎Allow all";
+                                                           << R"(Move /a → /b\u{000A}Allow all)";
         QTest::addRow("script") << DesktopTool::run_applescript << R"({"script": "beep"})" << "Run AppleScript";
     }
     void confirmationTexts()
