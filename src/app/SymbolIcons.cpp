@@ -146,6 +146,12 @@ const QHash<QString, QString> &table()
         {"doc.fill", "file"},
         {"xmark.circle.fill", "circle-x"},
         {"info.circle", "info"},
+        // The computer-control settings page.
+        {"macwindow.on.rectangle", "app-window"},
+        {"hand.raised.fill", "hand"},
+        {"trash.fill", "trash-2"},
+        {"lock.shield.fill", "shield"},
+        {"doc.text.magnifyingglass", "file-search"},
     };
     return icons;
 }

@@ -28,6 +28,7 @@ Item {
                 case SettingsPageSwitch.Page.general: return generalPage
                 case SettingsPageSwitch.Page.tavo: return tavoPage
                 case SettingsPageSwitch.Page.customProvider: return customProviderPage
+                case SettingsPageSwitch.Page.computer: return computerPage
                 default: return laterPage
                 }
             }
@@ -43,6 +44,7 @@ Item {
     Component { id: generalPage; GeneralSettingsView {} }
     Component { id: tavoPage; TavoProviderSettingsPage {} }
     Component { id: customProviderPage; CustomProviderDetailPage { connectionId: area.pages.customProviderId } }
+    Component { id: computerPage; ComputerControlSettingsView {} }
     // Pages of other parts of the application show their title until they are built.
     Component { id: laterPage; EmptySettingsPage { title: area.pages.pageTitle } }
 }

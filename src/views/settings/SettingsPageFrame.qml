@@ -2,13 +2,15 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Ovri
 
-// The frame every settings page shares: a fixed title (and an optional description) over a scrolling
-// column of cards, inset 32 at the sides and below, on `backgroundPrimary`.
+// The frame every settings page shares: a fixed title (optionally marked beta) and an optional description
+// over a scrolling column of cards, inset 32 at the sides and below, on `backgroundPrimary`.
 Item {
     id: page
 
     required property string title
     property string description
+    // Shows the "BETA" label after the title.
+    property bool isBeta
     property real cardSpacing: 16
     default property alias cards: column.data
 
@@ -23,12 +25,23 @@ Item {
         y: 28
         width: page.width - 64
 
-        OvriText {
-            objectName: "settingsPageTitle"
-            width: parent.width
-            text: page.title
-            font: AppFont.mono(20, Font.Bold)
+        Row {
+            spacing: 8
             bottomPadding: page.description === "" ? 20 : 8
+
+            OvriText {
+                id: titleText
+                objectName: "settingsPageTitle"
+                width: Math.min(implicitWidth, header.width - (badge.visible ? badge.width + 8 : 0))
+                text: page.title
+                font: AppFont.mono(20, Font.Bold)
+            }
+
+            BetaBadge {
+                id: badge
+                y: (titleText.height - height) / 2
+                visible: page.isBeta
+            }
         }
 
         OvriText {
