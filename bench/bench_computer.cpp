@@ -1,0 +1,81 @@
+// What computer control pays for its two heaviest everyday calls: a shell command that prints 200 MB (the
+// runner reads it all while it runs and keeps only the first 12,000 characters), and listing a folder of
+// 100,000 entries (all are read and sorted, 500 are described).
+#include "computer/DesktopFileTools.h"
+#include "computer/ShellRunner.h"
+#include "support/TaskRunner.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+double statusMB(const char *field)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return 0;
+}
+
+// Starts counting the peak of resident memory afresh from now.
+void resetPeakMemory()
+{
+    QFile clear("/proc/self/clear_refs");
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+void ShellCommandPrinting200MB(benchmark::State &state)
+{
+    const QJsonObject arguments{{"command", "yes | head -c 200M"}};
+    double growthMB = 0;
+    for (auto _ : state) {
+        resetPeakMemory();
+        const double before = statusMB("VmRSS:");
+        const DesktopResult result = TaskRunner::run(ShellRunner::run(arguments), std::chrono::seconds(120));
+        growthMB = std::max(growthMB, statusMB("VmHWM:") - before);
+        if (result.isError || !result.text.endsWith("k characters)"))
+            state.SkipWithError(qPrintable(result.text.left(200)));
+    }
+    state.counters["peak_memory_growth_MB"] = growthMB;
+}
+BENCHMARK(ShellCommandPrinting200MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void ListingAFolderOf100000Entries(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    for (int i = 0; i < 100'000; ++i) {
+        QFile file(folder.filePath(QStringLiteral("entry-%1.txt").arg(i)));
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("could not create the entries");
+            return;
+        }
+    }
+    const QJsonObject arguments{{"path", folder.path()}};
+    for (auto _ : state) {
+        const DesktopResult result = DesktopFileTools::listDirectory(arguments);
+        if (!result.text.endsWith("…and 99500 more"))
+            state.SkipWithError(qPrintable(result.text.left(200)));
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(ListingAFolderOf100000Entries)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
