@@ -1,6 +1,7 @@
 #include "computer/DesktopFileTools.h"
 
 #include "computer/DesktopPaths.h"
+#include "platform/FolderNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,12 @@ bool occupied(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+// Names made only of characters below the combining marks (U+0300) are already in canonical form.
+bool mayChangeInCanonicalForm(const QString &name)
+{
+    return std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() >= 0x300; });
 }
 
 QString entryLine(const QString &folder, const QString &name)
@@ -59,15 +66,17 @@ DesktopResult DesktopFileTools::listDirectory(const QJsonObject &arguments)
         return {true, "No such directory: " + *path};
     if (!info.isDir())
         return {true, "Not a directory (it's a file): " + *path};
-    QDir folder(*path);
-    if (!folder.isReadable())
-        return {true, "Couldn't list " + *path + ": permission denied"};
-    QStringList names = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                         QDir::NoSort);
+    QString error;
+    std::optional<QStringList> read = FolderNames::read(*path, error);
+    if (!read)
+        return {true, "Couldn't list " + *path + ": " + error};
+    QStringList &names = *read;
     if (names.isEmpty())
         return {false, *path + " is empty."};
-    for (QString &name : names)
-        name = name.normalized(QString::NormalizationForm_C);
+    for (QString &name : names) {
+        if (mayChangeInCanonicalForm(name))
+            name = name.normalized(QString::NormalizationForm_C);
+    }
     const qsizetype shown = std::min<qsizetype>(names.size(), listedEntryLimit);
     std::partial_sort(names.begin(), names.begin() + shown, names.end());
     QStringList lines;
