@@ -117,7 +117,9 @@ private slots:
 
         for (const QString &source : {downloaded, picked, models + "/escape.gguf", models + "-other/x.gguf"})
             f.manager->addUserModel(LocalBackend::llamaCpp, source, true);
-        for (const LocalModelRecord &record : f.manager->userModels())
+        // Removing replaces the manager's list, so walk a copy of it.
+        const QList<LocalModelRecord> added = f.manager->userModels();
+        for (const LocalModelRecord &record : added)
             f.manager->removeUserModel(record.id);
 
         QVERIFY(f.manager->userModels().isEmpty());

@@ -132,12 +132,12 @@ private slots:
         QVERIFY(!itemNamed(view, "waveText"));      // finished reasoning: a still label
 
         // Anywhere on the header row toggles, not only the label.
+        QVERIFY(itemNamed(view, "markdownBlock"));
+        const qreal proseY = itemNamed(view, "markdownBlock")->y();
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, header->mapToScene({header->width() - 10, header->height() / 2}).toPoint());
         QTRY_VERIFY(itemNamed(view, "thinkingBody"));
         QCOMPARE(itemNamed(view, "reasoningText")->property("text").toString(), "The plan");
-        QQuickItem *prose = itemNamed(view, "markdownBlock");
-        const qreal proseY = prose->y();
-        QTRY_VERIFY(prose->y() > proseY); // laid out below the open body
+        QTRY_VERIFY(itemNamed(view, "markdownBlock")->y() > proseY); // laid out below the open body
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(header));
         QTRY_VERIFY(!itemNamed(view, "thinkingBody"));
         QCOMPARE(itemsNamed(view, "markdownBlock").size(), 1);
