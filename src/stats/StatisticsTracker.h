@@ -1,29 +1,195 @@
 #pragma once
 
+#include "core/ChatMessage.h"
+#include "core/StoredList.h"
+#include "stats/ChatSnapshot.h"
+#include "stats/StatisticsRecords.h"
+#include "stats/TimeOrderedTally.h"
+
+#include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+#include <functional>
+#include <optional>
+#include <utility>
 
-// Usage statistics of the process: prompts, generated tokens and completion speeds.
-// For now it only takes the calls; nothing is recorded or stored yet.
+class UserDefaults;
+
+// Usage statistics: every prompt, the estimated tokens of every streamed piece and the speed of finished
+// replies, kept in the user defaults; beside them, in memory only, the live rates, a tokens-per-minute
+// history and a snapshot of the chats.
+//
+// Prompts and speed samples are written when recorded. Token events arrive with every streamed piece, so
+// their list is written at most once every two seconds while pieces keep coming, and at once when a send
+// ends and at quit: a crash loses at most the last two seconds of them. Stored lists are read element by
+// element; a list holding elements that do not decode is kept aside before it is first replaced.
 class StatisticsTracker : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString currentGeneratingModel READ currentGeneratingModel WRITE setCurrentGeneratingModel NOTIFY currentGeneratingModelChanged)
+    Q_PROPERTY(QDateTime sessionStart READ sessionStart CONSTANT)
+    Q_PROPERTY(bool isOnline READ isOnline CONSTANT)
+    Q_PROPERTY(qint64 sessionGeneratedTokens READ sessionGeneratedTokens NOTIFY sessionGeneratedTokensChanged)
+    Q_PROPERTY(QList<double> tpmHistory READ tpmHistory NOTIFY tpmHistoryChanged)
+    Q_PROPERTY(qint64 liveRPM READ liveRPM NOTIFY liveSamplesChanged)
+    Q_PROPERTY(qint64 liveTPM READ liveTPM NOTIFY liveSamplesChanged)
+    Q_PROPERTY(double tokensPerSecond READ tokensPerSecond NOTIFY liveSamplesChanged)
+    Q_PROPERTY(QString connectionState READ connectionState NOTIFY snapshotChanged)
+    Q_PROPERTY(QString syncState READ syncState NOTIFY snapshotChanged)
+    Q_PROPERTY(qint64 currentMessageCount READ currentMessageCount NOTIFY snapshotChanged)
+    Q_PROPERTY(qint64 currentUserMessageCount READ currentUserMessageCount NOTIFY snapshotChanged)
+    Q_PROPERTY(qint64 currentAIMessageCount READ currentAIMessageCount NOTIFY snapshotChanged)
+    Q_PROPERTY(qint64 currentCharacterCount READ currentCharacterCount NOTIFY snapshotChanged)
+    Q_PROPERTY(qint64 currentApproxTokens READ currentApproxTokens NOTIFY snapshotChanged)
+    Q_PROPERTY(qint64 draftLength READ draftLength NOTIFY snapshotChanged)
+    Q_PROPERTY(QString selectedEngine READ selectedEngine NOTIFY snapshotChanged)
+    Q_PROPERTY(bool isGenerating READ isGenerating NOTIFY snapshotChanged)
+    Q_PROPERTY(bool hasActiveChat READ hasActiveChat NOTIFY snapshotChanged)
+    Q_PROPERTY(qint64 totalChats READ totalChats NOTIFY snapshotChanged)
+    Q_PROPERTY(qint64 totalAllCharacters READ totalAllCharacters NOTIFY snapshotChanged)
+    Q_PROPERTY(qint64 totalAllApproxTokens READ totalAllApproxTokens NOTIFY snapshotChanged)
+    Q_PROPERTY(QString storedDataNotice READ storedDataNotice CONSTANT)
+
 public:
+    using Clock = std::function<QDateTime()>;
+
+    static inline const QString eventsKey = QStringLiteral("statistics_prompt_events");
+    static inline const QString tokenEventKey = QStringLiteral("statistics_token_usage_events");
+    static inline const QString speedSampleKey = QStringLiteral("statistics_speed_samples");
+    static constexpr qsizetype speedSampleLimit = 500;
+    static constexpr int tpmHistoryLength = 30;
+    static constexpr int tokenWriteIntervalMs = 2000;
+
+    // The application's tracker on the shared user defaults; created on first use, never destroyed.
     static StatisticsTracker &shared();
 
+    // Reads the stored lists at once; `clock` gives the current time (tests pass their own).
+    StatisticsTracker(UserDefaults &defaults, const QString &dataFolder, Clock clock = {}, QObject *parent = nullptr);
+
+    // --- Recording
     void recordUserPrompt(const QString &modelId);
     // A piece of streamed text of `characters` user-perceived characters was just shown.
     void recordGeneratedCharacters(qint64 characters);
     void recordCompletionSpeed(const QString &modelId, double tokensPerSecond, double latencySeconds, qint64 tokenCount);
 
-    // The id of the model now generating; empty when idle.
+    // The id of the model now generating; empty when idle. Clearing it ends a send: token events are written.
     QString currentGeneratingModel() const { return m_currentGeneratingModel; }
     void setCurrentGeneratingModel(const QString &modelId);
 
+    // Hands every unwritten list to the settings domain and waits until they reached it.
+    void saveNow();
+
+    // --- Stored records, oldest first
+    const QList<PromptEvent> &promptEvents() const { return m_promptEvents; }
+    const QList<TokenUsageEvent> &tokenUsageEvents() const { return m_tokenUsageEvents; }
+    const QList<ModelSpeedSample> &speedSamples() const { return m_speedSamples; }
+    // Where a stored list that did not wholly decode was kept aside at this start, if one was.
+    QStringList keptAsidePaths() const;
+    // What the statistics page tells about them; empty when every list was read.
+    QString storedDataNotice() const;
+
+    // --- Live figures, computed against the clock at each read
+    QDateTime sessionStart() const { return m_sessionStart; }
+    QDateTime now() const { return m_clock(); }
+    bool isOnline() const { return true; }
+    qint64 sessionGeneratedTokens() const { return m_sessionGeneratedTokens; }
+    qint64 liveRPM() const;
+    qint64 liveTPM() const;
+    double tokensPerSecond() const;
+    const QList<double> &tpmHistory() const { return m_tpmHistory; }
+    // Moves the tokens-per-minute history on by one reading of liveTPM().
+    void tickTPMHistory();
+
+    // --- Snapshot of the chats
+    void syncChatState(const ChatSnapshot &snapshot);
+    QString connectionState() const { return m_figures.connectionState; }
+    QString syncState() const { return QStringLiteral("idle"); }
+    qint64 currentMessageCount() const { return m_figures.messageCount; }
+    qint64 currentUserMessageCount() const { return m_figures.userMessageCount; }
+    qint64 currentAIMessageCount() const { return m_figures.aiMessageCount; }
+    qint64 currentCharacterCount() const { return m_figures.characterCount; }
+    qint64 currentApproxTokens() const { return m_figures.approxTokens; }
+    qint64 draftLength() const { return m_figures.draftLength; }
+    QString selectedEngine() const { return m_figures.selectedEngine; }
+    bool isGenerating() const { return m_figures.isGenerating; }
+    bool hasActiveChat() const { return m_figures.messageCount > 0; }
+    qint64 totalChats() const { return m_figures.totalChats; }
+    qint64 totalAllCharacters() const { return m_figures.totalAllCharacters; }
+    qint64 totalAllApproxTokens() const { return m_figures.totalAllApproxTokens; }
+
+    // --- Queries over a closed range of time, both ends included
+    QList<PromptEvent> prompts(const QDateTime &from, const QDateTime &to) const;
+    QList<TokenUsageEvent> tokenUsage(const QDateTime &from, const QDateTime &to) const;
+    qint64 promptCount(const QDateTime &from, const QDateTime &to) const;
+    qint64 tokenTotal(const QDateTime &from, const QDateTime &to) const;
+    // One entry per local calendar day with events, ascending; the date is that day's local midnight.
+    QList<std::pair<QDateTime, qint64>> tokensByDay(const QDateTime &from, const QDateTime &to) const;
+    QList<std::pair<QDateTime, qint64>> promptsByDay(const QDateTime &from, const QDateTime &to) const;
+    // Seven prompt counts, Monday first.
+    QList<qint64> weekdayCounts(const QDateTime &from, const QDateTime &to) const;
+    // The busiest weekday's English name with its count (Monday wins ties, then Tuesday...); "—" and 0 when empty.
+    std::pair<QString, qint64> mostActiveWeekday(const QDateTime &from, const QDateTime &to) const;
+    // Per model id, largest total first; equal totals in model id order.
+    QList<std::pair<QString, qint64>> tokensByModel(const QDateTime &from, const QDateTime &to) const;
+    QList<std::pair<QString, qint64>> promptsByModel(const QDateTime &from, const QDateTime &to) const;
+
+    // Seconds as hours (not wrapped at 24), minutes and seconds: 3725.9 gives "01:02:05".
+    static QString formatUptime(double seconds);
+
 signals:
     void currentGeneratingModelChanged();
+    void sessionGeneratedTokensChanged();
+    void tpmHistoryChanged();
+    void liveSamplesChanged();
+    void snapshotChanged();
+    void promptEventsChanged();
+    void tokenUsageEventsChanged();
 
 private:
-    StatisticsTracker() = default;
+    struct SnapshotFigures {
+        QString connectionState = QStringLiteral("idle");
+        qint64 messageCount = 0;
+        qint64 userMessageCount = 0;
+        qint64 aiMessageCount = 0;
+        qint64 characterCount = 0;
+        qint64 approxTokens = 0;
+        qint64 draftLength = 0;
+        QString selectedEngine = QStringLiteral("None selected");
+        bool isGenerating = false;
+        qint64 totalChats = 0;
+        qint64 totalAllCharacters = 0;
+        qint64 totalAllApproxTokens = 0;
+        bool operator==(const SnapshotFigures &) const = default;
+    };
+    struct TokenSample {
+        QDateTime date;
+        qint64 tokens = 0;
+    };
+
+    void loadEvents();
+    void saveTokenEvents();
+    void pruneRecentSamples();
+    qint64 tokensSince(qint64 seconds) const;
+
+    Clock m_clock;
+    const QDateTime m_sessionStart;
+    StoredList m_storedPrompts;
+    StoredList m_storedTokens;
+    StoredList m_storedSpeeds;
+    QTimer m_tokenWriteTimer;
+    bool m_tokenEventsUnwritten = false;
+
     QString m_currentGeneratingModel;
+    qint64 m_sessionGeneratedTokens = 0;
+    QList<PromptEvent> m_promptEvents;
+    QList<TokenUsageEvent> m_tokenUsageEvents;
+    QList<ModelSpeedSample> m_speedSamples;
+    TimeOrderedTally m_promptTally;
+    TimeOrderedTally m_tokenTally;
+    QList<QDateTime> m_recentPromptTimes;
+    QList<TokenSample> m_recentTokenSamples;
+    QList<double> m_tpmHistory;
+    SnapshotFigures m_figures;
+    CharacterCounts m_characterCounts;
 };

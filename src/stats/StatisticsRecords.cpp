@@ -1,0 +1,78 @@
+#include "stats/StatisticsRecords.h"
+
+using namespace JsonFields;
+
+namespace {
+const QString idKey = QStringLiteral("id");
+const QString dateKey = QStringLiteral("date");
+const QString modelIdKey = QStringLiteral("modelId");
+const QString tokensKey = QStringLiteral("tokens");
+const QString tokensPerSecondKey = QStringLiteral("tokensPerSecond");
+const QString latencyKey = QStringLiteral("latencySeconds");
+const QString tokenCountKey = QStringLiteral("tokenCount");
+} // namespace
+
+QJsonObject toJson(const PromptEvent &event, DateForm form)
+{
+    return QJsonObject{
+        {idKey, uuidText(event.id)},
+        {dateKey, dateValue(event.date, form)},
+        {modelIdKey, event.modelId},
+    };
+}
+
+QJsonObject toJson(const TokenUsageEvent &event, DateForm form)
+{
+    return QJsonObject{
+        {idKey, uuidText(event.id)},
+        {dateKey, dateValue(event.date, form)},
+        {modelIdKey, event.modelId},
+        {tokensKey, event.tokens},
+    };
+}
+
+QJsonObject toJson(const ModelSpeedSample &sample, DateForm form)
+{
+    return QJsonObject{
+        {idKey, uuidText(sample.id)},
+        {dateKey, dateValue(sample.date, form)},
+        {modelIdKey, sample.modelId},
+        {tokensPerSecondKey, sample.tokensPerSecond},
+        {latencyKey, sample.latencySeconds},
+        {tokenCountKey, sample.tokenCount},
+    };
+}
+
+template <>
+PromptEvent fromJson<PromptEvent>(const QJsonObject &object, DateForm form)
+{
+    return PromptEvent{
+        .id = requiredUuid(object, idKey),
+        .date = requiredDate(object, dateKey, form),
+        .modelId = requiredString(object, modelIdKey),
+    };
+}
+
+template <>
+TokenUsageEvent fromJson<TokenUsageEvent>(const QJsonObject &object, DateForm form)
+{
+    return TokenUsageEvent{
+        .id = requiredUuid(object, idKey),
+        .date = requiredDate(object, dateKey, form),
+        .modelId = requiredString(object, modelIdKey),
+        .tokens = requiredInt64(object, tokensKey),
+    };
+}
+
+template <>
+ModelSpeedSample fromJson<ModelSpeedSample>(const QJsonObject &object, DateForm form)
+{
+    return ModelSpeedSample{
+        .id = requiredUuid(object, idKey),
+        .date = requiredDate(object, dateKey, form),
+        .modelId = requiredString(object, modelIdKey),
+        .tokensPerSecond = requiredDouble(object, tokensPerSecondKey),
+        .latencySeconds = requiredDouble(object, latencyKey),
+        .tokenCount = requiredInt64(object, tokenCountKey),
+    };
+}

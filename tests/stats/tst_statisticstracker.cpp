@@ -1,0 +1,359 @@
+#include "stats/StatisticsTracker.h"
+#include "support/TestEnvironment.h"
+#include "support/TestMain.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+#include <ctime>
+
+namespace {
+const QString tokenEventKey = StatisticsTracker::tokenEventKey;
+const QString promptKey = StatisticsTracker::eventsKey;
+const QString speedKey = StatisticsTracker::speedSampleKey;
+
+QJsonObject promptObject(double date, const QString &model)
+{
+    return {{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)}, {"date", date}, {"modelId", model}};
+}
+
+QByteArray compact(const QJsonArray &array)
+{
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+QDateTime local(int year, int month, int day, int hour, int minute)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute));
+}
+} // namespace
+
+// Recording, storing and reading back usage statistics, with a clock the test moves by hand and the
+// local time zone set to one with daylight saving time.
+class StatisticsTrackerTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> m_environment;
+    std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<StatisticsTracker> m_tracker;
+    QDateTime m_now = local(2026, 12, 9, 10, 0); // a Wednesday
+    QByteArray m_previousZone;
+
+    QString dataFolder() const { return m_environment->dataHome() + QStringLiteral("/Ovri"); }
+    void open()
+    {
+        m_tracker = std::make_unique<StatisticsTracker>(*m_defaults, dataFolder(), [this] { return m_now; });
+    }
+    // Whatever was written reaches the settings files, and a restarted application reads them.
+    void restart()
+    {
+        m_tracker->saveNow();
+        m_tracker.reset();
+        m_defaults.reset();
+        m_defaults = m_environment->openDefaults();
+        open();
+    }
+    QJsonArray stored(const QString &key) const
+    {
+        return QJsonDocument::fromJson(m_defaults->data(key)).array();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_previousZone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    }
+    void cleanupTestCase()
+    {
+        qputenv("TZ", m_previousZone);
+        tzset();
+    }
+    void init()
+    {
+        m_environment = std::make_unique<TestEnvironment>();
+        m_defaults = m_environment->openDefaults();
+        m_now = local(2026, 12, 9, 10, 0);
+        open();
+    }
+    void cleanup()
+    {
+        m_tracker.reset();
+        m_defaults.reset();
+        m_environment.reset();
+    }
+
+    void streamedPiecesCountEstimatedTokens_data()
+    {
+        QTest::addColumn<qint64>("characters");
+        QTest::addColumn<qint64>("tokens");
+        QTest::newRow("nothing") << qint64(0) << qint64(0);
+        QTest::newRow("negative") << qint64(-3) << qint64(0);
+        QTest::newRow("one") << qint64(1) << qint64(1);
+        QTest::newRow("four") << qint64(4) << qint64(1);
+        QTest::newRow("five") << qint64(5) << qint64(2);
+        QTest::newRow("nine") << qint64(9) << qint64(3);
+    }
+    void streamedPiecesCountEstimatedTokens()
+    {
+        QFETCH(qint64, characters);
+        QFETCH(qint64, tokens);
+        m_tracker->setCurrentGeneratingModel("llama3");
+        m_tracker->recordGeneratedCharacters(characters);
+        QCOMPARE(m_tracker->sessionGeneratedTokens(), tokens);
+        QCOMPARE(m_tracker->tokenUsageEvents().size(), tokens > 0 ? 1 : 0);
+        if (tokens > 0)
+            QCOMPARE(m_tracker->tokenUsageEvents().constFirst().tokens, tokens);
+    }
+
+    void piecesWithoutAGeneratingModelAreLiveOnly()
+    {
+        m_tracker->recordGeneratedCharacters(40);
+        QCOMPARE(m_tracker->sessionGeneratedTokens(), 10);
+        QCOMPARE(m_tracker->liveTPM(), 10);
+        QVERIFY(m_tracker->tokenUsageEvents().isEmpty());
+        m_tracker->saveNow();
+        QVERIFY(!m_defaults->contains(tokenEventKey));
+    }
+
+    void tokenEventsAreWrittenAtMostEveryTwoSecondsAndWhenTheSendEnds()
+    {
+        m_tracker->setCurrentGeneratingModel("llama3");
+        m_tracker->recordGeneratedCharacters(8);
+        m_tracker->recordGeneratedCharacters(8);
+        QVERIFY(!m_defaults->contains(tokenEventKey)); // not with every piece
+        QTRY_COMPARE_WITH_TIMEOUT(stored(tokenEventKey).size(), 2, 10000);
+
+        m_tracker->recordGeneratedCharacters(8);
+        m_tracker->setCurrentGeneratingModel(QString()); // the send ends
+        m_tracker->saveNow();
+        QCOMPARE(stored(tokenEventKey).size(), 3);
+        const QJsonObject event = stored(tokenEventKey).last().toObject();
+        QCOMPARE(event.keys(), (QStringList{"date", "id", "modelId", "tokens"}));
+        QCOMPARE(event["modelId"].toString(), "llama3");
+        QCOMPARE(event["id"].toString(), event["id"].toString().toUpper());
+    }
+
+    void everyListSurvivesARestart()
+    {
+        m_tracker->recordUserPrompt(QString());
+        m_tracker->setCurrentGeneratingModel("llama3");
+        m_tracker->recordGeneratedCharacters(20);
+        m_tracker->recordCompletionSpeed("llama3", 12.5, 3.0, 40);
+        const auto prompts = m_tracker->promptEvents();
+        const auto tokens = m_tracker->tokenUsageEvents();
+        const auto samples = m_tracker->speedSamples();
+        restart();
+        QCOMPARE(m_tracker->promptEvents(), prompts);
+        QCOMPARE(m_tracker->promptEvents().constFirst().modelId, QString()); // an empty model id is kept
+        QCOMPARE(m_tracker->tokenUsageEvents(), tokens);
+        QCOMPARE(m_tracker->speedSamples(), samples);
+        QCOMPARE(m_tracker->sessionGeneratedTokens(), 0);
+        QCOMPARE(m_tracker->tpmHistory(), QList<double>(30, 0.0));
+    }
+
+    void speedSamplesNeedElevenTokensAPositiveSpeedAndKeepTheNewest500()
+    {
+        m_tracker->recordCompletionSpeed("m", 5.0, 2.0, 10);
+        m_tracker->recordCompletionSpeed("m", 0.0, 2.0, 11);
+        m_tracker->recordCompletionSpeed("m", std::nan(""), 2.0, 11);
+        QVERIFY(m_tracker->speedSamples().isEmpty());
+        for (int i = 0; i < 501; ++i)
+            m_tracker->recordCompletionSpeed(QString::number(i), 5.0, 2.0, 11);
+        QCOMPARE(m_tracker->speedSamples().size(), 500);
+        QCOMPARE(m_tracker->speedSamples().constFirst().modelId, "1");
+        QCOMPARE(m_tracker->speedSamples().constLast().modelId, "500");
+        m_tracker->saveNow();
+        QCOMPARE(stored(speedKey).size(), 500);
+    }
+
+    // A stored element that does not decode loses only itself, and the stored value is kept aside before
+    // the list is written again.
+    void badStoredElementsAreKeptAsideAndTheRestLoads()
+    {
+        QJsonObject lacking = promptObject(100, "a");
+        lacking.remove("modelId");
+        QJsonObject extra = promptObject(0, "b");
+        extra["colour"] = "blue";
+        const QByteArray broken = compact({promptObject(50, "a"), lacking, extra});
+        m_defaults->setData(promptKey, broken);
+        m_defaults->setData(tokenEventKey, compact({QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toLower()},
+                                                                {"date", 10.5}, {"modelId", "a"}, {"tokens", 3}}}));
+        open();
+
+        QCOMPARE(m_tracker->promptEvents().size(), 2);
+        QCOMPARE(m_tracker->promptEvents().at(1).date, QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC));
+        QCOMPARE(m_tracker->tokenUsageEvents().size(), 1);
+        QCOMPARE(m_tracker->keptAsidePaths().size(), 1);
+        QFile keptAside(m_tracker->keptAsidePaths().constFirst());
+        QVERIFY(keptAside.open(QIODevice::ReadOnly));
+        QCOMPARE(keptAside.readAll(), broken);
+        QVERIFY(m_tracker->storedDataNotice().contains(keptAside.fileName()));
+
+        m_tracker->recordUserPrompt("c");
+        m_tracker->saveNow();
+        QCOMPARE(stored(promptKey).size(), 3);
+    }
+
+    void liveRatesCountTheirWindowsAgainstTheClock()
+    {
+        m_tracker->recordUserPrompt("a");
+        m_now = m_now.addSecs(58);
+        m_tracker->setCurrentGeneratingModel("a");
+        m_tracker->recordGeneratedCharacters(48); // 12 tokens
+        m_now = m_now.addSecs(2);
+        QCOMPARE(m_tracker->liveRPM(), 1); // exactly 60 seconds old still counts
+        QCOMPARE(m_tracker->liveTPM(), 12);
+        QCOMPARE(m_tracker->tokensPerSecond(), 2.4);
+        m_tracker->tickTPMHistory();
+        QList<double> expected(29, 0.0);
+        expected.append(12.0);
+        QCOMPARE(m_tracker->tpmHistory(), expected);
+
+        m_now = m_now.addSecs(4); // the piece is 6 seconds old, the prompt 64
+        QCOMPARE(m_tracker->tokensPerSecond(), 0.0);
+        QCOMPARE(m_tracker->liveRPM(), 0);
+        QCOMPARE(m_tracker->liveTPM(), 12);
+    }
+
+    void snapshotDescribesTheOpenChatAndAllChats_data()
+    {
+        QTest::addColumn<QList<ChatMessage>>("messages");
+        QTest::addColumn<QString>("modelId");
+        QTest::addColumn<std::optional<QString>>("modelName");
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QList<qint64>>("counts"); // messages, user, AI, characters, tokens, chats
+
+        const QList<ChatMessage> none;
+        const QList<ChatMessage> userAndError{ChatMessage{.content = "hello", .isUser = true},
+                                              ChatMessage{.content = "0123456789", .isError = true}};
+        const QList<ChatMessage> withToolResults{ChatMessage{.content = "👍🏽", .isUser = true},
+                                                 ChatMessage{.content = "ok", .isToolResult = true},
+                                                 ChatMessage{.content = "done"}};
+        QTest::newRow("empty chat, id only") << none << "llama3" << std::optional<QString>() << "llama3"
+                                             << QList<qint64>{0, 0, 0, 0, 0, 0};
+        QTest::newRow("no model, a name") << none << "" << std::optional<QString>("Llama") << "None selected"
+                                          << QList<qint64>{0, 0, 0, 0, 0, 0};
+        QTest::newRow("empty name") << userAndError << "m" << std::optional<QString>("") << "m"
+                                    << QList<qint64>{2, 1, 0, 15, 4, 1};
+        QTest::newRow("named, tool results count as AI")
+            << withToolResults << "m" << std::optional<QString>("Model M") << "Model M"
+            << QList<qint64>{3, 1, 2, 7, 2, 1};
+    }
+    void snapshotDescribesTheOpenChatAndAllChats()
+    {
+        QFETCH(QList<ChatMessage>, messages);
+        QFETCH(QString, modelId);
+        QFETCH(std::optional<QString>, modelName);
+        QFETCH(QString, engine);
+        QFETCH(QList<qint64>, counts);
+        m_tracker->syncChatState({.messages = messages, .draft = "dr👍🏽", .modelId = modelId, .modelName = modelName});
+        QCOMPARE(m_tracker->selectedEngine(), engine);
+        QCOMPARE((QList<qint64>{m_tracker->currentMessageCount(), m_tracker->currentUserMessageCount(),
+                                m_tracker->currentAIMessageCount(), m_tracker->currentCharacterCount(),
+                                m_tracker->currentApproxTokens(), m_tracker->totalChats()}),
+                 counts);
+        QCOMPARE(m_tracker->hasActiveChat(), !messages.isEmpty());
+        QCOMPARE(m_tracker->draftLength(), 3);
+        QCOMPARE(m_tracker->connectionState(), "idle");
+        QCOMPARE(m_tracker->totalAllCharacters(), counts[3]);
+    }
+
+    void allChatsFiguresCoverEveryConversationAndChangeOnlyWhenTheyDo()
+    {
+        const Conversation stored{.id = QUuid::createUuid(), .messages = {ChatMessage{.content = "0123456789"}}};
+        ChatSnapshot snapshot{.messages = {ChatMessage{.content = "abc", .isUser = true}},
+                              .generating = true,
+                              .otherConversations = {stored, Conversation{.id = QUuid::createUuid()}}};
+        m_tracker->syncChatState(snapshot);
+        QCOMPARE(m_tracker->totalChats(), 3);
+        QCOMPARE(m_tracker->totalAllCharacters(), 13);
+        QCOMPARE(m_tracker->totalAllApproxTokens(), 4);
+        QCOMPARE(m_tracker->connectionState(), "streaming");
+        QVERIFY(m_tracker->isGenerating());
+
+        QSignalSpy changed(m_tracker.get(), &StatisticsTracker::snapshotChanged);
+        m_tracker->syncChatState(snapshot);
+        QCOMPARE(changed.count(), 0);
+        snapshot.otherConversations[0].messages[0].content = "01234";
+        m_tracker->syncChatState(snapshot);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(m_tracker->totalAllCharacters(), 8);
+    }
+
+    // Days are local days: across the spring change to summer time and at local midnight.
+    void eventsFallOnTheirLocalDays()
+    {
+        m_now = local(2026, 3, 28, 23, 59); // Saturday
+        m_tracker->recordUserPrompt("a");
+        m_now = local(2026, 3, 29, 0, 0); // Sunday, 23 hours long
+        m_tracker->recordUserPrompt("a");
+        m_now = local(2026, 3, 29, 23, 59);
+        m_tracker->recordUserPrompt("b");
+        m_now = local(2026, 3, 30, 0, 0); // Monday
+        m_tracker->recordUserPrompt("b");
+
+        const QDateTime from = QDate(2026, 3, 28).startOfDay();
+        const QDateTime to = m_now; // the upper end is included
+        const auto days = m_tracker->promptsByDay(from, to);
+        QCOMPARE(days.size(), 3);
+        QCOMPARE(days[0], std::make_pair(QDate(2026, 3, 28).startOfDay(), qint64(1)));
+        QCOMPARE(days[1], std::make_pair(QDate(2026, 3, 29).startOfDay(), qint64(2)));
+        QCOMPARE(days[2], std::make_pair(QDate(2026, 3, 30).startOfDay(), qint64(1)));
+        QCOMPARE(m_tracker->promptCount(from, to.addMSecs(-1)), 3);
+        QCOMPARE(m_tracker->prompts(QDate(2026, 3, 29).startOfDay(), to).size(), 3);
+        QCOMPARE(m_tracker->weekdayCounts(from, to), (QList<qint64>{1, 0, 0, 0, 0, 1, 2}));
+        QCOMPARE(m_tracker->mostActiveWeekday(from, to), std::make_pair(QString("Sunday"), qint64(2)));
+        QCOMPARE(m_tracker->promptsByModel(from, to),
+                 (QList<std::pair<QString, qint64>>{{"a", 2}, {"b", 2}}));
+        // A tie between Sunday and Monday names Monday.
+        QCOMPARE(m_tracker->mostActiveWeekday(QDate(2026, 3, 29).startOfDay().addSecs(3600), to),
+                 std::make_pair(QString("Monday"), qint64(1)));
+        QCOMPARE(m_tracker->mostActiveWeekday(QDate(2026, 4, 1).startOfDay(), QDate(2026, 4, 9).startOfDay()),
+                 std::make_pair(QString("—"), qint64(0)));
+        QCOMPARE(m_tracker->weekdayCounts(to.addDays(1), to.addDays(2)), QList<qint64>(7, 0));
+    }
+
+    void tokenTotalsByDayAndByModel()
+    {
+        m_tracker->setCurrentGeneratingModel("a");
+        m_tracker->recordGeneratedCharacters(20); // 5
+        m_tracker->setCurrentGeneratingModel("b");
+        m_tracker->recordGeneratedCharacters(28); // 7
+        m_now = m_now.addDays(1);
+        m_tracker->setCurrentGeneratingModel("a");
+        m_tracker->recordGeneratedCharacters(16); // 4
+        const QDateTime from = m_now.addDays(-7);
+        QCOMPARE(m_tracker->tokensByModel(from, m_now), (QList<std::pair<QString, qint64>>{{"a", 9}, {"b", 7}}));
+        QCOMPARE(m_tracker->tokenTotal(from, m_now), 16);
+        QCOMPARE(m_tracker->tokenUsage(from, m_now).size(), 3);
+        const auto days = m_tracker->tokensByDay(from, m_now);
+        QCOMPARE(days.size(), 2);
+        QCOMPARE(days[0].second, 12);
+        QCOMPARE(days[1], std::make_pair(m_now.date().startOfDay(), qint64(4)));
+    }
+
+    void uptimeShowsHoursMinutesAndSeconds_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << "00:00:00";
+        QTest::newRow("negative") << -5.0 << "00:00:00";
+        QTest::newRow("fraction") << 3725.9 << "01:02:05";
+        QTest::newRow("past a day") << 360000.0 << "100:00:00";
+    }
+    void uptimeShowsHoursMinutesAndSeconds()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(StatisticsTracker::formatUptime(seconds), text);
+    }
+};
+
+OVRI_TEST(StatisticsTrackerTest);
+#include "tst_statisticstracker.moc"
