@@ -106,6 +106,10 @@ const QHash<QString, QString> &table()
         {"paintpalette", "palette"},
         {"keyboard", "keyboard"},
         {"chart.bar", "chart-column"},
+        // Statistics page.
+        {"chart.bar.fill", "chart-column"},
+        {"calendar", "calendar"},
+        {"dollarsign.circle", "circle-dollar-sign"},
         {"shippingbox.fill", "package"},
         {"cpu.fill", "cpu"},
         {"memorychip.fill", "memory-stick"},

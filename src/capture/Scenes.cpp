@@ -4,6 +4,7 @@
 #include "ComposerScenes.h"
 #include "ModelScenes.h"
 #include "ProviderScenes.h"
+#include "StatisticsScenes.h"
 #include "WorkspaceScenes.h"
 #include "SceneChats.h"
 #include "app/AppearanceSettings.h"
@@ -75,6 +76,8 @@ QList<CaptureScene> settingsScenes()
     QList<CaptureScene> scenes;
     for (const QVariant &category : SettingsPageSwitch::mainCategories()) {
         const QString id = category.toMap().value("id").toString();
+        if (id == "statistics")
+            continue; // a scene of its own, with figures on both tabs
         scenes.append({"settings:" + id, "the settings overlay open at the page \"" + id + "\"",
                        QUrl("qrc:/scenes/SettingsScene.qml"), 1040, {{QString(), {}}}, seedSettingsContent,
                        {{"selectionId", id}}});
@@ -170,6 +173,11 @@ const QList<CaptureScene> &all()
         {"composer", "the composer empty, with a long draft, with its menu open and with pending attachments, "
                      "under a sent message's picture and file", QUrl("qrc:/scenes/ComposerScene.qml"), 820,
          ComposerScenes::shots()},
+        // The statistics page and the live overlay.
+        {"settings:statistics", "the statistics page with two weeks of usage: the Usage tab, then the Cost tab",
+         QUrl("qrc:/scenes/StatisticsScene.qml"), 1040, StatisticsScenes::pageShots(), StatisticsScenes::seedUsage},
+        {"chat-with-overlay", "a chat with the live statistics overlay in its corner",
+         QUrl("qrc:/scenes/ChatWindowScene.qml"), 1100, StatisticsScenes::overlayShots()},
     } + settingsScenes();
     return scenes;
 }

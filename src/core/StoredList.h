@@ -82,6 +82,20 @@ public:
         schedule([records] { return JsonFields::encodeList(records, DateForm::SecondsSince2001, QJsonDocument::Compact); });
     }
 
+    // The records of `blocks`, one after the other, written as one list.
+    template <typename T>
+    void writeBlocks(const QList<QList<T>> &blocks)
+    {
+        schedule([blocks] {
+            QJsonArray array;
+            for (const QList<T> &block : blocks) {
+                for (const T &record : block)
+                    array.append(toJson(record, DateForm::SecondsSince2001));
+            }
+            return QJsonDocument(array).toJson(QJsonDocument::Compact);
+        });
+    }
+
     // Where a value that did not decode was kept aside; nothing when every read succeeded, or when the same
     // value had been kept aside before (the user was told then).
     const std::optional<QString> &keptAsidePath() const { return m_keptAsidePath; }

@@ -68,19 +68,20 @@ StatisticsTracker::StatisticsTracker(UserDefaults &defaults, const QString &data
 
 void StatisticsTracker::loadEvents()
 {
-    if (auto prompts = m_storedPrompts.readEach<PromptEvent>())
-        m_promptEvents = std::move(*prompts);
-    if (auto tokens = m_storedTokens.readEach<TokenUsageEvent>())
-        m_tokenUsageEvents = std::move(*tokens);
+    if (auto prompts = m_storedPrompts.readEach<PromptEvent>()) {
+        m_promptTally.reserve(prompts->size());
+        for (const PromptEvent &event : std::as_const(*prompts))
+            m_promptTally.append(msecs(event.date), event.modelId, 1);
+        m_promptEvents = AppendOnlyRecords<PromptEvent>(std::move(*prompts));
+    }
+    if (auto tokens = m_storedTokens.readEach<TokenUsageEvent>()) {
+        m_tokenTally.reserve(tokens->size());
+        for (const TokenUsageEvent &event : std::as_const(*tokens))
+            m_tokenTally.append(msecs(event.date), event.modelId, event.tokens);
+        m_tokenUsageEvents = AppendOnlyRecords<TokenUsageEvent>(std::move(*tokens));
+    }
     if (auto samples = m_storedSpeeds.readEach<ModelSpeedSample>())
         m_speedSamples = std::move(*samples);
-
-    m_promptTally.reserve(m_promptEvents.size());
-    for (const PromptEvent &event : std::as_const(m_promptEvents))
-        m_promptTally.append(msecs(event.date), event.modelId, 1);
-    m_tokenTally.reserve(m_tokenUsageEvents.size());
-    for (const TokenUsageEvent &event : std::as_const(m_tokenUsageEvents))
-        m_tokenTally.append(msecs(event.date), event.modelId, event.tokens);
 }
 
 QStringList StatisticsTracker::keptAsidePaths() const
@@ -111,7 +112,7 @@ void StatisticsTracker::recordUserPrompt(const QString &modelId)
     pruneRecentSamples();
     m_promptEvents.append(PromptEvent{.id = QUuid::createUuid(), .date = now, .modelId = modelId});
     m_promptTally.append(msecs(now), modelId, 1);
-    m_storedPrompts.write(m_promptEvents);
+    m_storedPrompts.writeBlocks(m_promptEvents.snapshot());
     emit liveSamplesChanged();
     emit promptEventsChanged();
 }
@@ -171,7 +172,7 @@ void StatisticsTracker::saveTokenEvents()
     if (!m_tokenEventsUnwritten)
         return;
     m_tokenEventsUnwritten = false;
-    m_storedTokens.write(m_tokenUsageEvents);
+    m_storedTokens.writeBlocks(m_tokenUsageEvents.snapshot());
 }
 
 void StatisticsTracker::saveNow()

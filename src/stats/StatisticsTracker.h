@@ -2,6 +2,7 @@
 
 #include "core/ChatMessage.h"
 #include "core/StoredList.h"
+#include "stats/AppendOnlyRecords.h"
 #include "stats/ChatSnapshot.h"
 #include "stats/StatisticsRecords.h"
 #include "stats/TimeOrderedTally.h"
@@ -81,8 +82,8 @@ public:
     void saveNow();
 
     // --- Stored records, oldest first
-    const QList<PromptEvent> &promptEvents() const { return m_promptEvents; }
-    const QList<TokenUsageEvent> &tokenUsageEvents() const { return m_tokenUsageEvents; }
+    QList<PromptEvent> promptEvents() const { return m_promptEvents.toList(); }
+    QList<TokenUsageEvent> tokenUsageEvents() const { return m_tokenUsageEvents.toList(); }
     const QList<ModelSpeedSample> &speedSamples() const { return m_speedSamples; }
     // Where a stored list that did not wholly decode was kept aside at this start, if one was.
     QStringList keptAsidePaths() const;
@@ -182,8 +183,8 @@ private:
 
     QString m_currentGeneratingModel;
     qint64 m_sessionGeneratedTokens = 0;
-    QList<PromptEvent> m_promptEvents;
-    QList<TokenUsageEvent> m_tokenUsageEvents;
+    AppendOnlyRecords<PromptEvent> m_promptEvents;
+    AppendOnlyRecords<TokenUsageEvent> m_tokenUsageEvents;
     QList<ModelSpeedSample> m_speedSamples;
     TimeOrderedTally m_promptTally;
     TimeOrderedTally m_tokenTally;

@@ -157,6 +157,23 @@ private slots:
         QCOMPARE(m_tracker->tpmHistory(), QList<double>(30, 0.0));
     }
 
+    // Long histories are kept in blocks; whatever was written between pieces, a restart reads them all in order.
+    void aLongStreamSurvivesARestartInOrder()
+    {
+        m_tracker->setCurrentGeneratingModel("llama3");
+        for (int piece = 1; piece <= 2500; ++piece) {
+            m_now = m_now.addMSecs(10);
+            m_tracker->recordGeneratedCharacters(piece % 9 + 1);
+            if (piece % 700 == 0)
+                m_tracker->saveNow();
+        }
+        const auto tokens = m_tracker->tokenUsageEvents();
+        QCOMPARE(tokens.size(), 2500);
+        QCOMPARE(m_tracker->tokenUsage(tokens[1000].date, tokens[1100].date), tokens.mid(1000, 101));
+        restart();
+        QCOMPARE(m_tracker->tokenUsageEvents(), tokens);
+    }
+
     void speedSamplesNeedElevenTokensAPositiveSpeedAndKeepTheNewest500()
     {
         m_tracker->recordCompletionSpeed("m", 5.0, 2.0, 10);

@@ -26,6 +26,7 @@ Item {
                 case SettingsPageSwitch.Page.privacy: return privacyPage
                 case SettingsPageSwitch.Page.hardware: return hardwarePage
                 case SettingsPageSwitch.Page.general: return generalPage
+                case SettingsPageSwitch.Page.statistics: return statisticsPage
                 case SettingsPageSwitch.Page.tavo: return tavoPage
                 case SettingsPageSwitch.Page.customProvider: return customProviderPage
                 case SettingsPageSwitch.Page.computer: return computerPage
@@ -42,6 +43,7 @@ Item {
     Component { id: privacyPage; PrivacySettingsView {} }
     Component { id: hardwarePage; HardwareSettingsView {} }
     Component { id: generalPage; GeneralSettingsView {} }
+    Component { id: statisticsPage; StatisticsView {} }
     Component { id: tavoPage; TavoProviderSettingsPage {} }
     Component { id: customProviderPage; CustomProviderDetailPage { connectionId: area.pages.customProviderId } }
     Component { id: computerPage; ComputerControlSettingsView {} }

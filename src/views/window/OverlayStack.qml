@@ -35,6 +35,7 @@ Item {
                 case "runConfirmation": return runConfirmation
                 case "mcpCallConfirmation": return mcpCallConfirmation
                 case "desktopCallConfirmation": return desktopCallConfirmation
+                case "statistics": return statisticsOverlay
                 }
                 return null
             }
@@ -161,5 +162,10 @@ Item {
             onAllowedForChat: stack.rootModel.respondToDesktopCall("allowAll")
             onDenied: stack.rootModel.respondToDesktopCall("deny")
         }
+    }
+
+    Component {
+        id: statisticsOverlay
+        StatisticsHUDLayer {}
     }
 }

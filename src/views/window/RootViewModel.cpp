@@ -3,6 +3,7 @@
 #include "app/ChatViewModel.h"
 #include "app/DesktopConfirmDecision.h"
 #include "app/ViewValues.h"
+#include "stats/StatisticsOverlaySwitch.h"
 #include "views/settings/SettingsCategories.h"
 
 #include <QVariantMap>
@@ -48,6 +49,8 @@ RootViewModel::RootViewModel(ChatViewModel &chat, QObject *parent)
     for (auto changed : {&ChatViewModel::pendingRunConfirmationChanged, &ChatViewModel::pendingMCPCallConfirmationChanged,
                          &ChatViewModel::pendingDesktopCallConfirmationChanged})
         connect(&m_chat, changed, this, [this] { m_overlays.refresh(); });
+    // The live statistics overlay is present while its switch is on.
+    connect(&StatisticsOverlaySwitch::shared(), &PersistedSwitch::isEnabledChanged, this, [this] { m_overlays.refresh(); });
     // A project page falls back to the grid when its project goes.
     connect(&m_chat, &ChatViewModel::projectsChanged, this, [this] {
         if (assign(m_page, resolvedPage()))
@@ -331,8 +334,9 @@ bool RootViewModel::isPresent(RootOverlay overlay) const
     case RootOverlay::deleteProject:
         return m_projectPendingDeletion.has_value();
     case RootOverlay::statistics:
+        return StatisticsOverlaySwitch::shared().isEnabled();
     case RootOverlay::updateBanner:
-        return false; // their subsystems are not part of the application yet
+        return false; // the update subsystem is not part of the application yet
     }
     return false;
 }
