@@ -8,7 +8,7 @@ Rectangle {
     property string shot: "usage"
 
     color: Theme.colors.backgroundPrimary
-    implicitHeight: 1560
+    implicitHeight: 780
 
     SettingsWindow {
         id: settings
