@@ -120,9 +120,10 @@ private slots:
     void usageFiguresNameTheBusiestWeekdayAndScaleItsBar()
     {
         ModelPreferencesStore::shared().setNickname("  ", "blank-nick");
-        for (int week = 0; week < 3; ++week)
-            promptAt(local(2026, 11, 16 + 7 * week, 9, 0), "blank-nick"); // Mondays
-        promptAt(local(2026, 11, 19, 9, 0), QString()); // a Thursday, no model
+        promptAt(local(2026, 11, 16, 9, 0), "blank-nick"); // a Monday
+        promptAt(local(2026, 11, 19, 9, 0), QString());    // a Thursday, no model
+        promptAt(local(2026, 11, 23, 9, 0), "blank-nick"); // Mondays
+        promptAt(local(2026, 11, 30, 9, 0), "blank-nick");
         m_now = local(2026, 12, 9, 10, 0);
         StatisticsDateRange range(*m_tracker);
         range.showLastDays(30);
@@ -194,7 +195,7 @@ private slots:
 
         // No prompts: eight days ending today along the bottom, each labelled.
         const QList<QDate> week = laidOutDays({}, today);
-        QCOMPARE(week.constFirst(), QDate(2026, 12, 1));
+        QCOMPARE(week.constFirst(), QDate(2026, 12, 2));
         QCOMPARE(week.size(), 8);
         const Layout prompts = layout(Kind::promptsPerDay, QList<double>(8, 0.0), week, 400, 140);
         QCOMPARE(prompts.dayLabels.size(), 8);
