@@ -26,7 +26,7 @@ QByteArray storedEvents(qsizetype count, int days, Make make)
 {
     QList<Event> events;
     events.reserve(count);
-    const qint64 step = qint64(days) * 86400000 / count;
+    const qint64 step = qint64(days) * 86400000 / std::max<qsizetype>(count, 1);
     for (qsizetype i = 0; i < count; ++i)
         events.append(make(start.addMSecs(i * step), models[i % models.size()], i));
     return JsonFields::encodeList(events, DateForm::SecondsSince2001, QJsonDocument::Compact);
