@@ -3,6 +3,7 @@
 #include "app/AppFonts.h"
 #include "local/LocalAIManager.h"
 #include "mcp/MCPConnectionStore.h"
+#include "server/LocalAPIServerStore.h"
 #include "update/UpdateChecker.h"
 #include "views/window/AppFocus.h"
 
@@ -28,6 +29,7 @@ void AppDelegate::applicationDidFinishLaunching()
     updates.startPeriodicChecksIfNeeded();
     if (updates.isAutoCheckEnabled())
         updates.silentCheck(); // runs to its end on its own
+    LocalAPIServerStore::shared().applyToServer(); // listens when the user turned the local API server on
 }
 
 void AppDelegate::applicationDidBecomeActive()

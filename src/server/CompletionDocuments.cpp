@@ -1,0 +1,77 @@
+#include "server/CompletionDocuments.h"
+
+#include "core/Graphemes.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUuid>
+
+namespace CompletionDocuments {
+namespace {
+
+QJsonObject chunk(const ReplyIdentity &reply, const QJsonObject &delta, const QJsonValue &finishReason)
+{
+    const QJsonObject choice{{QStringLiteral("index"), 0},
+                             {QStringLiteral("delta"), delta},
+                             {QStringLiteral("finish_reason"), finishReason}};
+    return {{QStringLiteral("id"), reply.id},
+            {QStringLiteral("object"), QStringLiteral("chat.completion.chunk")},
+            {QStringLiteral("created"), reply.created},
+            {QStringLiteral("model"), reply.model},
+            {QStringLiteral("choices"), QJsonArray{choice}}};
+}
+
+} // namespace
+
+ReplyIdentity ReplyIdentity::make(const QString &model)
+{
+    return {QStringLiteral("chatcmpl-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
+            QDateTime::currentSecsSinceEpoch(), model};
+}
+
+QString event(const QJsonObject &object)
+{
+    return QStringLiteral("data: ") + QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) +
+           QStringLiteral("\n\n");
+}
+
+QJsonObject contentChunk(const ReplyIdentity &reply, const QString &text)
+{
+    return chunk(reply, {{QStringLiteral("content"), text}}, QJsonValue::Null);
+}
+
+QJsonObject closingChunk(const ReplyIdentity &reply)
+{
+    return chunk(reply, QJsonObject(), QStringLiteral("stop"));
+}
+
+QJsonObject errorEvent(const QString &message)
+{
+    return {{QStringLiteral("error"),
+             QJsonObject{{QStringLiteral("message"), message}, {QStringLiteral("type"), QStringLiteral("upstream_error")}}}};
+}
+
+QJsonObject completion(const ReplyIdentity &reply, const QString &text)
+{
+    const int tokens = completionTokenEstimate(text);
+    const QJsonObject message{{QStringLiteral("role"), QStringLiteral("assistant")}, {QStringLiteral("content"), text}};
+    const QJsonObject choice{{QStringLiteral("index"), 0},
+                             {QStringLiteral("message"), message},
+                             {QStringLiteral("finish_reason"), QStringLiteral("stop")}};
+    const QJsonObject usage{{QStringLiteral("prompt_tokens"), 0},
+                            {QStringLiteral("completion_tokens"), tokens},
+                            {QStringLiteral("total_tokens"), tokens}};
+    return {{QStringLiteral("id"), reply.id},
+            {QStringLiteral("object"), QStringLiteral("chat.completion")},
+            {QStringLiteral("created"), reply.created},
+            {QStringLiteral("model"), reply.model},
+            {QStringLiteral("choices"), QJsonArray{choice}},
+            {QStringLiteral("usage"), usage}};
+}
+
+int completionTokenEstimate(const QString &text)
+{
+    return std::max<qsizetype>(1, (Graphemes::count(text) + 3) / 4);
+}
+
+} // namespace CompletionDocuments

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The bytes the local API server writes: whole responses, the head and chunks of a chunked response, and
+// the JSON error document. Every response says "Connection: close"; the cross-origin headers are added only
+// when asked for (while clients must present the server's key).
+namespace HTTPResponses {
+
+QByteArray whole(const QString &status, const QString &contentType, const QByteArray &body, bool crossOrigin);
+
+// {"error":{"message":…,"type":"invalid_request_error"}}
+QByteArray errorDocument(const QString &message);
+
+QByteArray chunkedHead(const QString &contentType, bool crossOrigin);
+
+// One chunk of the text's UTF-8 bytes; empty for an empty text (an empty chunk would end the body).
+QByteArray chunk(const QString &text);
+
+inline QByteArray lastChunk() { return QByteArrayLiteral("0\r\n\r\n"); }
+
+} // namespace HTTPResponses

@@ -1,0 +1,138 @@
+#include "server/LocalAPIServer.h"
+
+#include "local/LocalAIManager.h"
+#include "platform/UserDefaults.h"
+#include "providers/CustomProviderStore.h"
+#include "providers/ModelPreferencesStore.h"
+#include "server/LocalAPIConnection.h"
+#include "server/LocalAPIServerStore.h"
+
+#include <QTcpSocket>
+
+LocalAPIServer &LocalAPIServer::shared()
+{
+    static auto *server = new LocalAPIServer(LocalAPIServices{
+        [] {
+            const LocalAPIServerStore &store = LocalAPIServerStore::shared();
+            return store.requireAPIKey() ? std::optional<QString>(store.apiKey()) : std::nullopt;
+        },
+        CustomProviderStore::shared(), ModelPreferencesStore::shared(), LocalAIManager::shared(),
+        UserDefaults::shared()});
+    return *server;
+}
+
+LocalAPIServer::LocalAPIServer(LocalAPIServices services, QObject *parent)
+    : QObject(parent), m_services(std::move(services))
+{
+}
+
+LocalAPIServer::~LocalAPIServer() = default;
+
+quint16 LocalAPIServer::listeningPort() const
+{
+    return m_listener && m_listener->isListening() ? m_listener->serverPort() : 0;
+}
+
+void LocalAPIServer::start(int port)
+{
+    if (port < 1 || port > 65535) {
+        setLastError(QStringLiteral("%1 isn't a valid port number.").arg(port));
+        return;
+    }
+    auto listener = std::make_unique<QTcpServer>();
+    // Only the loopback interface: nothing on another machine can connect, whatever the firewall says.
+    if (!listener->listen(QHostAddress::LocalHost, quint16(port))) {
+        setLastError(listener->serverError() == QAbstractSocket::AddressInUseError
+                         ? QStringLiteral("Could not start a server on port %1 — it may already be in use.").arg(port)
+                         : listener->errorString());
+        return;
+    }
+    connect(listener.get(), &QTcpServer::newConnection, this, &LocalAPIServer::accept);
+    connect(listener.get(), &QTcpServer::acceptError, this, [this, server = listener.get()] {
+        if (!server->isListening()) {
+            setRunning(false);
+            setLastError(server->errorString());
+        }
+    });
+    m_listener = std::move(listener);
+    setLastError(QString());
+    setRunning(true);
+}
+
+void LocalAPIServer::stop()
+{
+    if (m_listener)
+        m_listener->close();
+    m_listener.reset();
+    setRunning(false);
+}
+
+void LocalAPIServer::accept()
+{
+    while (QTcpSocket *socket = m_listener ? m_listener->nextPendingConnection() : nullptr) {
+        makeRoomForConnection();
+        if (m_connections.size() >= maxOpenConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto connection = std::make_shared<LocalAPIConnection>(socket, m_requestTimeLimit);
+        LocalAPIConnection *key = connection.get();
+        m_connections.insert(key, connection);
+        m_order.append(key);
+        connect(key, &LocalAPIConnection::closed, this, [this, key] {
+            // Not from inside the connection's own signal: the server may hold its last reference.
+            QMetaObject::invokeMethod(this, [this, key] { forget(key); }, Qt::QueuedConnection);
+        });
+        connect(key, &LocalAPIConnection::requestReady, this, [this, key](const ParsedHTTPRequest &request) {
+            if (const Connection connection = m_connections.value(key))
+                route(request, connection); // runs on by itself; it holds the connection until it ends
+        });
+    }
+}
+
+void LocalAPIServer::makeRoomForConnection()
+{
+    if (m_connections.size() < maxOpenConnections)
+        return;
+    // Idle or slow clients never lock out a client that sends its request: the oldest of those still
+    // reading gives way. Connections carrying a response are left alone.
+    const QList<LocalAPIConnection *> order = m_order;
+    for (LocalAPIConnection *connection : order) {
+        if (connection->isReadingRequest()) {
+            connection->abort();
+            forget(connection);
+            return;
+        }
+    }
+}
+
+void LocalAPIServer::forget(LocalAPIConnection *connection)
+{
+    m_order.removeOne(connection);
+    m_connections.remove(connection);
+}
+
+void LocalAPIServer::logRequest(const QString &line)
+{
+    m_recentRequests.prepend(line);
+    while (m_recentRequests.size() > maxRecentRequests)
+        m_recentRequests.removeLast();
+    emit recentRequestsChanged();
+}
+
+void LocalAPIServer::setRunning(bool running)
+{
+    if (m_isRunning == running)
+        return;
+    m_isRunning = running;
+    emit isRunningChanged();
+}
+
+void LocalAPIServer::setLastError(const QString &error)
+{
+    if (m_lastError == error)
+        return;
+    m_lastError = error;
+    emit lastErrorChanged();
+}

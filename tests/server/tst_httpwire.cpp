@@ -1,0 +1,111 @@
+#include "server/HTTPRequestParser.h"
+#include "server/HTTPResponses.h"
+#include "support/TestMain.h"
+
+#include <QTest>
+
+using HTTPRequestParser::Result;
+
+class HTTPWireTest : public QObject {
+    Q_OBJECT
+private slots:
+    void framing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<QByteArray>("body");
+
+        const QByteArray head = "POST /v1/chat/completions HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        QTest::newRow("no blank line yet") << head << false << QByteArray();
+        QTest::newRow("bare LF line ends never parse") << QByteArray("GET /v1/models HTTP/1.1\n\n") << false << QByteArray();
+        QTest::newRow("one-word request line") << QByteArray("GET\r\n\r\n") << false << QByteArray();
+        QTest::newRow("no protocol version") << QByteArray("GET /v1/models\r\n\r\n") << true << QByteArray();
+        QTest::newRow("body short of its length") << head + "Content-Length: 10\r\n\r\n0123" << false << QByteArray();
+        QTest::newRow("bytes past the length are not body")
+            << head + "Content-Length: 10\r\n\r\n0123456789extra" << true << QByteArray("0123456789");
+        QTest::newRow("no length: empty body") << head + "\r\nignored" << true << QByteArray();
+        QTest::newRow("negative length") << head + "Content-Length: -5\r\n\r\nabc" << true << QByteArray();
+        QTest::newRow("letters in the length") << head + "Content-Length: 1x\r\n\r\nabc" << true << QByteArray();
+        QTest::newRow("plus sign and blanks") << head + "Content-Length:  +3 \r\n\r\nabc" << true << QByteArray("abc");
+        QTest::newRow("chunked body decoded")
+            << head + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n4;ext=1\r\ndefg\r\n0\r\n\r\n" << true
+            << QByteArray("abcdefg");
+        QTest::newRow("chunked body without its last chunk")
+            << head + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n" << false << QByteArray();
+    }
+    void framing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, complete);
+        QFETCH(QByteArray, body);
+        const Result result = HTTPRequestParser::parse(bytes);
+        QCOMPARE(result.state == Result::State::Complete, complete);
+        if (complete)
+            QCOMPARE(result.request.body, body);
+    }
+
+    void headersAreFoldedAndTrimmed()
+    {
+        const Result result = HTTPRequestParser::parse("get /v1/models?x=1 HTTP/1.1\r\nAuthorization:  Bearer k \t\r\n"
+                                                       "no colon here\r\nX-Twice: one\r\nx-twice: two\r\n\r\n");
+        QCOMPARE(result.state, Result::State::Complete);
+        QCOMPARE(result.request.method, QString("get"));
+        QCOMPARE(result.request.path, QString("/v1/models?x=1"));
+        QCOMPARE(result.request.header("authorization"), QString("Bearer k"));
+        QCOMPARE(result.request.header("x-twice"), QString("two"));
+        QCOMPARE(result.request.headers.size(), 2);
+    }
+
+    void capsRefuseAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("status");
+        const QByteArray head = "POST /v1/chat/completions HTTP/1.1\r\n";
+        const QByteArray bigHeader = "X-Big: " + QByteArray(HTTPRequestParser::maxHeaderBytes, 'a') + "\r\n";
+        QTest::newRow("header block past the cap, unfinished") << head + bigHeader << "431 Request Header Fields Too Large";
+        QTest::newRow("header block past the cap") << head + bigHeader + "\r\n" << "431 Request Header Fields Too Large";
+        QTest::newRow("announced body past the cap")
+            << head + "Content-Length: " + QByteArray::number(HTTPRequestParser::maxBodyBytes + 1) + "\r\n\r\n"
+            << "413 Content Too Large";
+        QTest::newRow("chunk past the cap")
+            << head + "Transfer-Encoding: chunked\r\n\r\n" + QByteArray::number(HTTPRequestParser::maxBodyBytes + 1, 16) + "\r\n"
+            << "413 Content Too Large";
+        QTest::newRow("other transfer coding") << head + "Transfer-Encoding: gzip\r\n\r\n" << "411 Length Required";
+        QTest::newRow("broken chunk size") << head + "Transfer-Encoding: chunked\r\n\r\nzz\r\n" << "400 Bad Request";
+    }
+    void capsRefuseAtOnce()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, status);
+        const Result result = HTTPRequestParser::parse(bytes);
+        QCOMPARE(result.state, Result::State::Refused);
+        QCOMPARE(result.status, status);
+    }
+
+    void piecesGiveTheSameRequestAsOneRead()
+    {
+        const QByteArray bytes = "POST /x HTTP/1.1\r\nContent-Length: 4\r\n\r\nbody";
+        for (qsizetype cut = 0; cut < bytes.size(); ++cut)
+            QCOMPARE(HTTPRequestParser::parse(bytes.left(cut)).state, Result::State::Incomplete);
+        QCOMPARE(HTTPRequestParser::parse(bytes).request.body, QByteArray("body"));
+    }
+
+    void chunksCountUtf8Bytes()
+    {
+        QCOMPARE(HTTPResponses::chunk(QString(255, u'a')).left(4), QByteArray("ff\r\n"));
+        QCOMPARE(HTTPResponses::chunk(QString(4096, u'a')).left(6), QByteArray("1000\r\n"));
+        QCOMPARE(HTTPResponses::chunk(QString::fromUtf8("€")), QByteArray("3\r\n\xe2\x82\xac\r\n"));
+        QVERIFY(HTTPResponses::chunk(QString()).isEmpty());
+    }
+
+    void wholeResponseCarriesCrossOriginHeadersOnlyWhenAsked()
+    {
+        const QByteArray plain = HTTPResponses::whole("204 No Content", "text/plain", {}, false);
+        QCOMPARE(plain, QByteArray("HTTP/1.1 204 No Content\r\nContent-Type: text/plain\r\nContent-Length: 0\r\n"
+                                   "Connection: close\r\n\r\n"));
+        QVERIFY(HTTPResponses::whole("200 OK", "text/plain", "x", true).contains("Access-Control-Allow-Origin: *\r\n"));
+    }
+};
+OVRI_TEST(HTTPWireTest);
+
+#include "tst_httpwire.moc"

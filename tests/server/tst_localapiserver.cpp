@@ -1,0 +1,305 @@
+#include "server/LocalAPIServerFixture.h"
+#include "support/CustomProviderConnection.h"
+#include "support/ScriptedHttpServer.h"
+#include "support/TavoServiceOnLoopback.h"
+#include "support/TestMain.h"
+
+#include <QJsonArray>
+#include <QNetworkInterface>
+#include <QTest>
+#include <vector>
+
+namespace {
+
+QStringList listedIds(const RawResponse &response)
+{
+    QStringList ids;
+    for (const QJsonValue &entry : response.json().value("data").toArray())
+        ids << entry.toObject().value("id").toString();
+    return ids;
+}
+
+ScriptedResponse tavoModelList(const QByteArray &dataArray)
+{
+    return ScriptedResponse::json(200, "{\"object\":\"list\",\"data\":" + dataArray + "}");
+}
+
+} // namespace
+
+class LocalAPIServerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void portOutsideTheRangeIsRefusedAsTyped_data()
+    {
+        QTest::addColumn<int>("port");
+        QTest::newRow("zero") << 0;
+        QTest::newRow("negative") << -5;
+        QTest::newRow("above the range") << 70000;
+    }
+    void portOutsideTheRangeIsRefusedAsTyped()
+    {
+        QFETCH(int, port);
+        LocalAPIServerFixture fixture;
+        fixture.server.stop();
+        fixture.server.start(port);
+        QVERIFY(!fixture.server.isRunning());
+        QCOMPARE(fixture.server.lastError(), QString("%1 isn't a valid port number.").arg(port));
+    }
+
+    void busyPortIsReportedAndAFreeOneClearsTheError()
+    {
+        LocalAPIServerFixture fixture;
+        QTcpServer other;
+        QVERIFY(other.listen(QHostAddress::LocalHost, 0));
+        fixture.server.stop();
+        fixture.server.start(other.serverPort());
+        QVERIFY(!fixture.server.isRunning());
+        QCOMPARE(fixture.server.lastError(),
+                 QString("Could not start a server on port %1 — it may already be in use.").arg(other.serverPort()));
+        fixture.server.stop();
+        fixture.server.start(freeLoopbackPort());
+        QVERIFY(fixture.server.isRunning());
+        QVERIFY(fixture.server.lastError().isEmpty());
+    }
+
+    void listensOnLoopbackOnly()
+    {
+        LocalAPIServerFixture fixture;
+        const QList<QHostAddress> addresses = QNetworkInterface::allAddresses();
+        const auto outside = std::find_if(addresses.begin(), addresses.end(), [](const QHostAddress &address) {
+            return address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback();
+        });
+        if (outside == addresses.end())
+            QSKIP("this machine has no network address besides loopback");
+        QTcpSocket socket;
+        QSignalSpy errors(&socket, &QTcpSocket::errorOccurred);
+        socket.connectToHost(*outside, fixture.port());
+        QVERIFY(errors.count() || errors.wait(10000));
+        QCOMPARE(socket.error(), QAbstractSocket::ConnectionRefusedError);
+    }
+
+    void routingAndLog()
+    {
+        LocalAPIServerFixture fixture;
+        const RawResponse preflight = fixture.send(requestBytes("OPTIONS", "/anything"));
+        QCOMPARE(preflight.status(), 204);
+        QVERIFY(preflight.hasHeader("Content-Length: 0"));
+        QVERIFY(preflight.hasHeader("Connection: close"));
+        QVERIFY(!preflight.head.contains("Access-Control")); // no key required: no cross-origin opening
+
+        for (const auto &[method, path] : std::vector<std::pair<QByteArray, QByteArray>>{
+                 {"GET", "/v1/chat/completions"}, {"POST", "/v1/models"}, {"GET", "/v1/models/"}, {"get", "/v1/models"}}) {
+            const RawResponse response = fixture.send(requestBytes(method, path, method == "POST" ? "{}" : ""));
+            QCOMPARE(response.status(), 404);
+            QCOMPARE(response.errorMessage(), QString("No such endpoint: %1 %2. Ovri's local server serves GET "
+                                                      "/v1/models and POST /v1/chat/completions.")
+                                                  .arg(QString(method), QString(path)));
+            QCOMPARE(response.json().value("error").toObject().value("type").toString(), QString("invalid_request_error"));
+        }
+        QCOMPARE(fixture.send(requestBytes("GET", "/v1/models?limit=3")).status(), 200);
+        QCOMPARE(fixture.server.recentRequests().first(), QString("GET /v1/models"));
+        QCOMPARE(fixture.server.recentRequests().size(), 6);
+
+        for (int i = 0; i < 25; ++i)
+            fixture.send(requestBytes("OPTIONS", "/n" + QByteArray::number(i)));
+        QCOMPARE(fixture.server.recentRequests().size(), 20);
+        QCOMPARE(fixture.server.recentRequests().first(), QString("OPTIONS /n24"));
+        QCOMPARE(fixture.server.recentRequests().last(), QString("OPTIONS /n5"));
+    }
+
+    void keyCheck_data()
+    {
+        QTest::addColumn<QByteArray>("authorization");
+        QTest::addColumn<int>("status");
+        QTest::newRow("exact") << QByteArray("Authorization: Bearer ovri-local-KEY") << 200;
+        QTest::newRow("missing") << QByteArray() << 401;
+        QTest::newRow("lower-case bearer") << QByteArray("Authorization: bearer ovri-local-KEY") << 401;
+        QTest::newRow("two spaces") << QByteArray("Authorization: Bearer  ovri-local-KEY") << 401;
+        QTest::newRow("old key") << QByteArray("Authorization: Bearer ovri-local-OLD") << 401;
+        QTest::newRow("key prefix only") << QByteArray("Authorization: Bearer ovri-local-KE") << 401;
+    }
+    void keyCheck()
+    {
+        QFETCH(QByteArray, authorization);
+        QFETCH(int, status);
+        LocalAPIServerFixture fixture;
+        fixture.requiredKey = "ovri-local-KEY";
+        QList<QByteArray> headers;
+        if (!authorization.isEmpty())
+            headers << authorization;
+        const RawResponse response = fixture.send(requestBytes("GET", "/v1/models", {}, headers));
+        QCOMPARE(response.status(), status);
+        QVERIFY(response.hasHeader("Access-Control-Allow-Origin: *"));
+        if (status == 401) {
+            QCOMPARE(response.errorMessage(), QString("Missing or incorrect Authorization header."));
+            // Paths that do not exist are refused for the key first.
+            QCOMPARE(fixture.send(requestBytes("GET", "/nowhere", {}, headers)).status(), 401);
+        }
+    }
+
+    void hostileRequestsAreRefusedWhileAPoliteClientIsServed_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<bool>("keyRequired");
+        QTest::addColumn<int>("status");
+
+        const QByteArray bigHeader = "X-Big: " + QByteArray(70 * 1024, 'a');
+        QTest::newRow("foreign host")
+            << QByteArray("GET /v1/models HTTP/1.1\r\nHost: attacker.example:1234\r\n\r\n") << false << 421;
+        QTest::newRow("no host") << QByteArray("GET /v1/models HTTP/1.1\r\n\r\n") << false << 421;
+        QTest::newRow("web page origin, key off")
+            << requestBytes("GET", "/v1/models", {}, {"Origin: https://site.example"}) << false << 403;
+        QTest::newRow("web page origin preflight, key off")
+            << requestBytes("OPTIONS", "/v1/models", {}, {"Origin: https://site.example"}) << false << 403;
+        QTest::newRow("web page origin, key on but not given")
+            << requestBytes("GET", "/v1/models", {}, {"Origin: https://site.example"}) << true << 401;
+        QTest::newRow("web page origin, key given")
+            << requestBytes("GET", "/v1/models", {}, {"Origin: https://site.example", "Authorization: Bearer k"}) << true
+            << 200;
+        QTest::newRow("text/plain POST")
+            << QByteArray("POST /v1/chat/completions HTTP/1.1\r\nHost: localhost\r\nContent-Type: text/plain\r\n"
+                          "Content-Length: 2\r\n\r\n{}")
+            << false << 415;
+        QTest::newRow("oversized header") << requestBytes("GET", "/v1/models", {}, {bigHeader}) << false << 431;
+        QTest::newRow("oversized body")
+            << QByteArray("POST /v1/chat/completions HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\n"
+                          "Content-Length: 40000000\r\n\r\n{")
+            << false << 413;
+        QTest::newRow("chunked body is decoded")
+            << QByteArray("POST /v1/chat/completions HTTP/1.1\r\nHost: [::1]:9\r\nContent-Type: application/json\r\n"
+                          "Transfer-Encoding: chunked\r\n\r\n1\r\n[\r\n1\r\n]\r\n0\r\n\r\n")
+            << false << 400;
+        QTest::newRow("unknown transfer coding")
+            << QByteArray("POST /v1/chat/completions HTTP/1.1\r\nHost: localhost\r\nTransfer-Encoding: gzip\r\n\r\n")
+            << false << 411;
+    }
+    void hostileRequestsAreRefusedWhileAPoliteClientIsServed()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(bool, keyRequired);
+        QFETCH(int, status);
+        LocalAPIServerFixture fixture;
+        if (keyRequired)
+            fixture.requiredKey = "k";
+        const RawResponse response = fixture.send(request);
+        QCOMPARE(response.status(), status);
+        QVERIFY(response.closed);
+        const QList<QByteArray> key = keyRequired ? QList<QByteArray>{"Authorization: Bearer k"} : QList<QByteArray>{};
+        QCOMPARE(fixture.send(requestBytes("GET", "/v1/models", {}, key)).status(), 200);
+    }
+
+    void expectContinueIsAnswered()
+    {
+        LocalAPIServerFixture fixture;
+        QTcpSocket socket;
+        QByteArray received;
+        connect(&socket, &QTcpSocket::readyRead, &socket, [&] { received += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, fixture.port());
+        socket.write("POST /v1/chat/completions HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\n"
+                     "Expect: 100-continue\r\nContent-Length: 2\r\n\r\n");
+        QTRY_VERIFY(received.startsWith("HTTP/1.1 100 Continue\r\n\r\n"));
+        socket.write("[]");
+        QTRY_VERIFY(received.contains("HTTP/1.1 400 Bad Request"));
+    }
+
+    void slowAndIdleClientsAreDropped()
+    {
+        LocalAPIServerFixture fixture;
+        fixture.server.setRequestTimeLimit(std::chrono::milliseconds(300));
+        QTcpSocket slow;
+        QSignalSpy dropped(&slow, &QTcpSocket::disconnected);
+        slow.connectToHost(QHostAddress::LocalHost, fixture.port());
+        slow.write("GET /v1/models HTTP/1.1\r\nHost: local");
+        QVERIFY(dropped.wait(10000));
+        QTRY_COMPARE(fixture.server.openConnections(), 0);
+    }
+
+    void manyIdleConnectionsNeverLockOutAClient()
+    {
+        LocalAPIServerFixture fixture;
+        std::vector<std::unique_ptr<QTcpSocket>> idle;
+        for (int i = 0; i < 1000; ++i) {
+            idle.push_back(std::make_unique<QTcpSocket>());
+            idle.back()->connectToHost(QHostAddress::LocalHost, fixture.port());
+        }
+        for (const auto &socket : idle)
+            QTRY_VERIFY(socket->state() == QAbstractSocket::ConnectedState ||
+                        socket->state() == QAbstractSocket::UnconnectedState);
+        QTRY_VERIFY(fixture.server.openConnections() > 0);
+        QVERIFY(fixture.server.openConnections() <= LocalAPIServer::maxOpenConnections);
+        QCOMPARE(fixture.send(requestBytes("GET", "/v1/models")).status(), 200);
+        QVERIFY(fixture.server.openConnections() <= LocalAPIServer::maxOpenConnections);
+    }
+
+    void oneRequestPerConnection()
+    {
+        LocalAPIServerFixture fixture;
+        const RawResponse response =
+            fixture.send(requestBytes("OPTIONS", "/first") + requestBytes("GET", "/v1/models"));
+        QCOMPARE(response.status(), 204);
+        QVERIFY(!response.body.contains("HTTP/1.1"));
+        QCOMPARE(fixture.server.recentRequests(), QStringList{"OPTIONS /first"});
+    }
+
+    void largeRequestArrivesWhole()
+    {
+        LocalAPIServerFixture fixture;
+        const QByteArray body = "{\"model\":\"" + QByteArray(3 * 1024 * 1024, 'm') + "\"}";
+        const RawResponse response = fixture.send(requestBytes("POST", "/v1/chat/completions", body));
+        QCOMPARE(response.status(), 400); // read whole, then refused for its missing messages
+    }
+
+    void stopLeavesARunningResponseAndRefusesNewConnections()
+    {
+        LocalAPIServerFixture fixture;
+        const quint16 port = fixture.port();
+        QTcpSocket pending;
+        pending.connectToHost(QHostAddress::LocalHost, port);
+        QTRY_COMPARE(fixture.server.openConnections(), 1);
+        fixture.server.stop();
+        QVERIFY(!fixture.server.isRunning());
+        pending.write(requestBytes("OPTIONS", "/x"));
+        QByteArray received;
+        connect(&pending, &QTcpSocket::readyRead, &pending, [&] { received += pending.readAll(); });
+        QTRY_VERIFY(received.startsWith("HTTP/1.1 204"));
+        QTcpSocket late;
+        QSignalSpy refused(&late, &QTcpSocket::errorOccurred);
+        late.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(refused.count() || refused.wait(10000));
+    }
+
+    void modelList()
+    {
+        LocalAPIServerFixture fixture;
+        ScriptedHttpServer tavo;
+        TavoServiceOnLoopback onLoopback(tavo.url("/v1"));
+        tavo.script("GET", "/v1/models",
+                    {tavoModelList(R"([{"id":"agnes","type":"Text"},{"id":"deepseek-v3"},)"
+                                   R"({"id":"diffusion-gemma","type":"image"},{"id":"deepseek-v3.1"}])")});
+        const CustomProviderConfig custom = customProviderConnection(ProviderBrand::openAI, APIRequestFormat::openAICompatible,
+                                                                     {" deepseek-v3 ", "custom-b", "custom-b"});
+        fixture.customProviders.save(custom, "sk-custom");
+        fixture.preferences.hideModel("deepseek-v3.1");
+
+        QCOMPARE(listedIds(fixture.send(requestBytes("GET", "/v1/models"))),
+                 (QStringList{"agnes", "deepseek-v3", "custom-b"}));
+        const QJsonObject entry = fixture.send(requestBytes("GET", "/v1/models")).json().value("data").toArray().first().toObject();
+        QCOMPARE(entry, (QJsonObject{{"id", "agnes"}, {"object", "model"}, {"created", 0}, {"owned_by", "ovri"}}));
+
+        // Switching the Tavo service off keeps the model that a custom provider lists too.
+        fixture.preferences.setProviderDisabled(ModelProviderKey::tavo(), true);
+        QCOMPARE(listedIds(fixture.send(requestBytes("GET", "/v1/models"))), (QStringList{"deepseek-v3", "custom-b"}));
+        fixture.preferences.setProviderDisabled(ModelProviderKey::custom(custom.id), true);
+        QCOMPARE(listedIds(fixture.send(requestBytes("GET", "/v1/models"))), QStringList());
+
+        // An unreachable Tavo service leaves the others listed, with "200 OK".
+        fixture.preferences.setProviderDisabled(ModelProviderKey::custom(custom.id), false);
+        tavo.script("GET", "/v1/models", {ScriptedResponse::text(500, "down")});
+        const RawResponse withoutTavo = fixture.send(requestBytes("GET", "/v1/models"));
+        QCOMPARE(withoutTavo.status(), 200);
+        QCOMPARE(listedIds(withoutTavo), (QStringList{"deepseek-v3", "custom-b"}));
+    }
+};
+OVRI_TEST(LocalAPIServerTest);
+
+#include "tst_localapiserver.moc"
