@@ -5,6 +5,7 @@
 #include "ModelScenes.h"
 #include "ProviderScenes.h"
 #include "StatisticsScenes.h"
+#include "ServerScenes.h"
 #include "WorkspaceScenes.h"
 #include "SceneChats.h"
 #include "app/AppearanceSettings.h"
@@ -78,9 +79,11 @@ QList<CaptureScene> settingsScenes()
         const QString id = category.toMap().value("id").toString();
         if (id == "statistics")
             continue; // a scene of its own, with figures on both tabs
+        const bool localServer = id == QLatin1String("localServer");
         scenes.append({"settings:" + id, "the settings overlay open at the page \"" + id + "\"",
-                       QUrl("qrc:/scenes/SettingsScene.qml"), 1040, {{QString(), {}}}, seedSettingsContent,
-                       {{"selectionId", id}}});
+                       QUrl("qrc:/scenes/SettingsScene.qml"), 1040,
+                       localServer ? ServerScenes::localServerShots() : QList<CaptureScene::Shot>{{QString(), {}}},
+                       seedSettingsContent, {{"selectionId", id}}});
     }
     return scenes;
 }

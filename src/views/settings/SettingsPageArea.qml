@@ -30,6 +30,7 @@ Item {
                 case SettingsPageSwitch.Page.tavo: return tavoPage
                 case SettingsPageSwitch.Page.customProvider: return customProviderPage
                 case SettingsPageSwitch.Page.computer: return computerPage
+                case SettingsPageSwitch.Page.localServer: return localServerPage
                 default: return laterPage
                 }
             }
@@ -47,6 +48,7 @@ Item {
     Component { id: tavoPage; TavoProviderSettingsPage {} }
     Component { id: customProviderPage; CustomProviderDetailPage { connectionId: area.pages.customProviderId } }
     Component { id: computerPage; ComputerControlSettingsView {} }
+    Component { id: localServerPage; LocalAPIServerSettingsView {} }
     // Pages of other parts of the application show their title until they are built.
     Component { id: laterPage; EmptySettingsPage { title: area.pages.pageTitle } }
 }
