@@ -1,0 +1,223 @@
+// The local API server relaying replies: how many events per second the official OpenAI client reads
+// through it, the latency the relay adds to each event, and 100 whole requests at once to a slow upstream.
+#include "server/ChatFixture.h"
+#include "support/ScriptedServerThread.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int relayedDeltas = 20000;
+
+using Clock = std::chrono::steady_clock;
+
+qint64 nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+QByteArray deltaEvent(const QByteArray &content)
+{
+    return R"(data: {"choices":[{"delta":{"content":")" + content + "\"}}]}\n\n";
+}
+
+// Runs the event loop until `done` holds or a minute passes.
+void spinUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+void RelayToOfficialClient(benchmark::State &state)
+{
+    const QString peers = QStringLiteral(OVRI_SOURCE_DIR "/tests/peers");
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty() || !QDir(peers + "/node_modules").exists()) {
+        state.SkipWithError("node or tests/peers/node_modules is missing: run scripts/setup");
+        return;
+    }
+    QByteArray body;
+    for (int i = 0; i < relayedDeltas; ++i)
+        body += deltaEvent("w" + QByteArray::number(i % 10) + ' ');
+    body += "data: [DONE]\n\n";
+    const ScriptedServerThread upstream([&](ScriptedHttpServer &s) {
+        s.script("POST", "/v1/chat/completions", {ScriptedResponse::eventStream(body, 4096)});
+    });
+    ChatFixture fixture;
+    CustomProviderConfig config = customProviderConnection(ProviderBrand::openAI, APIRequestFormat::openAICompatible,
+                                                           {"bench-model"});
+    config.baseURL = upstream.url("/v1").toString();
+    fixture.customProviders.save(config, "sk-bench");
+
+    double eventsPerSecond = 0;
+    for (auto _ : state) {
+        QProcess client;
+        // Every content chunk plus the closing chunk is one event for the client.
+        client.start(node, {peers + "/stream-throughput.mjs", "openai", QString("http://127.0.0.1:%1").arg(fixture.port()),
+                            QString::number(relayedDeltas + 1), "1"});
+        spinUntil([&] { return client.state() == QProcess::NotRunning; });
+        if (client.exitCode() != 0) {
+            state.SkipWithError(qPrintable("the official client failed: " + QString::fromUtf8(client.readAllStandardError())));
+            return;
+        }
+        eventsPerSecond = client.readAllStandardOutput().trimmed().toDouble();
+        state.SetIterationTime(relayedDeltas / eventsPerSecond);
+    }
+    state.counters["events_per_s"] = eventsPerSecond;
+}
+BENCHMARK(RelayToOfficialClient)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// An upstream on its own thread that writes one delta per 200 µs, each carrying the moment it was written,
+// and a client on another thread that notes when each arrives through the server.
+void AddedLatencyPerEvent(benchmark::State &state)
+{
+    constexpr int events = 5000;
+    QTcpServer listener;
+    listener.listen(QHostAddress::LocalHost, 0);
+    const quint16 upstreamPort = listener.serverPort();
+    listener.close();
+
+    ChatFixture fixture;
+    CustomProviderConfig config = customProviderConnection(ProviderBrand::openAI, APIRequestFormat::openAICompatible,
+                                                           {"bench-model"});
+    config.baseURL = QString("http://127.0.0.1:%1/v1").arg(upstreamPort);
+    fixture.customProviders.save(config, "sk-bench");
+
+    std::vector<double> latenciesMs;
+    for (auto _ : state) {
+        std::atomic<bool> upstreamDone = false;
+        std::thread upstream([&] {
+            QTcpServer server;
+            server.listen(QHostAddress::LocalHost, upstreamPort);
+            server.waitForNewConnection(30000);
+            std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+            QByteArray request;
+            while (!request.contains("\r\n\r\n") && socket->waitForReadyRead(30000))
+                request += socket->readAll();
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n");
+            for (int i = 0; i < events; ++i) {
+                socket->write(deltaEvent(QByteArray::number(nowNs())));
+                socket->waitForBytesWritten(1000);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            socket->write("data: [DONE]\n\n");
+            socket->waitForBytesWritten(1000);
+            socket->disconnectFromHost();
+            if (socket->state() != QAbstractSocket::UnconnectedState)
+                socket->waitForDisconnected(5000);
+            upstreamDone = true;
+        });
+        std::atomic<bool> clientDone = false;
+        const quint16 serverPort = fixture.port();
+        std::thread client([&] {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, serverPort);
+            socket.waitForConnected(10000);
+            socket.write(requestBytes("POST", "/v1/chat/completions", chatBody("bench-model", true)));
+            QByteArray pending;
+            static const QByteArray marker = R"("content":")";
+            while (socket.waitForReadyRead(30000)) {
+                pending += socket.readAll();
+                const qint64 arrived = nowNs();
+                qsizetype at;
+                while ((at = pending.indexOf(marker)) >= 0) {
+                    const qsizetype end = pending.indexOf('"', at + marker.size());
+                    if (end < 0)
+                        break;
+                    latenciesMs.push_back((arrived - pending.mid(at + marker.size(), end - at - marker.size()).toLongLong()) / 1e6);
+                    pending.remove(0, end);
+                }
+            }
+            clientDone = true;
+        });
+        spinUntil([&] { return upstreamDone && clientDone; });
+        upstream.join();
+        client.join();
+    }
+    if (latenciesMs.empty()) {
+        state.SkipWithError("no event arrived");
+        return;
+    }
+    std::sort(latenciesMs.begin(), latenciesMs.end());
+    state.counters["events"] = double(latenciesMs.size());
+    state.counters["p50_ms"] = latenciesMs[latenciesMs.size() / 2];
+    state.counters["p99_ms"] = latenciesMs[latenciesMs.size() * 99 / 100];
+}
+BENCHMARK(AddedLatencyPerEvent)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void HundredWholeRequestsToASlowUpstream(benchmark::State &state)
+{
+    const ScriptedServerThread upstream([](ScriptedHttpServer &s) {
+        ScriptedResponse slow = ScriptedResponse::eventStream(deltaEvent("hello") + "data: [DONE]\n\n");
+        slow.headPause = std::chrono::milliseconds(50);
+        s.script("POST", "/v1/chat/completions", {slow});
+    });
+    ChatFixture fixture;
+    CustomProviderConfig config = customProviderConnection(ProviderBrand::openAI, APIRequestFormat::openAICompatible,
+                                                           {"bench-model"});
+    config.baseURL = upstream.url("/v1").toString();
+    fixture.customProviders.save(config, "sk-bench");
+    const auto openDescriptors = [] { return QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(); };
+
+    double slowestMs = 0;
+    qsizetype leftOpen = 0;
+    for (auto _ : state) {
+        const qsizetype before = openDescriptors();
+        QElapsedTimer timer;
+        timer.start();
+        std::vector<std::unique_ptr<QTcpSocket>> clients;
+        int finished = 0;
+        int ok = 0;
+        for (int i = 0; i < 100; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            QTcpSocket *raw = socket.get();
+            QObject::connect(raw, &QTcpSocket::disconnected, raw, [raw, &finished, &ok] {
+                ok += raw->readAll().startsWith("HTTP/1.1 200 OK") ? 1 : 0;
+                ++finished;
+            });
+            raw->connectToHost(QHostAddress::LocalHost, fixture.port());
+            raw->write(requestBytes("POST", "/v1/chat/completions", chatBody("bench-model", false)));
+            clients.push_back(std::move(socket));
+        }
+        spinUntil([&] { return finished == 100; });
+        slowestMs = timer.nsecsElapsed() / 1e6;
+        state.SetIterationTime(slowestMs / 1000);
+        if (ok != 100) {
+            state.SkipWithError("a request was not answered with 200");
+            return;
+        }
+        clients.clear();
+        spinUntil([&] { return fixture.server.openConnections() == 0; });
+        QCoreApplication::processEvents();
+        leftOpen = openDescriptors() - before;
+    }
+    state.counters["all_done_ms"] = slowestMs;
+    state.counters["descriptors_left"] = double(leftOpen);
+}
+BENCHMARK(HundredWholeRequestsToASlowUpstream)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
