@@ -85,8 +85,8 @@ std::optional<QByteArray> decodeChunked(const QByteArray &bytes, qsizetype at, b
     }
 }
 
-} // namespace
-
+// A Content-Length value: an optional sign and decimal digits, surrounding blanks allowed; anything else
+// (and a value beyond 64 bits) counts as 0.
 qint64 contentLength(const QString &value)
 {
     const QString text = value.trimmed();
@@ -103,6 +103,8 @@ qint64 contentLength(const QString &value)
     const qint64 length = text.toLongLong(&ok);
     return ok ? length : 0;
 }
+
+} // namespace
 
 Result parse(const QByteArray &bytes)
 {

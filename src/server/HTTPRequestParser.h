@@ -39,8 +39,4 @@ struct Result {
 
 Result parse(const QByteArray &bytes);
 
-// A Content-Length value read as the server reads it: an optional sign and decimal digits, surrounding
-// blanks allowed; anything else (and a value beyond 64 bits) counts as 0.
-qint64 contentLength(const QString &value);
-
 } // namespace HTTPRequestParser
