@@ -83,7 +83,12 @@ QList<CaptureScene> settingsScenes()
         scenes.append({"settings:" + id, "the settings overlay open at the page \"" + id + "\"",
                        QUrl("qrc:/scenes/SettingsScene.qml"), 1040,
                        localServer ? ServerScenes::localServerShots() : QList<CaptureScene::Shot>{{QString(), {}}},
-                       seedSettingsContent, {{"selectionId", id}}});
+                       localServer ? std::function<void()>([] {
+                           seedSettingsContent();
+                           ServerScenes::chooseFreePort();
+                       })
+                                   : std::function<void()>(seedSettingsContent),
+                       {{"selectionId", id}}});
     }
     return scenes;
 }

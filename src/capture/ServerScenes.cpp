@@ -33,13 +33,16 @@ void request(const QByteArray &method, const QByteArray &path)
 
 namespace ServerScenes {
 
+void chooseFreePort()
+{
+    LocalAPIServerStore::shared().setPort(freeLoopbackPort());
+}
+
 QList<CaptureScene::Shot> localServerShots()
 {
     return {{"off", [] { LocalAPIServerStore::shared().setEnabled(false); }},
             {"running", [] {
-                 LocalAPIServerStore &store = LocalAPIServerStore::shared();
-                 store.setPort(freeLoopbackPort());
-                 store.setEnabled(true);
+                 LocalAPIServerStore::shared().setEnabled(true);
                  for (const auto &[method, path] : {std::pair<QByteArray, QByteArray>{"GET", "/v1/models"},
                                                     {"OPTIONS", "/v1/chat/completions"},
                                                     {"GET", "/v1/models?limit=5"}})
