@@ -25,14 +25,19 @@ LocalAPIServerStore::LocalAPIServerStore(UserDefaults &defaults, CredentialStore
     const int storedPort = defaults.value(portKey).toInt(0);
     m_port = storedPort == 0 ? defaultPort : storedPort;
     m_requireAPIKey = PersistedSwitch::readStored(defaults.value(requireKeyKey), true);
-    // A key that older versions kept in the settings moves into the credential store.
-    const std::optional<QString> stored = APIKeyStore::loadMovingFromDefaults(keyAccount, keyAccount, defaults, credentials);
-    if (stored) {
-        m_apiKey = *stored;
-    } else {
-        m_apiKey = generateKey();
-        saveKey();
+}
+
+const QString &LocalAPIServerStore::apiKey() const
+{
+    if (!m_apiKey) {
+        // A key that older versions kept in the settings moves into the credential store.
+        m_apiKey = APIKeyStore::loadMovingFromDefaults(keyAccount, keyAccount, m_defaults, m_credentials);
+        if (!m_apiKey) {
+            m_apiKey = generateKey();
+            saveKey();
+        }
     }
+    return *m_apiKey;
 }
 
 QString LocalAPIServerStore::generateKey()
@@ -87,7 +92,7 @@ void LocalAPIServerStore::setRequireAPIKey(bool require)
 
 void LocalAPIServerStore::setAPIKey(const QString &key)
 {
-    if (m_apiKey == key)
+    if (apiKey() == key)
         return;
     m_apiKey = key;
     saveKey();
@@ -101,10 +106,10 @@ void LocalAPIServerStore::applyToServer()
         m_server.start(m_port);
 }
 
-void LocalAPIServerStore::saveKey()
+void LocalAPIServerStore::saveKey() const
 {
     try {
-        APIKeyStore::saveAPIKey(m_apiKey, keyAccount, m_defaults, m_credentials);
+        APIKeyStore::saveAPIKey(*m_apiKey, keyAccount, m_defaults, m_credentials);
     } catch (const CredentialStoreError &error) {
         // The key still guards this run; the next launch makes a new one.
         QTextStream(stderr) << "The local API server's key could not be saved: " << error.text() << '\n';

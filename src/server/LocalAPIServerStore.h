@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class CredentialStore;
 class LocalAPIServer;
@@ -28,7 +29,9 @@ public:
 
     // The application's store, on the shared settings, keys and server; created on first use.
     static LocalAPIServerStore &shared();
-    // Loads the stored values (making and saving a key when none is stored); never starts the server.
+    // Loads the stored values; never starts the server. The key is read (or made and saved, when none is
+    // stored) the first time it is needed, so a launch with the server off never touches the keyring, whose
+    // first write may wait for the user to answer a prompt.
     LocalAPIServerStore(UserDefaults &defaults, CredentialStore &credentials, LocalAPIServer &server,
                         QObject *parent = nullptr);
 
@@ -39,7 +42,7 @@ public:
     bool isEnabled() const { return m_isEnabled; }
     int port() const { return m_port; }
     bool requireAPIKey() const { return m_requireAPIKey; }
-    const QString &apiKey() const { return m_apiKey; }
+    const QString &apiKey() const;
     // http://127.0.0.1:<port>/v1
     QString baseURL() const;
 
@@ -59,7 +62,7 @@ signals:
     void apiKeyChanged();
 
 private:
-    void saveKey();
+    void saveKey() const;
 
     UserDefaults &m_defaults;
     CredentialStore &m_credentials;
@@ -67,5 +70,5 @@ private:
     bool m_isEnabled = false;
     int m_port = defaultPort;
     bool m_requireAPIKey = true;
-    QString m_apiKey;
+    mutable std::optional<QString> m_apiKey; // nothing until first needed
 };

@@ -15,6 +15,7 @@ private slots:
         LocalAPIServerFixture fixture;
         fixture.server.stop();
         LocalAPIServerStore store(*fixture.defaults, fixture.environment.credentials(), fixture.server);
+        QVERIFY(fixture.environment.credentials().items().isEmpty()); // no keyring write until the key is needed
         QVERIFY(!store.isEnabled());
         QCOMPARE(store.port(), 1234);
         QVERIFY(store.requireAPIKey());
@@ -90,7 +91,8 @@ private slots:
         {
             LocalAPIServerFixture fixture; // its runner search path leaves out secret-tool until it ends
             LocalAPIServerStore store(*fixture.defaults, keyring, fixture.server);
-            QCOMPARE(keyring.read(LocalAPIServerStore::keyAccount), store.apiKey());
+            const QString made = store.apiKey();
+            QCOMPARE(keyring.read(LocalAPIServerStore::keyAccount), made);
             store.setAPIKey(LocalAPIServerStore::generateKey());
             regenerated = store.apiKey();
         }
