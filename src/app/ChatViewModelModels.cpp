@@ -44,7 +44,7 @@ void ChatViewModel::connectModelSources()
     connect(&m_modelSources.preferences, &ModelPreferencesStore::hiddenModelIDsChanged, this, changed);
     connect(&m_modelSources.preferences, &ModelPreferencesStore::disabledProviderIDsChanged, this, changed);
     connect(&LocalAIManager::shared(), &LocalAIManager::modelsChanged, this, changed);
-    connect(&ImageProviderStore::shared(), &ImageProviderStore::configsChanged, this, changed);
+    connect(&m_modelSources.imageProviders, &ImageProviderStore::configsChanged, this, changed);
     // The context window follows the selected model, whoever changes it.
     connect(this, &ChatViewModel::selectedModelChanged, this, &ChatViewModel::refreshContextLimit);
 }
@@ -77,7 +77,7 @@ QList<APIModel> ChatViewModel::imageModels() const
 {
     const QSet<QString> &hidden = m_modelSources.preferences.hiddenModelIDs();
     return deduplicated(withoutHidden(m_tavoImageModels, hidden)
-                        + withoutHidden(ImageProviderStore::shared().syntheticModels(), hidden)
+                        + withoutHidden(m_modelSources.imageProviders.syntheticModels(), hidden)
                         + withoutHidden(LocalAIManager::shared().imageSyntheticModels(), hidden));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "images/ImageProviderStore.h"
+
 class CustomProviderStore;
 class ModelPreferencesStore;
 
@@ -8,6 +10,7 @@ class ModelPreferencesStore;
 struct ModelSources {
     CustomProviderStore &customProviders;
     ModelPreferencesStore &preferences;
+    ImageProviderStore &imageProviders = ImageProviderStore::shared();
 
     static ModelSources shared();
 };
