@@ -516,6 +516,11 @@ private:
     std::optional<ChatSend> prepareSend();
     // The agent loop of a send whose user message is in the open chat: model turns and tool blocks.
     QCoro::Task<void> runAgentLoop(ChatSend &send);
+    // Whether the model is one of imageModels(): a send with it makes a picture (ChatViewModelImageTurn.cpp).
+    bool isImageModel(const QString &modelId) const;
+    // The prompt and a placeholder reply go into the open chat; the picture, or the error, replaces the
+    // placeholder in the chat that asked. Never throws.
+    QCoro::Task<void> sendImageGenerationMessage(QString prompt);
     QCoro::Task<void> regenerateLastPrompt();
     void finishSend(ChatSend &send);
     QCoro::Task<AgentStepOutcome> streamOneAgentStep(ChatSend &send);
@@ -595,6 +600,7 @@ private:
     WorkspaceFilesCache m_workspaceFilesCache; // finished messages are not read again while a reply streams
     std::shared_ptr<TypewriterStreamController> m_typewriter; // of the reply being streamed
     std::optional<CancellationToken> m_generationTask;        // cancels the running send
+    std::optional<CancellationToken> m_imageTurnTask;         // the running image turn, which a change of chat leaves running
     AgentToolsRunner m_agentToolsRunner;
     QString m_customInstructions;
     std::optional<int> m_contextLimitTokens;

@@ -4,6 +4,7 @@
 #include "core/ConversationListEdit.h"
 #include "core/Graphemes.h"
 #include "core/RecoveredValues.h"
+#include "images/ImageTurnPlaceholder.h"
 #include "platform/UserDefaults.h"
 #include "providers/TypewriterStreamController.h"
 
@@ -106,6 +107,8 @@ void ChatViewModel::finishLoadingConversations()
     } else if (loaded.stored) {
         list = *loaded.stored;
     }
+    // No picture of a stored chat is being made: a placeholder there was left by a quit.
+    const bool settledImageTurns = ImageTurnPlaceholder::settleInterrupted(list);
 
     // What changed while loading happens again, in the same order, on the stored list. The chats made
     // meanwhile are current as shown (a send may have grown one that is no longer open).
@@ -121,7 +124,7 @@ void ChatViewModel::finishLoadingConversations()
 
     if (loaded.olderChat)
         finishOlderMessagesConversion();
-    else if (changedWhileLoading)
+    else if (changedWhileLoading || settledImageTurns)
         persistConversations();
     tellAboutKeptAsideLists();
     emit conversationsLoaded();
@@ -228,6 +231,9 @@ void ChatViewModel::saveMessages()
 
 void ChatViewModel::stopSendBeforeLeavingChat()
 {
+    // A picture being made still lands in the chat that asked for it: the turn runs on, detached.
+    if (m_generationTask && m_generationTask == m_imageTurnTask)
+        setGenerationTask(std::nullopt);
     stopGeneration(); // denies every waiting confirmation too
     // The user leaves: what the reply received shows at once, so it is saved with the chat it belongs to.
     if (m_typewriter)

@@ -81,6 +81,10 @@ QCoro::Task<void> ChatViewModel::sendMessage()
     const QString prompt = m_inputText.trimmed();
     if ((prompt.isEmpty() && pendingAttachments().isEmpty()) || m_isGenerating)
         co_return;
+    if (isImageModel(m_selectedModel)) {
+        co_await sendImageGenerationMessage(m_inputText);
+        co_return;
+    }
     std::optional<ChatSend> send = prepareSend();
     if (!send)
         co_return;

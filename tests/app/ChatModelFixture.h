@@ -15,7 +15,7 @@
 #include <QTest>
 #include <memory>
 
-// A chat view model on temporary folders, with its own provider stores, an in-memory key store and
+// A chat view model on temporary folders, with its own provider stores (custom and image), an in-memory key store and
 // the Tavo service on a scripted loopback server. start() creates the view model (its start-up runs),
 // restart() creates it again on the same folders.
 struct ChatModelFixture {
@@ -28,6 +28,7 @@ struct ChatModelFixture {
     ProviderLogoStore logos{env.dataHome() + "/ProviderLogos"};
     std::unique_ptr<CustomProviderStore> providers;
     std::unique_ptr<ModelPreferencesStore> preferences;
+    std::unique_ptr<ImageProviderStore> imageProviders;
     std::unique_ptr<ChatViewModel> chat;
 
     void scriptTavoModels(const QByteArray &dataArray, int status = 200)
@@ -40,7 +41,8 @@ struct ChatModelFixture {
         chat.reset();
         providers = std::make_unique<CustomProviderStore>(*defaults, *credentials, logos, env.dataHome());
         preferences = std::make_unique<ModelPreferencesStore>(*defaults);
-        chat = std::make_unique<ChatViewModel>(*defaults, env.dataHome(), ModelSources{*providers, *preferences});
+        imageProviders = std::make_unique<ImageProviderStore>(*defaults, *credentials, env.dataHome());
+        chat = std::make_unique<ChatViewModel>(*defaults, env.dataHome(), ModelSources{*providers, *preferences, *imageProviders});
         chat->waitForConversationsLoaded();
         return *chat;
     }

@@ -1,0 +1,126 @@
+// The image-generation turn: with an image model chosen, a send asks an image back end for one picture
+// and keeps it as the image attachment of the reply, in the chat that asked, even when the user has
+// opened another chat meanwhile.
+
+#include "app/ChatViewModel.h"
+#include "chat/ChatSend.h"
+#include "core/APIKeyStore.h"
+#include "core/JsonFields.h"
+#include "core/UserFacingError.h"
+#include "images/Automatic1111ImageFormat.h"
+#include "images/ImageProviderStore.h"
+#include "images/ImageTurnPlaceholder.h"
+#include "images/OllamaImageFormat.h"
+#include "images/OpenAICompatibleImageFormat.h"
+#include "images/TavoImageModels.h"
+#include "local/LocalAIManager.h"
+#include "platform/AtomicFile.h"
+#include "platform/UserDefaults.h"
+#include "stats/StatisticsTracker.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+#include <QtConcurrent>
+
+namespace {
+
+const QString tavoKeyAccount = QStringLiteral("tavodevs-api-key");
+const QString emptyPromptText = QStringLiteral("Describe the image you want before sending.");
+const QString noTavoKeyText = QStringLiteral("Add your Tavo API key in Settings → Tavo API to generate images.");
+
+// The back end that serves the model: an image connection that lists it, else a local image model, else
+// the Tavo service with its key.
+QCoro::Task<GeneratedImageResult> generateWithOwner(QString modelId, QString prompt, ImageProviderStore &connections,
+                                                    UserDefaults &defaults, CancellationToken cancel)
+{
+    if (const std::optional<ImageProviderConfig> connection = connections.config(modelId)) {
+        if (connection->format == ImageWireFormat::automatic1111)
+            co_return co_await Automatic1111ImageFormat::generate(connection->baseURL, prompt, cancel);
+        const std::optional<QString> key = APIKeyStore::loadAPIKey(imageProviderKeyAccount(connection->id), defaults);
+        co_return co_await OpenAICompatibleImageFormat::generate(connection->baseURL, modelId, prompt, key, cancel);
+    }
+    if (const auto record = LocalAIManager::shared().record(modelId); record && record->isImageGeneration.value_or(false))
+        co_return co_await OllamaImageFormat::generate(record->requestModelId, prompt, cancel);
+    const std::optional<QString> key = APIKeyStore::loadAPIKey(tavoKeyAccount, defaults);
+    if (!key)
+        throw UserFacingError(noTavoKeyText);
+    co_return co_await TavoImageModels::generate(modelId, prompt, *key, cancel);
+}
+
+} // namespace
+
+bool ChatViewModel::isImageModel(const QString &modelId) const
+{
+    const QList<APIModel> models = imageModels();
+    return std::any_of(models.cbegin(), models.cend(), [&](const APIModel &model) { return model.id == modelId; });
+}
+
+QCoro::Task<void> ChatViewModel::sendImageGenerationMessage(QString prompt)
+{
+    const QString trimmed = prompt.trimmed();
+    if (trimmed.isEmpty()) {
+        appendSystemError(emptyPromptText);
+        co_return;
+    }
+    ChatSend send{.modelId = m_selectedModel, .cancellation = m_generationTask.value_or(CancellationToken())};
+    appendMessage(ChatMessage{.content = trimmed, .isUser = true, .isError = false});
+    StatisticsTracker::shared().recordUserPrompt(send.modelId);
+    setInputText(QString());
+    setPendingAttachments({});
+    setComposerNotice(std::nullopt);
+    saveMessages();
+    send.conversationId = m_currentConversationId;
+
+    setIsGenerating(true);
+    StatisticsTracker::shared().setCurrentGeneratingModel(send.modelId);
+    // Leaving the chat does not stop this turn: its picture still lands in the chat that asked.
+    m_imageTurnTask = send.cancellation;
+    const ChatMessage placeholder{.content = ImageTurnPlaceholder::text, .isUser = false, .isError = false,
+                                  .modelId = send.modelId};
+    appendMessage(placeholder);
+    saveMessages();
+
+    const QPointer<ChatViewModel> self(this);
+    std::optional<QString> failure;
+    try {
+        const GeneratedImageResult result = co_await generateWithOwner(send.modelId, trimmed, m_modelSources.imageProviders,
+                                                                       m_defaults, send.cancellation);
+        if (!self)
+            co_return;
+        const QString storedName = JsonFields::uuidText(QUuid::createUuid()) + QLatin1Char('-') + result.fileName;
+        const QString path = m_attachmentStore.directory() + QLatin1Char('/') + storedName;
+        // A picture of many megabytes is written and synced off the main thread.
+        failure = co_await QtConcurrent::run([path, data = result.data] { return AtomicFile::write(path, data); });
+        if (!self)
+            co_return;
+        if (!failure) {
+            const MessageAttachment attachment{QUuid::createUuid(), result.fileName, AttachmentKind::image, storedName};
+            const bool found = editInSendChat(send, placeholder.id, [&attachment](ChatMessage &message) {
+                message.content.clear();
+                message.attachments = {attachment};
+                message.isGeneratedImage = true;
+            });
+            if (found)
+                saveSendChat(send);
+            else
+                m_attachmentStore.removeCopies({attachment}); // its chat was deleted meanwhile
+        }
+    } catch (const UserFacingError &error) {
+        failure = error.text();
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        failTurn(send, placeholder.id, *failure);
+
+    if (m_imageTurnTask == send.cancellation)
+        m_imageTurnTask.reset();
+    // A turn whose chat was left may end after another send has begun: that one's state stays.
+    if (!m_generationTask || *m_generationTask == send.cancellation) {
+        setGenerationTask(std::nullopt);
+        setIsGenerating(false);
+        StatisticsTracker::shared().setCurrentGeneratingModel(QString());
+    }
+}

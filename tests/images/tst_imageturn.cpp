@@ -1,0 +1,264 @@
+#include "chat/SendFixture.h"
+#include "images/ImageProviderStore.h"
+#include "images/ImageTurnPlaceholder.h"
+#include "local/LocalFixture.h"
+#include "stats/StatisticsTracker.h"
+#include "support/TestMain.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QByteArray picture = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, '\x05');
+const QString tavoImageModel = QStringLiteral("tavo-image");
+
+// A chat whose Tavo service also lists the image model "tavo-image", with that model chosen, and an
+// image server beside it for connections.
+struct ImageTurnFixture : SendFixture {
+    ScriptedHttpServer images;
+
+    ImageTurnFixture()
+    {
+        scriptTavoModels(R"([{"id":"gpt-5.5","name":"GPT 5.5"},{"id":"tavo-image","type":"image"}])");
+        fetch();
+        chat->selectModel(tavoImageModel);
+    }
+
+    // The Tavo service answers with the address of a picture it serves.
+    void scriptTavoPicture(std::chrono::milliseconds delay = {})
+    {
+        ScriptedResponse answer = ScriptedResponse::json(200, R"({"url":")" + tavo.url("/files/p.png").toEncoded() + R"("})");
+        answer.headPause = delay;
+        tavo.script("POST", "/v1/images/generations", {answer});
+        tavo.script("GET", "/files/p.png", {ScriptedResponse::text(200, picture)});
+    }
+
+    ImageProviderConfig addConnection(ImageWireFormat format, const QStringList &models, const QString &key)
+    {
+        ImageProviderConfig config;
+        config.displayName = QStringLiteral("Studio");
+        config.baseURL = images.url(format == ImageWireFormat::automatic1111 ? "/" : "/v1").toString();
+        config.format = format;
+        config.modelIDs = models;
+        imageProviders->save(config, key);
+        return config;
+    }
+
+    QList<RecordedRequest> posts(const ScriptedHttpServer &server) const
+    {
+        QList<RecordedRequest> found;
+        for (const RecordedRequest &request : server.requests())
+            if (request.method == "POST")
+                found << request;
+        return found;
+    }
+
+    QByteArray storedBytes(const MessageAttachment &attachment) const
+    {
+        QFile file(*chat->attachmentStore().storedFilePath(attachment));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+} // namespace
+
+class ImageTurnTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aPictureBecomesTheImageAttachmentOfTheReply()
+    {
+        ImageTurnFixture f;
+        f.scriptTavoPicture();
+        f.chat->setPendingAttachments({MessageAttachment{QUuid::createUuid(), "a.txt", AttachmentKind::file, "X-a.txt"}});
+        f.send("  a red fox  ");
+
+        const QList<ChatMessage> messages = f.chat->messages();
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages[0].content, "a red fox");
+        QVERIFY(messages[0].attachments.isEmpty());
+        QVERIFY(f.chat->pendingAttachments().isEmpty());
+        const ChatMessage &reply = messages[1];
+        QVERIFY(!reply.isError);
+        QCOMPARE(reply.content, QString());
+        QCOMPARE(reply.modelId, tavoImageModel);
+        QCOMPARE(reply.isGeneratedImage, true);
+        QCOMPARE(reply.attachments.size(), 1);
+        const MessageAttachment &attachment = reply.attachments.first();
+        QCOMPARE(attachment.kind, AttachmentKind::image);
+        QVERIFY(QRegularExpression("^tavo-image-\\d+\\.png$").match(attachment.fileName).hasMatch());
+        QCOMPARE(attachment.storedFileName, attachment.storedFileName.left(36) + "-" + attachment.fileName);
+        QCOMPARE(QUuid::fromString(attachment.storedFileName.left(36)).toString(QUuid::WithoutBraces).toUpper(),
+                 attachment.storedFileName.left(36));
+        QCOMPARE(f.storedBytes(attachment), picture);
+        QCOMPARE(f.posts(f.tavo).last().headers.value("authorization"), "Bearer " + SendFixture::tavoKey.toUtf8());
+        QCOMPARE(StatisticsTracker::shared().currentGeneratingModel(), QString());
+
+        // The chat keeps the picture after a restart.
+        f.chat->waitForPendingWrites();
+        f.start();
+        QCOMPARE(f.chat->conversations().first().messages.last().attachments, reply.attachments);
+    }
+
+    void refusalsAndFailuresEndAsErrorLines()
+    {
+        ImageTurnFixture f;
+        // Only an attachment pending: nothing is sent and the attachment stays.
+        const MessageAttachment pending{QUuid::createUuid(), "a.png", AttachmentKind::image, "Y-a.png"};
+        f.chat->setPendingAttachments({pending});
+        f.chat->startSend();
+        QTRY_COMPARE(f.chat->messages().size(), 1);
+        QCOMPARE(f.chat->messages()[0].content, "Describe the image you want before sending.");
+        QVERIFY(f.chat->messages()[0].isError);
+        QCOMPARE(f.chat->pendingAttachments(), QList<MessageAttachment>{pending});
+        QVERIFY(!f.chat->isGenerating());
+
+        // An answer without a picture.
+        f.tavo.script("POST", "/v1/images/generations", {ScriptedResponse::json(200, R"({"data":[]})")});
+        f.send("a cat");
+        QCOMPARE(f.chat->messages().last().content, "The server responded, but didn't include an image.");
+        QVERIFY(f.chat->messages().last().isError);
+        QCOMPARE(f.chat->messages().size(), 3);
+
+        // No Tavo key: the prompt stays with the error line and nothing is asked of anyone.
+        f.keys.remove("tavodevs-api-key");
+        const qsizetype asked = f.posts(f.tavo).size();
+        f.send("a dog");
+        QCOMPARE(f.chat->messages().size(), 5);
+        QCOMPARE(f.chat->messages()[3].content, "a dog");
+        QCOMPARE(f.chat->messages()[4].content, "Add your Tavo API key in Settings → Tavo API to generate images.");
+        QCOMPARE(f.posts(f.tavo).size(), asked);
+    }
+
+    void connectionsServeTheirModelsWithTheirOwnKeys()
+    {
+        ImageTurnFixture f;
+        const QByteArray base64Answer = R"({"data":[{"b64_json":")" + picture.toBase64() + R"("}]})";
+        f.images.script("POST", "/v1/images/generations", {ScriptedResponse::json(200, base64Answer)});
+        f.images.script("POST", "/sdapi/v1/txt2img", {ScriptedResponse::json(200, R"({"images":[")" + picture.toBase64() + R"("]})")});
+        f.addConnection(ImageWireFormat::openAICompatible, {"vendor/model"}, "sk-cloud");
+        f.addConnection(ImageWireFormat::automatic1111, {"SDXL"}, "sk-unused");
+        QVERIFY(f.chat->isImageModel("vendor/model"));
+
+        f.chat->selectModel("vendor/model");
+        f.send("a lighthouse");
+        const MessageAttachment cloud = f.chat->messages().last().attachments.value(0);
+        QCOMPARE(f.storedBytes(cloud), picture);
+        QVERIFY(QRegularExpression("^vendor-model-\\d+\\.png$").match(cloud.fileName).hasMatch());
+        QCOMPARE(f.posts(f.images).last().headers.value("authorization"), QByteArray("Bearer sk-cloud"));
+        QCOMPARE(f.posts(f.images).last().json().value("model"), "vendor/model");
+
+        f.chat->selectModel("SDXL");
+        f.send("a harbour");
+        QVERIFY(f.chat->messages().last().attachments.value(0).fileName.startsWith("local-"));
+        QCOMPARE(f.posts(f.images).last().path(), "/sdapi/v1/txt2img");
+        QVERIFY(!f.posts(f.images).last().headers.contains("authorization"));
+        QVERIFY(f.posts(f.tavo).isEmpty());
+    }
+
+    void localImageModelsGoToOllamaUnlessAConnectionListsThem()
+    {
+        LocalFixture local;
+        local.install(LocalBackend::ollama);
+        ScriptedHttpServer ollama;
+        ScopedEnvironment port{"OVRI_OLLAMA_PORT", QByteArray::number(ollama.url().port())};
+        ollama.script("GET", "/api/tags", {ScriptedResponse::json(200, R"({"models":[
+            {"name":"x/flux","model":"x/flux","size":1,"capabilities":["image"]},
+            {"name":"llama3","model":"llama3","size":1,"capabilities":["completion"]}]})")});
+        ollama.script("POST", "/api/generate", {ScriptedResponse::json(200, R"({"image":")" + picture.toBase64() + R"("})")});
+        LocalAIManager::shared().detectInstalledBackends();
+
+        ImageTurnFixture f; // its fetch lists the local models
+        f.chat->selectModel("ollama:x/flux");
+        f.send("a robot");
+        QCOMPARE(f.storedBytes(f.chat->messages().last().attachments.value(0)), picture);
+        QCOMPARE(f.posts(ollama).last().json(), (QJsonObject{{"model", "x/flux"}, {"prompt", "a robot"}, {"stream", false}}));
+
+        // A connection that lists the same id wins.
+        f.images.script("POST", "/sdapi/v1/txt2img", {ScriptedResponse::json(200, R"({"images":[")" + picture.toBase64() + R"("]})")});
+        f.addConnection(ImageWireFormat::automatic1111, {"ollama:x/flux"}, QString());
+        f.send("a robot again");
+        QCOMPARE(f.posts(ollama).size(), 1);
+        QCOMPARE(f.posts(f.images).size(), 1);
+
+        ollama.script("GET", "/api/tags", {ScriptedResponse::json(200, R"({"models":[]})")});
+        TaskRunner::run(LocalAIManager::shared().refreshOllamaModels(false));
+    }
+
+    void aPictureArrivingAfterTheUserLeftLandsInTheChatThatAsked()
+    {
+        ImageTurnFixture f;
+        f.chat->selectModel("gpt-5.5");
+        f.scriptReply({"Hello"});
+        f.send("first chat");
+        const QUuid other = *f.chat->currentConversationId();
+        f.chat->startNewChat();
+
+        f.chat->selectModel(tavoImageModel);
+        f.scriptTavoPicture(1500ms);
+        f.chat->setInputText("a slow picture");
+        f.chat->startSend();
+        QTRY_VERIFY(f.chat->isGenerating());
+        const QUuid asking = *f.chat->currentConversationId();
+        QCOMPARE(f.chat->messages().last().content, ImageTurnPlaceholder::text);
+        f.chat->selectConversation(other);
+        QVERIFY(!f.chat->isGenerating()); // the chat opened is ready at once
+
+        const auto askingChat = [&] {
+            for (const Conversation &conversation : f.chat->conversations())
+                if (conversation.id == asking)
+                    return conversation;
+            return Conversation{};
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(askingChat().messages.last().isGeneratedImage.value_or(false), 20000);
+        QCOMPARE(f.storedBytes(askingChat().messages.last().attachments.value(0)), picture);
+        QCOMPARE(f.chat->messages().size(), 2); // the open chat is untouched
+        QCOMPARE(f.chat->messages().last().content, "Hello");
+
+        f.chat->waitForPendingWrites();
+        f.start();
+        f.chat->selectConversation(asking);
+        QVERIFY(f.chat->messages().last().isGeneratedImage.value_or(false));
+    }
+
+    void stopEndsTheTurnWithTheCancellation()
+    {
+        ImageTurnFixture f;
+        f.scriptTavoPicture(20s);
+        f.chat->setInputText("never mind");
+        f.chat->startSend();
+        QTRY_VERIFY(!f.posts(f.tavo).isEmpty());
+        f.chat->stopGeneration();
+        QTRY_VERIFY(!f.chat->isGenerating());
+        QTRY_VERIFY(f.chat->messages().last().isError);
+        QCOMPARE(f.chat->messages().last().content, "The request was cancelled.");
+    }
+
+    void aPlaceholderLeftByAQuitBecomesAnErrorLine()
+    {
+        ImageTurnFixture f;
+        f.chat->selectModel("gpt-5.5");
+        f.scriptReply({"Hi"});
+        f.send("hello");
+        // What a quit in the middle of a picture leaves: the placeholder, saved.
+        f.chat->appendMessage(ChatMessage{.content = ImageTurnPlaceholder::text, .isUser = false, .isError = false,
+                                          .modelId = tavoImageModel});
+        f.chat->saveMessages();
+        f.chat->waitForPendingWrites();
+
+        f.start();
+        const ChatMessage settled = f.chat->conversations().first().messages.last();
+        QVERIFY(settled.isError);
+        QCOMPARE(settled.content, ImageTurnPlaceholder::interruptedText);
+        QCOMPARE(f.chat->conversations().first().messages.at(1).content, "Hi"); // a reply is no placeholder
+        f.chat->waitForPendingWrites();
+        f.start();
+        QCOMPARE(f.chat->conversations().first().messages.last().content, ImageTurnPlaceholder::interruptedText);
+    }
+};
+OVRI_TEST(ImageTurnTest);
+
+#include "tst_imageturn.moc"
