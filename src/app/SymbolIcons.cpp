@@ -156,6 +156,9 @@ const QHash<QString, QString> &table()
         {"trash.fill", "trash-2"},
         {"lock.shield.fill", "shield"},
         {"doc.text.magnifyingglass", "file-search"},
+        // The image providers page.
+        {"cloud", "cloud"},
+        {"plus.circle.fill", "circle-plus"},
     };
     return icons;
 }

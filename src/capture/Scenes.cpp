@@ -2,6 +2,7 @@
 
 #include "DemoProfile.h"
 #include "ComposerScenes.h"
+#include "ImageScenes.h"
 #include "ModelScenes.h"
 #include "ProviderScenes.h"
 #include "StatisticsScenes.h"
@@ -79,16 +80,22 @@ QList<CaptureScene> settingsScenes()
         const QString id = category.toMap().value("id").toString();
         if (id == "statistics")
             continue; // a scene of its own, with figures on both tabs
-        const bool localServer = id == QLatin1String("localServer");
+        std::function<void()> seed = seedSettingsContent;
+        QList<CaptureScene::Shot> shots{{QString(), {}}};
+        if (id == QLatin1String("localServer")) {
+            shots = ServerScenes::localServerShots();
+            seed = [] {
+                seedSettingsContent();
+                ServerScenes::chooseFreePort();
+            };
+        } else if (id == QLatin1String("imageProviders")) {
+            seed = [] {
+                seedSettingsContent();
+                ImageScenes::seedConnections();
+            };
+        }
         scenes.append({"settings:" + id, "the settings overlay open at the page \"" + id + "\"",
-                       QUrl("qrc:/scenes/SettingsScene.qml"), 1040,
-                       localServer ? ServerScenes::localServerShots() : QList<CaptureScene::Shot>{{QString(), {}}},
-                       localServer ? std::function<void()>([] {
-                           seedSettingsContent();
-                           ServerScenes::chooseFreePort();
-                       })
-                                   : std::function<void()>(seedSettingsContent),
-                       {{"selectionId", id}}});
+                       QUrl("qrc:/scenes/SettingsScene.qml"), 1040, shots, seed, {{"selectionId", id}}});
     }
     return scenes;
 }
@@ -178,6 +185,12 @@ const QList<CaptureScene> &all()
          {{"", &SceneChats::seed}}},
         {"brand-marks", "the maker's mark at several sizes and the product's wordmark",
          QUrl("qrc:/scenes/BrandMarksScene.qml"), 420, {{"", {}}}},
+        // Image generation.
+        {"image-provider-editor", "the image connection editor: a new cloud API, a local server, an edit",
+         QUrl("qrc:/scenes/ImageProviderEditorScene.qml"), 720, {{"new", {}}, {"local", {}}, {"edit", {}}},
+         ImageScenes::seedConnections},
+        {"chat-generated-image", "a chat whose reply is a generated picture, and a picture still being made",
+         QUrl("qrc:/scenes/ChatWindowScene.qml"), 1100, ImageScenes::generatedPictureShot()},
         {"composer", "the composer empty, with a long draft, with its menu open and with pending attachments, "
                      "under a sent message's picture and file", QUrl("qrc:/scenes/ComposerScene.qml"), 820,
          ComposerScenes::shots()},

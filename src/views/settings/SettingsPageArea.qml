@@ -31,6 +31,7 @@ Item {
                 case SettingsPageSwitch.Page.customProvider: return customProviderPage
                 case SettingsPageSwitch.Page.computer: return computerPage
                 case SettingsPageSwitch.Page.localServer: return localServerPage
+                case SettingsPageSwitch.Page.imageProviders: return imageProvidersPage
                 default: return laterPage
                 }
             }
@@ -49,6 +50,7 @@ Item {
     Component { id: customProviderPage; CustomProviderDetailPage { connectionId: area.pages.customProviderId } }
     Component { id: computerPage; ComputerControlSettingsView {} }
     Component { id: localServerPage; LocalAPIServerSettingsView {} }
+    Component { id: imageProvidersPage; ImageProvidersSettingsView {} }
     // Pages of other parts of the application show their title until they are built.
     Component { id: laterPage; EmptySettingsPage { title: area.pages.pageTitle } }
 }
