@@ -33,18 +33,25 @@ const QString noTavoKeyText = QStringLiteral("Add your Tavo API key in Settings 
 QCoro::Task<GeneratedImageResult> generateWithOwner(QString modelId, QString prompt, ImageProviderStore &connections,
                                                     UserDefaults &defaults, CancellationToken cancel)
 {
+    // Each request is a named task: GCC 12 mishandles temporaries inside a co_await expression.
     if (const std::optional<ImageProviderConfig> connection = connections.config(modelId)) {
-        if (connection->format == ImageWireFormat::automatic1111)
-            co_return co_await Automatic1111ImageFormat::generate(connection->baseURL, prompt, cancel);
+        if (connection->format == ImageWireFormat::automatic1111) {
+            auto generating = Automatic1111ImageFormat::generate(connection->baseURL, prompt, cancel);
+            co_return co_await generating;
+        }
         const std::optional<QString> key = APIKeyStore::loadAPIKey(imageProviderKeyAccount(connection->id), defaults);
-        co_return co_await OpenAICompatibleImageFormat::generate(connection->baseURL, modelId, prompt, key, cancel);
+        auto generating = OpenAICompatibleImageFormat::generate(connection->baseURL, modelId, prompt, key, cancel);
+        co_return co_await generating;
     }
-    if (const auto record = LocalAIManager::shared().record(modelId); record && record->isImageGeneration.value_or(false))
-        co_return co_await OllamaImageFormat::generate(record->requestModelId, prompt, cancel);
+    if (const auto record = LocalAIManager::shared().record(modelId); record && record->isImageGeneration.value_or(false)) {
+        auto generating = OllamaImageFormat::generate(record->requestModelId, prompt, cancel);
+        co_return co_await generating;
+    }
     const std::optional<QString> key = APIKeyStore::loadAPIKey(tavoKeyAccount, defaults);
     if (!key)
         throw UserFacingError(noTavoKeyText);
-    co_return co_await TavoImageModels::generate(modelId, prompt, *key, cancel);
+    auto generating = TavoImageModels::generate(modelId, prompt, *key, cancel);
+    co_return co_await generating;
 }
 
 } // namespace
@@ -83,14 +90,16 @@ QCoro::Task<void> ChatViewModel::sendImageGenerationMessage(QString prompt)
     const QPointer<ChatViewModel> self(this);
     std::optional<QString> failure;
     try {
-        const GeneratedImageResult result = co_await generateWithOwner(send.modelId, trimmed, m_modelSources.imageProviders,
-                                                                       m_defaults, send.cancellation);
+        auto generating = generateWithOwner(send.modelId, trimmed, m_modelSources.imageProviders, m_defaults, send.cancellation);
+        const GeneratedImageResult result = co_await generating;
         if (!self)
             co_return;
         const QString storedName = JsonFields::uuidText(QUuid::createUuid()) + QLatin1Char('-') + result.fileName;
         const QString path = m_attachmentStore.directory() + QLatin1Char('/') + storedName;
         // A picture of many megabytes is written and synced off the main thread.
-        failure = co_await QtConcurrent::run([path, data = result.data] { return AtomicFile::write(path, data); });
+        const QFuture<std::optional<QString>> writing =
+            QtConcurrent::run([path, data = result.data] { return AtomicFile::write(path, data); });
+        failure = co_await writing;
         if (!self)
             co_return;
         if (!failure) {

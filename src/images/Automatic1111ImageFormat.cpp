@@ -21,7 +21,8 @@ QCoro::Task<GeneratedImageResult> generate(QString baseURL, QString prompt, Canc
             return std::nullopt;
         return ImageRequests::FoundPicture{std::move(*bytes), std::nullopt};
     };
-    co_return co_await ImageRequests::generate(std::move(request), read, QStringLiteral("local"), std::move(cancel));
+    auto generating = ImageRequests::generate(std::move(request), read, QStringLiteral("local"), std::move(cancel));
+    co_return co_await generating;
 }
 
 } // namespace Automatic1111ImageFormat

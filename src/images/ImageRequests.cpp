@@ -48,7 +48,8 @@ QCoro::Task<QByteArray> download(const QString &address, CancellationToken cance
     auto answer = co_await HttpStream::open(std::move(request), std::move(cancel));
     if (answer->status() != 200)
         throw ImageGenerationError::noImageInResponse();
-    co_return co_await answer->readAll(maxDownloadBytes);
+    auto reading = answer->readAll(maxDownloadBytes);
+    co_return co_await reading;
 }
 
 } // namespace
@@ -83,17 +84,24 @@ QCoro::Task<GeneratedImageResult> generate(HttpRequest request, PictureReader re
     auto answer = co_await TransientHTTPRetry::send(std::move(request), maxAttempts, cancel);
     if (answer->status() != 200) {
         const int status = answer->status();
-        const QString message = co_await errorMessage(*answer);
+        auto readingMessage = errorMessage(*answer);
+        const QString message = co_await readingMessage;
         throw ImageGenerationError::httpError(status, message);
     }
-    const QByteArray body = co_await answer->readAll();
+    QCoro::Task<QByteArray> reading = answer->readAll();
+    const QByteArray body = co_await reading;
     answer.reset();
 
-    const std::optional<FoundPicture> found = co_await QtConcurrent::run(readAnswer, body, std::move(read));
+    const QFuture<std::optional<FoundPicture>> finding = QtConcurrent::run(readAnswer, body, read);
+    const std::optional<FoundPicture> found = co_await finding;
     if (!found)
         throw ImageGenerationError::noImageInResponse();
-    QByteArray data = found->address ? co_await download(*found->address, cancel) : found->data;
-    co_return GeneratedImageResult{std::move(data), timestampedFileName(fileNamePrefix)};
+    GeneratedImageResult result{found->data, timestampedFileName(fileNamePrefix)};
+    if (found->address) {
+        QCoro::Task<QByteArray> downloading = download(*found->address, cancel);
+        result.data = co_await downloading;
+    }
+    co_return result;
 }
 
 std::optional<QByteArray> strictBase64(const QJsonValue &value)

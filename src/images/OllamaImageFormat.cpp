@@ -16,7 +16,8 @@ QCoro::Task<GeneratedImageResult> generate(QString model, QString prompt, Cancel
             return std::nullopt;
         return ImageRequests::FoundPicture{std::move(*bytes), std::nullopt};
     };
-    co_return co_await ImageRequests::generate(std::move(request), read, QStringLiteral("local-ollama"), std::move(cancel));
+    auto generating = ImageRequests::generate(std::move(request), read, QStringLiteral("local-ollama"), std::move(cancel));
+    co_return co_await generating;
 }
 
 } // namespace OllamaImageFormat

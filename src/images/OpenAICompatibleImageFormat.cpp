@@ -34,7 +34,8 @@ QCoro::Task<GeneratedImageResult> generate(QString baseURL, QString model, QStri
     const QJsonObject body{{"model", model}, {"prompt", prompt}, {"response_format", "b64_json"}};
     HttpRequest request = ImageRequests::jsonPost(ProviderRequests::appendingPath(base, QStringLiteral("images/generations")),
                                                   body, 120, apiKey);
-    co_return co_await ImageRequests::generate(std::move(request), firstPicture, model, std::move(cancel));
+    auto generating = ImageRequests::generate(std::move(request), firstPicture, model, std::move(cancel));
+    co_return co_await generating;
 }
 
 } // namespace OpenAICompatibleImageFormat

@@ -18,7 +18,8 @@ QCoro::Task<QList<APIModel>> fetchAvailable()
         auto answer = co_await HttpStream::open(std::move(request));
         if (answer->status() != 200)
             co_return images;
-        const QJsonDocument document = QJsonDocument::fromJson(co_await answer->readAll());
+        auto reading = answer->readAll();
+        const QJsonDocument document = QJsonDocument::fromJson(co_await reading);
         if (!document.isObject())
             co_return images;
         for (const APIModel &model : fromJson<APIModelResponse>(document.object(), DateForm::SecondsSince2001).data)
@@ -41,7 +42,8 @@ QCoro::Task<GeneratedImageResult> generate(QString model, QString prompt, QStrin
             return std::nullopt;
         return ImageRequests::FoundPicture{{}, url.toString()};
     };
-    co_return co_await ImageRequests::generate(std::move(request), read, model, std::move(cancel));
+    auto generating = ImageRequests::generate(std::move(request), read, model, std::move(cancel));
+    co_return co_await generating;
 }
 
 } // namespace TavoImageModels

@@ -42,8 +42,10 @@ private slots:
         QCOMPARE(chat.customInstructions(), QStringLiteral("Answer briefly."));
         QTRY_COMPARE(chat.selectedModel(), QStringLiteral("gpt-5.5"));
         QTRY_VERIFY(!chat.isLoadingModels());
-        QCOMPARE(f.tavo.requests().size(), 1);
-        QVERIFY(!f.tavo.requests().first().headers.contains("authorization")); // the list is public
+        // The list is read for the chat models and again for the image models; it is public.
+        QCOMPARE(f.tavo.requests().size(), 2);
+        for (const RecordedRequest &request : f.tavo.requests())
+            QVERIFY(!request.headers.contains("authorization"));
         QCOMPARE(f.defaults->value("selected_model_id").toString(), QStringLiteral("gpt-5.5"));
         QCOMPARE(chat.contextLimitTokens(), std::optional<int>(128000));
     }

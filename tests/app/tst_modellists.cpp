@@ -64,7 +64,7 @@ private slots:
         QCOMPARE(ids(chat.allChatCapableModels()), all);
         QCOMPARE(ids(chat.chatModels()), all);
         QCOMPARE(ids(chat.tavoOnlyChatModels()), (QStringList{"gpt-5.5", "sonnet-5"}));
-        QVERIFY(chat.imageModels().isEmpty()); // no image back end offers models yet
+        QCOMPARE(ids(chat.imageModels()), QStringList{"diffusion-gemma"}); // the Tavo image model, only there
 
         QCOMPARE(chat.providerKey("kimi-k2.6"), ModelProviderKey::custom(c.openAI.id));
         QCOMPARE(chat.providerKey("claude-x"), ModelProviderKey::custom(c.anthropic.id));

@@ -12,7 +12,10 @@
 #include "support/TavoServiceOnLoopback.h"
 #include "support/TestMain.h"
 
+#include <QFileInfo>
+#include <QDir>
 #include <QJsonArray>
+#include <QProcess>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTest>
@@ -100,11 +103,11 @@ private slots:
         QFETCH(QString, prefix);
         Servers s;
         s.tavo.script("POST", "/v1/images/generations",
-                      {ScriptedResponse::json(200, R"({"url":")" + s.tavo.url("/files/cat.png").toEncoded() + R"("})")});
+                      {ScriptedResponse::json(200, "{\"url\":\"" + s.tavo.url("/files/cat.png").toEncoded() + "\"}")});
         s.tavo.script("GET", "/files/cat.png", {ScriptedResponse::text(200, picture)});
         s.images.script("POST", "/v1/images/generations", {ScriptedResponse::json(200, openAIAnswer({{"b64_json", QString(pictureBase64)}}))});
-        s.images.script("POST", "/sdapi/v1/txt2img", {ScriptedResponse::json(200, R"({"images":[")" + pictureBase64 + R"("],"info":"{}"})")});
-        s.ollama.script("POST", "/api/generate", {ScriptedResponse::json(200, R"({"model":"x/flux","image":")" + pictureBase64 + R"(","done":true})")});
+        s.images.script("POST", "/sdapi/v1/txt2img", {ScriptedResponse::json(200, "{\"images\":[\"" + pictureBase64 + "\"],\"info\":\"{}\"}")});
+        s.ollama.script("POST", "/api/generate", {ScriptedResponse::json(200, "{\"model\":\"x/flux\",\"image\":\"" + pictureBase64 + "\",\"done\":true}")});
 
         const qint64 before = QDateTime::currentSecsSinceEpoch();
         const GeneratedImageResult result = s.run(backend);
@@ -139,8 +142,8 @@ private slots:
         QTest::newRow("line break in b64, no url") << openAIAnswer({{"b64_json", broken}}) << false << false;
         QTest::newRow("data: prefix") << openAIAnswer({{"b64_json", "data:image/png;base64," + QString(pictureBase64)}}) << false << false;
         QTest::newRow("b64 not text, url used") << openAIAnswer({{"b64_json", 12}, {"url", url}}) << true << true;
-        QTest::newRow("empty data") << QByteArray(R"({"data":[]})") << false << false;
-        QTest::newRow("element not an object") << QByteArray(R"({"data":["x"]})") << false << false;
+        QTest::newRow("empty data") << QByteArray("{\"data\":[]}") << false << false;
+        QTest::newRow("element not an object") << QByteArray("{\"data\":[\"x\"]}") << false << false;
         QTest::newRow("not JSON") << QByteArray("<html>ok</html>") << false << false;
         QTest::newRow("top level array") << QByteArray("[]") << false << false;
     }
@@ -219,7 +222,7 @@ private slots:
 
         // A gateway answer followed by a picture gives the picture.
         s.tavo.script("POST", "/v1/images/generations",
-                      {ScriptedResponse::text(502, ""), ScriptedResponse::json(200, R"({"url":")" + s.tavo.url("/p.png").toEncoded() + R"("})")});
+                      {ScriptedResponse::text(502, ""), ScriptedResponse::json(200, "{\"url\":\"" + s.tavo.url("/p.png").toEncoded() + "\"}")});
         s.tavo.script("GET", "/p.png", {ScriptedResponse::text(200, picture)});
         QCOMPARE(s.run(Backend::tavo).data, picture);
     }
@@ -279,18 +282,39 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(NetworkError, TaskRunner::run(Automatic1111ImageFormat::generate(s.images.url().toString(), "p", cancel)));
     }
 
+    void theOfficialOpenAIClientAsksAndReadsAsWeDo()
+    {
+        const QFileInfo script(OVRI_IMAGE_CLIENT_SCRIPT);
+        if (!QFileInfo::exists(script.dir().filePath("node_modules/openai")))
+            QSKIP("tests/peers has no node_modules: run scripts/setup");
+        Servers s;
+        s.images.script("POST", "/v1/images/generations",
+                        {ScriptedResponse::json(200, openAIAnswer({{"b64_json", QString(pictureBase64)}, {"revised_prompt", "a cat"}}))});
+        QProcess client;
+        client.start(OVRI_NODE_PROGRAM, {script.filePath(), s.images.url("/v1").toString()});
+        QTRY_VERIFY_WITH_TIMEOUT(client.state() == QProcess::NotRunning, 60000);
+        QCOMPARE(QJsonDocument::fromJson(client.readAllStandardOutput()).object().value("bytes").toInt(), picture.size());
+
+        QCOMPARE(s.run(Backend::openAI, QStringLiteral("sk-peer")).data, picture);
+        const QList<RecordedRequest> requests = s.images.requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests[1].path(), requests[0].path());
+        QCOMPARE(requests[1].json(), requests[0].json());
+        QCOMPARE(requests[1].headers.value("authorization"), requests[0].headers.value("authorization"));
+    }
+
     void tavoImageModelsAreTheImageTypedEntries()
     {
         Servers s;
         s.tavo.script("GET", "/v1/models",
-                      {ScriptedResponse::json(200, R"({"data":[{"id":"a","type":"Image"},{"id":"b","type":"text"},{"id":"c"},
-                                                     {"id":"d","type":"image","name":"D"}]})")});
+                      {ScriptedResponse::json(200, "{\"data\":[{\"id\":\"a\",\"type\":\"Image\"},{\"id\":\"b\",\"type\":\"text\"},{\"id\":\"c\"},"
+                                                   "{\"id\":\"d\",\"type\":\"image\",\"name\":\"D\"}]}")});
         const QList<APIModel> models = TaskRunner::run(TavoImageModels::fetchAvailable());
         QCOMPARE(models.size(), 2);
         QCOMPARE(models[0].id, "a");
         QCOMPARE(models[1], (APIModel{"d", "D", "image", std::nullopt}));
 
-        for (const ScriptedResponse &failing : {ScriptedResponse::json(500, "{}"), ScriptedResponse::json(200, R"({"data":[{"name":1}]})"),
+        for (const ScriptedResponse &failing : {ScriptedResponse::json(500, "{}"), ScriptedResponse::json(200, "{\"data\":[{\"name\":1}]}"),
                                                 ScriptedResponse::text(200, "not json")}) {
             s.tavo.script("GET", "/v1/models", {failing});
             QVERIFY(TaskRunner::run(TavoImageModels::fetchAvailable()).isEmpty());

@@ -43,7 +43,7 @@ ImageProviderConfig connection(const QString &name, const QStringList &modelIDs,
     config.baseURL = QStringLiteral("https://images.example.com/v1");
     config.format = format;
     config.modelIDs = modelIDs;
-    config.createdAt = QDateTime::fromSecsSinceEpoch(1'700'000'000, QTimeZone::UTC);
+    config.createdAt = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
     return config;
 }
 

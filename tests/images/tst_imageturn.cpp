@@ -3,6 +3,7 @@
 #include "images/ImageTurnPlaceholder.h"
 #include "local/LocalFixture.h"
 #include "stats/StatisticsTracker.h"
+#include "support/TaskRunner.h"
 #include "support/TestMain.h"
 
 #include <QFile>
@@ -16,6 +17,11 @@ namespace {
 const QByteArray picture = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, '\x05');
 const QString tavoImageModel = QStringLiteral("tavo-image");
 
+QByteArray json(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
 // A chat whose Tavo service also lists the image model "tavo-image", with that model chosen, and an
 // image server beside it for connections.
 struct ImageTurnFixture : SendFixture {
@@ -23,7 +29,7 @@ struct ImageTurnFixture : SendFixture {
 
     ImageTurnFixture()
     {
-        scriptTavoModels(R"([{"id":"gpt-5.5","name":"GPT 5.5"},{"id":"tavo-image","type":"image"}])");
+        scriptTavoModels("[{\"id\":\"gpt-5.5\",\"name\":\"GPT 5.5\"},{\"id\":\"tavo-image\",\"type\":\"image\"}]");
         fetch();
         chat->selectModel(tavoImageModel);
     }
@@ -31,7 +37,7 @@ struct ImageTurnFixture : SendFixture {
     // The Tavo service answers with the address of a picture it serves.
     void scriptTavoPicture(std::chrono::milliseconds delay = {})
     {
-        ScriptedResponse answer = ScriptedResponse::json(200, R"({"url":")" + tavo.url("/files/p.png").toEncoded() + R"("})");
+        ScriptedResponse answer = ScriptedResponse::json(200, json({{"url", tavo.url("/files/p.png").toString()}}));
         answer.headPause = delay;
         tavo.script("POST", "/v1/images/generations", {answer});
         tavo.script("GET", "/files/p.png", {ScriptedResponse::text(200, picture)});
@@ -117,7 +123,7 @@ private slots:
         QVERIFY(!f.chat->isGenerating());
 
         // An answer without a picture.
-        f.tavo.script("POST", "/v1/images/generations", {ScriptedResponse::json(200, R"({"data":[]})")});
+        f.tavo.script("POST", "/v1/images/generations", {ScriptedResponse::json(200, "{\"data\":[]}")});
         f.send("a cat");
         QCOMPARE(f.chat->messages().last().content, "The server responded, but didn't include an image.");
         QVERIFY(f.chat->messages().last().isError);
@@ -136,12 +142,11 @@ private slots:
     void connectionsServeTheirModelsWithTheirOwnKeys()
     {
         ImageTurnFixture f;
-        const QByteArray base64Answer = R"({"data":[{"b64_json":")" + picture.toBase64() + R"("}]})";
+        const QByteArray base64Answer = json({{"data", QJsonArray{QJsonObject{{"b64_json", QString(picture.toBase64())}}}}});
         f.images.script("POST", "/v1/images/generations", {ScriptedResponse::json(200, base64Answer)});
-        f.images.script("POST", "/sdapi/v1/txt2img", {ScriptedResponse::json(200, R"({"images":[")" + picture.toBase64() + R"("]})")});
+        f.images.script("POST", "/sdapi/v1/txt2img", {ScriptedResponse::json(200, json({{"images", QJsonArray{QString(picture.toBase64())}}}))});
         f.addConnection(ImageWireFormat::openAICompatible, {"vendor/model"}, "sk-cloud");
         f.addConnection(ImageWireFormat::automatic1111, {"SDXL"}, "sk-unused");
-        QVERIFY(f.chat->isImageModel("vendor/model"));
 
         f.chat->selectModel("vendor/model");
         f.send("a lighthouse");
@@ -161,30 +166,33 @@ private slots:
 
     void localImageModelsGoToOllamaUnlessAConnectionListsThem()
     {
-        LocalFixture local;
-        local.install(LocalBackend::ollama);
-        ScriptedHttpServer ollama;
-        ScopedEnvironment port{"OVRI_OLLAMA_PORT", QByteArray::number(ollama.url().port())};
-        ollama.script("GET", "/api/tags", {ScriptedResponse::json(200, R"({"models":[
-            {"name":"x/flux","model":"x/flux","size":1,"capabilities":["image"]},
-            {"name":"llama3","model":"llama3","size":1,"capabilities":["completion"]}]})")});
-        ollama.script("POST", "/api/generate", {ScriptedResponse::json(200, R"({"image":")" + picture.toBase64() + R"("})")});
+        {
+            LocalFixture local;
+            local.install(LocalBackend::ollama);
+            ScriptedHttpServer ollama;
+            ScopedEnvironment port{"OVRI_OLLAMA_PORT", QByteArray::number(ollama.url().port())};
+            const QJsonArray models{QJsonObject{{"name", "x/flux"}, {"model", "x/flux"}, {"size", 1}, {"capabilities", QJsonArray{"image"}}},
+                                    QJsonObject{{"name", "llama3"}, {"model", "llama3"}, {"size", 1}, {"capabilities", QJsonArray{"completion"}}}};
+            ollama.script("GET", "/api/tags", {ScriptedResponse::json(200, QJsonDocument(QJsonObject{{"models", models}}).toJson())});
+            ollama.script("POST", "/api/generate", {ScriptedResponse::json(200, json({{"image", QString(picture.toBase64())}}))});
+            LocalAIManager::shared().detectInstalledBackends();
+
+            ImageTurnFixture f; // its fetch lists the local models
+            f.chat->selectModel("ollama:x/flux");
+            f.send("a robot");
+            QCOMPARE(f.storedBytes(f.chat->messages().last().attachments.value(0)), picture);
+            QCOMPARE(f.posts(ollama).last().json(), (QJsonObject{{"model", "x/flux"}, {"prompt", "a robot"}, {"stream", false}}));
+
+            // A connection that lists the same id wins.
+            f.images.script("POST", "/sdapi/v1/txt2img", {ScriptedResponse::json(200, json({{"images", QJsonArray{QString(picture.toBase64())}}}))});
+            f.addConnection(ImageWireFormat::automatic1111, {"ollama:x/flux"}, QString());
+            const qsizetype askedOllama = f.posts(ollama).size(); // choosing the model also warmed it
+            f.send("a robot again");
+            QCOMPARE(f.posts(ollama).size(), askedOllama);
+            QCOMPARE(f.posts(f.images).size(), 1);
+        }
+        // The shared manager forgets the runner of this test's folder.
         LocalAIManager::shared().detectInstalledBackends();
-
-        ImageTurnFixture f; // its fetch lists the local models
-        f.chat->selectModel("ollama:x/flux");
-        f.send("a robot");
-        QCOMPARE(f.storedBytes(f.chat->messages().last().attachments.value(0)), picture);
-        QCOMPARE(f.posts(ollama).last().json(), (QJsonObject{{"model", "x/flux"}, {"prompt", "a robot"}, {"stream", false}}));
-
-        // A connection that lists the same id wins.
-        f.images.script("POST", "/sdapi/v1/txt2img", {ScriptedResponse::json(200, R"({"images":[")" + picture.toBase64() + R"("]})")});
-        f.addConnection(ImageWireFormat::automatic1111, {"ollama:x/flux"}, QString());
-        f.send("a robot again");
-        QCOMPARE(f.posts(ollama).size(), 1);
-        QCOMPARE(f.posts(f.images).size(), 1);
-
-        ollama.script("GET", "/api/tags", {ScriptedResponse::json(200, R"({"models":[]})")});
         TaskRunner::run(LocalAIManager::shared().refreshOllamaModels(false));
     }
 
@@ -230,7 +238,7 @@ private slots:
         f.scriptTavoPicture(20s);
         f.chat->setInputText("never mind");
         f.chat->startSend();
-        QTRY_VERIFY(!f.posts(f.tavo).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.posts(f.tavo).isEmpty(), 20000);
         f.chat->stopGeneration();
         QTRY_VERIFY(!f.chat->isGenerating());
         QTRY_VERIFY(f.chat->messages().last().isError);

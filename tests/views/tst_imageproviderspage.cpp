@@ -169,7 +169,7 @@ private slots:
 
         // Add through the sheet: the new card comes last.
         harness.click("addImageConnectionCard");
-        QTRY_VERIFY(harness.item("imageProviderEditorSheet"));
+        QTRY_VERIFY(harness.item("imageEditorTitle"));
         QTRY_VERIFY(harness.item("imageNameField"));
         for (const auto &[field, text] : {std::pair<QString, QString>{"imageNameField", "Cloud"},
                                           {"imageBaseURLField", "https://api.example.com/v1"},
@@ -179,7 +179,7 @@ private slots:
         }
         harness.click("imageEditorSaveButton");
         QTRY_COMPARE(f.store.configs().size(), 2);
-        QTRY_VERIFY(!harness.item("imageProviderEditorSheet"));
+        QTRY_VERIFY(!harness.item("imageEditorTitle"));
         const ImageProviderConfig added = f.store.configs().last();
         QTRY_VERIFY(harness.item("imageProviderCard_" + idText(added)));
         QVERIFY(harness.item("imageProviderCard_" + idText(added))->y() > harness.item("imageProviderCard_" + idText(first))->y());
@@ -192,7 +192,7 @@ private slots:
             QTRY_VERIFY(harness.item("imageEditorTitle"));
             QCOMPARE(harness.item("imageModelsField")->property("text").toString(), "dall-e-3");
             harness.click("imageEditorCancelButton");
-            QTRY_VERIFY(!harness.item("imageProviderEditorSheet"));
+            QTRY_VERIFY(!harness.item("imageEditorTitle"));
         }
 
         // Trash, then Cancel, keeps it; trash, then Remove, removes it with its card.

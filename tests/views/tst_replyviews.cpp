@@ -4,6 +4,7 @@
 #include "platform/UserDefaults.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
+#include "app/ViewValues.h"
 #include "views/chat/reply/GeneratedImage.h"
 #include "views/controls/ViewImageProviders.h"
 
@@ -273,6 +274,10 @@ private slots:
         GeneratedImage image;
         image.setAttachments(QVariant::fromValue(QList<MessageAttachment>{*attachment}));
         QVERIFY(image.source().isLocalFile());
+        // The transcript's rows give the attachments as maps.
+        GeneratedImage inTranscript;
+        inTranscript.setAttachments(ViewValues::of(QList<MessageAttachment>{*attachment}));
+        QCOMPARE(inTranscript.source(), image.source());
 
         QTemporaryDir folder;
         QSignalSpy saved(&image, &GeneratedImage::saved);

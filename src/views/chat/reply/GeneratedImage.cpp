@@ -10,10 +10,21 @@
 
 namespace {
 
+// The transcript hands the attachments over as maps (ViewValues); a list of records is taken too.
 std::optional<MessageAttachment> firstAttachment(const QVariant &attachments)
 {
-    const auto list = attachments.value<QList<MessageAttachment>>();
-    return list.isEmpty() ? std::nullopt : std::optional(list.first());
+    if (attachments.metaType() == QMetaType::fromType<QList<MessageAttachment>>()) {
+        const auto list = attachments.value<QList<MessageAttachment>>();
+        return list.isEmpty() ? std::nullopt : std::optional(list.first());
+    }
+    const QVariantList maps = attachments.toList();
+    if (maps.isEmpty())
+        return std::nullopt;
+    const QVariantMap first = maps.first().toMap();
+    const auto kind = JsonFields::enumFromText(attachmentKindNames, first.value(QStringLiteral("kind")).toString());
+    return MessageAttachment{QUuid::fromString(first.value(QStringLiteral("id")).toString()),
+                             first.value(QStringLiteral("fileName")).toString(), kind.value_or(AttachmentKind::file),
+                             first.value(QStringLiteral("storedFileName")).toString()};
 }
 
 // Nothing when the PNG is in place; otherwise the reason, for the user.
