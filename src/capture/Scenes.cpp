@@ -4,6 +4,7 @@
 #include "ComposerScenes.h"
 #include "ImageScenes.h"
 #include "ModelScenes.h"
+#include "PluginScenes.h"
 #include "ProviderScenes.h"
 #include "StatisticsScenes.h"
 #include "ServerScenes.h"
@@ -166,6 +167,10 @@ const QList<CaptureScene> &all()
          QUrl("qrc:/scenes/ModelPickerScene.qml"), 520, ModelScenes::pickerShots()},
         {"picker-error", "the model picker after a failed fetch: custom models still listed, then nothing listed",
          QUrl("qrc:/scenes/ModelPickerScene.qml"), 520, ModelScenes::pickerErrorShots()},
+        {"settings:plugins", "the plugins page: rows closed, then open while connected with tools, connected without "
+                             "any, connecting, failed, asking for a client id, waiting for a token and offering a sign-in",
+         QUrl("qrc:/scenes/PluginsSettingsScene.qml"), 720, {{"collapsed", {}}, {"expanded", {}}},
+         PluginScenes::seedConnections},
         {"compare", "model comparison: empty, three columns mid-stream, finished with one failure",
          QUrl("qrc:/scenes/ModelCompareScene.qml"), 1100, ModelScenes::compareShots()},
         // The workspace panel.

@@ -64,7 +64,7 @@ private slots:
         QTest::newRow("nothing asked") << "" << "General" << "settingsRow_general";
         QTest::newRow("memory") << "memory" << "Memory" << "settingsRow_memory";
         QTest::newRow("shortcuts") << "shortcuts" << "Keyboard Shortcuts" << "settingsRow_shortcuts";
-        QTest::newRow("a later page") << "plugins" << "Plugins" << "settingsRow_plugins";
+        QTest::newRow("plugins") << "plugins" << "Plugins" << "settingsRow_plugins";
         QTest::newRow("removed provider") << "custom-provider:" + uuidText(QUuid::createUuid()) << "General" << "";
     }
 

@@ -21,6 +21,7 @@ Item {
                 switch (area.pages.page) {
                 case SettingsPageSwitch.Page.instructions: return instructionsPage
                 case SettingsPageSwitch.Page.memory: return memoryPage
+                case SettingsPageSwitch.Page.plugins: return pluginsPage
                 case SettingsPageSwitch.Page.appearance: return appearancePage
                 case SettingsPageSwitch.Page.shortcuts: return shortcutsPage
                 case SettingsPageSwitch.Page.privacy: return privacyPage
@@ -40,6 +41,7 @@ Item {
 
     Component { id: instructionsPage; CustomInstructionsSettingsView {} }
     Component { id: memoryPage; MemorySettingsView {} }
+    Component { id: pluginsPage; PluginsSettingsView {} }
     Component { id: appearancePage; AppearanceSettingsView {} }
     Component { id: shortcutsPage; ShortcutsSettingsView {} }
     Component { id: privacyPage; PrivacySettingsView {} }
