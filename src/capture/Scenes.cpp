@@ -79,8 +79,8 @@ QList<CaptureScene> settingsScenes()
     QList<CaptureScene> scenes;
     for (const QVariant &category : SettingsPageSwitch::mainCategories()) {
         const QString id = category.toMap().value("id").toString();
-        if (id == "statistics")
-            continue; // a scene of its own, with figures on both tabs
+        if (id == "statistics" || id == "plugins")
+            continue; // scenes of their own: figures on both tabs, rows closed and open
         std::function<void()> seed = seedSettingsContent;
         QList<CaptureScene::Shot> shots{{QString(), {}}};
         if (id == QLatin1String("localServer")) {
