@@ -1,4 +1,5 @@
 #include "platform/AppPaths.h"
+#include "platform/AppRelaunch.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "views/window/OvriDesktopApp.h"
@@ -21,22 +22,28 @@ int main(int argc, char *argv[])
 
     // A second launch on the same stores hands over to the running one and ends here; one that cannot make
     // sure it is alone does not start either.
-    SingleInstance instance(AppPaths::configFolder() + '\n' + AppPaths::dataFolder());
-    switch (instance.claim()) {
-    case SingleInstance::Claim::Claimed:
-        break;
-    case SingleInstance::Claim::HandedOver:
-        return 0;
-    case SingleInstance::Claim::Failed:
-        qCritical("Ovri cannot make sure that no other copy of it is running (%s), so it does not start: two "
-                  "copies would overwrite each other's chats.",
-                  qPrintable(instance.errorString()));
-        return 1;
-    }
+    int status = 0;
+    {
+        SingleInstance instance(AppPaths::configFolder() + '\n' + AppPaths::dataFolder());
+        switch (instance.claim()) {
+        case SingleInstance::Claim::Claimed:
+            break;
+        case SingleInstance::Claim::HandedOver:
+            return 0;
+        case SingleInstance::Claim::Failed:
+            qCritical("Ovri cannot make sure that no other copy of it is running (%s), so it does not start: two "
+                      "copies would overwrite each other's chats.",
+                      qPrintable(instance.errorString()));
+            return 1;
+        }
 
-    OvriDesktopApp ovri;
-    if (!ovri.launch())
-        return 1;
-    QObject::connect(&instance, &SingleInstance::activationRequested, &ovri, &OvriDesktopApp::bringForward);
-    return app.exec();
+        OvriDesktopApp ovri;
+        if (!ovri.launch())
+            return 1;
+        QObject::connect(&instance, &SingleInstance::activationRequested, &ovri, &OvriDesktopApp::bringForward);
+        status = app.exec();
+    }
+    // After an update the new version starts only now, when this one no longer claims the stores.
+    AppRelaunch::startIfRequested();
+    return status;
 }

@@ -45,6 +45,8 @@ bool UpdateChecker::isVersionNewerThan(const QString &candidate, const QString &
 
 QString UpdateChecker::userMessage(const std::exception &error)
 {
+    if (const auto *installer = dynamic_cast<const SelfUpdateInstaller::InstallError *>(&error))
+        return installer->text();
     const auto *facing = dynamic_cast<const UserFacingError *>(&error);
     return QStringLiteral("Download failed — ") + (facing ? facing->text() : QString::fromLocal8Bit(error.what()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PersistedSwitch.h"
+#include "update/SelfUpdateInstaller.h"
 #include "update/UpdateManifest.h"
 
 #include <QCoroTask>
@@ -9,13 +10,14 @@
 #include <QTimer>
 #include <QVariant>
 #include <exception>
+#include <functional>
 #include <optional>
 
 class UserDefaults;
 
 // The application's update checks: the manifest on the update server, whether it names a newer version,
 // the offer of that version and its snooze, the automatic check switch and its six-hourly loop, checks the
-// user starts by hand, and the download of the offered archive.
+// user starts by hand, and the update itself: download, installation and restart.
 class UpdateChecker : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isAutoCheckEnabled READ isAutoCheckEnabled WRITE setAutoCheckEnabled NOTIFY isAutoCheckEnabledChanged)
@@ -51,7 +53,7 @@ public:
     // "update-manifest.json" at the root of the update server.
     static QUrl manifestURL();
     static bool isVersionNewerThan(const QString &candidate, const QString &current);
-    // "Download failed — " and the error's text.
+    // An installer's error gives its own text; any other "Download failed — " and the error's text.
     static QString userMessage(const std::exception &error);
 
     bool isAutoCheckEnabled() const { return m_autoCheck.isEnabled(); }
@@ -83,6 +85,16 @@ public:
     // that differs from the announced one (the file is then removed). Gives the archive's path.
     QCoro::Task<QString> download(UpdateManifest manifest);
 
+    // Downloads, installs and restarts into the version on offer now; nothing unless one is on offer and
+    // no update is under way (the state is idle or failed). A failure leaves the offer and says why in
+    // downloadState. The archive is removed once the installation has ended, however it ended.
+    Q_INVOKABLE void updateNow();
+
+    // Where updates are installed and how the new version is started: by default the running application's
+    // folder, its release key and a restart of the application.
+    using Relaunch = std::function<void(const QString &appFolder)>;
+    void setInstallation(SelfUpdateInstaller::Target target, Relaunch relaunch);
+
     // Only https reaches the update server; plain http is accepted for the loopback host of a local setup.
     static bool isAcceptedAddress(const QUrl &url);
 
@@ -94,6 +106,7 @@ signals:
     void downloadStateChanged();
 
 private:
+    QCoro::Task<void> runUpdate(UpdateManifest manifest);
     QVariant lastManualCheckResultForView() const;
     void setCheckingManually(bool checking);
     void setLastManualCheckResult(const std::optional<QString> &result);
@@ -107,4 +120,6 @@ private:
     std::optional<QString> m_lastManualCheckResult;
     std::optional<UpdateManifest> m_available;
     DownloadState m_downloadState;
+    std::optional<SelfUpdateInstaller::Target> m_installTarget; // the running application's when absent
+    Relaunch m_relaunch = [](const QString &appFolder) { SelfUpdateInstaller::relaunchAndQuit(appFolder); };
 };

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/UserFacingError.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QString>
+
+// Puts a downloaded update in place of the running application. What is installed is the application's own
+// folder: the folder of the running program, holding the program and its information file, which names the
+// application. The archive must carry the release key's signature before anything is unpacked; the folder
+// found at its top level must be this application's, with its program; the previous folder stays beside the
+// new one, with ".bak" added to its name, until the new version has started.
+namespace SelfUpdateInstaller {
+
+class InstallError : public UserFacingError {
+public:
+    enum class Kind { notInstalledApp, extractionFailed, invalidBundle, swapFailed };
+    explicit InstallError(Kind kind);
+    Kind kind() const { return m_kind; }
+    static QString describe(Kind kind);
+
+private:
+    Kind m_kind;
+};
+
+// The application's own identifier, which an update must carry.
+inline const QString applicationId = QStringLiteral("app.ovri.Ovri");
+// The program inside an application folder.
+inline const QString executableName = QStringLiteral("ovri");
+// The information file inside an application folder: a JSON object whose "applicationId" names the application.
+inline const QString infoFileName = QStringLiteral("app-info.json");
+
+// What an installation replaces and whose signature it trusts.
+struct Target {
+    QString appFolder;    // the installed application's folder
+    QByteArray publicKey; // the release key's public half, 32 raw bytes
+
+    // The running application's folder and the release key built into it.
+    static Target running();
+};
+
+// Runs installBlocking on a worker thread and passes on its error.
+QCoro::Task<void> install(QString archivePath, Target target);
+
+// The whole installation, blocking its thread: signature, private work folder, unpacking, the application
+// folder found and checked, the swap. The work folder is removed however it ends; the archive is the
+// caller's.
+void installBlocking(const QString &archivePath, const Target &target);
+
+// The first folder at the top level of `folder` (in name order) that holds an information file;
+// extractionFailed when there is none.
+QString locateAppBundle(const QString &folder);
+
+// invalidBundle unless `bundle` holds a program the user may run and an information file naming this
+// application.
+void validate(const QString &bundle);
+
+// Replaces `target` with `newApp`, keeping the previous one as `target` + ".bak" (any older backup goes);
+// swapFailed, with `target` as it was, when either move fails.
+void swap(const QString &newApp, const QString &target);
+
+// Where the previous version of `appFolder` is kept.
+QString backupFolder(const QString &appFolder);
+
+// Starts the program of `appFolder` once this process has ended, and ends the application.
+void relaunchAndQuit(const QString &appFolder = Target::running().appFolder);
+
+// Once the new version runs, the previous one beside it is no longer needed: removes the backup of the
+// running application's folder when it holds this application. Blocks while the folder is removed.
+void removeBackupOfPreviousVersion(const QString &appFolder = Target::running().appFolder);
+
+} // namespace SelfUpdateInstaller
