@@ -69,6 +69,7 @@ const QHash<QString, QString> &table()
         {"chevron.up.chevron.down", "chevrons-up-down"},
         {"checkmark.circle.fill", "circle-check"},
         {"exclamationmark.triangle.fill", "triangle-alert"},
+        {"arrow.down.circle.fill", "circle-arrow-down"},
         {"chevron.right", "chevron-right"},
         // Replies: tool chips, file cards, tool results, reasoning and the actions under a reply.
         {"play.fill", "play-filled"},

@@ -204,6 +204,9 @@ const QList<CaptureScene> &all()
          QUrl("qrc:/scenes/StatisticsScene.qml"), 1040, StatisticsScenes::pageShots(), StatisticsScenes::seedUsage},
         {"chat-with-overlay", "a chat with the live statistics overlay in its corner",
          QUrl("qrc:/scenes/ChatWindowScene.qml"), 1100, StatisticsScenes::overlayShots()},
+        {"update-banner", "the update banner offered with notes, downloading before and after its size is known, "
+                          "installing, restarting, and failed", QUrl("qrc:/scenes/UpdateBannerScene.qml"), 920,
+         {{"", {}}}},
     } + settingsScenes();
     return scenes;
 }

@@ -36,6 +36,7 @@ Item {
                 case "mcpCallConfirmation": return mcpCallConfirmation
                 case "desktopCallConfirmation": return desktopCallConfirmation
                 case "statistics": return statisticsOverlay
+                case "updateBanner": return updateBanner
                 }
                 return null
             }
@@ -167,5 +168,10 @@ Item {
     Component {
         id: statisticsOverlay
         StatisticsHUDLayer {}
+    }
+
+    Component {
+        id: updateBanner
+        UpdateBannerOverlay {}
     }
 }

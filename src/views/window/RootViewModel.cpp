@@ -4,6 +4,7 @@
 #include "app/DesktopConfirmDecision.h"
 #include "app/ViewValues.h"
 #include "stats/StatisticsOverlaySwitch.h"
+#include "update/UpdateChecker.h"
 #include "views/settings/SettingsCategories.h"
 
 #include <QVariantMap>
@@ -51,6 +52,8 @@ RootViewModel::RootViewModel(ChatViewModel &chat, QObject *parent)
         connect(&m_chat, changed, this, [this] { m_overlays.refresh(); });
     // The live statistics overlay is present while its switch is on.
     connect(&StatisticsOverlaySwitch::shared(), &PersistedSwitch::isEnabledChanged, this, [this] { m_overlays.refresh(); });
+    // The update banner is present exactly while a version is on offer.
+    connect(&UpdateChecker::shared(), &UpdateChecker::availableChanged, this, [this] { m_overlays.refresh(); });
     // A project page falls back to the grid when its project goes.
     connect(&m_chat, &ChatViewModel::projectsChanged, this, [this] {
         if (assign(m_page, resolvedPage()))
@@ -336,7 +339,7 @@ bool RootViewModel::isPresent(RootOverlay overlay) const
     case RootOverlay::statistics:
         return StatisticsOverlaySwitch::shared().isEnabled();
     case RootOverlay::updateBanner:
-        return false; // the update subsystem is not part of the application yet
+        return UpdateChecker::shared().available().has_value();
     }
     return false;
 }

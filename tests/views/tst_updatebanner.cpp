@@ -1,0 +1,117 @@
+#include "QmlViewHarness.h"
+#include "platform/UserDefaults.h"
+#include "support/ScriptedHttpServer.h"
+#include "support/TestEnvironment.h"
+#include "support/TestMain.h"
+#include "update/UpdateChecker.h"
+#include "views/update/UpdateBannerContent.h"
+#include "views/update/UpdateOffer.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+// The update banner: what it shows in each state of an update, and its two actions carried through to the
+// update checker.
+class UpdateBannerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void contentFollowsTheState_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QVariant>("fraction");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("statusLine");
+        QTest::addColumn<bool>("offersActions");
+        QTest::addColumn<double>("fill");
+        QTest::addColumn<QString>("label");
+        const QString down = "arrow.down.circle.fill";
+        QTest::newRow("offered") << "idle" << QVariant() << down << "Update Available" << true << 0.35 << "Downloading…";
+        QTest::newRow("size unknown") << "downloading" << QVariant() << down << "Downloading Update" << false << 0.35
+                                      << "Downloading…";
+        QTest::newRow("42 percent") << "downloading" << QVariant(0.426) << down << "Downloading Update" << false
+                                    << 0.426 << "42%";
+        QTest::newRow("almost done") << "downloading" << QVariant(0.999) << down << "Downloading Update" << false
+                                     << 0.999 << "99%";
+        QTest::newRow("all written") << "downloading" << QVariant(1.0) << down << "Downloading Update" << false << 1.0
+                                     << "100%";
+        QTest::newRow("installing") << "installing" << QVariant() << down << "Installing" << false << 0.35
+                                    << "Installing…";
+        QTest::newRow("restarting") << "relaunching" << QVariant() << "checkmark.circle.fill" << "Restarting Ovri"
+                                    << false << 1.0 << "Restarting…";
+        QTest::newRow("failed") << "failed" << QVariant() << "exclamationmark.triangle.fill" << "Update Failed" << true
+                                << 0.35 << "Downloading…";
+    }
+
+    void contentFollowsTheState()
+    {
+        QFETCH(QString, state);
+        QFETCH(QVariant, fraction);
+        UpdateBannerContent content;
+        content.setState(state);
+        content.setFraction(fraction);
+        QTEST(content.symbol(), "symbol");
+        QTEST(content.statusLine(), "statusLine");
+        QTEST(content.offersActions(), "offersActions");
+        QCOMPARE(content.showsProgress(), !content.offersActions());
+        if (content.showsProgress()) {
+            QTEST(content.progressFill(), "fill");
+            QTEST(content.progressLabel(), "label");
+        }
+    }
+
+    void notesBoxOnlyWithNotesAndFailureShowsItsMessage()
+    {
+        QmlViewHarness harness;
+        QVERIFY(harness.show("Item { UpdateBanner { version: \"2027.1\"; updateState: \"failed\"; failureMessage: "
+                             "\"Couldn't unpack the update.\" } }"));
+        QVERIFY(!harness.item("updateReleaseNotes")->isVisible());
+        QCOMPARE(harness.item("updateFailureMessage")->property("text").toString(), "Couldn't unpack the update.");
+        QVERIFY(harness.item("updateNowButton")->isVisible());
+        QVERIFY(harness.item("updateNotNowButton")->isVisible());
+
+        const QString longNotes = QStringList(40, "A line of the release notes.").join('\n');
+        QVERIFY(harness.show("Item { UpdateBanner { version: \"2027.1\"; updateState: \"installing\"; releaseNotes: \""
+                             + longNotes.toUtf8().replace("\n", "\\n") + "\" } }"));
+        QVERIFY(harness.item("updateReleaseNotes")->isVisible());
+        QCOMPARE(harness.item("updateReleaseNotesScroller")->height(), 120.0); // the notes scroll, the card stays
+        QVERIFY(!harness.item("updateNowButton")->isVisible());
+        QVERIFY(!harness.item("updateNotNowButton")->isVisible());
+        QVERIFY(!harness.item("updateFailureMessage")->isVisible());
+    }
+
+    // Update Now runs the checker's update (here the archive is missing, so it fails and says so), and the
+    // close control puts the version off for a day and withdraws the offer.
+    void actionsReachTheChecker()
+    {
+        TestEnvironment env;
+        const std::unique_ptr<UserDefaults> defaults = env.openDefaults();
+        ScriptedHttpServer server;
+        qputenv("OVRI_UPDATE_BASE_URL", server.url().toString().toUtf8());
+        const QJsonObject manifest{{"latestVersion", "2027.1"}, {"downloadURL", server.url("/Ovri.zip").toString()}};
+        server.script("GET", "/update-manifest.json", {ScriptedResponse::json(200, QJsonDocument(manifest).toJson())});
+        UpdateChecker checker(*defaults);
+        checker.checkManually();
+        QTRY_VERIFY(checker.available());
+        qunsetenv("OVRI_UPDATE_BASE_URL");
+
+        UpdateOffer offer(checker);
+        QmlViewHarness harness;
+        QVERIFY(harness.show("UpdateBannerOverlay {}", {{"offer", QVariant::fromValue(&offer)}}));
+        QCOMPARE(harness.item("updateBannerTitle")->property("text").toString(), "Ovri 2027.1");
+        QTRY_COMPARE(harness.item("updateBanner")->opacity(), 1.0);
+
+        harness.click("updateNowButton");
+        QTRY_COMPARE(harness.item("updateBannerStatus")->property("text").toString(), "Update Failed");
+        QVERIFY(harness.item("updateFailureMessage")->property("text").toString().startsWith("Download failed — "));
+
+        harness.click("updateNotNowButton");
+        QVERIFY(!checker.available());
+        QCOMPARE(checker.downloadState().kind, UpdateChecker::DownloadState::Kind::Idle);
+        QVERIFY(checker.isSnoozed("2027.1"));
+    }
+};
+OVRI_TEST(UpdateBannerTest);
+
+#include "tst_updatebanner.moc"
