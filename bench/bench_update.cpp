@@ -1,0 +1,136 @@
+// The update's heavy steps. Download: a 200 MB archive from a loopback server (python3's http.server, a
+// process of its own, so only the client's memory is measured): megabytes per second and how much the
+// client's resident memory grew. Install: a signed archive of a 300 MB application folder verified,
+// unpacked and swapped in over an installed one, on the worker thread the update uses.
+
+#include "platform/UserDefaults.h"
+#include "support/TaskRunner.h"
+#include "support/TestEnvironment.h"
+#include "update/SelfUpdateInstaller.h"
+#include "update/UpdateArchives.h"
+#include "update/UpdateChecker.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+namespace {
+
+constexpr qint64 megabyte = 1024 * 1024;
+
+qint64 residentBytes()
+{
+    QFile status("/proc/self/status");
+    status.open(QIODevice::ReadOnly);
+    const QRegularExpressionMatch match = QRegularExpression(R"(VmRSS:\s+(\d+) kB)").match(status.readAll());
+    return match.captured(1).toLongLong() * 1024;
+}
+
+// Big files go beside the benchmark program, never into the shared temporary folder: the download and the
+// work folder go to the scratch folder's temporary folder too.
+QString scratchTemplate()
+{
+    return QCoreApplication::applicationDirPath() + "/bench-update-XXXXXX";
+}
+
+void useAsTemporaryFolder(const QTemporaryDir &scratch)
+{
+    QDir().mkpath(scratch.filePath("tmp"));
+    qputenv("TMPDIR", QFile::encodeName(scratch.filePath("tmp")));
+}
+
+// `bytes` of data that compresses about as well as a program's files do.
+void writeSample(const QString &path, qint64 bytes, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray block(megabyte, '\0');
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    for (qint64 written = 0; written < bytes; written += block.size()) {
+        for (qsizetype i = 0; i < block.size(); i += 8)
+            qToLittleEndian(random.generate64() & 0x0f0f0f0f0f0f0f0f, block.data() + i);
+        file.write(block.constData(), qMin<qint64>(block.size(), bytes - written));
+    }
+}
+
+void downloadFromLoopback(benchmark::State &state)
+{
+    QTemporaryDir scratch(scratchTemplate());
+    useAsTemporaryFolder(scratch);
+    writeSample(scratch.filePath("Ovri.zip"), 200 * megabyte, 1);
+    QProcess server;
+    server.setWorkingDirectory(scratch.path());
+    server.setProcessChannelMode(QProcess::MergedChannels);
+    server.start("python3", {"-u", "-m", "http.server", "--bind", "127.0.0.1", "0"});
+    QRegularExpressionMatch port;
+    while (!(port = QRegularExpression(R"(port (\d+))").match(server.readAll())).hasMatch())
+        server.waitForReadyRead(30'000);
+    const QUrl archive(QStringLiteral("http://127.0.0.1:%1/Ovri.zip").arg(port.captured(1)));
+
+    TestEnvironment env;
+    const std::unique_ptr<UserDefaults> defaults = env.openDefaults();
+    UpdateChecker checker(*defaults);
+    const qint64 start = residentBytes();
+    qint64 peakGrowth = 0;
+    QObject::connect(&checker, &UpdateChecker::downloadStateChanged,
+                     [&] { peakGrowth = qMax(peakGrowth, residentBytes() - start); });
+    double seconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const QString path = TaskRunner::run(checker.download({"2027", archive, {}}), std::chrono::minutes(5));
+        seconds += timer.nsecsElapsed() / 1e9;
+        QFile::remove(path);
+    }
+    server.kill();
+    server.waitForFinished();
+    state.counters["MB_per_s"] = double(state.iterations()) * 200 / seconds;
+    state.counters["memory_growth_MB"] = double(peakGrowth) / megabyte;
+}
+BENCHMARK(downloadFromLoopback)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void installThreeHundredMegabytes(benchmark::State &state)
+{
+    using namespace UpdateArchives;
+    QTemporaryDir scratch(scratchTemplate());
+    useAsTemporaryFolder(scratch);
+    // The release: 300 files of 1 MB beside the program and its information file, zipped and signed.
+    const QString release = scratch.filePath("release/Ovri");
+    makeAppFolder(release, "2", scratch.filePath("started"));
+    for (int i = 0; i < 300; ++i)
+        writeSample(QStringLiteral("%1/lib/part-%2.so").arg(release).arg(i), megabyte, quint32(i));
+    zipFolder(release, scratch.filePath("release.zip"));
+    const SigningKey key = SigningKey::make(scratch.filePath("key.pem"));
+    sign(scratch.filePath("release.zip"), key);
+
+    const QString installed = scratch.filePath("apps/Ovri");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(installed).removeRecursively();
+        QDir(SelfUpdateInstaller::backupFolder(installed)).removeRecursively();
+        makeAppFolder(installed, "1", scratch.filePath("started"));
+        state.ResumeTiming();
+        TaskRunner::run(SelfUpdateInstaller::install(scratch.filePath("release.zip"), {installed, key.publicKey}),
+                        std::chrono::minutes(5));
+    }
+}
+BENCHMARK(installThreeHundredMegabytes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
