@@ -182,7 +182,7 @@ private slots:
         QTRY_VERIFY(!harness.item("imageEditorTitle"));
         const ImageProviderConfig added = f.store.configs().last();
         QTRY_VERIFY(harness.item("imageProviderCard_" + idText(added)));
-        QVERIFY(harness.item("imageProviderCard_" + idText(added))->y() > harness.item("imageProviderCard_" + idText(first))->y());
+        QTRY_VERIFY(harness.item("imageProviderCard_" + idText(added))->y() > harness.item("imageProviderCard_" + idText(first))->y());
 
         // Edit opens the sheet with the connection, and opens again after it closed.
         for (int round = 0; round < 2; ++round) {
