@@ -1,5 +1,6 @@
 #include "server/LocalAPIServerFixture.h"
 #include "support/CustomProviderConnection.h"
+#include "support/OpenFileAllowance.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TavoServiceOnLoopback.h"
 #include "support/TestMain.h"
@@ -216,6 +217,7 @@ private slots:
 
     void manyIdleConnectionsNeverLockOutAClient()
     {
+        const OpenFileAllowance allowance(4096); // both ends of every connection live in this process
         LocalAPIServerFixture fixture;
         std::vector<std::unique_ptr<QTcpSocket>> idle;
         for (int i = 0; i < 1000; ++i) {
