@@ -31,6 +31,8 @@ struct ImageTurnFixture : SendFixture {
     {
         scriptTavoModels("[{\"id\":\"gpt-5.5\",\"name\":\"GPT 5.5\"},{\"id\":\"tavo-image\",\"type\":\"image\"}]");
         fetch();
+        // The image models come with a list of their own, which may arrive after the chat models.
+        QTest::qWaitFor([this] { return !chat->imageModels().isEmpty(); }, 20000);
         chat->selectModel(tavoImageModel);
     }
 
