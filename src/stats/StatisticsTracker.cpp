@@ -187,9 +187,14 @@ void StatisticsTracker::saveNow()
 
 void StatisticsTracker::pruneRecentSamples()
 {
+    // Samples are appended in the order of their times, so those older than the window lead the lists:
+    // pruning looks at those and the first one kept, never at the whole window, however many pieces a
+    // fast stream records in it.
     const QDateTime cutoff = m_clock().addSecs(-120);
-    m_recentPromptTimes.removeIf([&cutoff](const QDateTime &time) { return time < cutoff; });
-    m_recentTokenSamples.removeIf([&cutoff](const TokenSample &sample) { return sample.date < cutoff; });
+    while (!m_recentPromptTimes.isEmpty() && m_recentPromptTimes.constFirst() < cutoff)
+        m_recentPromptTimes.removeFirst();
+    while (!m_recentTokenSamples.isEmpty() && m_recentTokenSamples.constFirst().date < cutoff)
+        m_recentTokenSamples.removeFirst();
 }
 
 qint64 StatisticsTracker::liveRPM() const
