@@ -7,6 +7,7 @@
 #include "server/TextPieceChannel.h"
 
 #include <QJsonDocument>
+#include <utility>
 
 using CompletionDocuments::ReplyIdentity;
 
@@ -14,46 +15,49 @@ namespace {
 
 // Hands on, as pieces, the text the typewriter shows, counted in UTF-16 units so that no piece is lost when
 // a character or a joined emoji arrives split over two fragments. A high surrogate at the end waits for its
-// partner.
+// partner. Only the forwarded length is kept, never the text itself: holding on to it would make the
+// typewriter copy the whole reply with every fragment it appends.
 class ForwardedText {
 public:
     explicit ForwardedText(TextPieceChannel &channel) : m_channel(channel) {}
 
     void show(const QString &received)
     {
-        m_received = received;
         qsizetype end = received.size();
         if (end > m_forwarded && received[end - 1].isHighSurrogate())
             --end;
-        forwardUpTo(end);
+        if (end > m_forwarded) {
+            m_channel.push(received.mid(m_forwarded, end - m_forwarded));
+            m_forwarded = end;
+        }
+        m_heldBack = received.mid(m_forwarded);
     }
-    void flush() { forwardUpTo(m_received.size()); }
+    void flush()
+    {
+        if (!m_heldBack.isEmpty())
+            m_channel.push(std::exchange(m_heldBack, {}));
+    }
 
 private:
-    void forwardUpTo(qsizetype end)
-    {
-        if (end <= m_forwarded)
-            return;
-        m_channel.push(m_received.mid(m_forwarded, end - m_forwarded));
-        m_forwarded = end;
-    }
-
     TextPieceChannel &m_channel;
-    QString m_received;
     qsizetype m_forwarded = 0;
+    QString m_heldBack; // a high surrogate waiting for its partner
 };
 
-// Writes one content chunk per piece, each send awaited before the next piece is taken.
+// Writes one content chunk per piece. The pieces that queued up while a send was under way leave together
+// in the next one, so a client reading slower than the upstream writes gets fewer, larger writes.
 QCoro::Task<void> writeContentChunks(std::shared_ptr<TextPieceChannel> channel,
                                      std::shared_ptr<LocalAPIConnection> connection, ReplyIdentity reply)
 {
     while (true) {
-        QCoro::Task<std::optional<QString>> taking = channel->next();
-        const std::optional<QString> piece = co_await taking;
-        if (!piece)
+        QCoro::Task<QStringList> taking = channel->nextPieces();
+        const QStringList pieces = co_await taking;
+        if (pieces.isEmpty())
             co_return;
-        QCoro::Task<void> sending =
-            connection->sendChunkedBytes(CompletionDocuments::event(CompletionDocuments::contentChunk(reply, *piece)));
+        QString events;
+        for (const QString &piece : pieces)
+            events += CompletionDocuments::event(CompletionDocuments::contentChunk(reply, piece));
+        QCoro::Task<void> sending = connection->sendChunkedBytes(events);
         co_await sending;
     }
 }
@@ -86,10 +90,8 @@ QCoro::Task<void> LocalAPIServer::streamChatCompletion(CustomProviderConfig conf
 
     const QString last = failure ? CompletionDocuments::event(CompletionDocuments::errorEvent(LocalAPIUpstream::failureText(failure)))
                                  : CompletionDocuments::event(CompletionDocuments::closingChunk(reply));
-    QCoro::Task<void> closing = connection->sendChunkedBytes(last);
+    QCoro::Task<void> closing = connection->sendChunkedBytes(last + CompletionDocuments::doneEvent());
     co_await closing;
-    QCoro::Task<void> done = connection->sendChunkedBytes(CompletionDocuments::doneEvent());
-    co_await done;
     connection->endChunkedResponse();
 }
 
