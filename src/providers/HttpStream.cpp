@@ -1,18 +1,12 @@
 #include "providers/HttpStream.h"
 
 #include "providers/NetworkError.h"
+#include "providers/NetworkSessions.h"
 #include "providers/StreamLineReader.h"
 
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 
 namespace {
-
-QNetworkAccessManager &sharedSession()
-{
-    static auto *session = new QNetworkAccessManager;
-    return *session;
-}
 
 // Errors that Qt derives from an HTTP status whose answer arrived whole: the status says it all.
 bool isStatusError(QNetworkReply::NetworkError error)
@@ -67,7 +61,7 @@ QCoro::Task<std::unique_ptr<HttpStream>> HttpStream::open(HttpRequest request, C
 {
     if (cancel.isCancelled())
         throw NetworkError::cancelled();
-    QNetworkReply *reply = sharedSession().sendCustomRequest(request.request, request.method, request.body);
+    QNetworkReply *reply = NetworkSessions::send(request.request, request.method, request.body);
     reply->setReadBufferSize(maxBufferedBytes);
     std::unique_ptr<HttpStream> stream(new HttpStream(reply, std::move(cancel)));
     while (!reply->isFinished() && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())

@@ -30,7 +30,7 @@ QNetworkRequest keyedRequest(const QUrl &url, int timeoutSeconds);
 // Every failure below HTTP is thrown as NetworkError; any HTTP status is a normal answer.
 class HttpStream {
 public:
-    // Sends through the process-wide network session and waits for the response head.
+    // Sends through the process-wide network sessions (see NetworkSessions) and waits for the response head.
     // Cancelling `cancel` aborts the exchange at once, whether it waits for the head or for the body.
     static QCoro::Task<std::unique_ptr<HttpStream>> open(HttpRequest request, CancellationToken cancel = {});
 
