@@ -40,6 +40,10 @@ void LocalAPIServer::start(int port)
         return;
     }
     auto listener = std::make_unique<QTcpServer>();
+    // Clients that connect together while the main thread is busy wait in the system's queue until they are
+    // accepted; with a queue shorter than the connections the server takes, the rest would retry only after
+    // a second.
+    listener->setListenBacklogSize(maxOpenConnections);
     // Only the loopback interface: nothing on another machine can connect, whatever the firewall says.
     if (!listener->listen(QHostAddress::LocalHost, quint16(port))) {
         setLastError(listener->serverError() == QAbstractSocket::AddressInUseError
