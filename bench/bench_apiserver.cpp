@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -43,9 +44,25 @@ void spinUntil(const std::function<bool()> &done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
+const QString peers = QStringLiteral(OVRI_SOURCE_DIR "/tests/peers");
+
+// Events per second the official client, run by `node`, reads from `base` (one warm-up read, then one timed
+// read), or an error text.
+std::variant<double, QString> officialClientEventsPerSecond(const QString &node, const QString &base, int events)
+{
+    QProcess client;
+    client.start(node, {peers + "/stream-throughput.mjs", "openai", base, QString::number(events), "1"});
+    spinUntil([&] { return client.state() == QProcess::NotRunning; });
+    if (client.exitCode() != 0)
+        return "the official client failed: " + QString::fromUtf8(client.readAllStandardError());
+    return client.readAllStandardOutput().trimmed().toDouble();
+}
+
+// The relayed stream, and beside it, as the ceiling on this machine, the same client reading the upstream's
+// stream directly.
 void RelayToOfficialClient(benchmark::State &state)
 {
-    const QString peers = QStringLiteral(OVRI_SOURCE_DIR "/tests/peers");
+    // Looked up before the fixture sets its own environment.
     const QString node = QStandardPaths::findExecutable("node");
     if (node.isEmpty() || !QDir(peers + "/node_modules").exists()) {
         state.SkipWithError("node or tests/peers/node_modules is missing: run scripts/setup");
@@ -64,21 +81,24 @@ void RelayToOfficialClient(benchmark::State &state)
     config.baseURL = upstream.url("/v1").toString();
     fixture.customProviders.save(config, "sk-bench");
 
-    double eventsPerSecond = 0;
+    double relayed = 0;
+    double direct = 0;
     for (auto _ : state) {
-        QProcess client;
         // Every content chunk plus the closing chunk is one event for the client.
-        client.start(node, {peers + "/stream-throughput.mjs", "openai", QString("http://127.0.0.1:%1").arg(fixture.port()),
-                            QString::number(relayedDeltas + 1), "1"});
-        spinUntil([&] { return client.state() == QProcess::NotRunning; });
-        if (client.exitCode() != 0) {
-            state.SkipWithError(qPrintable("the official client failed: " + QString::fromUtf8(client.readAllStandardError())));
-            return;
-        }
-        eventsPerSecond = client.readAllStandardOutput().trimmed().toDouble();
-        state.SetIterationTime(relayedDeltas / eventsPerSecond);
+        const auto throughServer =
+            officialClientEventsPerSecond(node, QString("http://127.0.0.1:%1").arg(fixture.port()), relayedDeltas + 1);
+        const auto fromUpstream = officialClientEventsPerSecond(node, upstream.url().toString(), relayedDeltas);
+        for (const auto &result : {throughServer, fromUpstream})
+            if (const QString *error = std::get_if<QString>(&result)) {
+                state.SkipWithError(qPrintable(*error));
+                return;
+            }
+        relayed = std::get<double>(throughServer);
+        direct = std::get<double>(fromUpstream);
+        state.SetIterationTime(relayedDeltas / relayed);
     }
-    state.counters["events_per_s"] = eventsPerSecond;
+    state.counters["events_per_s"] = relayed;
+    state.counters["client_alone_events_per_s"] = direct;
 }
 BENCHMARK(RelayToOfficialClient)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
