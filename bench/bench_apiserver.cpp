@@ -35,12 +35,12 @@ QByteArray deltaEvent(const QByteArray &content)
     return R"(data: {"choices":[{"delta":{"content":")" + content + "\"}}]}\n\n";
 }
 
-// Runs the event loop until `done` holds or a minute passes.
-void spinUntil(const std::function<bool()> &done)
+// Runs the event loop until `done` holds or `limitMs` pass.
+void spinUntil(const std::function<bool()> &done, qint64 limitMs = 60000)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < 60000)
+    while (!done() && timer.elapsed() < limitMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
@@ -223,7 +223,9 @@ void HundredWholeRequestsToASlowUpstream(benchmark::State &state)
         }
         clients.clear();
         spinUntil([&] { return fixture.server.openConnections() == 0; });
-        QCoreApplication::processEvents();
+        // The network threads close the upstream connections on their own time. The first round leaves the
+        // descriptors of the sessions it added to the pool, which stay for the life of the process.
+        spinUntil([&] { return openDescriptors() <= before; }, 2000);
         leftOpen = openDescriptors() - before;
     }
     state.counters["all_done_ms"] = slowestMs;
