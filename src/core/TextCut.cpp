@@ -51,3 +51,9 @@ qsizetype TextCut::weight(const QString &text)
     const qsizetype byUnits = (text.size() + unitsPerCharacter - 1) / unitsPerCharacter;
     return std::max(Graphemes::count(text), byUnits);
 }
+
+QString TextCut::withoutControlCharacters(QString text)
+{
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return text;
+}

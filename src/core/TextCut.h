@@ -21,4 +21,8 @@ QString tail(const QString &text, qsizetype n);
 // The characters a text counts for against a limit of characters: a quarter of its units when that is more.
 qsizetype weight(const QString &text);
 
+// The text without control characters (Unicode Cc), which could break the layout of where it is shown or
+// hide text in it.
+QString withoutControlCharacters(QString text);
+
 } // namespace TextCut

@@ -17,14 +17,6 @@ qsizetype length(const QString &text)
     return TextCut::weight(text);
 }
 
-// A service's text as the model may see it: no control characters that could break the layout of the
-// instructions or hide text in them.
-QString withoutControlCharacters(QString text)
-{
-    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
-    return text;
-}
-
 QString descriptionText(const std::optional<QString> &description)
 {
     QString text = description.value_or(QString()).trimmed();
@@ -52,9 +44,9 @@ struct ServiceLines {
     {
         tools.reserve(listed.size());
         for (const MCPTool &tool : listed) {
-            const QString line = withoutControlCharacters("  - " + tool.name + MCPToolListing::parameterSummary(tool)
+            const QString line = TextCut::withoutControlCharacters("  - " + tool.name + MCPToolListing::parameterSummary(tool)
                                                           + ": " + descriptionText(tool.description));
-            tools.append({withoutControlCharacters(tool.name), line, length(line)});
+            tools.append({TextCut::withoutControlCharacters(tool.name), line, length(line)});
         }
     }
 
@@ -155,7 +147,7 @@ std::optional<QString> MCPToolListing::instructionBlock(const QList<MCPServerDef
     const auto withArguments = std::find_if(firstTools.cbegin(), firstTools.cend(),
                                             [](const MCPTool &tool) { return !tool.requiredParameterNames().isEmpty(); });
     const MCPTool &example = withArguments != firstTools.cend() ? *withArguments : firstTools.first();
-    const QString exampleName = withoutControlCharacters(example.name);
+    const QString exampleName = TextCut::withoutControlCharacters(example.name);
 
     QString listing = fairlyBudgetedSections(listed, toolsByServer).join("\n\n");
     if (TextCut::exceeds(listing, listingBudget))

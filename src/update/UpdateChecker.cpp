@@ -2,13 +2,13 @@
 
 #include "core/JsonFields.h"
 #include "core/MakerServices.h"
+#include "core/SecureAddress.h"
 #include "core/UserFacingError.h"
 #include "platform/UserDefaults.h"
 #include "providers/HttpStream.h"
 #include "update/VersionOrder.h"
 
 #include <QDateTime>
-#include <QHostAddress>
 #include <QPointer>
 
 UpdateChecker &UpdateChecker::shared()
@@ -53,11 +53,7 @@ QString UpdateChecker::userMessage(const std::exception &error)
 
 bool UpdateChecker::isAcceptedAddress(const QUrl &url)
 {
-    if (url.scheme() == QLatin1String("https"))
-        return true;
-    const QHostAddress host(url.host());
-    return url.scheme() == QLatin1String("http")
-           && (url.host() == QLatin1String("localhost") || (!host.isNull() && host.isLoopback()));
+    return SecureAddress::isHttpsOrLoopbackHttp(url);
 }
 
 void UpdateChecker::startPeriodicChecksIfNeeded()
