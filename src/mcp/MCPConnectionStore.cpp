@@ -4,8 +4,10 @@
 #include "core/APIKeyStore.h"
 #include "mcp/MCPError.h"
 #include "mcp/MCPHttpClient.h"
+#include "mcp/MCPOAuthCredentialStore.h"
 #include "mcp/MCPToolListing.h"
 #include "platform/CredentialStore.h"
+#include "platform/LinkOpener.h"
 #include "providers/NetworkError.h"
 
 #include <QCoroFuture>
@@ -18,7 +20,8 @@ MCPConnectionStore &MCPConnectionStore::shared()
 }
 
 MCPConnectionStore::MCPConnectionStore(QList<MCPServerDefinition> catalogue, QObject *parent)
-    : QObject(parent), m_catalogue(std::move(catalogue))
+    : QObject(parent), m_catalogue(std::move(catalogue)),
+      m_openInBrowser([](const QUrl &address) { LinkOpener::open(address.toString(QUrl::FullyEncoded)); })
 {
 }
 
@@ -110,28 +113,49 @@ QCoro::Task<void> MCPConnectionStore::connect(MCPServerDefinition server, std::o
 
 QCoro::Task<bool> MCPConnectionStore::establishConnection(MCPServerDefinition server, QUrl endpoint, QString token)
 {
+    QCoro::Task<Attempt> attempt = attemptConnection(std::move(server), std::move(endpoint), std::move(token));
+    const Attempt outcome = co_await std::move(attempt);
+    co_return outcome == Attempt::connected;
+}
+
+QCoro::Task<MCPConnectionStore::Attempt> MCPConnectionStore::attemptConnection(MCPServerDefinition server, QUrl endpoint,
+                                                                               QString token)
+{
     const quint64 generation = m_attemptGenerations.value(server.id);
-    Connection attempt = m_connections.value(server.id);
-    attempt.state = ConnectionState::connecting();
-    setConnection(server.id, attempt);
+    setState(server.id, ConnectionState::connecting());
 
     const QString scheme = server.authMode == MCPAuthMode::oauth ? QStringLiteral("Bearer") : server.authScheme;
     const auto client = std::make_shared<MCPHttpClient>(endpoint, token, scheme, server.extraHeaders);
     Connection outcome;
+    Attempt attempt = Attempt::failed;
     try {
         QCoro::Task<void> handshake = client->connect();
         co_await std::move(handshake);
         QCoro::Task<QList<MCPTool>> listing = client->listTools();
         QList<MCPTool> tools = co_await std::move(listing);
         outcome = {ConnectionState::connected(), std::move(tools), client};
+        attempt = Attempt::connected;
     } catch (const std::exception &error) {
         outcome = {ConnectionState::failed(userMessage(error)), {}, {}};
+        if (const auto *mcpError = dynamic_cast<const MCPError *>(&error); mcpError && mcpError->httpStatus() == 401)
+            attempt = Attempt::tokenRefused;
     }
     if (m_attemptGenerations.value(server.id) != generation)
-        co_return false; // disconnected while the attempt ran
-    const bool connected = outcome.state == ConnectionState::connected();
+        co_return Attempt::superseded; // disconnected while the attempt ran
     setConnection(server.id, std::move(outcome));
-    co_return connected;
+    co_return attempt;
+}
+
+void MCPConnectionStore::setState(const QString &serverId, ConnectionState state)
+{
+    Connection entry = m_connections.value(serverId);
+    entry.state = std::move(state);
+    setConnection(serverId, std::move(entry));
+}
+
+void MCPConnectionStore::fail(const QString &serverId, const std::exception &error)
+{
+    setConnection(serverId, {ConnectionState::failed(userMessage(error)), {}, {}});
 }
 
 void MCPConnectionStore::disconnect(const MCPServerDefinition &server)
@@ -141,7 +165,7 @@ void MCPConnectionStore::disconnect(const MCPServerDefinition &server)
         emit connectionsChanged();
     try {
         if (server.authMode == MCPAuthMode::oauth)
-            CredentialStore::shared().remove("mcp_oauth_" + server.tokenAccount);
+            MCPOAuthCredentialStore::removeRecord(server.tokenAccount);
         else
             APIKeyStore::saveAPIKey(QString(), server.tokenAccount);
     } catch (const CredentialStoreError &) {
@@ -153,8 +177,16 @@ QCoro::Task<void> MCPConnectionStore::reconnectAllAtLaunch()
 {
     const QList<MCPServerDefinition> catalogue = m_catalogue;
     for (const MCPServerDefinition &server : catalogue) {
-        if (server.authMode != MCPAuthMode::pastedToken || !server.endpoint)
+        if (!server.endpoint)
             continue;
+        if (server.authMode == MCPAuthMode::oauth) {
+            QCoro::Task<bool> looking = hasStoredSignIn(server);
+            if (!co_await std::move(looking))
+                continue;
+            QCoro::Task<void> signIn = connectOAuth(server, false, std::nullopt);
+            co_await std::move(signIn);
+            continue;
+        }
         // The keyring is asked off the main thread: a busy keyring never holds up the window.
         const QString account = server.tokenAccount;
         QFuture<std::optional<QString>> read = QtConcurrent::run([account] { return APIKeyStore::loadAPIKey(account); });
@@ -166,10 +198,20 @@ QCoro::Task<void> MCPConnectionStore::reconnectAllAtLaunch()
     }
 }
 
+QCoro::Task<bool> MCPConnectionStore::hasStoredSignIn(MCPServerDefinition server) const
+{
+    const QString account = MCPOAuthCredentialStore::storageAccount(server.tokenAccount);
+    QFuture<bool> read = QtConcurrent::run([account] { return CredentialStore::shared().read(account).has_value(); });
+    const bool inKeyring = co_await read;
+    co_return inKeyring || UserDefaults::shared().contains(account);
+}
+
 QString MCPConnectionStore::userMessage(const std::exception &error)
 {
     if (const auto *mcpError = dynamic_cast<const MCPError *>(&error))
         return mcpError->text();
+    if (const auto *signInError = dynamic_cast<const MCPOAuth::OAuthError *>(&error))
+        return signInError->text();
     if (const auto *described = dynamic_cast<const UserFacingError *>(&error))
         return QString::fromUtf8("Couldn't connect — ") + described->text();
     return QString::fromUtf8("Couldn't connect — ") + QString::fromUtf8(error.what());

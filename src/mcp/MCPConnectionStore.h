@@ -2,6 +2,7 @@
 
 #include "mcp/MCPCatalog.h"
 #include "mcp/MCPClient.h"
+#include "mcp/MCPOAuth.h"
 #include "mcp/MCPServerDefinition.h"
 #include "mcp/MCPTool.h"
 #include "mcp/MCPToolResult.h"
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -73,9 +75,17 @@ public:
     // Builds a client for the service, connects it and lists its tools; the entry shows the outcome. True when
     // this attempt connected and no disconnect came in between.
     QCoro::Task<bool> establishConnection(MCPServerDefinition server, QUrl endpoint, QString token);
+    // Connects an OAuth service: reuses or refreshes its stored tokens, or (when `interactive`) signs in through
+    // the browser, registering the application or using `manualClientId` when the service has no
+    // registration. Never opens the browser or registers when not interactive. The entry shows the outcome.
+    QCoro::Task<void> connectOAuth(MCPServerDefinition server, bool interactive, std::optional<QString> manualClientId);
+    // Where sign-in addresses are opened; the user's browser unless replaced (tests follow them themselves).
+    void setBrowserOpener(std::function<void(const QUrl &)> opener) { m_openInBrowser = std::move(opener); }
+
     // Drops the service's connection and forgets its credential. An attempt still under way no longer counts.
     void disconnect(const MCPServerDefinition &server);
-    // Reconnects, one after the other in catalogue order, every pasted-token service with a stored token.
+    // Reconnects, one after the other in catalogue order, every service with a stored token or sign-in; OAuth
+    // services silently, without the browser.
     QCoro::Task<void> reconnectAllAtLaunch();
 
     // The text shown for a failed attempt.
@@ -93,7 +103,17 @@ signals:
     void connectionsChanged();
 
 private:
+    enum class Attempt { connected, tokenRefused, failed, superseded };
+    // establishConnection, telling a token the service refused from other failures.
+    QCoro::Task<Attempt> attemptConnection(MCPServerDefinition server, QUrl endpoint, QString token);
+    void setState(const QString &serverId, ConnectionState state);
+    void fail(const QString &serverId, const std::exception &error);
+    QCoro::Task<void> signInThroughBrowser(MCPServerDefinition server, MCPOAuth::ServerMetadata metadata,
+                                           MCPOAuth::ClientCredentials credentials);
+    QCoro::Task<bool> hasStoredSignIn(MCPServerDefinition server) const;
+
     QList<MCPServerDefinition> m_catalogue;
+    std::function<void(const QUrl &)> m_openInBrowser;
     QHash<QString, Connection> m_connections;
     // Per service, raised by every disconnect: what an attempt of an older generation finds is dropped.
     QHash<QString, quint64> m_attemptGenerations;

@@ -3,9 +3,9 @@
 MCPError MCPError::httpError(int status)
 {
     if (status == 401 || status == 403)
-        return {Kind::httpError, "That token doesn't look valid — check it has the right scopes and try again."};
+        return {Kind::httpError, "That token doesn't look valid — check it has the right scopes and try again.", 0, status};
     return {Kind::httpError,
-            "The server returned an error (HTTP " + QString::number(status) + "). Try again in a moment."};
+            "The server returned an error (HTTP " + QString::number(status) + "). Try again in a moment.", 0, status};
 }
 
 MCPError MCPError::rpcError(int code, const QString &message)

@@ -15,9 +15,15 @@ public:
     Kind kind() const noexcept { return m_kind; }
     // The JSON-RPC error code of an rpcError, 0 for the other kinds.
     int rpcCode() const noexcept { return m_rpcCode; }
+    // The HTTP status of an httpError, 0 for the other kinds.
+    int httpStatus() const noexcept { return m_httpStatus; }
 
 private:
-    MCPError(Kind kind, const QString &text, int rpcCode = 0) : UserFacingError(text), m_kind(kind), m_rpcCode(rpcCode) {}
+    MCPError(Kind kind, const QString &text, int rpcCode = 0, int httpStatus = 0)
+        : UserFacingError(text), m_kind(kind), m_rpcCode(rpcCode), m_httpStatus(httpStatus)
+    {
+    }
     Kind m_kind;
     int m_rpcCode;
+    int m_httpStatus;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The MCP services of tests/peers/mcp-servers.mjs, run by node for the life of one test executable.
+// The MCP services of a node script in tests/peers (mcp-servers.mjs unless told otherwise), run for the life of
+// one test object. The script prints one line, its name for what it listens on followed by the ports.
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,26 +18,33 @@
 
 class MCPPeerServers {
 public:
+    explicit MCPPeerServers(QString script = OVRI_MCP_PEERS_SCRIPT, QStringList arguments = {})
+        : m_script(std::move(script)), m_arguments(std::move(arguments))
+    {
+    }
+
     // Starts the servers and waits until they listen; false when the npm packages are not installed.
     bool start()
     {
-        const QFileInfo script(OVRI_MCP_PEERS_SCRIPT);
+        const QFileInfo script(m_script);
         if (!QFileInfo::exists(script.dir().filePath("node_modules/@modelcontextprotocol/sdk")))
             return false;
         m_process = std::make_unique<QProcess>();
         m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process->start(OVRI_NODE_PROGRAM, {script.filePath()});
+        m_process->start(OVRI_NODE_PROGRAM, QStringList{script.filePath()} + m_arguments);
         QByteArray output;
         while (!output.contains('\n')) {
             if (!m_process->waitForReadyRead(60000))
                 qFatal("the MCP peer servers did not start");
             output += m_process->readAll();
         }
-        m_port = output.trimmed().split(' ').value(1).toInt();
+        const QList<QByteArray> words = output.trimmed().split(' ');
+        for (qsizetype i = 1; i < words.size(); ++i)
+            m_ports << words[i].toInt();
         return running();
     }
 
-    bool running() const { return m_port > 0; }
+    bool running() const { return !m_ports.isEmpty() && m_ports.first() > 0; }
 
     ~MCPPeerServers()
     {
@@ -48,9 +56,15 @@ public:
         m_process->waitForFinished();
     }
 
-    QUrl url(const QString &path) const { return QUrl(QString("http://127.0.0.1:%1%2").arg(m_port).arg(path)); }
+    // An address on the script's first port, or on the one of `server` (0 for the first).
+    QUrl url(const QString &path, int server = 0) const
+    {
+        return QUrl(QString("http://127.0.0.1:%1%2").arg(m_ports.value(server)).arg(path));
+    }
 
 private:
+    QString m_script;
+    QStringList m_arguments;
     std::unique_ptr<QProcess> m_process;
-    int m_port = 0;
+    QList<int> m_ports;
 };

@@ -9,27 +9,11 @@
 //   /rpc-error   tools/call answers with a JSON-RPC error object
 //   /bearer      sessions behind requireBearerAuth: only "good-token" is let in
 //   /failing     plain HTTP 500;  /garbage  a 200 whose body is not JSON
-import { randomUUID } from 'node:crypto';
 import express from 'express';
-import { McpServer } from '@modelcontextprotocol/sdk/server/mcp.js';
 import { Server } from '@modelcontextprotocol/sdk/server/index.js';
-import { StreamableHTTPServerTransport } from '@modelcontextprotocol/sdk/server/streamableHttp.js';
 import { requireBearerAuth } from '@modelcontextprotocol/sdk/server/auth/middleware/bearerAuth.js';
-import { CallToolRequestSchema, ListToolsRequestSchema, McpError, isInitializeRequest } from '@modelcontextprotocol/sdk/types.js';
-import { z } from 'zod';
-
-function toolServer() {
-  const server = new McpServer({ name: 'peer', version: '1.0.0' });
-  server.registerTool('echo', { description: 'Echoes its text back.', inputSchema: { text: z.string() } },
-    async ({ text }) => ({ content: [{ type: 'text', text: `echo: ${text}` }] }));
-  server.registerTool('fail', { description: 'Always fails.' },
-    async () => ({ isError: true, content: [{ type: 'text', text: 'permission denied: the project is archived' }] }));
-  server.registerTool('picture', { description: 'Returns only an image.' },
-    async () => ({ content: [{ type: 'image', data: 'iVBORw0KGgo=', mimeType: 'image/png' }] }));
-  server.registerTool('large', { description: 'Returns 20 KB of text.' },
-    async () => ({ content: [{ type: 'text', text: 'é'.repeat(10240) }] }));
-  return server;
-}
+import { CallToolRequestSchema, ListToolsRequestSchema, McpError } from '@modelcontextprotocol/sdk/types.js';
+import { mount, toolServer } from './mcp-tool-server.mjs';
 
 function listingServer(page) {
   const server = new Server({ name: 'lister', version: '1.0.0' }, { capabilities: { tools: {} } });
@@ -48,27 +32,6 @@ const pages = {
   endless: (cursor) => ({ tools: [tool(`t${cursor ?? 0}`)], nextCursor: String(Number(cursor ?? 0) + 1) }),
   'rpc-error': () => ({ tools: [tool('paint')] }),
 };
-
-// One transport and server per session; without sessions, a fresh pair for every request.
-function mount(app, path, makeServer, options, ...middleware) {
-  const sessions = new Map();
-  app.post(path, ...middleware, async (req, res) => {
-    let transport = sessions.get(req.headers['mcp-session-id']);
-    if (!transport) {
-      if (options.sessions && !isInitializeRequest(req.body)) {
-        res.status(404).json({ jsonrpc: '2.0', error: { code: -32001, message: 'Session not found' }, id: null });
-        return;
-      }
-      transport = new StreamableHTTPServerTransport({
-        sessionIdGenerator: options.sessions ? () => randomUUID() : undefined,
-        enableJsonResponse: options.json,
-        onsessioninitialized: (id) => sessions.set(id, transport),
-      });
-      await makeServer().connect(transport);
-    }
-    await transport.handleRequest(req, res, req.body);
-  });
-}
 
 const app = express();
 app.use(express.json({ limit: '4mb' }));

@@ -1,0 +1,45 @@
+#include "mcp/MCPOAuthRequests.h"
+
+#include <QJsonDocument>
+#include <QStringDecoder>
+
+namespace MCPOAuthRequests {
+
+QCoro::Task<Answer> exchange(HttpRequest request, bool readBody)
+{
+    QCoro::Task<std::unique_ptr<HttpStream>> opening = HttpStream::open(std::move(request));
+    const std::unique_ptr<HttpStream> reply = co_await std::move(opening);
+    Answer answer{reply->status(), {}, reply->header("WWW-Authenticate")};
+    if (!readBody)
+        co_return answer;
+    QCoro::Task<QByteArray> reading = reply->readAll(maxAnswerBytes);
+    answer.body = co_await std::move(reading);
+    co_return answer;
+}
+
+HttpRequest post(const QUrl &url, const QByteArray &contentType, const QByteArray &body)
+{
+    HttpRequest request{keyedRequest(url, timeoutSeconds), "POST", body};
+    request.request.setRawHeader("Content-Type", contentType);
+    return request;
+}
+
+std::optional<QJsonObject> jsonObject(const Answer &answer)
+{
+    if (answer.status < 200 || answer.status > 299)
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(answer.body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+QString bodyText(const QByteArray &body)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(body);
+    return decoder.hasError() ? QStringLiteral("unknown error") : text;
+}
+
+} // namespace MCPOAuthRequests
