@@ -2,6 +2,7 @@
 
 #include "mcp/MCPConnectionStore.h"
 #include "mcp/MCPError.h"
+#include "mcp/MCPOAuth.h"
 
 namespace {
 
@@ -25,5 +26,18 @@ void PluginScenes::seedConnections()
     store.setConnection("cloudflare", {State::connected(), {}, nullptr});
     store.setConnection("stripe", {State::failed(MCPError::httpError(401).text()), {}, nullptr});
     store.setConnection("linear", {State::connecting(), {}, nullptr});
+    store.setConnection("slack", {State::needsManualClientId(), {}, nullptr});
+}
+
+void PluginScenes::seedSignIns()
+{
+    using State = MCPConnectionStore::ConnectionState;
+    MCPConnectionStore &store = MCPConnectionStore::shared();
+    QList<MCPTool> flagTools;
+    for (const QString name : {"list_flags", "get_flag", "create_flag", "update_targeting", "list_environments"})
+        flagTools.append({name, std::nullopt, {}});
+    store.setConnection("launchdarkly", {State::connected(), flagTools, nullptr});
+    store.setConnection("notion", {State::connecting(), {}, nullptr});
+    store.setConnection("vercel", {State::failed(MCPOAuth::OAuthError::authorizationDenied("The user denied access.").text()), {}, nullptr});
     store.setConnection("slack", {State::needsManualClientId(), {}, nullptr});
 }

@@ -5,5 +5,8 @@
 namespace PluginScenes {
 
 void seedConnections();
+// The services that sign in through the browser: one waiting for the browser, one whose sign-in failed, one
+// asking for a client id and one connected.
+void seedSignIns();
 
 } // namespace PluginScenes

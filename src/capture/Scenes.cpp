@@ -171,6 +171,9 @@ const QList<CaptureScene> &all()
                              "any, connecting, failed, asking for a client id, waiting for a token and offering a sign-in",
          QUrl("qrc:/scenes/PluginsSettingsScene.qml"), 720, {{"collapsed", {}}, {"expanded", {}}},
          PluginScenes::seedConnections},
+        {"settings:plugins-oauth", "the plugins page's browser sign-ins open: waiting for the browser, failed, asking for "
+                                   "a client id and connected",
+         QUrl("qrc:/scenes/PluginsOAuthScene.qml"), 720, {{"", {}}}, PluginScenes::seedSignIns},
         {"compare", "model comparison: empty, three columns mid-stream, finished with one failure",
          QUrl("qrc:/scenes/ModelCompareScene.qml"), 1100, ModelScenes::compareShots()},
         // The workspace panel.

@@ -120,6 +120,34 @@ private slots:
         QCOMPARE(m_store->state("alpha"), State::disconnected());
     }
 
+    // Sign in and Continue start the store's sign-in; here the service turns out to offer none.
+    void signInActionsReachTheStore()
+    {
+        const ScriptedResponse noSignIn = ScriptedResponse::json(200, rpcResult(1, "{}"));
+        m_server->script("POST", "/mcp", {noSignIn, noSignIn});
+        const QString noDiscovery =
+            "Couldn't find this service's sign-in details: this server didn't advertise an OAuth discovery document.";
+        clickIn("gamma", "pluginRowHeader_gamma");
+        QTRY_VERIFY(visibleIn("gamma", "pluginSignIn"));
+        clickIn("gamma", "pluginSignIn");
+        QTRY_VERIFY(visibleIn("gamma", "pluginFailure"));
+        QCOMPARE(QmlViewHarness::find(rowItem("gamma"), "pluginFailure")->property("text").toString(), noDiscovery);
+        QCOMPARE(m_server->requests().size(), 1);
+
+        m_store->setConnection("gamma", {State::needsManualClientId(), {}, nullptr});
+        QTRY_VERIFY(visibleIn("gamma", "pluginClientIdField"));
+        QQuickItem *continueButton = QmlViewHarness::find(rowItem("gamma"), "pluginContinue");
+        QmlViewHarness::find(rowItem("gamma"), "pluginClientIdField")->forceActiveFocus();
+        m_view.type("  ");
+        QVERIFY(!continueButton->isEnabled());
+        m_view.type("my-client");
+        QVERIFY(continueButton->isEnabled());
+        QTest::keyClick(m_view.window(), Qt::Key_Return);
+        QTRY_COMPARE(m_store->state("gamma"), State::failed(noDiscovery));
+        QCOMPARE(m_server->requests().size(), 2);
+        QCOMPARE(QmlViewHarness::find(rowItem("gamma"), "pluginClientIdField")->property("text").toString(), "  my-client");
+    }
+
     void rowTexts()
     {
         QCOMPARE(PluginRowTexts::toolCountLabel(0), "0 tools available");

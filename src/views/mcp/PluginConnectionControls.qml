@@ -21,11 +21,20 @@ Column {
             rows.connectWithToken(service.serverId, tokenRow.field.text)
     }
 
+    function continueWithClientId() {
+        if (clientIdRow.field.text.trim() !== "")
+            rows.signInWithClientId(service.serverId, clientIdRow.field.text)
+    }
+
     Connections {
         target: controls.rows
         function onTokenAccepted(serverId) {
             if (serverId === controls.service.serverId)
                 tokenRow.field.clear()
+        }
+        function onClientIdAccepted(serverId) {
+            if (serverId === controls.service.serverId)
+                clientIdRow.field.clear()
         }
     }
 
@@ -74,7 +83,7 @@ Column {
         }
     }
 
-    // A sign-in that needs a client id typed by the user; the sign-in itself arrives with its flow.
+    // A sign-in that needs a client id typed by the user.
     OvriText {
         visible: controls.connectionState === "needsManualClientId"
         width: parent.width
@@ -103,12 +112,14 @@ Column {
     }
 
     PluginInputRow {
+        id: clientIdRow
         visible: controls.connectionState === "needsManualClientId"
         width: parent.width
         fieldName: "pluginClientIdField"
         buttonName: "pluginContinue"
         placeholder: "Paste the Client ID"
         buttonTitle: "Continue"
+        onSubmitted: controls.continueWithClientId()
     }
 
     // Disconnected or failed.
@@ -127,6 +138,7 @@ Column {
         objectName: "pluginSignIn"
         visible: controls.offersConnecting && controls.service.signsInWithBrowser
         text: controls.service.signInTitle
+        onClicked: controls.rows.signIn(controls.service.serverId)
     }
 
     OvriText {

@@ -47,6 +47,16 @@ QCoro::Task<void> connectAndReport(QPointer<PluginRowsModel> model, MCPConnectio
         emit model->tokenAccepted(server.id);
 }
 
+QCoro::Task<void> signInAndReport(QPointer<PluginRowsModel> model, MCPConnectionStore &store, MCPServerDefinition server,
+                                  std::optional<QString> clientId)
+{
+    const bool typedClientId = clientId.has_value();
+    QCoro::Task<void> attempt = store.connectOAuth(server, true, std::move(clientId));
+    co_await std::move(attempt);
+    if (typedClientId && model && store.state(server.id).kind() == MCPConnectionStore::ConnectionState::Kind::connected)
+        emit model->clientIdAccepted(server.id);
+}
+
 } // namespace
 
 void PluginRowsModel::setSharedStore(MCPConnectionStore *store)
@@ -162,6 +172,21 @@ void PluginRowsModel::connectWithToken(const QString &serverId, const QString &t
     if (!row || trimmed.isEmpty())
         return;
     connectAndReport(this, m_store, *row, trimmed);
+}
+
+void PluginRowsModel::signIn(const QString &serverId)
+{
+    if (const MCPServerDefinition *row = server(serverId))
+        signInAndReport(this, m_store, *row, std::nullopt);
+}
+
+void PluginRowsModel::signInWithClientId(const QString &serverId, const QString &clientId)
+{
+    const MCPServerDefinition *row = server(serverId);
+    const QString trimmed = clientId.trimmed();
+    if (!row || trimmed.isEmpty())
+        return;
+    signInAndReport(this, m_store, *row, trimmed);
 }
 
 void PluginRowsModel::disconnectService(const QString &serverId)

@@ -47,6 +47,11 @@ public:
     // Connects the service with the token trimmed; a blank token does nothing. `tokenAccepted` follows
     // when the attempt connected, even after the page has gone (then nobody hears it).
     Q_INVOKABLE void connectWithToken(const QString &serverId, const QString &token);
+    // Starts the browser sign-in of an OAuth service.
+    Q_INVOKABLE void signIn(const QString &serverId);
+    // Starts the browser sign-in with a client id the user typed (trimmed); a blank id does nothing.
+    // `clientIdAccepted` follows when the sign-in connected.
+    Q_INVOKABLE void signInWithClientId(const QString &serverId, const QString &clientId);
     // Drops the connection at once and forgets its credential.
     Q_INVOKABLE void disconnectService(const QString &serverId);
 
@@ -56,6 +61,7 @@ public:
 
 signals:
     void tokenAccepted(const QString &serverId);
+    void clientIdAccepted(const QString &serverId);
 
 private:
     const MCPServerDefinition *server(const QString &serverId) const;
