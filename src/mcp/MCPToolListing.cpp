@@ -107,22 +107,25 @@ QStringList MCPToolListing::fairlyBudgetedSections(const QList<MCPServerDefiniti
 {
     QList<ServiceLines> lines;
     QStringList sections;
+    QList<qsizetype> lengths; // each section's length, counted once: counting characters is what costs
     QList<qsizetype> order;
     for (const MCPServerDefinition &server : servers) {
         lines.append(ServiceLines(server, toolsByServer.value(server.id)));
         sections << lines.last().text(std::nullopt);
+        lengths << length(sections.last());
         order << order.size();
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return length(sections[a]) < length(sections[b]); });
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return lengths[a] < lengths[b]; });
 
     qsizetype remaining = listingBudget;
     qsizetype toPlace = servers.size();
     for (const qsizetype index : order) {
         const qsizetype share = remaining / std::max<qsizetype>(toPlace, 1);
-        if (share < length(sections[index]))
+        if (share < lengths[index]) {
             sections[index] = lines[index].text(share);
-        remaining -= length(sections[index]);
+            lengths[index] = length(sections[index]);
+        }
+        remaining -= lengths[index];
         --toPlace;
     }
     return sections;
