@@ -1,6 +1,7 @@
 // MCP connections: reading a 1 MB event-stream reply of a tool call (a hundred progress notifications, then
 // the reply with about 1 MB of text, split into lines as the HTTP stream hands them over), and building the
-// model's instruction block for sixteen connected services of 200 tools each.
+// model's instruction block for sixteen connected services of 200 tools each, as every turn asks for it and as
+// it is built again after a connection changes.
 
 #include "mcp/MCPCatalog.h"
 #include "mcp/MCPConnectionStore.h"
@@ -78,6 +79,20 @@ void BM_InstructionBlockFor16ServicesOf200Tools(benchmark::State &state)
         benchmark::DoNotOptimize(store.agentInstructionBlock());
 }
 BENCHMARK(BM_InstructionBlockFor16ServicesOf200Tools)->Unit(benchmark::kMillisecond);
+
+// The same block built anew, as after a service connects or disconnects.
+void BM_InstructionBlockRebuiltAfterAConnectionChange(benchmark::State &state)
+{
+    MCPConnectionStore store;
+    for (const MCPServerDefinition &server : MCPCatalog::available())
+        store.setConnection(server.id, {MCPConnectionStore::ConnectionState::connected(), serviceTools(server.id), nullptr});
+    const MCPConnectionStore::Connection changed = store.connections().value("github");
+    for (auto _ : state) {
+        store.setConnection("github", changed);
+        benchmark::DoNotOptimize(store.agentInstructionBlock());
+    }
+}
+BENCHMARK(BM_InstructionBlockRebuiltAfterAConnectionChange)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

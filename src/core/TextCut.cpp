@@ -48,8 +48,12 @@ QString TextCut::tail(const QString &text, qsizetype n)
 
 qsizetype TextCut::weight(const QString &text)
 {
-    const qsizetype byUnits = (text.size() + unitsPerCharacter - 1) / unitsPerCharacter;
-    return std::max(Graphemes::count(text), byUnits);
+    return weight(Graphemes::count(text), text.size());
+}
+
+qsizetype TextCut::weight(qsizetype characters, qsizetype units)
+{
+    return std::max(characters, (units + unitsPerCharacter - 1) / unitsPerCharacter);
 }
 
 QString TextCut::withoutControlCharacters(QString text)

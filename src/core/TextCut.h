@@ -20,6 +20,9 @@ QString tail(const QString &text, qsizetype n);
 
 // The characters a text counts for against a limit of characters: a quarter of its units when that is more.
 qsizetype weight(const QString &text);
+// The same for a text of `characters` characters made of `units` UTF-16 units (the sums over pieces joined
+// at line feeds, where characters always part).
+qsizetype weight(qsizetype characters, qsizetype units);
 
 // The text without control characters (Unicode Cc), which could break the layout of where it is shown or
 // hide text in it.

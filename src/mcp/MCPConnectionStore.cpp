@@ -23,6 +23,7 @@ MCPConnectionStore::MCPConnectionStore(QList<MCPServerDefinition> catalogue, QOb
     : QObject(parent), m_catalogue(std::move(catalogue)),
       m_openInBrowser([](const QUrl &address) { LinkOpener::open(address.toString(QUrl::FullyEncoded)); })
 {
+    QObject::connect(this, &MCPConnectionStore::connectionsChanged, this, [this] { m_instructionBlock.reset(); });
 }
 
 void MCPConnectionStore::setConnection(const QString &serverId, Connection connection)
@@ -67,11 +68,14 @@ QList<MCPServerDefinition> MCPConnectionStore::connectedServers() const
 
 std::optional<QString> MCPConnectionStore::agentInstructionBlock() const
 {
-    const QList<MCPServerDefinition> servers = connectedServers();
-    QHash<QString, QList<MCPTool>> toolsByServer;
-    for (const MCPServerDefinition &server : servers)
-        toolsByServer.insert(server.id, tools(server.id));
-    return MCPToolListing::instructionBlock(servers, toolsByServer);
+    if (!m_instructionBlock) {
+        const QList<MCPServerDefinition> servers = connectedServers();
+        QHash<QString, QList<MCPTool>> toolsByServer;
+        for (const MCPServerDefinition &server : servers)
+            toolsByServer.insert(server.id, tools(server.id));
+        m_instructionBlock = MCPToolListing::instructionBlock(servers, toolsByServer);
+    }
+    return *m_instructionBlock;
 }
 
 QCoro::Task<MCPToolResult> MCPConnectionStore::callTool(QString serverId, QString name, QJsonObject arguments,

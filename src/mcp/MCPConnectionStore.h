@@ -92,6 +92,7 @@ public:
     static QString userMessage(const std::exception &error);
 
     // The system-turn text that teaches the model the connected services; absent while none is connected.
+    // Built again only after the connections changed: every model turn asks for it.
     std::optional<QString> agentInstructionBlock() const;
 
     // Hands the call to the service's client; throws MCPError::notConnected when the service has none, and
@@ -114,6 +115,7 @@ private:
 
     QList<MCPServerDefinition> m_catalogue;
     std::function<void(const QUrl &)> m_openInBrowser;
+    mutable std::optional<std::optional<QString>> m_instructionBlock; // empty until asked for after a change
     QHash<QString, Connection> m_connections;
     // Per service, raised by every disconnect: what an attempt of an older generation finds is dropped.
     QHash<QString, quint64> m_attemptGenerations;

@@ -1,5 +1,6 @@
 #include "mcp/MCPToolListing.h"
 
+#include "core/Graphemes.h"
 #include "core/TextCut.h"
 
 #include <algorithm>
@@ -31,30 +32,42 @@ QString descriptionText(const std::optional<QString> &description)
 struct ToolLine {
     QString name;
     QString text;
+    qsizetype characters;
     qsizetype length;
 };
 
-// A service's tool lines, built once and budgeted as often as needed.
+// A section's text with its length, summed from its lines: counting the characters of whole sections again
+// and again is what made the listing slow.
+struct Section {
+    QString text;
+    qsizetype length;
+};
+
+// A service's tool lines, built and counted once, budgeted as often as needed.
 struct ServiceLines {
     QString heading;
+    qsizetype headingCharacters;
     QList<ToolLine> tools;
 
     ServiceLines(const MCPServerDefinition &server, const QList<MCPTool> &listed)
-        : heading(server.displayName + " (server=\"" + server.id + "\"):\n")
+        : heading(server.displayName + " (server=\"" + server.id + "\"):\n"), headingCharacters(Graphemes::count(heading))
     {
         tools.reserve(listed.size());
         for (const MCPTool &tool : listed) {
             const QString line = TextCut::withoutControlCharacters("  - " + tool.name + MCPToolListing::parameterSummary(tool)
-                                                          + ": " + descriptionText(tool.description));
-            tools.append({TextCut::withoutControlCharacters(tool.name), line, length(line)});
+                                                                   + ": " + descriptionText(tool.description));
+            const qsizetype characters = Graphemes::count(line);
+            tools.append({TextCut::withoutControlCharacters(tool.name), line, characters, TextCut::weight(characters, line.size())});
         }
     }
 
-    QString text(std::optional<qsizetype> budget) const
+    Section text(std::optional<qsizetype> budget) const
     {
         QStringList taken;
         QStringList omitted;
         qsizetype total = 0;
+        qsizetype characters = headingCharacters;
+        qsizetype units = heading.size();
         for (const ToolLine &line : tools) {
             if (budget && total + line.length > *budget) {
                 omitted << line.name;
@@ -62,11 +75,18 @@ struct ServiceLines {
             }
             taken << line.text;
             total += line.length;
+            characters += line.characters;
+            units += line.text.size();
         }
-        if (!omitted.isEmpty())
-            taken << "  - Also available on this service (same call syntax, descriptions omitted for length): "
-                         + omitted.join(", ");
-        return heading + taken.join("\n");
+        if (!omitted.isEmpty()) {
+            const QString rest = "  - Also available on this service (same call syntax, descriptions omitted for length): "
+                                 + omitted.join(", ");
+            taken << rest;
+            characters += Graphemes::count(rest);
+            units += rest.size();
+        }
+        const qsizetype lineFeeds = std::max<qsizetype>(taken.size() - 1, 0);
+        return {heading + taken.join("\n"), TextCut::weight(characters + lineFeeds, units + lineFeeds)};
     }
 };
 
@@ -99,36 +119,36 @@ QString MCPToolListing::parameterSummary(const MCPTool &tool)
 
 QString MCPToolListing::section(const MCPServerDefinition &server, const QList<MCPTool> &tools, qsizetype budget)
 {
-    return ServiceLines(server, tools).text(budget);
+    return ServiceLines(server, tools).text(budget).text;
 }
 
 QStringList MCPToolListing::fairlyBudgetedSections(const QList<MCPServerDefinition> &servers,
                                                    const QHash<QString, QList<MCPTool>> &toolsByServer)
 {
     QList<ServiceLines> lines;
-    QStringList sections;
-    QList<qsizetype> lengths; // each section's length, counted once: counting characters is what costs
+    QList<Section> sections;
     QList<qsizetype> order;
     for (const MCPServerDefinition &server : servers) {
         lines.append(ServiceLines(server, toolsByServer.value(server.id)));
         sections << lines.last().text(std::nullopt);
-        lengths << length(sections.last());
         order << order.size();
     }
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return lengths[a] < lengths[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return sections[a].length < sections[b].length; });
 
     qsizetype remaining = listingBudget;
     qsizetype toPlace = servers.size();
     for (const qsizetype index : order) {
         const qsizetype share = remaining / std::max<qsizetype>(toPlace, 1);
-        if (share < lengths[index]) {
+        if (share < sections[index].length)
             sections[index] = lines[index].text(share);
-            lengths[index] = length(sections[index]);
-        }
-        remaining -= lengths[index];
+        remaining -= sections[index].length;
         --toPlace;
     }
-    return sections;
+    QStringList texts;
+    for (Section &section : sections)
+        texts << std::move(section.text);
+    return texts;
 }
 
 std::optional<QString> MCPToolListing::instructionBlock(const QList<MCPServerDefinition> &servers,
