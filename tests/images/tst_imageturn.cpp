@@ -183,14 +183,16 @@ private slots:
             f.chat->selectModel("ollama:x/flux");
             f.send("a robot");
             QCOMPARE(f.storedBytes(f.chat->messages().last().attachments.value(0)), picture);
-            QCOMPARE(f.posts(ollama).last().json(), (QJsonObject{{"model", "x/flux"}, {"prompt", "a robot"}, {"stream", false}}));
+            // Choosing the model also warmed it; that request is not awaited, so it may land after the picture's.
+            QTRY_COMPARE(f.posts(ollama).size(), 2);
+            const QJsonObject pictureRequest{{"model", "x/flux"}, {"prompt", "a robot"}, {"stream", false}};
+            QVERIFY(f.posts(ollama).first().json() == pictureRequest || f.posts(ollama).last().json() == pictureRequest);
 
             // A connection that lists the same id wins.
             f.images.script("POST", "/sdapi/v1/txt2img", {ScriptedResponse::json(200, json({{"images", QJsonArray{QString(picture.toBase64())}}}))});
             f.addConnection(ImageWireFormat::automatic1111, {"ollama:x/flux"}, QString());
-            const qsizetype askedOllama = f.posts(ollama).size(); // choosing the model also warmed it
             f.send("a robot again");
-            QCOMPARE(f.posts(ollama).size(), askedOllama);
+            QCOMPARE(f.posts(ollama).size(), 2);
             QCOMPARE(f.posts(f.images).size(), 1);
         }
         // The shared manager forgets the runner of this test's folder.
