@@ -24,28 +24,34 @@ ImageProviderConfig sceneConnection(const char *id, const char *name, const char
     return config;
 }
 
-// A picture of a sun over the sea, stored as a generated picture is.
+// A sun setting over the sea.
+QImage sunset()
+{
+    QImage picture(1024, 1024, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient sky(0, 0, 0, 1024);
+    sky.setColorAt(0, QColor(0x1d, 0x2b, 0x53));
+    sky.setColorAt(0.55, QColor(0xe8, 0x7a, 0x4f));
+    sky.setColorAt(0.56, QColor(0x1b, 0x4f, 0x72));
+    sky.setColorAt(1, QColor(0x0b, 0x2a, 0x3d));
+    painter.fillRect(picture.rect(), sky);
+    QRadialGradient sun(QPointF(512, 560), 160);
+    sun.setColorAt(0, QColor(0xff, 0xe0, 0x8a));
+    sun.setColorAt(1, QColor(0xff, 0xe0, 0x8a, 0));
+    painter.setBrush(sun);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPointF(512, 560), 160, 160);
+    painter.end();
+    return picture;
+}
+
+// The sunset, stored as a generated picture is.
 MessageAttachment scenePicture()
 {
     static const MessageAttachment made = [] {
         QTemporaryDir source;
-        QImage picture(1024, 1024, QImage::Format_RGB32);
-        QPainter painter(&picture);
-        QLinearGradient sky(0, 0, 0, 1024);
-        sky.setColorAt(0, QColor(0x1d, 0x2b, 0x53));
-        sky.setColorAt(0.55, QColor(0xe8, 0x7a, 0x4f));
-        sky.setColorAt(0.56, QColor(0x1b, 0x4f, 0x72));
-        sky.setColorAt(1, QColor(0x0b, 0x2a, 0x3d));
-        painter.fillRect(picture.rect(), sky);
-        QRadialGradient sun(QPointF(512, 560), 160);
-        sun.setColorAt(0, QColor(0xff, 0xe0, 0x8a));
-        sun.setColorAt(1, QColor(0xff, 0xe0, 0x8a, 0));
-        painter.setBrush(sun);
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QPointF(512, 560), 160, 160);
-        painter.end();
         const QString path = source.filePath(QStringLiteral("gpt-image-1-1765766400.png"));
-        picture.save(path);
+        sunset().save(path);
         return AttachmentStore::shared().importFile(path, AttachmentKind::image);
     }();
     return made;
@@ -70,6 +76,11 @@ void seedConnections()
     store.save(sceneConnection("1A2B3C4D-5E6F-4A7B-8C9D-0E1F2A3B4C5D", "Unfinished", "https://images.example.com/v1",
                                ImageWireFormat::openAICompatible, {" ", ""}, 10),
                QString());
+}
+
+void storeSunsetAs(const QString &storedName)
+{
+    sunset().save(AttachmentStore::shared().directory() + QLatin1Char('/') + storedName);
 }
 
 QList<CaptureScene::Shot> generatedPictureShot()

@@ -162,7 +162,8 @@ const QList<CaptureScene> &all()
                            {"to", "/home/dana/Archive/Clients/Northwind Traders/2026/Quarterly reports/Q3\nreview.pdf"}})}}},
         {"reply-kinds", "every kind of message cell: bubbles, replies with reasoning, chips, file cards, tool "
                         "results, an error, an image, captions, context badges and provider badges",
-         QUrl("qrc:/scenes/ReplyKindsScene.qml"), 820, {{"", {}}}},
+         QUrl("qrc:/scenes/ReplyKindsScene.qml"), 820, {{"", {}}},
+         [] { ImageScenes::storeSunsetAs(QStringLiteral("reply-kinds-sunset.png")); }},
         {"picker", "the model picker open: groups, a favourite, a nickname, vision and PRO marks, then a search",
          QUrl("qrc:/scenes/ModelPickerScene.qml"), 520, ModelScenes::pickerShots()},
         {"picker-error", "the model picker after a failed fetch: custom models still listed, then nothing listed",

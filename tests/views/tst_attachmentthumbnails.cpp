@@ -1,8 +1,8 @@
 #include "app/AttachmentStore.h"
 #include "support/TestMain.h"
 #include "views/chat/composer/AttachmentThumbnailProvider.h"
-#include "views/chat/composer/ThumbnailCache.h"
-#include "views/chat/composer/ThumbnailDecoding.h"
+#include "views/controls/ThumbnailCache.h"
+#include "views/controls/ThumbnailDecoding.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -104,19 +104,48 @@ private slots:
         write(data.filePath("outside.png"), png(QSize(10, 10)));
         AttachmentThumbnailProvider provider(store);
 
-        const auto [photo, noError] = request(provider, "fit/A-photo.png", QSize(220, 180));
+        const auto [photo, noError] = request(provider, "fit/0/A-photo.png", QSize(220, 180));
         QCOMPARE(photo.size(), QSize(220, 110));
         QVERIFY(noError.isEmpty());
-        const auto [cropped, alsoNoError] = request(provider, "fill/A-photo.png", QSize(36, 36));
-        QCOMPARE(cropped.size(), QSize(72, 36));
 
-        for (const QString &id : {QStringLiteral("fit/B-broken.png"), QStringLiteral("fit/missing.png"),
-                                  QStringLiteral("fit/..%2Foutside.png"), QStringLiteral("fit/../outside.png"),
-                                  QStringLiteral("fit/"), QStringLiteral("fit/.."), QStringLiteral("fit/%2Fetc%2Fpasswd")}) {
+        for (const QString &id : {QStringLiteral("fit/0/B-broken.png"), QStringLiteral("fit/0/missing.png"),
+                                  QStringLiteral("fit/0/..%2Foutside.png"), QStringLiteral("fit/0/../outside.png"),
+                                  QStringLiteral("fit/0/"), QStringLiteral("fit/0/.."),
+                                  QStringLiteral("fit/0/%2Fetc%2Fpasswd"), QStringLiteral("fit/A-photo.png")}) {
             const auto [image, error] = request(provider, id, QSize(100, 100));
             QVERIFY2(image.isNull(), qPrintable(id));
             QVERIFY2(!error.isEmpty(), qPrintable(id));
         }
+    }
+
+    // The provider cuts a covering picture to its box and rounds the corners it is asked for, so views draw
+    // it as it comes.
+    void picturesAreCutAndRoundedAsAsked_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QSize>("expected");
+        QTest::addColumn<bool>("roundCorners");
+        QTest::newRow("fitted, square corners") << "fit/0/A-photo.png" << QSize(220, 180) << QSize(220, 110) << false;
+        QTest::newRow("fitted, rounded") << "fit/0.0545/A-photo.png" << QSize(220, 180) << QSize(220, 110) << true;
+        QTest::newRow("covering, cut to the box") << "fill/0/A-photo.png" << QSize(36, 36) << QSize(36, 36) << false;
+        QTest::newRow("covering, a circle") << "fill/0.5/A-photo.png" << QSize(36, 36) << QSize(36, 36) << true;
+    }
+
+    void picturesAreCutAndRoundedAsAsked()
+    {
+        QFETCH(QString, id);
+        QFETCH(QSize, box);
+        AttachmentStore store(data.path());
+        write(store.directory() + "/A-photo.png", png(QSize(300, 150)));
+        AttachmentThumbnailProvider provider(store);
+
+        const QImage picture = request(provider, id, box).first;
+        QTEST(picture.size(), "expected");
+        const QPoint middle(picture.width() / 2, picture.height() / 2);
+        QCOMPARE(picture.pixelColor(middle), QColor(Qt::green));
+        QFETCH(bool, roundCorners);
+        QCOMPARE(picture.pixelColor(1, 1).alpha() == 0, roundCorners);
     }
 
     void theCacheKeepsTheMostRecentWithinItsCapacity()

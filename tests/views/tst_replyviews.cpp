@@ -9,6 +9,7 @@
 #include "views/controls/ViewImageProviders.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
@@ -88,7 +89,7 @@ private slots:
         QTest::newRow("tool results") << QByteArray("toolResults") << QByteArray() << "toolResultsCard"
                                       << QStringList{"modelAttributionHeader", "userMessage"};
         QTest::newRow("user") << QByteArray("user") << QByteArray() << "userBubble"
-                              << QStringList{"modelAttributionHeader", "messageActions"};
+                              << QStringList{"modelAttributionHeader", "messageActions", "messageAttachmentsView"};
         QTest::newRow("error, header asked") << QByteArray("error") << QByteArray("showHeader: true") << "errorMessage"
                                              << QStringList{"modelAttributionHeader", "messageActions", "statsCaption"};
         QTest::newRow("image without file") << QByteArray("image") << QByteArray() << "imageUnavailable"
@@ -217,6 +218,39 @@ private slots:
     }
 
     // One streamed step of a reply of twenty blocks leaves the delegates of the first nineteen alone.
+    // A sent message shows its picture and its file above its bubble, all flush right, 8 apart.
+    void aUserMessageShowsItsAttachmentsAboveItsBubble()
+    {
+        QImage photo(400, 300, QImage::Format_RGB32);
+        photo.fill(Qt::blue);
+        const auto picture = AttachmentStore::shared().importImage(photo);
+        QVERIFY(picture);
+        QTemporaryDir folder;
+        QFile report(folder.filePath("report.pdf"));
+        QVERIFY(report.open(QIODevice::WriteOnly) && report.write("%PDF-1.4") > 0);
+        report.close();
+        const MessageAttachment pdf = AttachmentStore::shared().importFile(report.fileName(), AttachmentKind::file);
+
+        QQuickItem *cell = showCell("user");
+        QVERIFY(cell);
+        cell->setProperty("attachments", ViewValues::of(QList{*picture, pdf}));
+        QQuickItem *view = nullptr;
+        QTRY_VERIFY((view = itemNamed(cell, "messageAttachmentsView")) && view->isVisible());
+        QQuickItem *shown = nullptr;
+        QTRY_VERIFY((shown = itemNamed(view, "messagePicture")));
+        QTRY_COMPARE(shown->size(), QSizeF(220, 165));
+        QQuickItem *chip = itemNamed(view, "messageFileChip");
+        QVERIFY(chip);
+        QQuickItem *bubble = itemNamed(cell, "userBubble");
+        const auto sceneRect = [](QQuickItem *item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        QTRY_COMPARE(sceneRect(chip).top(), sceneRect(shown).bottom() + 8);
+        QCOMPARE(sceneRect(bubble).top(), sceneRect(chip).bottom() + 8);
+        for (QQuickItem *item : {shown, chip})
+            QCOMPARE(sceneRect(item).right(), sceneRect(bubble).right());
+    }
+
     void streamedStepRebuildsOnlyTheLastBlock()
     {
         QByteArray text;
@@ -273,11 +307,11 @@ private slots:
         QVERIFY(attachment);
         GeneratedImage image;
         image.setAttachments(QVariant::fromValue(QList<MessageAttachment>{*attachment}));
-        QVERIFY(image.source().isLocalFile());
+        QCOMPARE(image.storedFileName(), attachment->storedFileName);
         // The transcript's rows give the attachments as maps.
         GeneratedImage inTranscript;
         inTranscript.setAttachments(ViewValues::of(QList<MessageAttachment>{*attachment}));
-        QCOMPARE(inTranscript.source(), image.source());
+        QCOMPARE(inTranscript.storedFileName(), attachment->storedFileName);
 
         QTemporaryDir folder;
         QSignalSpy saved(&image, &GeneratedImage::saved);
@@ -293,7 +327,7 @@ private slots:
 
         GeneratedImage gone;
         gone.setAttachments(QVariant::fromValue(QList<MessageAttachment>{}));
-        QVERIFY(gone.source().isEmpty());
+        QVERIFY(gone.storedFileName().isEmpty());
     }
 };
 OVRI_TEST(ReplyViewsTest);

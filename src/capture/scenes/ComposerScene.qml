@@ -1,8 +1,8 @@
 import QtQuick
 import Ovri
 
-// The foot of a chat: the attachments of a sent message as the transcript shows them above the user's
-// bubble, and the composer below them in the state each shot sets.
+// The foot of a chat: a sent message with its attachments above its bubble, and the composer below it in
+// the state each shot sets.
 Rectangle {
     color: Theme.colors.backgroundPrimary
     implicitHeight: 760
@@ -15,9 +15,10 @@ Rectangle {
         Repeater {
             model: ChatViewModel.messageList
 
-            delegate: MessageAttachmentsView {
+            delegate: UserMessageBubble {
                 required property var model
                 width: parent.width
+                content: model.content
                 attachments: model.attachments
             }
         }

@@ -108,7 +108,9 @@ Rectangle {
         GeneratedImageBubble {
             width: parent.width
             content: "A lighthouse at dusk"
-            attachments: []
+            // Stored by the scene's set-up.
+            attachments: [{ id: "6b1f1f0e-2f4c-4c43-9a55-5f0f4d2a7c11", fileName: "sunset.png", kind: "image",
+                            storedFileName: "reply-kinds-sunset.png" }]
         }
 
         Row {

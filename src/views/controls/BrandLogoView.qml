@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Ovri
 
 // A model maker's or service's logo in a square: the user's own picture (cut to a circle), the maker's
@@ -29,30 +28,15 @@ Item {
 
     Component {
         id: customPicture
-        Item {
+        Image {
             objectName: "customLogo"
             width: logo.size
             height: logo.size
-            Image {
-                id: picture
-                anchors.fill: parent
-                source: logo.customImage
-                sourceSize: Qt.size(logo.size * 2, logo.size * 2)
-                fillMode: Image.PreserveAspectCrop
-                smooth: true
-                visible: false
-            }
-            Rectangle {
-                id: circle
-                anchors.fill: parent
-                radius: width / 2
-                visible: false
-            }
-            OpacityMask {
-                anchors.fill: parent
-                source: picture
-                maskSource: circle
-            }
+            // Cut to a circle by the provider.
+            source: "image://picture/fill/0.5/" + encodeURIComponent(logo.customImage.toString())
+            sourceSize: Qt.size(logo.size * 2, logo.size * 2)
+            asynchronous: true
+            smooth: true
         }
     }
 

@@ -1,6 +1,7 @@
 #include "views/controls/ViewImageProviders.h"
 
 #include "views/chat/composer/AttachmentThumbnailProvider.h"
+#include "views/controls/LocalPictureProvider.h"
 #include "views/controls/ShadowImageProvider.h"
 #include "views/controls/SymbolIconProvider.h"
 
@@ -11,4 +12,5 @@ void addViewImageProviders(QQmlEngine &engine)
     engine.addImageProvider(QStringLiteral("symbols"), new SymbolIconProvider);
     engine.addImageProvider(QStringLiteral("shadow"), new ShadowImageProvider);
     engine.addImageProvider(QStringLiteral("attachment"), new AttachmentThumbnailProvider);
+    engine.addImageProvider(QStringLiteral("picture"), new LocalPictureProvider);
 }

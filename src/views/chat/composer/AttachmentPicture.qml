@@ -1,10 +1,9 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Ovri
 
 // An attachment's stored picture with rounded corners, decoded off the interface thread at `box` (fitted
-// into it, or covering it when `covering`). A file attachment, or a picture that is missing or cannot be
-// read, shows `fallback` instead.
+// into it, or covering and cut to it when `covering`). A file attachment, or a picture that is missing or
+// cannot be read, shows `fallback` instead.
 Item {
     id: picture
 
@@ -23,27 +22,17 @@ Item {
 
     Image {
         id: image
-        anchors.fill: parent
-        visible: false
-        asynchronous: true
-        cache: false // the provider keeps its own small cache
-        sourceSize: picture.box
-        fillMode: picture.covering ? Image.PreserveAspectCrop : Image.PreserveAspectFit
-        source: picture.isImage ? "image://attachment/" + (picture.covering ? "fill/" : "fit/")
-                                  + encodeURIComponent(picture.storedFileName) : ""
-    }
-
-    OpacityMask {
         objectName: "attachmentPictureShown"
         anchors.fill: parent
         visible: picture.loaded
-        source: image
-        maskSource: Rectangle {
-            width: picture.width
-            height: picture.height
-            radius: picture.radius
-            visible: false
-        }
+        asynchronous: true
+        cache: false // the provider keeps its own small cache
+        sourceSize: picture.box
+        fillMode: Image.PreserveAspectFit
+        // The provider cuts and rounds the picture: drawn as it comes, it needs no effect to shape it.
+        source: picture.isImage ? "image://attachment/" + (picture.covering ? "fill/" : "fit/")
+                                  + picture.radius / Math.max(1, picture.box.width) + "/"
+                                  + encodeURIComponent(picture.storedFileName) : ""
     }
 
     Loader {

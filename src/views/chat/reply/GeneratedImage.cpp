@@ -52,13 +52,10 @@ void GeneratedImage::setAttachments(const QVariant &attachments)
     emit attachmentsChanged();
 }
 
-QUrl GeneratedImage::source() const
+QString GeneratedImage::storedFileName() const
 {
     const auto attachment = firstAttachment(m_attachments);
-    if (!attachment || attachment->kind != AttachmentKind::image)
-        return {};
-    const auto path = AttachmentStore::shared().storedFilePath(*attachment);
-    return path ? QUrl::fromLocalFile(*path) : QUrl();
+    return attachment && attachment->kind == AttachmentKind::image ? attachment->storedFileName : QString();
 }
 
 QString GeneratedImage::fileName() const

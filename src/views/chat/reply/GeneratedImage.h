@@ -7,14 +7,15 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-// The picture of a generated-image reply: the stored file of the message's first attachment, and saving
+// The picture of a generated-image reply: the stored copy of the message's first attachment, and saving
 // it as PNG where the user chose. The PNG is encoded and written atomically off the interface thread; a
 // failure is kept in `saveError` for the reply to show.
 class GeneratedImage : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant attachments READ attachments WRITE setAttachments NOTIFY attachmentsChanged)
-    Q_PROPERTY(QUrl source READ source NOTIFY attachmentsChanged) // empty when there is no stored file
+    // The stored name of the picture, for the attachment picture provider; empty when it is not a picture.
+    Q_PROPERTY(QString storedFileName READ storedFileName NOTIFY attachmentsChanged)
     Q_PROPERTY(QString fileName READ fileName NOTIFY attachmentsChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
     Q_PROPERTY(QString saveError READ saveError NOTIFY saveErrorChanged)
@@ -24,7 +25,7 @@ public:
 
     QVariant attachments() const { return m_attachments; }
     void setAttachments(const QVariant &attachments);
-    QUrl source() const;
+    QString storedFileName() const;
     QString fileName() const;
     bool isSaving() const { return m_saving.isRunning(); }
     QString saveError() const { return m_saveError; }

@@ -1,7 +1,6 @@
 import QtCore
 import QtQuick
 import QtQuick.Dialogs
-import Qt5Compat.GraphicalEffects
 import Ovri
 
 // A generated picture with its caption. Its context menu saves it as PNG where the user chooses; a save
@@ -22,31 +21,18 @@ Column {
 
     Item {
         id: frame
-        readonly property bool loaded: picture.status === Image.Ready
-        visible: loaded
-        width: loaded ? Math.min(420, picture.implicitWidth, picture.implicitWidth * 420 / Math.max(1, picture.implicitHeight)) : 0
-        height: loaded ? width * picture.implicitHeight / Math.max(1, picture.implicitWidth) : 0
+        readonly property size pictureSize: picture.pictureSize
+        visible: picture.loaded
+        width: picture.loaded ? Math.min(420, pictureSize.width, pictureSize.width * 420 / Math.max(1, pictureSize.height)) : 0
+        height: picture.loaded ? width * pictureSize.height / Math.max(1, pictureSize.width) : 0
 
-        Image {
+        AttachmentPicture {
             id: picture
             anchors.fill: parent
-            source: image.source
-            sourceSize: Qt.size(840, 840)
-            fillMode: Image.PreserveAspectFit
-            asynchronous: true
-            smooth: true
-            visible: false
-        }
-        Rectangle {
-            id: corners
-            anchors.fill: parent
+            box: Qt.size(420, 420)
             radius: 14
-            visible: false
-        }
-        OpacityMask {
-            anchors.fill: parent
-            source: picture
-            maskSource: corners
+            kind: "image"
+            storedFileName: image.storedFileName
         }
         Rectangle {
             anchors.fill: parent
@@ -74,7 +60,7 @@ Column {
 
     OvriText {
         objectName: "imageUnavailable"
-        visible: picture.status === Image.Error || image.source.toString() === ""
+        visible: picture.failed
         text: "This generated image is no longer available."
         font: AppFont.sans(AppFont.bodySize)
         color: Theme.colors.textTertiary

@@ -59,6 +59,7 @@ Item {
         id: userMessage
         UserMessageBubble {
             content: cell.content
+            attachments: cell.attachments
         }
     }
 

@@ -1,12 +1,14 @@
 import QtQuick
 import Ovri
 
-// The user's message on the right: its text in a bubble, never closer than 60 to
+// The user's message on the right: its attachments, then its text in a bubble, never closer than 60 to
 // the left edge. The bubble takes the accent colour faintly when the appearance setting asks for it.
 Item {
     id: user
 
     required property string content
+    // The message's attachments as maps (id, fileName, kind, storedFileName).
+    property var attachments: []
     property bool colored: AppearanceSettings.coloredUserBubble
 
     objectName: "userMessage"
@@ -15,8 +17,15 @@ Item {
     Column {
         id: stack
         anchors.right: parent.right
-        width: Math.min(user.width - 60, Math.max(bubble.implicitWidth, 0))
+        width: Math.max(0, user.width - 60)
         spacing: 8
+
+        MessageAttachmentsView {
+            anchors.right: parent.right
+            width: parent.width
+            visible: user.attachments.length > 0
+            attachments: user.attachments
+        }
 
         Item {
             id: bubble
