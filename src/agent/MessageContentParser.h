@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 #include <optional>
-#include <utility>
 #include <variant>
 
 // One block of an assistant message: prose, or the piece between two triple-backtick fences.
@@ -23,6 +22,5 @@ using MessageBlock = std::variant<MessageTextBlock, MessageCodeBlock>;
 namespace MessageContentParser {
 
 QList<MessageBlock> parse(const QString &text);
-std::pair<std::optional<QString>, QString> splitCodeFenceContent(const QString &piece);
 
 } // namespace MessageContentParser
