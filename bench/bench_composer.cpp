@@ -5,6 +5,7 @@
 //    software renderer offscreen: the time from building it to its first thumbnail on screen, the longest
 //    time the interface thread was held up meanwhile (until every thumbnail has been drawn), and what the
 //    thumbnail cache holds at the end.
+#include "QuickBench.h"
 #include "app/AppFont.h"
 #include "app/AttachmentStore.h"
 #include "app/ViewValues.h"
@@ -12,21 +13,15 @@
 #include "views/chat/composer/MessageFieldMetrics.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
-#include <benchmark/benchmark.h>
 #include <functional>
-
-Q_IMPORT_QML_PLUGIN(OvriPlugin)
 
 namespace {
 
@@ -81,8 +76,9 @@ void TranscriptThumbnails(benchmark::State &state)
 
     for (auto _ : state) {
         QQmlEngine engine;
-        engine.addImportPath("qrc:/qt/qml");
+        QuickBench::prepare(engine);
         auto *provider = new AttachmentThumbnailProvider(store);
+        engine.removeImageProvider("attachment");
         engine.addImageProvider("attachment", provider);
         QQuickWindow window;
         window.resize(800, 1000);
@@ -160,11 +156,5 @@ BENCHMARK(TranscriptThumbnails)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return QuickBench::run(argc, argv);
 }

@@ -1,21 +1,16 @@
 // Frames while a reply streams: a 30 KB reply with three code blocks arrives at 30 steps a second into
 // the prose and code block views, drawn by the software renderer offscreen. Each step's frame time runs
 // from the change of the text to the frame that shows it (QQuickWindow::frameSwapped).
+#include "QuickBench.h"
 #include "MarkdownSamples.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
-#include <benchmark/benchmark.h>
-
-Q_IMPORT_QML_PLUGIN(OvriPlugin)
 
 namespace {
 
@@ -47,7 +42,7 @@ Flickable {
 void StreamingFrames(benchmark::State &state)
 {
     QQmlEngine engine;
-    engine.addImportPath("qrc:/qt/qml");
+    QuickBench::prepare(engine);
     QQmlComponent component(&engine);
     component.setData(scene, QUrl());
     QQuickWindow window;
@@ -124,11 +119,5 @@ BENCHMARK(StreamingFrames)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return QuickBench::run(argc, argv);
 }

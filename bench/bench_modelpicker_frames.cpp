@@ -1,24 +1,18 @@
 // From a click on the model picker's button to the first frame that shows its popover, with 2,000 models
 // listed, drawn by the software renderer offscreen: median and 95th percentile.
 
+#include "QuickBench.h"
 #include "app/ChatViewModel.h"
 #include "support/TestEnvironment.h"
-#include "views/controls/ViewImageProviders.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
-#include <benchmark/benchmark.h>
-
-Q_IMPORT_QML_PLUGIN(OvriPlugin)
 
 namespace {
 
@@ -45,8 +39,7 @@ void ClickToFirstPopoverFrame(benchmark::State &state)
     ChatViewModel::shared().selectModel(models.first().id);
 
     QQmlEngine engine;
-    engine.addImportPath("qrc:/qt/qml");
-    addViewImageProviders(engine);
+    QuickBench::prepare(engine);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Ovri\nModelPickerButton { x: 200; y: 10 }", QUrl("qrc:/bench.qml"));
     QQuickWindow window;
@@ -83,11 +76,5 @@ BENCHMARK(ClickToFirstPopoverFrame)->Iterations(30)->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return QuickBench::run(argc, argv);
 }

@@ -1,23 +1,17 @@
 // A custom provider's settings page with 500 model ids: the time from building the page to its first
 // drawn frame, the frame times while its list scrolls, and how often the key card asks the keyring while
 // the page is drawn again and again. Software renderer, offscreen.
+#include "QuickBench.h"
 #include "views/ProviderSettingsFixture.h"
 #include "support/CountingCredentialStore.h"
-#include "views/controls/ViewImageProviders.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
-#include <benchmark/benchmark.h>
-
-Q_IMPORT_QML_PLUGIN(OvriPlugin)
 
 namespace {
 
@@ -49,8 +43,7 @@ struct ShownPage {
     // Builds the page and returns the milliseconds until its first frame is drawn.
     double open(const QString &connectionId)
     {
-        engine.addImportPath("qrc:/qt/qml");
-        addViewImageProviders(engine);
+        QuickBench::prepare(engine);
         window.resize(720, 900);
         QElapsedTimer timer;
         timer.start();
@@ -155,11 +148,5 @@ BENCHMARK(RedrawKeyCard)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return QuickBench::run(argc, argv);
 }

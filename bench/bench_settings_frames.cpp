@@ -1,23 +1,17 @@
 // Frames of the settings overlay, drawn by the software renderer offscreen: from creating the overlay to
 // its first frame, and from a change of page to the frame that shows the new page (each page of the list
 // in turn). Targets: first frame ≤ 100 ms, page switch ≤ 50 ms.
+#include "QuickBench.h"
 #include "support/TestEnvironment.h"
-#include "views/controls/ViewImageProviders.h"
 #include "views/settings/SettingsPageSwitch.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
-#include <benchmark/benchmark.h>
-
-Q_IMPORT_QML_PLUGIN(OvriPlugin)
 
 namespace {
 
@@ -54,8 +48,7 @@ struct Overlay {
 
     Overlay()
     {
-        engine.addImportPath("qrc:/qt/qml");
-        addViewImageProviders(engine);
+        QuickBench::prepare(engine);
         window.resize(1100, 800);
         window.show();
     }
@@ -113,12 +106,6 @@ BENCHMARK(PageSwitch)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QGuiApplication app(argc, argv);
-    TestEnvironment scratch; // the pages reach the shared stores: keep them in a scratch place
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The pages reach the shared stores: keep them in a scratch place.
+    return QuickBench::run<TestEnvironment>(argc, argv);
 }

@@ -2,24 +2,18 @@
 // from creating the sidebar to its first frame, then the frame time while its list scrolls from top to
 // bottom in steps of 120 points (each from the scroll to the frame that shows it). Target: median frame
 // time at most 16 ms.
+#include "QuickBench.h"
 #include "app/ChatViewModel.h"
 #include "platform/UserDefaults.h"
-#include "views/controls/ViewImageProviders.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
-#include <benchmark/benchmark.h>
-
-Q_IMPORT_QML_PLUGIN(OvriPlugin)
 
 namespace {
 
@@ -50,8 +44,7 @@ void SidebarFrames5000Chats(benchmark::State &state)
     viewModel.setConversations(history(5000));
 
     QQmlEngine engine;
-    engine.addImportPath("qrc:/qt/qml");
-    addViewImageProviders(engine);
+    QuickBench::prepare(engine);
     QQuickWindow window;
     window.resize(240, 900);
     window.show();
@@ -101,11 +94,5 @@ BENCHMARK(SidebarFrames5000Chats)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return QuickBench::run(argc, argv);
 }

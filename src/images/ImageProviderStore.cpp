@@ -2,6 +2,7 @@
 
 #include "core/APIKeyStore.h"
 #include "core/AppDataLocation.h"
+#include "core/ReplacedById.h"
 #include "platform/CredentialStore.h"
 #include "platform/UserDefaults.h"
 
@@ -51,14 +52,7 @@ void ImageProviderStore::assign(QList<ImageProviderConfig> configs)
 
 void ImageProviderStore::save(const ImageProviderConfig &config, const QString &apiKey)
 {
-    QList<ImageProviderConfig> configs = m_configs;
-    const auto existing = std::find_if(configs.begin(), configs.end(),
-                                       [&](const ImageProviderConfig &c) { return c.id == config.id; });
-    if (existing != configs.end())
-        *existing = config;
-    else
-        configs.append(config);
-    assign(std::move(configs));
+    assign(replacedOrAppendedById(m_configs, config));
 
     const QString key = apiKey.trimmed();
     if (!key.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "core/APIKeyStore.h"
 #include "core/AppDataLocation.h"
+#include "core/ReplacedById.h"
 #include "platform/CredentialStore.h"
 #include "platform/UserDefaults.h"
 #include "providers/ProviderLogoStore.h"
@@ -49,14 +50,7 @@ void CustomProviderStore::persist()
 
 void CustomProviderStore::save(const CustomProviderConfig &config, const QString &apiKey)
 {
-    QList<CustomProviderConfig> configs = m_configs;
-    const auto existing = std::find_if(configs.begin(), configs.end(),
-                                       [&](const CustomProviderConfig &c) { return c.id == config.id; });
-    if (existing != configs.end())
-        *existing = config;
-    else
-        configs.append(config);
-    assign(std::move(configs));
+    assign(replacedOrAppendedById(m_configs, config));
 
     const QString key = apiKey.trimmed();
     if (!key.isEmpty())
