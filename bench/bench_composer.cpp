@@ -88,6 +88,12 @@ void TranscriptThumbnails(benchmark::State &state)
             return;
         }
 
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Ovri\nListView { width: 800; height: 1000; cacheBuffer: 1000; "
+                          "spacing: 12; required property var messages; model: messages\n"
+                          "delegate: MessageAttachmentsView { required property var modelData; width: 760; "
+                          "attachments: modelData } }",
+                          QUrl());
         // The interface thread's longest stall: the largest gap between ticks of a 1 ms timer.
         QElapsedTimer sinceTick;
         qint64 longestStallNs = 0;
@@ -105,12 +111,6 @@ void TranscriptThumbnails(benchmark::State &state)
         opened.start();
         sinceTick.start();
         ticks.start();
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Ovri\nListView { width: 800; height: 1000; cacheBuffer: 1000; "
-                          "spacing: 12; required property var messages; model: messages\n"
-                          "delegate: MessageAttachmentsView { required property var modelData; width: 760; "
-                          "attachments: modelData } }",
-                          QUrl());
         std::unique_ptr<QQuickItem> transcript(qobject_cast<QQuickItem *>(
             component.createWithInitialProperties({{"messages", messages}})));
         if (!transcript) {

@@ -3,7 +3,7 @@ import Ovri
 
 // One attachment of a sent message: the picture fitted into 220 × 180, or the file chip.
 Item {
-    id: item
+    id: attachment
 
     required property string fileName
     required property string kind
@@ -15,10 +15,10 @@ Item {
                                               180 / Math.max(1, picture.pictureSize.height))
 
     objectName: picture.failed ? "messageFileChip" : "messagePicture"
-    implicitWidth: picture.failed ? Math.min(chip.implicitWidth, availableWidth)
-                                  : picture.loaded ? Math.round(picture.pictureSize.width * fitScale) : 0
-    implicitHeight: picture.failed ? chip.implicitHeight
-                                   : picture.loaded ? Math.round(picture.pictureSize.height * fitScale) : 0
+    implicitWidth: chip.item ? Math.min(chip.item.implicitWidth, availableWidth)
+                             : picture.loaded ? Math.round(picture.pictureSize.width * fitScale) : 0
+    implicitHeight: chip.item ? chip.item.implicitHeight
+                              : picture.loaded ? Math.round(picture.pictureSize.height * fitScale) : 0
 
     AttachmentPicture {
         id: picture
@@ -26,14 +26,17 @@ Item {
         visible: !failed
         box: Qt.size(220, 180)
         radius: 12
-        kind: item.kind
-        storedFileName: item.storedFileName
+        kind: attachment.kind
+        storedFileName: attachment.storedFileName
     }
 
-    MessageFileChip {
+    // Made only when needed: a transcript of many pictures builds no chips.
+    Loader {
         id: chip
         anchors.fill: parent
-        visible: picture.failed
-        fileName: item.fileName
+        active: picture.failed
+        sourceComponent: MessageFileChip {
+            fileName: attachment.fileName
+        }
     }
 }
