@@ -28,6 +28,14 @@ QPoint centreOf(QQuickItem *item)
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
+// A picture of one colour in the shared attachment store.
+std::optional<MessageAttachment> storedPicture(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    return AttachmentStore::shared().importImage(picture);
+}
+
 } // namespace
 
 class ReplyViewsTest : public QObject {
@@ -217,13 +225,10 @@ private slots:
         QCOMPARE(regenerate.size(), 1);
     }
 
-    // One streamed step of a reply of twenty blocks leaves the delegates of the first nineteen alone.
     // A sent message shows its picture and its file above its bubble, all flush right, 8 apart.
     void aUserMessageShowsItsAttachmentsAboveItsBubble()
     {
-        QImage photo(400, 300, QImage::Format_RGB32);
-        photo.fill(Qt::blue);
-        const auto picture = AttachmentStore::shared().importImage(photo);
+        const auto picture = storedPicture(QSize(400, 300));
         QVERIFY(picture);
         QTemporaryDir folder;
         QFile report(folder.filePath("report.pdf"));
@@ -251,6 +256,7 @@ private slots:
             QCOMPARE(sceneRect(item).right(), sceneRect(bubble).right());
     }
 
+    // One streamed step of a reply of twenty blocks leaves the delegates of the first nineteen alone.
     void streamedStepRebuildsOnlyTheLastBlock()
     {
         QByteArray text;
@@ -301,9 +307,7 @@ private slots:
     // The picture is written as PNG where the user chose; a place that cannot be written says why.
     void savingAGeneratedImage()
     {
-        QImage picture(8, 6, QImage::Format_RGB32);
-        picture.fill(Qt::red);
-        const auto attachment = AttachmentStore::shared().importImage(picture);
+        const auto attachment = storedPicture(QSize(8, 6));
         QVERIFY(attachment);
         GeneratedImage image;
         image.setAttachments(QVariant::fromValue(QList<MessageAttachment>{*attachment}));
