@@ -3,6 +3,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "views/window/OvriDesktopApp.h"
+#include "views/window/ViewInspector.h"
 
 #include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
         OvriDesktopApp ovri;
         if (!ovri.launch())
             return 1;
+        ViewInspector::startIfRequested(ovri);
         QObject::connect(&instance, &SingleInstance::activationRequested, &ovri, &OvriDesktopApp::bringForward);
         status = app.exec();
     }

@@ -1,6 +1,7 @@
 #include "server/LocalAPIRequestChecks.h"
 
-#include <QCryptographicHash>
+#include "core/SecretsMatch.h"
+
 #include <QRegularExpression>
 
 namespace LocalAPIRequestChecks {
@@ -14,15 +15,7 @@ bool isLoopbackHost(const QString &host)
 
 bool presentsKey(const QString &authorization, const QString &key)
 {
-    // Digests have one length whatever was sent; comparing all their bytes leaks nothing about where the
-    // texts first differ.
-    const QByteArray given = QCryptographicHash::hash(authorization.toUtf8(), QCryptographicHash::Sha256);
-    const QByteArray expected =
-        QCryptographicHash::hash(QStringLiteral("Bearer ").toUtf8() + key.toUtf8(), QCryptographicHash::Sha256);
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < expected.size(); ++i)
-        difference |= static_cast<unsigned char>(given[i] ^ expected[i]);
-    return difference == 0;
+    return secretsMatch(authorization.toUtf8(), QByteArrayLiteral("Bearer ") + key.toUtf8());
 }
 
 bool isJSONContentType(const QString &contentType)

@@ -5,6 +5,7 @@
 #include "app/ChatModelFixture.h"
 #include "chat/MemoryStore.h"
 #include "chat/WebSearchStore.h"
+#include "support/OpenAIStreamEvents.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,16 +43,7 @@ struct SendFixture : ChatModelFixture {
     }
 
     // A streamed reply of these text pieces, one event each.
-    static QByteArray events(const QStringList &pieces)
-    {
-        QByteArray body;
-        for (const QString &piece : pieces) {
-            const QJsonObject delta{{"content", piece}};
-            const QJsonObject event{{"choices", QJsonArray{QJsonObject{{"delta", delta}}}}};
-            body += "data: " + QJsonDocument(event).toJson(QJsonDocument::Compact) + "\n\n";
-        }
-        return body;
-    }
+    static QByteArray events(const QStringList &pieces) { return openAIStreamEvents(pieces); }
 
     void scriptReplies(QList<ScriptedResponse> answers) { tavo.script("POST", completionsPath, std::move(answers)); }
     void scriptReply(const QStringList &pieces)

@@ -1,0 +1,305 @@
+#include "app/AlwaysAllowStore.h"
+#include "core/MakerServices.h"
+#include "platform/SecretServiceCredentialStore.h"
+#include "providers/CustomProviderConfig.h"
+#include "providers/CustomProviderStore.h"
+#include "support/OpenAIStreamEvents.h"
+#include "support/ScriptedHttpServer.h"
+#include "support/SecretTool.h"
+#include "support/TestEnvironment.h"
+#include "support/TestMain.h"
+#include "views/DesktopSession.h"
+#include "views/InspectedOvri.h"
+#include "views/ViewTreeQueries.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QScopeGuard>
+#include <QTest>
+#include <QUuid>
+
+namespace {
+
+const QString completionsPath = QStringLiteral("/v1/chat/completions");
+
+QString fenced(const QString &info, const QString &body = {})
+{
+    return "```" + info + "\n" + body + "```\n";
+}
+
+// A reply that shows a program, writes it into the chat's files and runs it.
+const QStringList replyThatRunsAProgram{
+    "Here is the sum:\n\n",
+    fenced("python", "print(sum(range(10)))\n"),
+    "\nSaving it and running it:\n\n",
+    fenced("python path=sum.py", "print(sum(range(10)))\n"),
+    fenced("ovri:run path=sum.py"),
+};
+
+// A streamed reply that says `pieces` and ends, a few milliseconds between pieces.
+ScriptedResponse streamedReply(const QStringList &pieces)
+{
+    ScriptedResponse reply = ScriptedResponse::eventStream({});
+    reply.pieces = {};
+    for (const QString &piece : pieces)
+        reply.pieces << openAIStreamEvents({piece});
+    reply.pieces << "data: [DONE]\n\n";
+    reply.pause = std::chrono::milliseconds(20);
+    return reply;
+}
+
+// A streamed reply that says `pieces` and then stays open without another word.
+ScriptedResponse unfinishedReply(const QStringList &pieces)
+{
+    ScriptedResponse reply = ScriptedResponse::eventStream(openAIStreamEvents(pieces));
+    reply.ending = ScriptedResponse::Ending::KeepOpen;
+    return reply;
+}
+
+QList<RecordedRequest> completionRequests(const ScriptedHttpServer &server)
+{
+    QList<RecordedRequest> found;
+    for (const RecordedRequest &request : server.requests())
+        if (request.method == "POST" && request.path() == completionsPath)
+            found << request;
+    return found;
+}
+
+} // namespace
+
+// The real program on a desktop with a window manager, driven with the pointer and the keyboard and read
+// through its view inspector: a chat with a custom provider on the scripted server, from the first message
+// to a program the model ran, and a new user who connects that provider from the settings.
+class MainRoadTest : public QObject {
+    Q_OBJECT
+    DesktopSession *desktop = nullptr;
+    QJsonArray shown; // the last snapshot a wait took
+
+    // Waits until what the program shows satisfies `holds` (it gets each snapshot); `shown` then keeps the
+    // snapshot that did.
+    template <typename Condition>
+    bool waitUntil(const InspectedOvri &ovri, Condition holds, int timeoutMs = 30000)
+    {
+        return QTest::qWaitFor([&] {
+            shown = ovri.snapshot();
+            return !shown.isEmpty() && holds(shown);
+        }, timeoutMs);
+    }
+
+    // Waits for the entry named `objectName` (the first one whose accessible name or text contains `saying`
+    // when that is given) to be enabled and still for a while (no longer moving with an animation, which
+    // takes less than a fifth of a second), and clicks its centre.
+    bool click(const InspectedOvri &ovri, const QString &objectName, const QString &saying = {})
+    {
+        QJsonObject target;
+        QRect place;
+        QElapsedTimer stillFor;
+        const bool found = waitUntil(ovri, [&](const QJsonArray &tree) {
+            target = {};
+            for (const QJsonObject &entry : ViewTree::all(tree, objectName)) {
+                if (saying.isEmpty() || entry.value("name").toString().contains(saying)
+                    || ViewTree::text(entry).contains(saying)) {
+                    target = entry;
+                    break;
+                }
+            }
+            if (target.isEmpty() || ViewTree::rect(target) != place) {
+                place = ViewTree::rect(target);
+                stillFor.start();
+            }
+            return target.value("enabled").toBool() && stillFor.elapsed() >= 400;
+        });
+        if (found)
+            desktop->click(place.center(), place.center());
+        return found;
+    }
+
+    // Clicks into the field named `objectName`, waits until it has the keyboard focus and types `text` (over
+    // all it held, with `replacing`).
+    bool typeInto(const InspectedOvri &ovri, const QString &objectName, const QString &text, bool replacing = false)
+    {
+        if (!click(ovri, objectName) || !waitUntil(ovri, [&](const QJsonArray &tree) {
+                return ViewTree::first(tree, objectName).value("focused").toBool();
+            }))
+            return false;
+        if (replacing)
+            desktop->xdotool({"key", "--clearmodifiers", "ctrl+a"});
+        desktop->xdotool({"type", "--delay", "20", text});
+        return true;
+    }
+
+    // Types `message` into the message field and presses Return once the field holds it.
+    bool send(const InspectedOvri &ovri, const QString &message)
+    {
+        if (!typeInto(ovri, "messageEditor", message) || !waitUntil(ovri, [&](const QJsonArray &tree) {
+                return ViewTree::first(tree, "messageEditor").value("text").toString() == message;
+            }))
+            return false;
+        desktop->xdotool({"key", "--clearmodifiers", "Return"});
+        return true;
+    }
+
+    // The text the transcript shows now.
+    static QString transcriptText(const QJsonArray &tree) { return ViewTree::text(ViewTree::first(tree, "transcript")); }
+
+    static bool generating(const QJsonArray &tree)
+    {
+        return ViewTree::first(tree, "composerPrimaryButton").value("text").toString() == u"Stop";
+    }
+
+    // Points the maker's own services at `server`, so the program never reaches for the network.
+    static void keepMakerServicesOn(UserDefaults &defaults, const ScriptedHttpServer &server)
+    {
+        for (auto service : {MakerServices::Service::Tavo, MakerServices::Service::Search, MakerServices::Service::Update})
+            defaults.setValue(MakerServices::settingKey(service), server.url("/maker").toString());
+    }
+
+    // Stores a custom provider connection on `server` offering `modelId`, its key in the session's keyring,
+    // with `modelId` chosen and tools asking before they run. The connection's key account, to remove after.
+    static QString seedProvider(UserDefaults &defaults, const ScriptedHttpServer &server, const QString &modelId)
+    {
+        CustomProviderConfig config;
+        config.id = QUuid::createUuid();
+        config.baseURL = server.url("/v1").toString();
+        config.modelIDs = {modelId};
+        config.createdAt = QDateTime::currentDateTimeUtc();
+        config.customName = "Scripted";
+        defaults.setData(CustomProviderStore::storageKey,
+                         QJsonDocument(QJsonArray{toJson(config)}).toJson(QJsonDocument::Compact));
+        defaults.setValue("selected_model_id", modelId);
+        defaults.setValue(AlwaysAllowStore::defaultsKey, false);
+        SecretServiceCredentialStore().write(customProviderKeyAccount(config.id), "sk-scripted");
+        return customProviderKeyAccount(config.id);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!DesktopSession::available())
+            QSKIP("needs Xvfb, openbox and xdotool (scripts/setup installs them)");
+        desktop = &DesktopSession::shared();
+        QVERIFY(desktop->isRunning());
+    }
+
+    void aReplyRunsItsProgramOnceAllowedAndAnotherChatLeavesAStreamAsItWas()
+    {
+        REQUIRE_PRIVATE_KEYRING(); // the connection's key is read from the session's keyring
+        TestEnvironment env;
+        ScriptedHttpServer server;
+        QString keyAccount;
+        server.script("POST", completionsPath,
+                      {streamedReply(replyThatRunsAProgram),
+                       streamedReply({"The program printed 45, ", "the sum of 0 to 9."}),
+                       unfinishedReply({"Counting slowly: one, ", "two, "})});
+        {
+            auto defaults = env.openDefaults();
+            keepMakerServicesOn(*defaults, server);
+            keyAccount = seedProvider(*defaults, server, "scripted-model");
+        }
+        const auto removeKey = qScopeGuard([&] { SecretServiceCredentialStore().remove(keyAccount); });
+        InspectedOvri ovri(*desktop, env.root());
+
+        QVERIFY(send(ovri, "Add the numbers below ten"));
+        // The reply streams in with the program as code, its file and the run step.
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) {
+            return ViewTree::first(tree, "codeText").value("text").toString().contains("print(sum(range(10)))")
+                && !ViewTree::first(tree, "workspaceFileCard").isEmpty()
+                && ViewTree::first(tree, "toolActionChip").value("name").toString() == u"Run sum.py";
+        }));
+        // Nothing runs before the user says so.
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) {
+            return ViewTree::text(ViewTree::firstCalled(tree, "Run generated code?")).contains("sum.py");
+        }));
+        QCOMPARE(completionRequests(server).size(), 1);
+        QVERIFY(click(ovri, "allowButton", "Allow for This Chat"));
+
+        // The program ran with the real interpreter: its output is in the results and the next round's reply
+        // follows them.
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) {
+            return ViewTree::firstCalled(tree, "Run generated code?").isEmpty()
+                && ViewTree::text(ViewTree::first(tree, "toolResultsCard")).contains("run sum.py  ·  exit code: 0")
+                && transcriptText(tree).contains("The program printed 45, the sum of 0 to 9.") && !generating(tree);
+        }, 60000));
+        QVERIFY(click(ovri, "toolResultsHeader"));
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) {
+            return ViewTree::text(ViewTree::first(tree, "toolResultsFullText")).contains("output:\n45");
+        }));
+        QCOMPARE(completionRequests(server).size(), 2);
+        QVERIFY(completionRequests(server).last().body.contains("output:\\n45"));
+
+        // A second chat opened while a reply streams: the first keeps the words that had come, and neither
+        // goes on generating.
+        QVERIFY(send(ovri, "Count slowly"));
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) {
+            return transcriptText(tree).contains("Counting slowly: one, two,") && generating(tree);
+        }));
+        QVERIFY(click(ovri, "newChatRow"));
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) {
+            return !ViewTree::first(tree, "emptyStateGreeting").isEmpty() && !generating(tree);
+        }));
+        QVERIFY(click(ovri, "conversationRow", "Add the numbers below ten"));
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) {
+            return transcriptText(tree).contains("Counting slowly: one, two,") && !generating(tree);
+        }));
+        QCOMPARE(completionRequests(server).size(), 3);
+    }
+
+    void aNewUserConnectsAProviderFromTheSettingsAndChatsWithIt()
+    {
+        REQUIRE_PRIVATE_KEYRING(); // the key goes to the session's keyring
+        TestEnvironment env;
+        ScriptedHttpServer server;
+        server.script("GET", "/v1/models",
+                      {ScriptedResponse::json(200, R"({"data":[{"id":"scripted-mini"},{"id":"scripted-chat"}]})")});
+        server.script("POST", completionsPath, {streamedReply({"Hello from ", "the scripted ", "provider."})});
+        {
+            auto defaults = env.openDefaults();
+            keepMakerServicesOn(*defaults, server);
+        }
+        InspectedOvri ovri(*desktop, env.root());
+        const QString key = "sk-new-user-" + QUuid::createUuid().toString(QUuid::Id128);
+
+        QVERIFY(click(ovri, "settingsRow"));
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) { return !ViewTree::first(tree, "settingsCard").isEmpty(); }));
+        // What the window shows is told only to the test that knows the secret.
+        QCOMPARE(ovri.answerTo("not the secret"), QByteArray());
+
+        QVERIFY(click(ovri, "addCustomProviderButton"));
+        QVERIFY(click(ovri, "advancedSettingsButton"));
+        QVERIFY(typeInto(ovri, "advancedServerAddressField", server.url("/v1").toString(), true));
+        QVERIFY(waitUntil(ovri, [&](const QJsonArray &tree) {
+            return ViewTree::first(tree, "advancedServerAddressField").value("text").toString() == server.url("/v1").toString();
+        }));
+        QVERIFY(click(ovri, "advancedSettingsButton")); // the sheet is taller than the window while it is open
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) { return ViewTree::first(tree, "advancedPanel").isEmpty(); }));
+        QVERIFY(typeInto(ovri, "editorKeyField", key));
+        // The models come on their own once the key is typed.
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) {
+            const QString ids = ViewTree::first(tree, "modelIDsEditor").value("text").toString();
+            return ids.contains("scripted-chat") && ids.contains("scripted-mini");
+        }));
+        QVERIFY(click(ovri, "editorSaveButton"));
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) { return ViewTree::first(tree, "editorSaveButton").isEmpty(); }));
+        QVERIFY(click(ovri, "settingsCloseButton"));
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) { return ViewTree::first(tree, "settingsCard").isEmpty(); }));
+
+        QVERIFY(click(ovri, "modelPickerButton"));
+        QVERIFY(click(ovri, "modelRowButton", "scripted-chat"));
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) {
+            return ViewTree::first(tree, "modelPickerButton").value("name").toString().contains("scripted-chat")
+                && ViewTree::all(tree, "modelRowButton").isEmpty();
+        }));
+
+        QVERIFY(send(ovri, "Say hello"));
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) {
+            return transcriptText(tree).contains("Hello from the scripted provider.") && !generating(tree);
+        }));
+        const QList<RecordedRequest> sent = completionRequests(server);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().json().value("model").toString(), QStringLiteral("scripted-chat"));
+        QCOMPARE(sent.first().headers.value("authorization"), "Bearer " + key.toUtf8());
+    }
+};
+OVRI_TEST(MainRoadTest);
+
+#include "tst_mainroad.moc"
