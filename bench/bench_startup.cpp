@@ -1,13 +1,16 @@
 // How long the application takes from the start of its process to the first drawn frame of the main
 // window, and then to showing the stored chats; with resident memory at both moments. Offscreen, on
-// private settings and data folders. Three starts are compared:
+// private settings and data folders. Four starts are compared:
 //   BareWindow         a window with nothing in it, from an engine that imports the same modules
 //   EmptyStore         the application on a first start
+//   Store500Chats      the application with 500 realistic stored chats (about 10 MB on disk)
 //   Store5000Chats     the application with 5,000 realistic stored chats (about 118 MB on disk)
-// Targets: EmptyStore's first frame within 1.3× BareWindow's; Store5000Chats' first frame within 1.3×
-// EmptyStore's; its chats shown within 1.5 s of the start, with resident memory at most 2.5× the store's
-// size on disk plus EmptyStore's figure (medians of 10 runs).
+// Targets: Store500Chats' first frame within 150 ms of the start, and its resident memory once the chats
+// show at most 120 MB; EmptyStore's first frame within 1.3× BareWindow's; Store5000Chats' first frame
+// within 1.3× EmptyStore's; its chats shown within 1.5 s of the start, with resident memory at most 2.5×
+// the store's size on disk plus EmptyStore's figure (medians of 10 runs).
 
+#include "ResidentMemory.h"
 #include "core/ConversationFiles.h"
 #include "platform/UserDefaults.h"
 #include "support/RealisticChats.h"
@@ -20,21 +23,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <memory>
 
 namespace {
-
-// Resident memory of a running process in megabytes, from /proc/<pid>/status.
-double residentMegabytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
 
 double megabytesUnder(const QString &folder)
 {
@@ -73,18 +65,20 @@ private:
     QTemporaryDir m_dir;
 };
 
-// The store of 5,000 chats, made once for every run that needs it.
-const Home &homeWith5000Chats()
+// A store of `count` realistic chats (RealisticChats::make with `bytesEach`), made once for every run that
+// needs it.
+const Home &homeWithChats(int count, qsizetype bytesEach)
 {
-    static const auto home = [] {
-        auto made = std::make_unique<Home>();
-        UserDefaults defaults(made->settingsFolder());
-        ConversationFiles chats(defaults, "tavo_conversations", made->path("XDG_DATA_HOME") + "/Ovri");
+    static std::map<std::pair<int, qsizetype>, std::unique_ptr<Home>> homes;
+    std::unique_ptr<Home> &home = homes[{count, bytesEach}];
+    if (!home) {
+        home = std::make_unique<Home>();
+        UserDefaults defaults(home->settingsFolder());
+        ConversationFiles chats(defaults, "tavo_conversations", home->path("XDG_DATA_HOME") + "/Ovri");
         chats.read();
-        chats.write(RealisticChats::make(5000, 18 * 1024));
+        chats.write(RealisticChats::make(count, bytesEach));
         chats.waitForWrites();
-        return made;
-    }();
+    }
     return *home;
 }
 
@@ -104,13 +98,13 @@ void measureStart(benchmark::State &state, const Home &home, const QStringList &
             output += app.readAllStandardOutput();
             if (!firstFrame && output.contains("first-frame")) {
                 firstFrame = clock.nsecsElapsed() / 1e9;
-                state.counters["first_frame_rss_MB"] = residentMegabytes(app.processId());
+                state.counters["first_frame_rss_MB"] = residentMegabytes(QString::number(app.processId()));
             }
             if (firstFrame && (!untilChatsShown || output.contains("chats-loaded")))
                 break;
         }
         const double shown = clock.nsecsElapsed() / 1e9;
-        const double megabytes = residentMegabytes(app.processId());
+        const double megabytes = residentMegabytes(QString::number(app.processId()));
         app.kill();
         app.waitForFinished();
         if (!firstFrame || (untilChatsShown && !output.contains("chats-loaded"))) {
@@ -137,9 +131,14 @@ void EmptyStore(benchmark::State &state)
     measureStart(state, home, {"--report-chats-loaded"}, true);
 }
 
+void Store500Chats(benchmark::State &state)
+{
+    measureStart(state, homeWithChats(500, 16 * 1024), {"--report-chats-loaded"}, true);
+}
+
 void Store5000Chats(benchmark::State &state)
 {
-    measureStart(state, homeWith5000Chats(), {"--report-chats-loaded"}, true);
+    measureStart(state, homeWithChats(5000, 18 * 1024), {"--report-chats-loaded"}, true);
 }
 
 void configure(benchmark::internal::Benchmark *benchmark)
@@ -149,6 +148,7 @@ void configure(benchmark::internal::Benchmark *benchmark)
 }
 BENCHMARK(BareWindow)->Apply(configure);
 BENCHMARK(EmptyStore)->Apply(configure);
+BENCHMARK(Store500Chats)->Apply(configure);
 BENCHMARK(Store5000Chats)->Apply(configure);
 
 } // namespace
