@@ -33,10 +33,14 @@ enum class DateForm { SecondsSince2001, Iso8601 };
 //   template <> Record fromJson<Record>(const QJsonObject &, DateForm);
 // Records that are read in bulk also read an object in place:
 //   template <> Record fromJson<Record>(const InPlaceJsonValue &, DateForm);
+// Any other record is read in place through Qt's form of its object.
 template <typename T>
 T fromJson(const QJsonObject &object, DateForm form = DateForm::SecondsSince2001);
 template <typename T>
-T fromJson(const InPlaceJsonValue &object, DateForm form = DateForm::SecondsSince2001);
+T fromJson(const InPlaceJsonValue &object, DateForm form = DateForm::SecondsSince2001)
+{
+    return fromJson<T>(object.toObject(), form);
+}
 
 namespace JsonFields {
 
@@ -122,16 +126,16 @@ QList<T> requiredList(const Object &object, const QString &key, DateForm form)
 
 // A whole document holding a JSON array of records; fails as a whole when any element does not decode.
 template <typename T>
-QList<T> decodeList(const QByteArray &json, DateForm form)
+QList<T> decodeList(QByteArrayView json, DateForm form)
 {
     const QString documentKey = QStringLiteral("(document)");
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw DecodeError(documentKey, error.errorString());
-    if (!document.isArray())
+    const InPlaceJson document(json, InPlaceJson::InvalidUtf8::Refuse);
+    const InPlaceJsonValue root = document.root();
+    if (root.isUndefined())
+        throw DecodeError(documentKey, QStringLiteral("is not JSON"));
+    if (!root.isArray())
         throw DecodeError(documentKey, QStringLiteral("is not an array"));
-    return listFromArray<T>(document.array(), documentKey, form);
+    return listFromArray<T>(root, documentKey, form);
 }
 
 // Scalars as they are written.

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QThreadPool>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 // One list of records kept as a JSON array under one settings key.
@@ -55,14 +56,17 @@ public:
             m_readFailure = m_defaults.readFailure(m_key);
             return std::nullopt;
         }
-        const QJsonDocument document = QJsonDocument::fromJson(raw);
+        const InPlaceJson document(raw, InPlaceJson::InvalidUtf8::Refuse);
+        const InPlaceJsonValue root = document.root();
+        const InPlaceJsonValue::Elements elements = root.elements();
         QList<T> decoded;
-        bool lostSome = !document.isArray();
-        for (const QJsonValue &element : document.array()) {
+        decoded.reserve(std::distance(elements.begin(), elements.end()));
+        bool lostSome = !root.isArray();
+        for (const InPlaceJsonValue element : elements) {
             try {
                 if (!element.isObject())
                     throw DecodeError(QStringLiteral("(element)"), QStringLiteral("is not an object"));
-                decoded.append(fromJson<T>(element.toObject(), DateForm::SecondsSince2001));
+                decoded.append(fromJson<T>(element, DateForm::SecondsSince2001));
             } catch (const DecodeError &) {
                 lostSome = true;
             }
@@ -71,7 +75,7 @@ public:
             m_unreadable = raw;
             keepUnreadableAside();
         }
-        if (!document.isArray())
+        if (!root.isArray())
             return std::nullopt;
         return decoded;
     }

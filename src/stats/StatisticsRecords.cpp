@@ -43,8 +43,10 @@ QJsonObject toJson(const ModelSpeedSample &sample, DateForm form)
     };
 }
 
-template <>
-PromptEvent fromJson<PromptEvent>(const QJsonObject &object, DateForm form)
+namespace {
+// The same fields from either kind of object.
+template <typename Object>
+PromptEvent promptEventFrom(const Object &object, DateForm form)
 {
     return PromptEvent{
         .id = requiredUuid(object, idKey),
@@ -53,8 +55,8 @@ PromptEvent fromJson<PromptEvent>(const QJsonObject &object, DateForm form)
     };
 }
 
-template <>
-TokenUsageEvent fromJson<TokenUsageEvent>(const QJsonObject &object, DateForm form)
+template <typename Object>
+TokenUsageEvent tokenUsageEventFrom(const Object &object, DateForm form)
 {
     return TokenUsageEvent{
         .id = requiredUuid(object, idKey),
@@ -64,8 +66,8 @@ TokenUsageEvent fromJson<TokenUsageEvent>(const QJsonObject &object, DateForm fo
     };
 }
 
-template <>
-ModelSpeedSample fromJson<ModelSpeedSample>(const QJsonObject &object, DateForm form)
+template <typename Object>
+ModelSpeedSample modelSpeedSampleFrom(const Object &object, DateForm form)
 {
     return ModelSpeedSample{
         .id = requiredUuid(object, idKey),
@@ -75,4 +77,41 @@ ModelSpeedSample fromJson<ModelSpeedSample>(const QJsonObject &object, DateForm 
         .latencySeconds = requiredDouble(object, latencyKey),
         .tokenCount = requiredInt64(object, tokenCountKey),
     };
+}
+} // namespace
+
+template <>
+PromptEvent fromJson<PromptEvent>(const QJsonObject &object, DateForm form)
+{
+    return promptEventFrom(object, form);
+}
+
+template <>
+PromptEvent fromJson<PromptEvent>(const InPlaceJsonValue &object, DateForm form)
+{
+    return promptEventFrom(object, form);
+}
+
+template <>
+TokenUsageEvent fromJson<TokenUsageEvent>(const QJsonObject &object, DateForm form)
+{
+    return tokenUsageEventFrom(object, form);
+}
+
+template <>
+TokenUsageEvent fromJson<TokenUsageEvent>(const InPlaceJsonValue &object, DateForm form)
+{
+    return tokenUsageEventFrom(object, form);
+}
+
+template <>
+ModelSpeedSample fromJson<ModelSpeedSample>(const QJsonObject &object, DateForm form)
+{
+    return modelSpeedSampleFrom(object, form);
+}
+
+template <>
+ModelSpeedSample fromJson<ModelSpeedSample>(const InPlaceJsonValue &object, DateForm form)
+{
+    return modelSpeedSampleFrom(object, form);
 }

@@ -48,3 +48,10 @@ template <>
 TokenUsageEvent fromJson<TokenUsageEvent>(const QJsonObject &object, DateForm form);
 template <>
 ModelSpeedSample fromJson<ModelSpeedSample>(const QJsonObject &object, DateForm form);
+// Hundreds of thousands of events are read at start: in place.
+template <>
+PromptEvent fromJson<PromptEvent>(const InPlaceJsonValue &object, DateForm form);
+template <>
+TokenUsageEvent fromJson<TokenUsageEvent>(const InPlaceJsonValue &object, DateForm form);
+template <>
+ModelSpeedSample fromJson<ModelSpeedSample>(const InPlaceJsonValue &object, DateForm form);

@@ -217,6 +217,67 @@ private slots:
         QCOMPARE(stored(promptKey).size(), 3);
     }
 
+    // Stored token events written by hand: what each reads as, and whether the stored value is kept aside.
+    void awkwardStoredTextsReadAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QStringList>("models");
+        QTest::addColumn<QList<qint64>>("tokens");
+        QTest::addColumn<bool>("keptAside");
+        const QByteArray id = "\"id\":\"" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8() + "\"";
+        const auto event = [&id](const QByteArray &model, const QByteArray &tokens, const QByteArray &date = "10.5") {
+            return "{" + id + ",\"date\":" + date + ",\"modelId\":\"" + model + "\",\"tokens\":" + tokens + "}";
+        };
+        const auto list = [](const QByteArray &elements) { return "[" + elements + "]"; };
+        QTest::newRow("escapes") << list(event(R"(a\"b\\c\/d\n\t\r\b\f\u00e9)", "1"))
+                                 << QStringList{"a\"b\\c/d\n\t\r\b\f\u00e9"} << QList<qint64>{1} << false;
+        QTest::newRow("surrogate pair and a lone half")
+            << list(event(R"(\ud83d\ude00 \ud800)", "1")) << QStringList{QString::fromUtf16(u"\U0001F600 \xD800")}
+            << QList<qint64>{1} << false;
+        QTest::newRow("NUL escaped") << list(event(R"(a\u0000b)", "1")) << QStringList{QString(u"a\0b", 3)} << QList<qint64>{1} << false;
+        QTest::newRow("UTF-8 text") << list(event("caf\xc3\xa9 \xf0\x9f\x91\x8d", "1")) << QStringList{"café 👍"}
+                                    << QList<qint64>{1} << false;
+        QTest::newRow("escaped key") << list("{" + id + R"(,"date":1,"model\u0049d":"m","tokens":2})")
+                                     << QStringList{"m"} << QList<qint64>{2} << false;
+        QTest::newRow("exponent and long numbers")
+            << list(event("m", "9007199254740993", "7.5e2") + "," + event("n", "4.0", "123456789.123456789"))
+            << QStringList{"m", "n"} << QList<qint64>{9007199254740993, 4} << false;
+        QTest::newRow("numbers beyond 64 bits lose their element")
+            << list(event("m", "1e30") + "," + event("n", "18446744073709551616") + "," + event("o", "3"))
+            << QStringList{"o"} << QList<qint64>{3} << true;
+        QTest::newRow("an element that is no object, or lacks a key")
+            << list("\"text\",[]," + event("m", "1") + ",{" + id + ",\"date\":1,\"tokens\":2}") << QStringList{"m"}
+            << QList<qint64>{1} << true;
+        QTest::newRow("truncated") << "[" + event("m", "1") + ",{\"id\":" << QStringList() << QList<qint64>() << true;
+        QTest::newRow("bytes that are not UTF-8") << list(event("m\xff", "1")) << QStringList() << QList<qint64>() << true;
+        QTest::newRow("control character") << list(event("m\x01", "1")) << QStringList() << QList<qint64>() << true;
+    }
+
+    void awkwardStoredTextsReadAsWritten()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QStringList, models);
+        QFETCH(QList<qint64>, tokens);
+        QFETCH(bool, keptAside);
+        m_defaults->setData(tokenEventKey, value);
+        open();
+
+        QStringList readModels;
+        QList<qint64> readTokens;
+        for (const TokenUsageEvent &event : m_tracker->tokenUsageEvents()) {
+            readModels << event.modelId;
+            readTokens << event.tokens;
+        }
+        QCOMPARE(readModels, models);
+        QCOMPARE(readTokens, tokens);
+        QCOMPARE(m_tracker->keptAsidePaths().size(), keptAside ? 1 : 0);
+        if (keptAside) {
+            QFile copy(m_tracker->keptAsidePaths().constFirst());
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), value);
+        }
+    }
+
     void liveRatesCountTheirWindowsAgainstTheClock()
     {
         m_tracker->recordUserPrompt("a");
