@@ -32,7 +32,6 @@ public:
 
 private:
     static constexpr int maxDepth = 64;
-    static constexpr int maxNumberDigits = 15; // a double holds every such number exactly
 
     void skipSpace()
     {
@@ -186,31 +185,40 @@ private:
         return true;
     }
 
-    // -?(0|[1-9][0-9]*)(\.[0-9]+)? with few digits. Whatever follows is checked by the container.
+    // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?, as JSON has it. Whatever follows is checked by the
+    // container. A number a double cannot hold (too large or too small) is left to Qt.
     bool number()
     {
         const char *const begin = m_at;
         take('-');
-        const char *const digits = m_at;
         if (!take('0')) {
             if (!isDigit())
                 return false;
             while (isDigit())
                 ++m_at;
         }
-        qsizetype count = m_at - digits;
-        if (take('.')) {
-            const char *const fraction = m_at;
-            while (isDigit())
-                ++m_at;
-            if (m_at == fraction)
-                return false;
-            count += m_at - fraction;
-        }
-        if (count > maxNumberDigits)
+        if (take('.') && !digits())
             return false;
+        const bool exponent = take('e') || take('E');
+        if (exponent && !(take('+') || take('-'), digits()))
+            return false;
+        // Short numbers without an exponent always fit.
+        if (exponent || m_at - begin > 15) {
+            double value = 0;
+            const auto [end, error] = std::from_chars(begin, m_at, value);
+            if (error != std::errc() || !std::isfinite(value))
+                return false;
+        }
         addLeaf(Number, false, begin, m_at);
         return true;
+    }
+    // At least one digit.
+    bool digits()
+    {
+        const char *const first = m_at;
+        while (isDigit())
+            ++m_at;
+        return m_at != first;
     }
 
     const char *const m_begin;
@@ -330,8 +338,19 @@ bool InPlaceJsonValue::toBool() const
     return m_document ? hasKind(InPlaceJson::Literal) && bytes() == "true" : m_qt.toBool();
 }
 
-// The parser took only numbers that a double holds exactly as written: an integer converts exactly,
-// and a fraction is the nearest double, as Qt's parser reads both.
+namespace {
+// A number without fraction or exponent that fits in 64 bits, which Qt's parser keeps as an integer.
+std::optional<qint64> plainInteger(QByteArrayView number)
+{
+    qint64 value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size())
+        return std::nullopt;
+    return value;
+}
+} // namespace
+
+// Other numbers are the nearest double, as Qt's parser reads them; the parser took only such as a double holds.
 double InPlaceJsonValue::toDouble() const
 {
     if (!m_document)
@@ -339,6 +358,8 @@ double InPlaceJsonValue::toDouble() const
     if (!hasKind(InPlaceJson::Number))
         return 0;
     const QByteArrayView number = bytes();
+    if (const std::optional<qint64> integer = plainInteger(number))
+        return double(*integer);
     double value = 0;
     std::from_chars(number.data(), number.data() + number.size(), value);
     return value;
@@ -350,15 +371,12 @@ qint64 InPlaceJsonValue::toInteger(qint64 fallback) const
         return m_qt.toInteger(fallback);
     if (!hasKind(InPlaceJson::Number))
         return fallback;
-    const QByteArrayView number = bytes();
-    if (!number.contains('.')) {
-        qint64 value = 0;
-        std::from_chars(number.data(), number.data() + number.size(), value);
-        return value;
-    }
-    // A fraction counts when it is whole (1.0); the parser took nothing beyond 64 bits.
+    if (const std::optional<qint64> integer = plainInteger(bytes()))
+        return *integer;
+    // Any other number counts when it is whole (1.0, 1e3) and within 64 bits.
+    constexpr double twoTo63 = 9223372036854775808.0;
     const double value = toDouble();
-    return std::trunc(value) == value ? qint64(value) : fallback;
+    return std::trunc(value) == value && value >= -twoTo63 && value < twoTo63 ? qint64(value) : fallback;
 }
 
 QString InPlaceJsonValue::toString() const

@@ -70,9 +70,9 @@ private:
 
 // A JSON document read in place from its bytes: a flat list of its values that points into the bytes,
 // so nothing is copied until a text is asked for. Plain JSON is read here; anything unusual (escapes
-// in keys or outside the common ones, control characters in texts, numbers with an exponent or many
-// digits, deep nesting, bytes that are not UTF-8) goes to Qt's parser, so every document reads exactly
-// as QJsonDocument reads it.
+// in keys or outside the common ones, control characters in texts, numbers beyond what a double holds,
+// deep nesting, bytes that are not UTF-8) goes to Qt's parser, so every document reads exactly as
+// QJsonDocument reads it.
 class InPlaceJson {
 public:
     // What becomes of bytes that are not UTF-8: a stream's event reads them as U+FFFD; a stored document

@@ -29,6 +29,10 @@ const QList<Path> paths{
     {"candidates", 0, "content", "parts", 0, "text"},
     {0},
     {1, "a"},
+    {"n"},
+    {"m"},
+    {"big"},
+    {"e"},
 };
 
 // What Qt's parser makes of the bytes, with bytes that are not UTF-8 read as U+FFFD.
@@ -73,6 +77,8 @@ QString difference(const QByteArray &bytes)
                           && ours.everyElementIsObject()
                                  == std::all_of(elements.begin(), elements.end(), [](const QJsonValue &v) { return v.isObject(); })
                           && ours.toObject() == theirs.toObject()
+                          && ours.isDouble() == theirs.isDouble() && ours.toDouble() == theirs.toDouble()
+                          && ours.toInteger(7) == theirs.toInteger(7)
                           && (ours == QLatin1StringView("x")) == (theirs.isString() && theirs.toString() == QLatin1StringView("x"));
         if (!same)
             return where;
@@ -96,6 +102,12 @@ private slots:
             R"({"choices":{"0":1}})",
             R"({"type":"x","type":"y","text":"first","text":"last"})",
             R"({"delta":{"text":1.5},"n":-0,"m":123456789012345,"big":1234567890123456,"e":1e5,"f":1.,"g":.5})",
+            R"({"n":7.258752e+08,"m":-1E-3,"big":9007199254740993,"e":0.1000000000000000055511151231257827})",
+            R"({"n":18446744073709551616,"m":-9223372036854775808,"big":9223372036854775807,"e":1e19})",
+            R"({"n":1e400,"m":1})",
+            R"({"n":1e-400,"m":1})",
+            R"({"n":4.0e0,"m":12e,"big":1e+})",
+            R"({"n":1.5e3,"m":-0.0,"big":0e5,"e":2.5e-1})",
             "{\"text\":\"\\ud83d\\ude00\",\"type\":\"\\ud800\"}",
             "{\"text\":\"\\x\",\"type\":\"\\u12\"}",
             "{\"t\\u0065xt\":\"escaped key\",\"type\":\"x\"}",
@@ -134,6 +146,7 @@ private slots:
             "{\"type\":\"content_block_delta\",\"index\":0,\"delta\":{\"type\":\"text_delta\",\"text\":\"Hi \\u00e9 there\"}}",
             "{\"id\":\"c1\",\"choices\":[{\"index\":0,\"delta\":{\"content\":\"a\\nb\",\"reasoning_content\":\"r\"},\"finish_reason\":null}]}",
             "{\"candidates\":[{\"content\":{\"parts\":[{\"text\":\"Gem\\\"ini\"}],\"role\":\"model\"}}]}",
+            "{\"n\":7.258752e+08,\"m\":-12.5E-3,\"big\":9007199254740993,\"e\":0.125}",
         };
         const QByteArray alphabet = "{}[]\":,\\ \t.-+eE0123456789u\x01\x7f\xc3\xa9\xff\xed\xa0\x80";
         QRandomGenerator random(29);
