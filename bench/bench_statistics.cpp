@@ -60,6 +60,7 @@ void RecordStreamedPiece(benchmark::State &state)
     storeHistory(*defaults, 200000, 0, 30);
     QDateTime now = start.addDays(31);
     StatisticsTracker tracker(*defaults, environment.dataHome(), [&now] { return now; });
+    tracker.waitUntilLoaded();
     tracker.setCurrentGeneratingModel(models[0]);
     std::vector<double> micros;
     for (auto _ : state) {
@@ -84,18 +85,25 @@ void RecordStreamedPiece(benchmark::State &state)
 }
 BENCHMARK(RecordStreamedPiece)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
-// The tracker created on 200,000 stored token events and 20,000 prompt events.
+// The tracker created on 200,000 stored token events and 20,000 prompt events, until they have arrived;
+// the counter is what creating it costs the interface thread (the reading runs on a worker).
 void LoadHistory(benchmark::State &state)
 {
     TestEnvironment environment;
     auto defaults = environment.openDefaults();
     storeHistory(*defaults, 200000, 20000, 365);
+    double creatingMs = 0;
     for (auto _ : state) {
+        QElapsedTimer creating;
+        creating.start();
         StatisticsTracker tracker(*defaults, environment.dataHome());
-        benchmark::DoNotOptimize(tracker.sessionStart());
+        creatingMs += double(creating.nsecsElapsed()) / 1e6;
+        tracker.waitUntilLoaded();
+        benchmark::DoNotOptimize(tracker.isLoaded());
     }
+    state.counters["creating_ms"] = creatingMs / double(state.iterations());
 }
-BENCHMARK(LoadHistory)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(LoadHistory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // Every card of both tabs recomputed for a new 31-day range over 1,000,000 token and 100,000 prompt events.
 void RedrawAllCards(benchmark::State &state)
@@ -105,6 +113,7 @@ void RedrawAllCards(benchmark::State &state)
     storeHistory(*defaults, 1000000, 100000, 31);
     QDateTime now = start.addDays(31);
     StatisticsTracker tracker(*defaults, environment.dataHome(), [&now] { return now; });
+    tracker.waitUntilLoaded();
     StatisticsDateRange range(tracker);
     UsageHistoryFigures usage(tracker);
     CostFigures cost(tracker);

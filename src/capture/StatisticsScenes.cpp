@@ -56,6 +56,7 @@ namespace StatisticsScenes {
 void seedUsage()
 {
     storeHistory();
+    StatisticsTracker::shared().waitUntilLoaded();
     ChatViewModel &chat = ChatViewModel::shared();
     DemoProfile::install(chat);
     chat.selectConversation(DemoProfile::unfinishedChat());

@@ -5,6 +5,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
+#include <QtConcurrent>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -63,30 +64,81 @@ StatisticsTracker::StatisticsTracker(UserDefaults &defaults, const QString &data
     m_tokenWriteTimer.setSingleShot(true);
     m_tokenWriteTimer.setInterval(tokenWriteIntervalMs);
     connect(&m_tokenWriteTimer, &QTimer::timeout, this, &StatisticsTracker::saveTokenEvents);
-    loadEvents();
+    connect(&m_load, &QFutureWatcherBase::finished, this, &StatisticsTracker::finishLoading);
+    m_load.setFuture(QtConcurrent::run([this] { m_stored = readStoredRecords(); }));
 }
 
-void StatisticsTracker::loadEvents()
+StatisticsTracker::~StatisticsTracker()
 {
-    if (auto prompts = m_storedPrompts.readEach<PromptEvent>()) {
-        m_promptTally.reserve(prompts->size());
-        for (const PromptEvent &event : std::as_const(*prompts))
-            m_promptTally.append(msecs(event.date), event.modelId, 1);
-        m_promptEvents = AppendOnlyRecords<PromptEvent>(std::move(*prompts));
+    m_load.waitForFinished(); // the worker reads through the stored lists
+}
+
+StatisticsTracker::StoredRecords StatisticsTracker::readStoredRecords()
+{
+    StoredRecords stored{
+        .prompts = m_storedPrompts.readEach<PromptEvent>().value_or(QList<PromptEvent>()),
+        .tokens = m_storedTokens.readEach<TokenUsageEvent>().value_or(QList<TokenUsageEvent>()),
+        .speeds = m_storedSpeeds.readEach<ModelSpeedSample>().value_or(QList<ModelSpeedSample>()),
+    };
+    stored.promptTally.reserve(stored.prompts.size());
+    for (const PromptEvent &event : std::as_const(stored.prompts))
+        stored.promptTally.append(msecs(event.date), event.modelId, 1);
+    stored.tokenTally.reserve(stored.tokens.size());
+    for (const TokenUsageEvent &event : std::as_const(stored.tokens))
+        stored.tokenTally.append(msecs(event.date), event.modelId, event.tokens);
+    return stored;
+}
+
+void StatisticsTracker::waitUntilLoaded()
+{
+    m_load.waitForFinished();
+    finishLoading();
+}
+
+void StatisticsTracker::finishLoading()
+{
+    if (m_loaded || !m_load.isFinished())
+        return;
+    m_loaded = true;
+    StoredRecords stored = std::exchange(m_stored, {});
+
+    // The records made while loading follow the stored ones, and are written now.
+    const QList<PromptEvent> newPrompts = m_promptEvents.toList();
+    for (const PromptEvent &event : newPrompts) {
+        stored.prompts.append(event);
+        stored.promptTally.append(msecs(event.date), event.modelId, 1);
     }
-    if (auto tokens = m_storedTokens.readEach<TokenUsageEvent>()) {
-        m_tokenTally.reserve(tokens->size());
-        for (const TokenUsageEvent &event : std::as_const(*tokens))
-            m_tokenTally.append(msecs(event.date), event.modelId, event.tokens);
-        m_tokenUsageEvents = AppendOnlyRecords<TokenUsageEvent>(std::move(*tokens));
+    m_promptEvents = AppendOnlyRecords<PromptEvent>(std::move(stored.prompts));
+    m_promptTally = std::move(stored.promptTally);
+    if (!newPrompts.isEmpty())
+        m_storedPrompts.writeBlocks(m_promptEvents.snapshot());
+
+    for (const TokenUsageEvent &event : m_tokenUsageEvents.toList()) {
+        stored.tokens.append(event);
+        stored.tokenTally.append(msecs(event.date), event.modelId, event.tokens);
     }
-    if (auto samples = m_storedSpeeds.readEach<ModelSpeedSample>())
-        m_speedSamples = std::move(*samples);
+    m_tokenUsageEvents = AppendOnlyRecords<TokenUsageEvent>(std::move(stored.tokens));
+    m_tokenTally = std::move(stored.tokenTally);
+    if (m_tokenEventsUnwritten && !m_tokenWriteTimer.isActive())
+        saveTokenEvents();
+
+    const bool newSpeeds = !m_speedSamples.isEmpty();
+    m_speedSamples = stored.speeds + m_speedSamples;
+    if (m_speedSamples.size() > speedSampleLimit)
+        m_speedSamples.remove(0, m_speedSamples.size() - speedSampleLimit);
+    if (newSpeeds)
+        m_storedSpeeds.write(m_speedSamples);
+
+    emit promptEventsChanged();
+    emit tokenUsageEventsChanged();
+    emit storedDataNoticeChanged();
 }
 
 QStringList StatisticsTracker::keptAsidePaths() const
 {
     QStringList paths;
+    if (!m_loaded)
+        return paths; // the worker is still reading the lists
     for (const StoredList *list : {&m_storedPrompts, &m_storedTokens, &m_storedSpeeds}) {
         if (list->keptAsidePath())
             paths.append(*list->keptAsidePath());
@@ -112,7 +164,8 @@ void StatisticsTracker::recordUserPrompt(const QString &modelId)
     pruneRecentSamples();
     m_promptEvents.append(PromptEvent{.id = QUuid::createUuid(), .date = now, .modelId = modelId});
     m_promptTally.append(msecs(now), modelId, 1);
-    m_storedPrompts.writeBlocks(m_promptEvents.snapshot());
+    if (m_loaded)
+        m_storedPrompts.writeBlocks(m_promptEvents.snapshot());
     emit liveSamplesChanged();
     emit promptEventsChanged();
 }
@@ -153,7 +206,8 @@ void StatisticsTracker::recordCompletionSpeed(const QString &modelId, double tok
                                            .tokenCount = tokenCount});
     if (m_speedSamples.size() > speedSampleLimit)
         m_speedSamples.remove(0, m_speedSamples.size() - speedSampleLimit);
-    m_storedSpeeds.write(m_speedSamples);
+    if (m_loaded)
+        m_storedSpeeds.write(m_speedSamples);
 }
 
 void StatisticsTracker::setCurrentGeneratingModel(const QString &modelId)
@@ -169,7 +223,7 @@ void StatisticsTracker::setCurrentGeneratingModel(const QString &modelId)
 void StatisticsTracker::saveTokenEvents()
 {
     m_tokenWriteTimer.stop();
-    if (!m_tokenEventsUnwritten)
+    if (!m_tokenEventsUnwritten || !m_loaded)
         return;
     m_tokenEventsUnwritten = false;
     m_storedTokens.writeBlocks(m_tokenUsageEvents.snapshot());
@@ -177,6 +231,7 @@ void StatisticsTracker::saveTokenEvents()
 
 void StatisticsTracker::saveNow()
 {
+    waitUntilLoaded();
     saveTokenEvents();
     m_storedPrompts.waitForWrites();
     m_storedTokens.waitForWrites();

@@ -8,6 +8,7 @@
 #include "stats/TimeOrderedTally.h"
 
 #include <QDateTime>
+#include <QFutureWatcher>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -26,6 +27,10 @@ class UserDefaults;
 // their list is written at most once every two seconds while pieces keep coming, and at once when a send
 // ends and at quit: a crash loses at most the last two seconds of them. Stored lists are read element by
 // element; a list holding elements that do not decode is kept aside before it is first replaced.
+//
+// A long history takes a while to decode, so it is read on a worker: the lists start empty and the
+// stored records arrive a moment later, before whatever was recorded meanwhile. Nothing is written
+// until they have arrived.
 class StatisticsTracker : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString currentGeneratingModel READ currentGeneratingModel WRITE setCurrentGeneratingModel NOTIFY currentGeneratingModelChanged)
@@ -50,7 +55,7 @@ class StatisticsTracker : public QObject {
     Q_PROPERTY(qint64 totalChats READ totalChats NOTIFY snapshotChanged)
     Q_PROPERTY(qint64 totalAllCharacters READ totalAllCharacters NOTIFY snapshotChanged)
     Q_PROPERTY(qint64 totalAllApproxTokens READ totalAllApproxTokens NOTIFY snapshotChanged)
-    Q_PROPERTY(QString storedDataNotice READ storedDataNotice CONSTANT)
+    Q_PROPERTY(QString storedDataNotice READ storedDataNotice NOTIFY storedDataNoticeChanged)
 
 public:
     using Clock = std::function<QDateTime()>;
@@ -65,8 +70,13 @@ public:
     // The application's tracker on the shared user defaults; created on first use, never destroyed.
     static StatisticsTracker &shared();
 
-    // Reads the stored lists at once; `clock` gives the current time (tests pass their own).
+    // Starts reading the stored lists; `clock` gives the current time (tests pass their own).
     StatisticsTracker(UserDefaults &defaults, const QString &dataFolder, Clock clock = {}, QObject *parent = nullptr);
+    ~StatisticsTracker() override;
+
+    // Whether the stored records have arrived; blocks until they have.
+    bool isLoaded() const { return m_loaded; }
+    void waitUntilLoaded();
 
     // --- Recording
     void recordUserPrompt(const QString &modelId);
@@ -78,7 +88,8 @@ public:
     QString currentGeneratingModel() const { return m_currentGeneratingModel; }
     void setCurrentGeneratingModel(const QString &modelId);
 
-    // Hands every unwritten list to the settings domain and waits until they reached it.
+    // Hands every unwritten list to the settings domain and waits until they reached it (after the stored
+    // records have arrived).
     void saveNow();
 
     // --- Stored records, oldest first
@@ -146,6 +157,7 @@ signals:
     void snapshotChanged();
     void promptEventsChanged();
     void tokenUsageEventsChanged();
+    void storedDataNoticeChanged();
 
 private:
     struct SnapshotFigures {
@@ -168,7 +180,18 @@ private:
         qint64 tokens = 0;
     };
 
-    void loadEvents();
+    // What the stored lists hold, with the tallies of their events.
+    struct StoredRecords {
+        QList<PromptEvent> prompts;
+        QList<TokenUsageEvent> tokens;
+        QList<ModelSpeedSample> speeds;
+        TimeOrderedTally promptTally;
+        TimeOrderedTally tokenTally;
+    };
+
+    // On a worker: touches only the stored lists, which nothing else touches until the load has finished.
+    StoredRecords readStoredRecords();
+    void finishLoading();
     void saveTokenEvents();
     void pruneRecentSamples();
     qint64 tokensSince(qint64 seconds) const;
@@ -179,6 +202,9 @@ private:
     StoredList m_storedTokens;
     StoredList m_storedSpeeds;
     QTimer m_tokenWriteTimer;
+    QFutureWatcher<void> m_load;
+    StoredRecords m_stored; // the worker's until the load has finished
+    bool m_loaded = false;
     bool m_tokenEventsUnwritten = false;
 
     QString m_currentGeneratingModel;

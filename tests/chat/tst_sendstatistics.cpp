@@ -12,6 +12,7 @@ private slots:
     {
         SendFixture fixture;
         StatisticsTracker &tracker = StatisticsTracker::shared();
+        tracker.waitUntilLoaded();
         const qsizetype promptsBefore = tracker.promptEvents().size();
         const qsizetype tokenEventsBefore = tracker.tokenUsageEvents().size();
         const qint64 sessionTokensBefore = tracker.sessionGeneratedTokens();

@@ -44,18 +44,28 @@ class StatisticsTrackerTest : public QObject {
     QByteArray m_previousZone;
 
     QString dataFolder() const { return m_environment->dataHome() + QStringLiteral("/Ovri"); }
-    void open()
+    void startOpening()
     {
         m_tracker = std::make_unique<StatisticsTracker>(*m_defaults, dataFolder(), [this] { return m_now; });
     }
-    // Whatever was written reaches the settings files, and a restarted application reads them.
-    void restart()
+    void open()
+    {
+        startOpening();
+        m_tracker->waitUntilLoaded();
+    }
+    // Whatever was written reaches the settings files, and a restarted application starts reading them.
+    void restartOpening()
     {
         m_tracker->saveNow();
         m_tracker.reset();
         m_defaults.reset();
         m_defaults = m_environment->openDefaults();
-        open();
+        startOpening();
+    }
+    void restart()
+    {
+        restartOpening();
+        m_tracker->waitUntilLoaded();
     }
     QJsonArray stored(const QString &key) const
     {
@@ -172,6 +182,46 @@ private slots:
         QCOMPARE(m_tracker->tokenUsage(tokens[1000].date, tokens[1100].date), tokens.mid(1000, 101));
         restart();
         QCOMPARE(m_tracker->tokenUsageEvents(), tokens);
+    }
+
+    // What is recorded while the stored history is still being read follows it, and is written once it has
+    // arrived; nothing stored is lost.
+    void recordsMadeWhileLoadingFollowTheStoredHistory()
+    {
+        const auto recordAll = [this](const QString &model) {
+            m_tracker->recordUserPrompt(model);
+            m_tracker->setCurrentGeneratingModel(model);
+            m_tracker->recordGeneratedCharacters(8);
+            m_tracker->setCurrentGeneratingModel(QString());
+            m_tracker->recordCompletionSpeed(model, 20, 1, 20);
+        };
+        recordAll("stored");
+        restartOpening();
+        QVERIFY(!m_tracker->isLoaded()); // the stored records arrive through the event loop
+        QVERIFY(m_tracker->promptEvents().isEmpty());
+        recordAll("new");
+        QCOMPARE(m_tracker->promptCount(m_now.addDays(-1), m_now), qint64(1));
+
+        QSignalSpy noticed(m_tracker.get(), &StatisticsTracker::tokenUsageEventsChanged);
+        QTRY_VERIFY(m_tracker->isLoaded());
+        QVERIFY(!noticed.isEmpty());
+        const QStringList both{"stored", "new"};
+        const auto models = [](const auto &records) {
+            QStringList ids;
+            for (const auto &record : records)
+                ids << record.modelId;
+            return ids;
+        };
+        QCOMPARE(models(m_tracker->promptEvents()), both);
+        QCOMPARE(models(m_tracker->tokenUsageEvents()), both);
+        QCOMPARE(models(m_tracker->speedSamples()), both);
+        QCOMPARE(m_tracker->promptCount(m_now.addDays(-1), m_now), qint64(2));
+        QCOMPARE(m_tracker->tokenTotal(m_now.addDays(-1), m_now), qint64(4));
+
+        restart();
+        QCOMPARE(models(m_tracker->promptEvents()), both);
+        QCOMPARE(models(m_tracker->tokenUsageEvents()), both);
+        QCOMPARE(models(m_tracker->speedSamples()), both);
     }
 
     void speedSamplesNeedElevenTokensAPositiveSpeedAndKeepTheNewest500()
