@@ -1,6 +1,7 @@
 #include "images/ImageRequests.h"
 
 #include "images/ImageGenerationError.h"
+#include "images/StrictBase64.h"
 #include "providers/ProviderRequests.h"
 #include "providers/TransientHTTPRetry.h"
 
@@ -108,14 +109,7 @@ std::optional<QByteArray> strictBase64(const QJsonValue &value)
 {
     if (!value.isString())
         return std::nullopt;
-    const QByteArray text = value.toString().toLatin1();
-    // Padding is part of the standard form: its length is always a multiple of four.
-    if (text.size() % 4 != 0)
-        return std::nullopt;
-    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    return std::move(*decoded);
+    return StrictBase64::decode(value.toString());
 }
 
 } // namespace ImageRequests

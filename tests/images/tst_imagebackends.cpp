@@ -170,20 +170,34 @@ private slots:
     {
         QTest::addColumn<QJsonValue>("value");
         QTest::addColumn<bool>("decodes");
-        QTest::newRow("padded") << QJsonValue("aGVsbG8=") << true;
-        QTest::newRow("empty") << QJsonValue("") << true;
-        QTest::newRow("padding missing") << QJsonValue("aGVsbG8") << false;
-        QTest::newRow("space") << QJsonValue("aGVs bG8=") << false;
-        QTest::newRow("CR LF") << QJsonValue("aGVs\r\nbG8=") << false;
-        QTest::newRow("URL alphabet") << QJsonValue("-_-_") << false;
-        QTest::newRow("padding inside") << QJsonValue("aG==bG8=") << false;
-        QTest::newRow("not text") << QJsonValue(3) << false;
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("padded") << QJsonValue("aGVsbG8=") << true << QByteArray("hello");
+        QTest::newRow("two padding characters") << QJsonValue("aGVsbA==") << true << QByteArray("hell");
+        QTest::newRow("no padding needed") << QJsonValue("aGVsbG8h") << true << QByteArray("hello!");
+        QTest::newRow("every character of the alphabet")
+            << QJsonValue("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/") << true
+            << QByteArray::fromBase64("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+        QTest::newRow("empty") << QJsonValue("") << true << QByteArray();
+        QTest::newRow("padding missing") << QJsonValue("aGVsbG8") << false << QByteArray();
+        QTest::newRow("space") << QJsonValue("aGVs bG8=") << false << QByteArray();
+        QTest::newRow("CR LF") << QJsonValue("aGVs\r\nbG8=") << false << QByteArray();
+        QTest::newRow("URL alphabet") << QJsonValue("-_-_") << false << QByteArray();
+        QTest::newRow("padding inside") << QJsonValue("aG==bG8=") << false << QByteArray();
+        QTest::newRow("three padding characters") << QJsonValue("aGVsb===") << false << QByteArray();
+        QTest::newRow("only padding") << QJsonValue("====") << false << QByteArray();
+        QTest::newRow("letter beyond Latin-1") << QJsonValue(QStringLiteral("aGVsbG\u0101=")) << false << QByteArray();
+        QTest::newRow("Latin-1 letter") << QJsonValue(QStringLiteral("aGVsbG\u00e9=")) << false << QByteArray();
+        QTest::newRow("not text") << QJsonValue(3) << false << QByteArray();
     }
     void strictBase64RefusesAnythingButTheStandardForm()
     {
         QFETCH(QJsonValue, value);
         QFETCH(bool, decodes);
-        QCOMPARE(ImageRequests::strictBase64(value).has_value(), decodes);
+        QFETCH(QByteArray, bytes);
+        const std::optional<QByteArray> decoded = ImageRequests::strictBase64(value);
+        QCOMPARE(decoded.has_value(), decodes);
+        if (decoded)
+            QCOMPARE(*decoded, bytes);
     }
 
     void failedAnswersGiveTheirStatusAndBody_data()
