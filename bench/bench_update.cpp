@@ -1,10 +1,11 @@
-// The update's heavy steps. Download: a 200 MB archive from a loopback server (python3's http.server, a
-// process of its own, so only the client's memory is measured): megabytes per second and how much the
-// client's resident memory grew. Install: a signed archive of a 300 MB application folder verified,
+// The update's heavy steps. Download: a 200 MB archive from a loopback server over https (python3's
+// http.server behind TLS with the test authority's certificate, a process of its own, so only the client's
+// memory is measured): megabytes per second and how much the client's resident memory grew. Install: a signed archive of a 300 MB application folder verified,
 // unpacked and swapped in over an installed one, on the worker thread the update uses.
 
 #include "platform/UserDefaults.h"
 #include "support/TaskRunner.h"
+#include "support/TestCertificateAuthority.h"
 #include "support/TestEnvironment.h"
 #include "update/SelfUpdateInstaller.h"
 #include "update/UpdateArchives.h"
@@ -47,6 +48,18 @@ void useAsTemporaryFolder(const QTemporaryDir &scratch)
     qputenv("TMPDIR", QFile::encodeName(scratch.filePath("tmp")));
 }
 
+// python3's file server for the working folder on a free loopback port, behind TLS with the certificate and
+// key given as its arguments; prints its port.
+constexpr char httpsFileServer[] = R"(
+import http.server, ssl, sys
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), http.server.SimpleHTTPRequestHandler)
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(sys.argv[1], sys.argv[2])
+server.socket = context.wrap_socket(server.socket, server_side=True)
+print("port", server.server_address[1], flush=True)
+server.serve_forever()
+)";
+
 // `bytes` of data that compresses about as well as a program's files do.
 void writeSample(const QString &path, qint64 bytes, quint32 seed)
 {
@@ -69,11 +82,17 @@ void downloadFromLoopback(benchmark::State &state)
     QProcess server;
     server.setWorkingDirectory(scratch.path());
     server.setProcessChannelMode(QProcess::MergedChannels);
-    server.start("python3", {"-u", "-m", "http.server", "--bind", "127.0.0.1", "0"});
+    const TestCertificateAuthority &authority = TestCertificateAuthority::shared();
+    for (const auto &[name, pem] : {std::pair{"server.pem", authority.serverCertificatePem()}, std::pair{"server.key", authority.serverKeyPem()}}) {
+        QFile file(scratch.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(pem);
+    }
+    server.start("python3", {"-u", "-c", httpsFileServer, scratch.filePath("server.pem"), scratch.filePath("server.key")});
     QRegularExpressionMatch port;
     while (!(port = QRegularExpression(R"(port (\d+))").match(server.readAll())).hasMatch())
         server.waitForReadyRead(30'000);
-    const QUrl archive(QStringLiteral("http://127.0.0.1:%1/Ovri.zip").arg(port.captured(1)));
+    const QUrl archive(QStringLiteral("https://127.0.0.1:%1/Ovri.zip").arg(port.captured(1)));
 
     TestEnvironment env;
     const std::unique_ptr<UserDefaults> defaults = env.openDefaults();

@@ -49,7 +49,11 @@ QNetworkReply *send(const QNetworkRequest &request, const QByteArray &method, co
 {
     const QString host = hostKey(request.url());
     Session &session = sessionFor(host);
-    QNetworkReply *reply = session.manager.sendCustomRequest(request, method, body);
+    // A GET goes the access manager's own way: sent with a custom verb it reads the body from the socket as
+    // fast as the server sends it, past the reply's read buffer limit, so a large download would pile up in
+    // memory while it waits to be read.
+    QNetworkReply *reply = method == "GET" && body.isEmpty() ? session.manager.get(request)
+                                                             : session.manager.sendCustomRequest(request, method, body);
     ++session.requestsByHost[host];
     // The request holds its connection until it has finished, or until it is dropped unfinished.
     auto ended = std::make_shared<bool>(false);

@@ -2,7 +2,6 @@
 
 #include "core/JsonFields.h"
 #include "core/MakerServices.h"
-#include "core/SecureAddress.h"
 #include "core/UserFacingError.h"
 #include "platform/UserDefaults.h"
 #include "providers/HttpStream.h"
@@ -53,7 +52,7 @@ QString UpdateChecker::userMessage(const std::exception &error)
 
 bool UpdateChecker::isAcceptedAddress(const QUrl &url)
 {
-    return SecureAddress::isHttpsOrLoopbackHttp(url);
+    return url.scheme() == QLatin1String("https") && !url.host().isEmpty();
 }
 
 void UpdateChecker::startPeriodicChecksIfNeeded()
@@ -122,6 +121,7 @@ QCoro::Task<std::optional<UpdateManifest>> UpdateChecker::fetchManifest()
         co_return std::nullopt;
     HttpRequest request;
     request.request = QNetworkRequest(url);
+    request.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.request.setTransferTimeout(manifestTimeoutSeconds * 1000);
     request.request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     try {

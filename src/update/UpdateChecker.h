@@ -95,7 +95,7 @@ public:
     using Relaunch = std::function<void(const QString &appFolder)>;
     void setInstallation(SelfUpdateInstaller::Target target, Relaunch relaunch);
 
-    // Only https reaches the update server; plain http is accepted for the loopback host of a local setup.
+    // Only https reaches the update server, and a redirect never leads from it to plain http.
     static bool isAcceptedAddress(const QUrl &url);
 
 signals:

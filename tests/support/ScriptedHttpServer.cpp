@@ -1,6 +1,7 @@
 #include "support/ScriptedHttpServer.h"
 
 #include <QJsonDocument>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <memory>
@@ -133,20 +134,38 @@ QJsonObject RecordedRequest::json() const
     return QJsonDocument::fromJson(body).object();
 }
 
-ScriptedHttpServer::ScriptedHttpServer(QObject *parent) : QObject(parent)
+ScriptedHttpServer::ScriptedHttpServer(QObject *parent) : ScriptedHttpServer(std::make_unique<QTcpServer>(), parent)
 {
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+}
+
+ScriptedHttpServer::ScriptedHttpServer(const QSslConfiguration &tls, QObject *parent)
+    : ScriptedHttpServer(
+          [&] {
+              auto server = std::make_unique<QSslServer>();
+              server->setSslConfiguration(tls);
+              return server;
+          }(),
+          parent)
+{
+}
+
+ScriptedHttpServer::ScriptedHttpServer(std::unique_ptr<QTcpServer> server, QObject *parent)
+    : QObject(parent), m_server(std::move(server))
+{
+    // A connection waits in the queue once it can be read: at once over HTTP, after the handshake over TLS.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
             m_buffers.insert(socket, QByteArray());
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
                 m_buffers.remove(socket);
                 socket->deleteLater();
             });
+            readFrom(socket); // a request that came with the handshake
         }
     });
-    if (!m_server.listen(QHostAddress::LocalHost, 0))
-        qFatal("ScriptedHttpServer: cannot listen on the loopback interface: %s", qPrintable(m_server.errorString()));
+    if (!m_server->listen(QHostAddress::LocalHost, 0))
+        qFatal("ScriptedHttpServer: cannot listen on the loopback interface: %s", qPrintable(m_server->errorString()));
 }
 
 ScriptedHttpServer::~ScriptedHttpServer()
@@ -157,7 +176,8 @@ ScriptedHttpServer::~ScriptedHttpServer()
 
 QUrl ScriptedHttpServer::url(const QString &path) const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    const QString scheme = qobject_cast<QSslServer *>(m_server.get()) ? QStringLiteral("https") : QStringLiteral("http");
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(scheme).arg(m_server->serverPort()).arg(path));
 }
 
 void ScriptedHttpServer::script(const QByteArray &method, const QString &path, QList<ScriptedResponse> answers)

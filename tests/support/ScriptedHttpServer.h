@@ -1,6 +1,7 @@
 #pragma once
 // A small HTTP/1.1 server on the loopback interface (ephemeral port) that plays scripted answers and
-// records every request it gets. It stands in for the services the clients talk to.
+// records every request it gets. It stands in for the services the clients talk to, over plain HTTP or,
+// given a TLS configuration (TestCertificateAuthority's), over HTTPS.
 
 #include <QByteArray>
 #include <QHash>
@@ -8,10 +9,12 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <chrono>
+#include <memory>
 
 class QTcpSocket;
 
@@ -55,9 +58,10 @@ class ScriptedHttpServer : public QObject {
     Q_OBJECT
 public:
     explicit ScriptedHttpServer(QObject *parent = nullptr);
+    explicit ScriptedHttpServer(const QSslConfiguration &tls, QObject *parent = nullptr);
     ~ScriptedHttpServer() override;
 
-    // http://127.0.0.1:<port> followed by `path`.
+    // http://127.0.0.1:<port> (https:// with TLS) followed by `path`.
     QUrl url(const QString &path = QString()) const;
 
     // Requests for `method` and `path` get these answers in turn; the last one repeats.
@@ -65,7 +69,7 @@ public:
     void script(const QByteArray &method, const QString &path, QList<ScriptedResponse> answers);
 
     // New connections are refused from now on.
-    void stopListening() { m_server.close(); }
+    void stopListening() { m_server->close(); }
 
     const QList<RecordedRequest> &requests() const { return m_requests; }
     // Connections the server still holds open (a client that went away has closed its one).
@@ -75,12 +79,13 @@ signals:
     void requestReceived(const RecordedRequest &request);
 
 private:
+    ScriptedHttpServer(std::unique_ptr<QTcpServer> server, QObject *parent);
     struct Connection;
     void readFrom(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const RecordedRequest &request);
     ScriptedResponse nextAnswer(const RecordedRequest &request);
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
     QHash<QByteArray, QList<ScriptedResponse>> m_scripts;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<RecordedRequest> m_requests;

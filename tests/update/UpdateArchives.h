@@ -1,7 +1,7 @@
 #pragma once
 // Update archives made the way a release is: the application folder zipped by Debian's zip, or hostile
-// archives written entry by entry by python3's zipfile, signed with an Ed25519 key by openssl pkeyutl and
-// the signature put into the archive's comment.
+// archives written entry by entry by python3's zipfile, signed with an Ed25519 key by openssl (over the
+// archive's SHA-512 digest) and the signature put into the archive's comment.
 
 #include "update/ArchiveSignature.h"
 #include "update/SelfUpdateInstaller.h"
@@ -76,12 +76,15 @@ struct SigningKey {
     }
 };
 
-// Signs the archive in place: openssl's signature over the archive with an empty comment goes into the
-// comment.
+// Signs the archive in place, as a release is signed: openssl's signature over the SHA-512 digest of the
+// archive with an empty comment goes into the comment.
 inline void sign(const QString &archive, const SigningKey &key)
 {
+    const QString digest = archive + ".sha512";
+    runTool("openssl", {"dgst", "-sha512", "-binary", "-out", digest, archive});
     const QByteArray signature =
-        runTool("openssl", {"pkeyutl", "-sign", "-rawin", "-inkey", key.privateKeyFile, "-in", archive});
+        runTool("openssl", {"pkeyutl", "-sign", "-rawin", "-inkey", key.privateKeyFile, "-in", digest});
+    QFile::remove(digest);
     QFile file(archive);
     if (!file.open(QIODevice::ReadWrite) || !file.seek(file.size() - 2))
         qFatal("cannot sign %s", qPrintable(archive));

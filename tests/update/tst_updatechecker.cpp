@@ -1,6 +1,7 @@
 #include "platform/PrivateTempFolder.h"
 #include "platform/UserDefaults.h"
 #include "support/ScriptedHttpServer.h"
+#include "support/TestCertificateAuthority.h"
 #include "support/TaskRunner.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
@@ -40,7 +41,7 @@ private slots:
     {
         m_env = std::make_unique<TestEnvironment>();
         m_defaults = m_env->openDefaults();
-        m_server = std::make_unique<ScriptedHttpServer>();
+        m_server = std::make_unique<ScriptedHttpServer>(TestCertificateAuthority::shared().serverConfiguration());
         qputenv("OVRI_UPDATE_BASE_URL", m_server->url().toString().toUtf8());
     }
 
@@ -176,15 +177,41 @@ private slots:
         QVERIFY(m_server->requests().isEmpty()); // no check at once
     }
 
-    void plainHttpIsRefusedAwayFromLoopback()
+    void onlyHttpsReachesTheUpdateServer()
     {
         QVERIFY(UpdateChecker::isAcceptedAddress(QUrl("https://updates.example.test/x.zip")));
-        QVERIFY(UpdateChecker::isAcceptedAddress(QUrl("http://127.0.0.1:8080/x.zip")));
         QVERIFY(!UpdateChecker::isAcceptedAddress(QUrl("http://updates.example.test/x.zip")));
+        QVERIFY(!UpdateChecker::isAcceptedAddress(QUrl("http://127.0.0.1:8080/x.zip")));
         QVERIFY(!UpdateChecker::isAcceptedAddress(QUrl("ftp://127.0.0.1/x.zip")));
-        qputenv("OVRI_UPDATE_BASE_URL", "http://updates.example.test");
+        QVERIFY(!UpdateChecker::isAcceptedAddress(QUrl("https:///x.zip")));
+
+        // A plain server with the same manifest is never asked, neither directly nor through a redirect.
+        ScriptedHttpServer plain;
+        plain.script("GET", "/update-manifest.json", {ScriptedResponse::json(200, manifestJson("2027.0.1"))});
+        plain.script("GET", "/Ovri.zip", {ScriptedResponse::text(200, "archive")});
+        qputenv("OVRI_UPDATE_BASE_URL", plain.url().toString().toUtf8());
         UpdateChecker checker(*m_defaults);
         QCOMPARE(TaskRunner::run(checker.fetchManifest()), std::nullopt);
+
+        qputenv("OVRI_UPDATE_BASE_URL", m_server->url().toString().toUtf8());
+        serveManifest({ScriptedResponse::redirect(302, plain.url("/update-manifest.json"))});
+        QCOMPARE(TaskRunner::run(checker.fetchManifest()), std::nullopt);
+        m_server->script("GET", "/Ovri.zip", {ScriptedResponse::redirect(302, plain.url("/Ovri.zip"))});
+        QVERIFY_THROWS_EXCEPTION(std::exception, TaskRunner::run(checker.download({"2027", m_server->url("/Ovri.zip"), {}})));
+        QVERIFY(plain.requests().isEmpty());
+    }
+
+    void downloadFollowsRedirectsWithinHttps()
+    {
+        const QByteArray archive(1000, 'z');
+        m_server->script("GET", "/latest.zip", {ScriptedResponse::redirect(302, m_server->url("/Ovri.zip"))});
+        m_server->script("GET", "/Ovri.zip", {ScriptedResponse::text(200, archive)});
+        UpdateChecker checker(*m_defaults);
+        const QString path = TaskRunner::run(checker.download({"2027", m_server->url("/latest.zip"), {}}));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), archive);
+        QFile::remove(path);
     }
 
     void downloadWritesPiecesWithProgress()

@@ -4,6 +4,7 @@
 #include "platform/UserDefaults.h"
 #include "support/PrivateTempDir.h"
 #include "support/ScriptedHttpServer.h"
+#include "support/TestCertificateAuthority.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 #include "update/UpdateChecker.h"
@@ -80,7 +81,7 @@ private slots:
         m_root = std::make_unique<QTemporaryDir>();
         m_env = std::make_unique<TestEnvironment>();
         m_defaults = m_env->openDefaults();
-        m_server = std::make_unique<ScriptedHttpServer>();
+        m_server = std::make_unique<ScriptedHttpServer>(TestCertificateAuthority::shared().serverConfiguration());
         qputenv("OVRI_UPDATE_BASE_URL", m_server->url().toString().toUtf8());
         makeAppFolder(path("apps/Ovri"), "1", path("started"));
         m_checker = std::make_unique<UpdateChecker>(*m_defaults);

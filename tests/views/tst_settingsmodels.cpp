@@ -249,7 +249,7 @@ private slots:
 
     void updateCheckReportsThatNoServerAnswered()
     {
-        qputenv("OVRI_UPDATE_BASE_URL", "http://127.0.0.1:1"); // nothing listens there
+        qputenv("OVRI_UPDATE_BASE_URL", "https://127.0.0.1:1"); // nothing listens there
         UpdateChecker checker(*m_defaults);
         QVERIFY(checker.isAutoCheckEnabled());
         checker.setAutoCheckEnabled(false);
