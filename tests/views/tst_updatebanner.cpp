@@ -1,6 +1,7 @@
 #include "QmlViewHarness.h"
 #include "platform/UserDefaults.h"
 #include "support/ScriptedHttpServer.h"
+#include "support/TestCertificateAuthority.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 #include "update/UpdateChecker.h"
@@ -9,6 +10,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 
 // The update banner: what it shows in each state of an update, and its two actions carried through to the
@@ -76,9 +78,35 @@ private slots:
                              + longNotes.toUtf8().replace("\n", "\\n") + "\" } }"));
         QVERIFY(harness.item("updateReleaseNotes")->isVisible());
         QCOMPARE(harness.item("updateReleaseNotesScroller")->height(), 120.0); // the notes scroll, the card stays
+        QVERIFY(harness.item("updateReleaseNotesScrollBar")->isVisible());
         QVERIFY(!harness.item("updateNowButton")->isVisible());
         QVERIFY(!harness.item("updateNotNowButton")->isVisible());
         QVERIFY(!harness.item("updateFailureMessage")->isVisible());
+    }
+
+    // The notes read as written, markup and runs of spaces included, with 3 points between their lines; a
+    // box whose notes fit has no scroll bar.
+    void notesReadVerbatimWithRoomBetweenLines()
+    {
+        QmlViewHarness harness;
+        const auto notesHeight = [&](const QString &notes) {
+            const QByteArray escaped = notes.toUtf8().replace("\n", "\\n");
+            if (!harness.show("Item { UpdateBanner { version: \"2027.1\"; updateState: \"failed\"; releaseNotes: \""
+                              + escaped + "\" } }"))
+                return -1.0;
+            return harness.item("updateReleaseNotesText")->implicitHeight();
+        };
+        const double oneLine = notesHeight("Fixes");
+        QCOMPARE(notesHeight("Fixes\nMore fixes"), 2 * oneLine + 3);
+
+        notesHeight("a <b>bold</b> &amp;  two spaces\nnext");
+        QQuickItem *text = harness.item("updateReleaseNotesText");
+        QString shown;
+        QVERIFY(QMetaObject::invokeMethod(text, "getText", Q_RETURN_ARG(QString, shown), Q_ARG(int, 0),
+                                          Q_ARG(int, text->property("length").toInt())));
+        QCOMPARE(shown.replace(QChar::LineSeparator, '\n').replace(QChar::ParagraphSeparator, '\n'),
+                 "a <b>bold</b> &amp;  two spaces\nnext");
+        QVERIFY(!harness.item("updateReleaseNotesScrollBar")->isVisible());
     }
 
     // Update Now runs the checker's update (here the archive is missing, so it fails and says so), and the
@@ -87,7 +115,7 @@ private slots:
     {
         TestEnvironment env;
         const std::unique_ptr<UserDefaults> defaults = env.openDefaults();
-        ScriptedHttpServer server;
+        ScriptedHttpServer server(TestCertificateAuthority::shared().serverConfiguration());
         qputenv("OVRI_UPDATE_BASE_URL", server.url().toString().toUtf8());
         const QJsonObject manifest{{"latestVersion", "2027.1"}, {"downloadURL", server.url("/Ovri.zip").toString()}};
         server.script("GET", "/update-manifest.json", {ScriptedResponse::json(200, QJsonDocument(manifest).toJson())});
@@ -98,7 +126,8 @@ private slots:
 
         UpdateOffer offer(checker);
         QmlViewHarness harness;
-        QVERIFY(harness.show("UpdateBannerOverlay {}", {{"offer", QVariant::fromValue(&offer)}}));
+        QQuickItem *overlay = harness.show("UpdateBannerOverlay {}", {{"offer", QVariant::fromValue(&offer)}});
+        QVERIFY(overlay);
         QCOMPARE(harness.item("updateBannerTitle")->property("text").toString(), "Ovri 2027.1");
         QTRY_COMPARE(harness.item("updateBanner")->opacity(), 1.0);
 
@@ -106,8 +135,12 @@ private slots:
         QTRY_COMPARE(harness.item("updateBannerStatus")->property("text").toString(), "Update Failed");
         QVERIFY(harness.item("updateFailureMessage")->property("text").toString().startsWith("Download failed — "));
 
+        QSignalSpy left(overlay, SIGNAL(left()));
         harness.click("updateNotNowButton");
         QVERIFY(!checker.available());
+        QTRY_COMPARE(left.count(), 1); // after sliding down and fading out
+        QCOMPARE(harness.item("updateBanner")->opacity(), 0.0);
+        QCOMPARE(harness.item("updateBannerTitle")->property("text").toString(), "Ovri 2027.1");
         QCOMPARE(checker.downloadState().kind, UpdateChecker::DownloadState::Kind::Idle);
         QVERIFY(checker.isSnoozed("2027.1"));
     }

@@ -1,12 +1,15 @@
 import QtQuick
 import Ovri
 
-// The update banner over the window while a version is on offer: in the bottom-right corner, 20 points in,
-// sliding up from the bottom edge while it fades in.
+// The update banner over the window while a version is on offer: in the bottom-right corner, 20 points in.
+// It comes up from the bottom edge while it fades in, and leaves the same way when the offer is withdrawn,
+// then says it has left.
 Item {
     id: overlay
 
     property UpdateOffer offer: UpdateOffer {}
+
+    signal left()
 
     UpdateBanner {
         id: banner
@@ -22,13 +25,28 @@ Item {
         onUpdateNowRequested: overlay.offer.updateNow()
         onNotNowRequested: overlay.offer.remindLater()
 
+        // How far below its place the banner is: all the way out of the window while hidden.
         property real slide: height + 20
         opacity: 0
 
-        ParallelAnimation {
-            running: true
-            NumberAnimation { target: banner; property: "slide"; to: 0; duration: 450; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.23, 1, 0.32, 1, 1, 1] }
-            NumberAnimation { target: banner; property: "opacity"; to: 1; duration: 450; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.23, 1, 0.32, 1, 1, 1] }
+        states: State {
+            name: "offered"
+            when: overlay.offer.isOffered
+            PropertyChanges { target: banner; slide: 0; opacity: 1 }
         }
+
+        transitions: [
+            Transition {
+                to: "offered"
+                NumberAnimation { properties: "slide,opacity"; duration: 450; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.23, 1, 0.32, 1, 1, 1] }
+            },
+            Transition {
+                from: "offered"
+                SequentialAnimation {
+                    NumberAnimation { properties: "slide,opacity"; duration: 350; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.23, 1, 0.32, 1, 1, 1] }
+                    ScriptAction { script: overlay.left() }
+                }
+            }
+        ]
     }
 }

@@ -4,23 +4,32 @@
 
 UpdateOffer::UpdateOffer(QObject *parent) : UpdateOffer(UpdateChecker::shared(), parent) {}
 
-UpdateOffer::UpdateOffer(UpdateChecker &checker, QObject *parent) : QObject(parent), m_checker(checker)
+UpdateOffer::UpdateOffer(UpdateChecker &checker, QObject *parent)
+    : QObject(parent), m_checker(checker), m_shown(checker.available())
 {
     connect(&m_checker, &UpdateChecker::availableChanged, this, [this] {
-        if (m_checker.available()) // the banner keeps what it showed while it leaves
+        if (m_checker.available() && m_checker.available() != m_shown) {
+            m_shown = m_checker.available();
             emit offerChanged();
+        }
+        emit isOfferedChanged();
     });
     connect(&m_checker, &UpdateChecker::downloadStateChanged, this, &UpdateOffer::stateChanged);
 }
 
 QString UpdateOffer::version() const
 {
-    return m_checker.available() ? m_checker.available()->latestVersion : QString();
+    return m_shown ? m_shown->latestVersion : QString();
 }
 
 QString UpdateOffer::releaseNotes() const
 {
-    return m_checker.available() ? m_checker.available()->releaseNotes.value_or(QString()) : QString();
+    return m_shown ? m_shown->releaseNotes.value_or(QString()) : QString();
+}
+
+bool UpdateOffer::isOffered() const
+{
+    return m_checker.available().has_value();
 }
 
 QString UpdateOffer::state() const

@@ -1,19 +1,24 @@
 #pragma once
 
+#include "update/UpdateManifest.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 class UpdateChecker;
 
 // The offered update as the banner reads it, from the shared update checker: the version on offer with
-// its notes, where the update stands, and the two things the user can do.
+// its notes, whether it is still on offer, where the update stands, and the two things the user can do.
+// Once the offer is withdrawn the version and notes stay as they were, for the banner on its way out.
 class UpdateOffer : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString version READ version NOTIFY offerChanged)
     Q_PROPERTY(QString releaseNotes READ releaseNotes NOTIFY offerChanged)
+    Q_PROPERTY(bool isOffered READ isOffered NOTIFY isOfferedChanged)
     // "idle", "downloading", "installing", "relaunching" or "failed".
     Q_PROPERTY(QString state READ state NOTIFY stateChanged)
     // The downloaded fraction; undefined while it is not known.
@@ -26,6 +31,7 @@ public:
 
     QString version() const;
     QString releaseNotes() const;
+    bool isOffered() const;
     QString state() const;
     QVariant fraction() const;
     QString failureMessage() const;
@@ -35,8 +41,10 @@ public:
 
 signals:
     void offerChanged();
+    void isOfferedChanged();
     void stateChanged();
 
 private:
     UpdateChecker &m_checker;
+    std::optional<UpdateManifest> m_shown; // the last version offered
 };

@@ -36,14 +36,23 @@ Rectangle {
         contentHeight: notesText.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+        // Shown only when the notes are taller than the box.
+        ScrollBar.vertical: ScrollBar { objectName: "updateReleaseNotesScrollBar"; policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
 
+        // Rich text only for the 3 points between wrapped lines that plain text cannot have: the notes
+        // themselves are escaped and keep their spaces and line breaks. The last line's extra room is
+        // given back below it.
         SelectableText {
             id: notesText
+            objectName: "updateReleaseNotesText"
             width: scroller.width
-            text: box.notes
+            textFormat: TextEdit.RichText
+            text: "<div style=\"line-height:3px; -qt-line-height-type:line-distance; white-space:pre-wrap\">"
+                  + DialogText.escaped(box.notes) + "</div>"
+            bottomPadding: -3
             font: AppFont.sans(12.5)
             color: Theme.colors.textSecondary
+            Accessible.name: box.notes
         }
     }
 }

@@ -2,8 +2,9 @@ import QtQuick
 import Ovri
 
 // The overlays over the window, back to front as the root view model lists them: each is built when it
-// appears and dropped (at once, without an exit) when its state clears. Dialogs only ask; their answers
-// go to the root view model or the chat view model.
+// appears and dropped (at once, without an exit) when its state clears; the update banner leaves first and
+// is dropped once it has gone. Dialogs only ask; their answers go to the root view model or the chat view
+// model.
 Item {
     id: stack
 
@@ -172,6 +173,8 @@ Item {
 
     Component {
         id: updateBanner
-        UpdateBannerOverlay {}
+        UpdateBannerOverlay {
+            onLeft: stack.rootModel.dismiss("updateBanner")
+        }
     }
 }

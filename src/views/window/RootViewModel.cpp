@@ -52,8 +52,13 @@ RootViewModel::RootViewModel(ChatViewModel &chat, QObject *parent)
         connect(&m_chat, changed, this, [this] { m_overlays.refresh(); });
     // The live statistics overlay is present while its switch is on.
     connect(&StatisticsOverlaySwitch::shared(), &PersistedSwitch::isEnabledChanged, this, [this] { m_overlays.refresh(); });
-    // The update banner is present exactly while a version is on offer.
-    connect(&UpdateChecker::shared(), &UpdateChecker::availableChanged, this, [this] { m_overlays.refresh(); });
+    // The update banner comes with the offer of a version and stays until it has left (dismissed) after the
+    // offer was withdrawn, so that it can leave as it came.
+    m_showingUpdateBanner = UpdateChecker::shared().available().has_value();
+    connect(&UpdateChecker::shared(), &UpdateChecker::availableChanged, this, [this] {
+        if (UpdateChecker::shared().available() && assign(m_showingUpdateBanner, true))
+            overlayStateChanged();
+    });
     // A project page falls back to the grid when its project goes.
     connect(&m_chat, &ChatViewModel::projectsChanged, this, [this] {
         if (assign(m_page, resolvedPage()))
@@ -243,6 +248,8 @@ void RootViewModel::dismiss(const QString &overlay)
         changed = assign(m_projectPendingRename, std::optional<Project>());
     else if (overlay == RootOverlays::name(RootOverlay::deleteProject))
         changed = assign(m_projectPendingDeletion, std::optional<Project>());
+    else if (overlay == RootOverlays::name(RootOverlay::updateBanner))
+        changed = !UpdateChecker::shared().available() && assign(m_showingUpdateBanner, false);
     if (changed)
         overlayStateChanged();
 }
@@ -339,7 +346,7 @@ bool RootViewModel::isPresent(RootOverlay overlay) const
     case RootOverlay::statistics:
         return StatisticsOverlaySwitch::shared().isEnabled();
     case RootOverlay::updateBanner:
-        return UpdateChecker::shared().available().has_value();
+        return m_showingUpdateBanner;
     }
     return false;
 }

@@ -103,7 +103,8 @@ public:
 
     // ---- Dialog answers ----------------------------------------------------------------------------------
 
-    // A dialog closing itself (backdrop, Cancel, Escape, or after a rename): the overlay of that name goes.
+    // A dialog closing itself (backdrop, Cancel, Escape, or after a rename), or the update banner once it
+    // has left after its offer was withdrawn: the overlay of that name goes.
     Q_INVOKABLE void dismiss(const QString &overlay);
     Q_INVOKABLE void confirmConversationDeletion();
     Q_INVOKABLE void confirmConversationRename(const QString &title);
@@ -141,5 +142,7 @@ private:
     bool m_showingNewProjectDialog = false;
     std::optional<Project> m_projectPendingRename;
     std::optional<Project> m_projectPendingDeletion;
+    // From the offer of a version until the banner has left after the offer was withdrawn.
+    bool m_showingUpdateBanner = false;
     OverlayStackModel m_overlays;
 };
