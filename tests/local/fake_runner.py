@@ -5,7 +5,8 @@ name it is started under. It speaks the parts of their HTTP APIs the application
 FAKE_RUNNER_MODE:  ready (default) | ready-after:<seconds> | exit:<message> | unready | linger
                    (linger: ready, and ignores the request to end)
 FAKE_RUNNER_RECORD: a file that gets one JSON line per start: {"name", "args", "pid"}
-FAKE_OLLAMA_STATE:  a JSON file holding Ollama's installed models ({"models": [...]}); pulls add, deletes remove
+FAKE_OLLAMA_STATE:  a JSON file holding Ollama's installed models ({"models": [...]}); pulls add, deletes remove;
+                    a model whose "capabilities" hold "image" answers a prompt with a picture
 """
 import json
 import os
@@ -50,6 +51,15 @@ def save_ollama_state(state):
         with open(path + ".tmp", "w") as f:
             json.dump(state, f)
         os.replace(path + ".tmp", path)
+
+
+def requested_model(request):
+    """Ollama takes the model of a pull or deletion as "model" or, in its older form, as "name"."""
+    return request.get("model") or request.get("name") or ""
+
+
+# What an image model of Ollama answers a prompt with: a picture of one pixel, as PNG in base64.
+PICTURE = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg=="
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -106,7 +116,7 @@ class Handler(BaseHTTPRequestHandler):
         if self.path == "/v1/chat/completions":
             return self.chat()
         if NAME == "ollama" and self.path == "/api/pull":
-            name = self.body().get("model", "")
+            name = requested_model(self.body())
             if name.startswith("missing"):
                 return self.stream([json.dumps({"error": "pull model manifest: file does not exist"}) + "\n"],
                                    "application/x-ndjson")
@@ -119,12 +129,17 @@ class Handler(BaseHTTPRequestHandler):
                      {"status": "verifying sha256 digest"}, {"status": "success"}]
             return self.stream([json.dumps(line) + "\n" for line in lines], "application/x-ndjson")
         if NAME == "ollama" and self.path == "/api/generate":
+            request = self.body()
+            model = next((m for m in ollama_state()["models"] if m["name"] == request.get("model")), {})
+            if request.get("prompt") and "image" in model.get("capabilities", []):
+                return self.answer(200, {"model": model["name"], "created_at": "2026-01-01T00:00:00Z",
+                                         "image": PICTURE, "done": True, "done_reason": "stop"})
             return self.answer(200, {"done": True})
         self.answer(404, {"error": "not found"})
 
     def do_DELETE(self):
         if NAME == "ollama" and self.path == "/api/delete":
-            name = self.body().get("model", "")
+            name = requested_model(self.body())
             state = ollama_state()
             kept = [m for m in state["models"] if m["name"] != name]
             if len(kept) == len(state["models"]):

@@ -1,10 +1,13 @@
 #include "LocalFixture.h"
 
+#include "images/OllamaImageFormat.h"
 #include "local/LocalAIError.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -194,6 +197,50 @@ private slots:
         QCOMPARE(deletion.json(), (QJsonObject{{"model", "unknown:1b"}}));
         QCOMPARE(f.requestsTo("/api/tags"), 1);
         QCOMPARE(f.manager->pullStatus(), std::nullopt);
+    }
+
+    // The official Ollama client reads the fake Ollama the way we do: the list, a pull with its progress, the
+    // deletion, and an image model's picture.
+    void theOfficialClientAndWeReadTheFakeOllamaAlike()
+    {
+        const QFileInfo script(OVRI_OLLAMA_CLIENT_SCRIPT);
+        if (!QFileInfo::exists(script.dir().filePath("node_modules/ollama")))
+            QSKIP("tests/peers has no node_modules: run scripts/setup");
+        LocalFixture f;
+        f.install(LocalBackend::ollama);
+        f.setOllamaModels({QJsonObject{{"name", "llama3:latest"}, {"size", 1000}},
+                           QJsonObject{{"name", "flux:schnell"}, {"size", 1000}, {"capabilities", QJsonArray{"image"}}}});
+        f.manager->detectInstalledBackends();
+        TaskRunner::run(f.manager->refreshOllamaModels(true)); // starts the fake `ollama serve`
+        QVERIFY2(f.manager->isOllamaReachable(), qPrintable(f.manager->serverLog(LocalBackend::ollama)));
+        const auto ourNames = [&] {
+            QStringList names;
+            for (const LocalModelRecord &model : f.manager->ollamaModels())
+                names << model.displayName;
+            return names;
+        };
+        const QStringList listed{"flux:schnell", "llama3:latest"};
+        QCOMPARE(ourNames(), listed);
+
+        QProcess client;
+        client.start(OVRI_NODE_PROGRAM, {script.filePath(), baseURL(LocalBackend::ollama).toString(), "qwen3:8b", "flux:schnell"});
+        QTRY_VERIFY_WITH_TIMEOUT(client.state() == QProcess::NotRunning, 60'000);
+        const QJsonObject read = QJsonDocument::fromJson(client.readAllStandardOutput()).object();
+        QVERIFY2(!read.contains("error"), qPrintable(read.value("error").toString()));
+        QCOMPARE(read.value("listed").toVariant().toStringList(), listed);
+        QCOMPARE(read.value("progress").toVariant().toStringList(),
+                 (QStringList{"pulling manifest", "pulling abc 50/200", "pulling abc 200/200", "verifying sha256 digest", "success"}));
+        QCOMPARE(read.value("afterPull").toVariant().toStringList(), (QStringList{"flux:schnell", "llama3:latest", "qwen3:8b"}));
+        QCOMPARE(read.value("afterDelete").toVariant().toStringList(), listed);
+
+        TaskRunner::run(f.manager->pullOllamaModel("qwen3:8b"));
+        QCOMPARE(f.manager->pullStatus(), "Done — qwen3:8b is ready.");
+        QCOMPARE(ourNames(), (QStringList{"flux:schnell", "llama3:latest", "qwen3:8b"}));
+        TaskRunner::run(f.manager->deleteOllamaModel("qwen3:8b"));
+        QCOMPARE(ourNames(), listed);
+        const GeneratedImageResult picture = TaskRunner::run(OllamaImageFormat::generate("flux:schnell", "a cat"));
+        QCOMPARE(picture.data.size(), read.value("pictureBytes").toInt());
+        QVERIFY(picture.data.startsWith("\x89PNG"));
     }
 };
 
