@@ -223,7 +223,8 @@ private slots:
         QCOMPARE(ourNames(), listed);
 
         QProcess client;
-        client.start(OVRI_NODE_PROGRAM, {script.filePath(), baseURL(LocalBackend::ollama).toString(), "qwen3:8b", "flux:schnell"});
+        const QString host = baseURL(LocalBackend::ollama).adjusted(QUrl::RemovePath).toString();
+        client.start(OVRI_NODE_PROGRAM, {script.filePath(), host, "qwen3:8b", "flux:schnell"});
         QTRY_VERIFY_WITH_TIMEOUT(client.state() == QProcess::NotRunning, 60'000);
         const QJsonObject read = QJsonDocument::fromJson(client.readAllStandardOutput()).object();
         QVERIFY2(!read.contains("error"), qPrintable(read.value("error").toString()));

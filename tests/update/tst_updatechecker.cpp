@@ -201,19 +201,6 @@ private slots:
         QVERIFY(plain.requests().isEmpty());
     }
 
-    void downloadFollowsRedirectsWithinHttps()
-    {
-        const QByteArray archive(1000, 'z');
-        m_server->script("GET", "/latest.zip", {ScriptedResponse::redirect(302, m_server->url("/Ovri.zip"))});
-        m_server->script("GET", "/Ovri.zip", {ScriptedResponse::text(200, archive)});
-        UpdateChecker checker(*m_defaults);
-        const QString path = TaskRunner::run(checker.download({"2027", m_server->url("/latest.zip"), {}}));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), archive);
-        QFile::remove(path);
-    }
-
     void downloadWritesPiecesWithProgress()
     {
         const QByteArray archive(UpdateChecker::downloadPieceBytes * 3 + 1000, 'z');

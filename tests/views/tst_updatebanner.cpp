@@ -135,10 +135,10 @@ private slots:
         QTRY_COMPARE(harness.item("updateBannerStatus")->property("text").toString(), "Update Failed");
         QVERIFY(harness.item("updateFailureMessage")->property("text").toString().startsWith("Download failed — "));
 
-        QSignalSpy left(overlay, SIGNAL(left()));
+        QSignalSpy gone(overlay, SIGNAL(gone()));
         harness.click("updateNotNowButton");
         QVERIFY(!checker.available());
-        QTRY_COMPARE(left.count(), 1); // after sliding down and fading out
+        QTRY_COMPARE(gone.count(), 1); // after sliding down and fading out
         QCOMPARE(harness.item("updateBanner")->opacity(), 0.0);
         QCOMPARE(harness.item("updateBannerTitle")->property("text").toString(), "Ovri 2027.1");
         QCOMPARE(checker.downloadState().kind, UpdateChecker::DownloadState::Kind::Idle);

@@ -3,13 +3,13 @@ import Ovri
 
 // The update banner over the window while a version is on offer: in the bottom-right corner, 20 points in.
 // It comes up from the bottom edge while it fades in, and leaves the same way when the offer is withdrawn,
-// then says it has left.
+// then says it has gone.
 Item {
     id: overlay
 
     property UpdateOffer offer: UpdateOffer {}
 
-    signal left()
+    signal gone()
 
     UpdateBanner {
         id: banner
@@ -44,7 +44,7 @@ Item {
                 from: "offered"
                 SequentialAnimation {
                     NumberAnimation { properties: "slide,opacity"; duration: 350; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.23, 1, 0.32, 1, 1, 1] }
-                    ScriptAction { script: overlay.left() }
+                    ScriptAction { script: overlay.gone() }
                 }
             }
         ]

@@ -174,7 +174,7 @@ Item {
     Component {
         id: updateBanner
         UpdateBannerOverlay {
-            onLeft: stack.rootModel.dismiss("updateBanner")
+            onGone: stack.rootModel.dismiss("updateBanner")
         }
     }
 }
