@@ -10,6 +10,11 @@ const QHash<QString, QString> &table()
 {
     static const QHash<QString, QString> icons{
         {"xmark", "x"},
+        {"circle.dashed", "circle-dashed"},
+        {"arrow.down.circle", "circle-arrow-down"},
+        {"bubble.left.fill", "message-square"},
+        {"slider.horizontal.3", "sliders-horizontal"},
+        {"shippingbox", "package"},
         {"minus", "minus"},
         {"arrow.up.left.and.arrow.down.right", "maximize-2"},
         {"arrow.down.right.and.arrow.up.left", "minimize-2"},

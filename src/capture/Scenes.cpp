@@ -7,6 +7,7 @@
 #include "PluginScenes.h"
 #include "ProviderScenes.h"
 #include "StatisticsScenes.h"
+#include "LocalModelScenes.h"
 #include "ServerScenes.h"
 #include "WorkspaceScenes.h"
 #include "SceneChats.h"
@@ -211,7 +212,7 @@ const QList<CaptureScene> &all()
         {"update-banner", "the update banner offered with notes, downloading before and after its size is known, "
                           "installing, restarting, and failed", QUrl("qrc:/scenes/UpdateBannerScene.qml"), 920,
          {{"", {}}}},
-    } + settingsScenes();
+    } + settingsScenes() + LocalModelScenes::scenes();
     return scenes;
 }
 

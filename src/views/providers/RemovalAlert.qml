@@ -2,13 +2,15 @@ import QtQuick
 import QtQuick.Layouts
 import Ovri
 
-// Asks before something is removed: the title, the message, Cancel and a destructive "Remove". However
-// it is dismissed, the owner hears `dismissed` once, after `confirmed` when Remove was chosen.
+// Asks before something is removed: the title, the message, Cancel and a destructive action ("Remove"
+// unless given). However it is dismissed, the owner hears `dismissed` once, after `confirmed` when the
+// action was chosen.
 DialogCard {
     id: alert
 
     property string title
     property string message
+    property string actionTitle: "Remove"
 
     signal confirmed()
     signal dismissed()
@@ -50,7 +52,7 @@ DialogCard {
 
             BorderedButton {
                 objectName: "confirmButton"
-                text: "Remove"
+                text: alert.actionTitle
                 destructive: true
                 onClicked: {
                     alert.confirmed()

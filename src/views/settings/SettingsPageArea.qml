@@ -33,6 +33,7 @@ Item {
                 case SettingsPageSwitch.Page.computer: return computerPage
                 case SettingsPageSwitch.Page.localServer: return localServerPage
                 case SettingsPageSwitch.Page.imageProviders: return imageProvidersPage
+                case SettingsPageSwitch.Page.localRunner: return localRunnerPage
                 default: return laterPage
                 }
             }
@@ -53,6 +54,7 @@ Item {
     Component { id: computerPage; ComputerControlSettingsView {} }
     Component { id: localServerPage; LocalAPIServerSettingsView {} }
     Component { id: imageProvidersPage; ImageProvidersSettingsView {} }
+    Component { id: localRunnerPage; LocalRunnerSettingsView { backend: area.pages.localBackend } }
     // Pages of other parts of the application show their title until they are built.
     Component { id: laterPage; EmptySettingsPage { title: area.pages.pageTitle } }
 }

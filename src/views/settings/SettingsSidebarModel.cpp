@@ -1,6 +1,7 @@
 #include "SettingsSidebarModel.h"
 
 #include "core/APIKeyStore.h"
+#include "local/LocalBackendPresentation.h"
 #include "providers/CustomProviderStore.h"
 #include "providers/ModelPreferencesStore.h"
 #include "providers/ModelProviderKey.h"
@@ -57,14 +58,14 @@ QVariantList SettingsSidebarModel::customProviders() const
 QVariantList SettingsSidebarModel::localRunners()
 {
     // The local runtime does not report installed or running runners yet: every row shows as not installed.
-    const auto runner = [](const char *rawValue, const char *title, const char *icon, const char *tint) {
-        return QVariantMap{{"selectionId", QStringLiteral("local:") + QLatin1String(rawValue)},
-                           {"title", QString::fromLatin1(title)},
-                           {"icon", QString::fromLatin1(icon)},
-                           {"tint", QString::fromLatin1(tint)},
-                           {"isInstalled", false},
-                           {"isActive", false}};
-    };
-    return {runner("ollama", "Ollama", "shippingbox.fill", "#9CA3AF"),
-            runner("llamaCpp", "Llama.cpp", "cpu.fill", "#F59E0B"), runner("mlx", "MLX", "memorychip.fill", "#64D2FF")};
+    QVariantList rows;
+    for (const LocalBackend backend : allLocalBackends) {
+        rows.append(QVariantMap{{"selectionId", QStringLiteral("local:") + rawValue(backend)},
+                                {"title", displayName(backend)},
+                                {"icon", LocalBackendPresentation::iconName(backend)},
+                                {"tint", LocalBackendPresentation::accentHex(backend)},
+                                {"isInstalled", false},
+                                {"isActive", false}});
+    }
+    return rows;
 }

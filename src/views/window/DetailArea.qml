@@ -51,6 +51,15 @@ Rectangle {
 
     Loader {
         anchors.fill: parent
+        active: area.rootModel.page === "models"
+        sourceComponent: ModelLibraryView {
+            onStartChatRequested: modelId => area.rootModel.startChatWithModel(modelId)
+            onOpenPageRequested: url => OvriDesktopApp.openModelPage(url)
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
         active: area.rootModel.page === "compare"
         sourceComponent: ModelCompareView {}
     }

@@ -1,0 +1,139 @@
+#include "QmlViewHarness.h"
+#include "local/LocalAIManager.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TestMain.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The shared manager finds runners only in a private folder of fake ones, which the test fills.
+struct PrivateRunners {
+    QTemporaryDir bin;
+    ScopedEnvironment path{"PATH", bin.path().toUtf8()};
+
+    PrivateRunners() { LocalAIManager::shared().detectInstalledBackends(); }
+    ~PrivateRunners() { LocalAIManager::shared().detectInstalledBackends(); }
+
+    void install(LocalBackend backend) const
+    {
+        QFile::link(QStringLiteral(OVRI_SOURCE_DIR "/tests/local/fake_runner.py"), bin.path() + QLatin1Char('/') + executableName(backend));
+    }
+};
+
+bool isShown(const QmlViewHarness &view, const QString &name)
+{
+    const QQuickItem *item = view.item(name);
+    return item && item->isVisible();
+}
+
+} // namespace
+
+class LocalViewsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theModelsPageShowsTheCatalogueAndTheMissingRunnerCard()
+    {
+        PrivateRunners runners;
+        QmlViewHarness view;
+        QVERIFY(view.show("ModelLibraryView {}", {}, {1000, 900}));
+        QVERIFY(isShown(view, "missingRunnerCard_ollama"));
+        QVERIFY(!isShown(view, "category_Popular"));
+        QVERIFY(isShown(view, "nothingOnThisComputer"));
+
+        view.click("missingRunnerCopy");
+        QCOMPARE(QGuiApplication::clipboard()->text(), installCommand(LocalBackend::ollama));
+        view.click("missingRunnerCheckAgain");
+        QVERIFY(isShown(view, "missingRunnerCard_ollama")); // still missing: nothing changes
+        runners.install(LocalBackend::ollama);
+        view.click("missingRunnerCheckAgain");
+        QTRY_VERIFY(!isShown(view, "missingRunnerCard_ollama"));
+        QTRY_VERIFY(isShown(view, "category_Popular"));
+        const QString firstPopular = [] {
+            for (const CuratedOllamaModel &model : LocalAIManager::curatedCatalog().models) {
+                if (model.category == "Popular")
+                    return model.name;
+            }
+            return QString();
+        }();
+        QVERIFY(isShown(view, "modelName_" + firstPopular));
+
+        // The Hugging Face source with its format toggle and, here, the llama.cpp card.
+        view.click("option_huggingFace");
+        QTRY_VERIFY(isShown(view, "formatToggle"));
+        QTRY_VERIFY(isShown(view, "missingRunnerCard_llamaCpp"));
+        view.click("option_mlx");
+        QTRY_VERIFY(isShown(view, "missingRunnerCard_mlx"));
+    }
+
+    void theInstallSheetCopiesOneCommandAtATime()
+    {
+        PrivateRunners runners;
+        runners.install(LocalBackend::llamaCpp);
+        QmlViewHarness view;
+        QVERIFY(view.show("ModelLibraryView {}", {}, {1000, 900}));
+        view.click("installRunnersButton");
+        QTRY_VERIFY(isShown(view, "installSheetContent"));
+        QTRY_VERIFY(isShown(view, "installCopy_ollama"));
+        QVERIFY(!isShown(view, "installCopy_llamaCpp")); // installed: no command row
+        view.click("installCopy_ollama");
+        view.click("installCopy_mlx");
+        QCOMPARE(QGuiApplication::clipboard()->text(), installCommand(LocalBackend::mlx));
+        QCOMPARE(view.item("installCopy_ollama")->property("text").toString(), "Copy");
+        QCOMPARE(view.item("installCopy_mlx")->property("text").toString(), "Copied");
+        QTRY_COMPARE_WITH_TIMEOUT(view.item("installCopy_mlx")->property("text").toString(), "Copy", 5000);
+
+        runners.install(LocalBackend::mlx);
+        QVERIFY(isShown(view, "installCopy_mlx")); // the sheet does not look by itself
+        view.click("installSheetCheckAgain");
+        QTRY_VERIFY(!isShown(view, "installCopy_mlx"));
+        view.click("installSheetClose");
+        QTRY_VERIFY(!isShown(view, "installSheetContent"));
+    }
+
+    void aRunnerPageShowsItsStatusAndInstallCard()
+    {
+        PrivateRunners runners;
+        QmlViewHarness view;
+        QVERIFY(view.show("LocalRunnerSettingsView { backend: \"llamaCpp\" }", {}, {800, 900}));
+        QCOMPARE(view.item("runnerStatus")->property("text").toString(), "Not installed");
+        QVERIFY(isShown(view, "installCommandCopy"));
+        view.click("installCommandCopy");
+        QCOMPARE(QGuiApplication::clipboard()->text(), installCommand(LocalBackend::llamaCpp));
+        QCOMPARE(view.item("installCommandCopy")->property("text").toString(), "Copied");
+
+        runners.install(LocalBackend::llamaCpp);
+        view.click("runnerCheckAgain");
+        QTRY_COMPARE(view.item("runnerStatus")->property("text").toString(), "Installed — starts automatically when you chat");
+        QVERIFY(!isShown(view, "installCommandCopy"));
+        QVERIFY(isShown(view, "chooseGGUFFileButton"));
+        QVERIFY(isShown(view, "userModelRowsEmpty"));
+
+        QQuickItem *field = view.item("addModelField");
+        QVERIFY(!view.item("addModelButton")->isEnabled());
+        field->forceActiveFocus();
+        view.type("org/some-gguf");
+        QTRY_VERIFY(view.item("addModelButton")->isEnabled());
+        view.click("addModelButton");
+        QTRY_VERIFY(LocalAIManager::shared().record("llamacpp:org/some-gguf").has_value());
+        QCOMPARE(field->property("text").toString(), QString());
+        QTRY_VERIFY(isShown(view, "deleteRunnerModel_llamacpp:org/some-gguf"));
+        QSignalSpy frames(view.window(), &QQuickWindow::frameSwapped); // the new row laid out and drawn
+        QVERIFY(frames.wait());
+        view.click("deleteRunnerModel_llamacpp:org/some-gguf");
+        QTRY_VERIFY(isShown(view, "alertMessage"));
+        view.click("confirmButton");
+        QTRY_VERIFY(!LocalAIManager::shared().record("llamacpp:org/some-gguf").has_value());
+    }
+};
+OVRI_TEST(LocalViewsTest);
+
+#include "tst_localviews.moc"
