@@ -164,6 +164,9 @@ ScriptedHttpServer::ScriptedHttpServer(std::unique_ptr<QTcpServer> server, QObje
             readFrom(socket); // a request that came with the handshake
         }
     });
+    // Room for many clients connecting at once while this thread is busy, as a real service has; with the
+    // default queue the rest would retry only after a second.
+    m_server->setListenBacklogSize(1024);
     if (!m_server->listen(QHostAddress::LocalHost, 0))
         qFatal("ScriptedHttpServer: cannot listen on the loopback interface: %s", qPrintable(m_server->errorString()));
 }
