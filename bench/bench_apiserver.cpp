@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -35,13 +36,17 @@ QByteArray deltaEvent(const QByteArray &content)
     return R"(data: {"choices":[{"delta":{"content":")" + content + "\"}}]}\n\n";
 }
 
-// Runs the event loop until `done` holds or `limitMs` pass.
+// Runs the event loop until `done` holds or `limitMs` pass. The loop sleeps while it has nothing to do, as the
+// application's does, rather than spinning on a core the measured peers need; the tick wakes it to look at
+// conditions that change on other threads.
 void spinUntil(const std::function<bool()> &done, qint64 limitMs = 60000)
 {
+    QTimer tick;
+    tick.start(10);
     QElapsedTimer timer;
     timer.start();
     while (!done() && timer.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 const QString peers = QStringLiteral(OVRI_SOURCE_DIR "/tests/peers");
