@@ -143,6 +143,7 @@ void ScrollLongChatUp(benchmark::State &state)
     for (auto _ : state) {
         fixture.openLongChat();
         QQuickItem *list = fixture.transcript();
+        list->setProperty("following", false); // as a user's scroll up does: the end no longer pulls the view back
         QElapsedTimer sinceStep;
         // The list guesses the height of rows it has not built yet, so its start is where it says it is
         // once it has reached it.
