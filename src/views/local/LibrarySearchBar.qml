@@ -44,6 +44,8 @@ Row {
             anchors.right: spinner.visible ? spinner.left : parent.right
             anchors.rightMargin: spinner.visible ? 8 : 12
             anchors.verticalCenter: parent.verticalCenter
+            // A template field has no size of its own: it is as tall as its line of text.
+            implicitHeight: contentHeight + topPadding + bottomPadding
             font: AppFont.mono(13)
             color: Theme.colors.textPrimary
             selectByMouse: true
