@@ -6,10 +6,10 @@
 //   ScrollLongChatUp    the frame time while the transcript scrolls from its end to its start in steps of
 //                       200 points, each from the scroll to the frame that shows it
 // Targets: first frame ≤ 50 ms; median frame time ≤ 16 ms.
+#include "QuickBench.h"
 #include "MarkdownSamples.h"
 #include "app/ChatViewModel.h"
 #include "platform/UserDefaults.h"
-#include "views/controls/ViewImageProviders.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -19,11 +19,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-
-Q_IMPORT_QML_PLUGIN(OvriPlugin)
 
 namespace {
 
@@ -79,8 +76,7 @@ struct ChatScreenOnLongChat {
         viewModel.waitForConversationsLoaded();
         viewModel.setConversations({chat, other});
         viewModel.selectConversation(other.id);
-        engine.addImportPath("qrc:/qt/qml");
-        addViewImageProviders(engine);
+        QuickBench::prepare(engine);
         window.resize(1100, 760);
         window.show();
         QQmlComponent component(&engine);
@@ -165,11 +161,5 @@ BENCHMARK(ScrollLongChatUp)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return QuickBench::run(argc, argv);
 }

@@ -2,12 +2,12 @@
 // repositories looked up at once against a service that takes 100 ms for each; and the frames the page
 // draws (software renderer, offscreen) while 25 results and their sizes land.
 
+#include "QuickBench.h"
 #include "local/LocalAIManager.h"
 #include "local/ModelLibraryText.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TestEnvironment.h"
-#include "views/controls/ViewImageProviders.h"
 #include "views/local/ModelLibraryModel.h"
 
 #include <QDir>
@@ -24,11 +24,8 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-
-Q_IMPORT_QML_PLUGIN(OvriPlugin)
 
 namespace {
 
@@ -123,8 +120,7 @@ void FramesWhile25ResultsLand(benchmark::State &state)
     SlowHub slow;
 
     QQmlEngine engine;
-    engine.addImportPath("qrc:/qt/qml");
-    addViewImageProviders(engine);
+    QuickBench::prepare(engine);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Ovri\nModelLibraryView { width: 1000; height: 900 }", QUrl("qrc:/bench.qml"));
     QQuickWindow window;
@@ -176,11 +172,5 @@ BENCHMARK(FramesWhile25ResultsLand)->Iterations(5)->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return QuickBench::run(argc, argv);
 }

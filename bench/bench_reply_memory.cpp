@@ -3,6 +3,7 @@
 // drawn by the software renderer offscreen; a new chat starts after every ten replies, as a user's day
 // goes. Resident memory after the first 100 replies and after all 1,000.
 // Target: memory after 1,000 replies within 10 % of memory after 100.
+#include "QuickBench.h"
 #include "MarkdownSamples.h"
 #include "ResidentMemory.h"
 #include "app/ChatViewModel.h"
@@ -15,7 +16,6 @@
 #include "support/ScriptedServerThread.h"
 #include "support/TavoServiceOnLoopback.h"
 #include "support/TestEnvironment.h"
-#include "views/controls/ViewImageProviders.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -23,10 +23,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
-
-Q_IMPORT_QML_PLUGIN(OvriPlugin)
 
 namespace {
 
@@ -73,8 +70,7 @@ void MemoryOverThousandReplies(benchmark::State &state)
         chat.selectModel("gpt-5.5");
 
         QQmlEngine engine;
-        engine.addImportPath("qrc:/qt/qml");
-        addViewImageProviders(engine);
+        QuickBench::prepare(engine);
         QQuickWindow window;
         window.resize(1100, 760);
         window.show();
@@ -113,11 +109,5 @@ BENCHMARK(MemoryOverThousandReplies)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return QuickBench::run(argc, argv);
 }
