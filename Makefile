@@ -37,7 +37,8 @@ test-sanitize: setup
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
-# Each libFuzzer target of fuzz/ runs for FUZZ_SECONDS on a scratch copy of its seed corpus.
+# Each libFuzzer target of fuzz/ runs for FUZZ_SECONDS, growing a scratch corpus from its seeds (fuzz/corpus/NAME,
+# or the shared fuzz/corpus/common) with its dictionary (fuzz/NAME.dict, or the tool-block one).
 FUZZ_SECONDS ?= 60
 fuzz: setup
 	@cmake -S fuzz -B $(BUILD)-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -45,7 +46,8 @@ fuzz: setup
 	@for f in $(BUILD)-fuzz/fuzz_*; do \
 	  [ -x "$$f" ] || continue; name=$$(basename "$$f"); mkdir -p "$(BUILD)-fuzz/corpus-$$name"; \
 	  dict=fuzz/$$name.dict; [ -f "$$dict" ] || dict=fuzz/tool-blocks.dict; \
-	  "$$f" "$(BUILD)-fuzz/corpus-$$name" fuzz/corpus -dict=$$dict -max_len=8192 -timeout=5 \
+	  seeds=fuzz/corpus/$$name; [ -d "$$seeds" ] || seeds=fuzz/corpus/common; \
+	  "$$f" "$(BUILD)-fuzz/corpus-$$name" "$$seeds" -dict=$$dict -max_len=8192 -timeout=5 \
 	    -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 || exit 1; \
 	done
 
