@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int transferTimeoutMs = 3600 * 1000;
-constexpr int maxRedirects = 10;
 
 // Reports a share each time its whole percent changes, the first share always; never past 100 %.
 class PercentReporter {
@@ -48,38 +47,15 @@ QString sha256Of(const QString &path)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-bool isRedirect(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-// The answer at the end of the redirects: files are usually served from another host than the one asked.
-// A redirect never leads from https to plain http, nor to any other scheme.
-QCoro::Task<std::unique_ptr<HttpStream>> openFollowingRedirects(QUrl url, CancellationToken cancel)
-{
-    for (int hop = 0;; ++hop) {
-        HttpRequest request{QNetworkRequest(url)};
-        request.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        request.request.setTransferTimeout(transferTimeoutMs);
-        std::unique_ptr<HttpStream> stream = co_await HttpStream::open(std::move(request), cancel);
-        const QByteArray location = stream->header("Location");
-        if (!isRedirect(stream->status()) || location.isEmpty() || hop == maxRedirects)
-            co_return stream;
-        const QUrl next = url.resolved(QUrl::fromEncoded(location));
-        const bool allowed = next.scheme() == QLatin1String("https")
-                             || (next.scheme() == QLatin1String("http") && url.scheme() == QLatin1String("http"));
-        if (!allowed)
-            co_return stream;
-        url = next;
-    }
-}
-
 } // namespace
 
 QCoro::Task<void> FileDownload::fetch(QUrl source, QString destination, Expected expected,
                                       std::function<void(double)> onProgress, CancellationToken cancel)
 {
-    std::unique_ptr<HttpStream> stream = co_await openFollowingRedirects(source, cancel);
+    // Files are usually served from another host than the one asked.
+    HttpRequest request{QNetworkRequest(source)};
+    request.request.setTransferTimeout(transferTimeoutMs);
+    std::unique_ptr<HttpStream> stream = co_await HttpStream::openFollowingRedirects(std::move(request), cancel);
     if (stream->status() < 200 || stream->status() > 299)
         throw Failure(QStringLiteral("HTTP %1").arg(stream->status()));
 

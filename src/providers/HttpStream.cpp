@@ -26,6 +26,16 @@ QString withoutQueries(QString text, const QUrl &url)
     return text;
 }
 
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool mayRedirect(const QUrl &from, const QUrl &to)
+{
+    return to.scheme() == QLatin1String("https") || (to.scheme() == QLatin1String("http") && from.scheme() == QLatin1String("http"));
+}
+
 } // namespace
 
 QNetworkRequest keyedRequest(const QUrl &url, int timeoutSeconds)
@@ -71,6 +81,22 @@ QCoro::Task<std::unique_ptr<HttpStream>> HttpStream::open(HttpRequest request, C
         throw NetworkError(NetworkError::Kind::BadServerResponse, QStringLiteral("The server's answer is not an HTTP response."));
     }
     co_return stream;
+}
+
+QCoro::Task<std::unique_ptr<HttpStream>> HttpStream::openFollowingRedirects(HttpRequest request, CancellationToken cancel)
+{
+    request.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    for (int hop = 0;; ++hop) {
+        std::unique_ptr<HttpStream> stream = co_await open(request, cancel);
+        const QByteArray location = stream->header("Location");
+        if (!isRedirect(stream->status()) || location.isEmpty() || hop == maxRedirects)
+            co_return stream;
+        const QUrl from = request.request.url();
+        const QUrl to = from.resolved(QUrl::fromEncoded(location));
+        if (!mayRedirect(from, to))
+            co_return stream;
+        request.request.setUrl(to);
+    }
 }
 
 int HttpStream::status() const

@@ -34,6 +34,13 @@ public:
     // Cancelling `cancel` aborts the exchange at once, whether it waits for the head or for the body.
     static QCoro::Task<std::unique_ptr<HttpStream>> open(HttpRequest request, CancellationToken cancel = {});
 
+    // As open(), following redirects (301, 302, 303, 307, 308 with a Location) itself: the same request goes
+    // to the new address, at most maxRedirects times, and never from https down to plain http nor to another
+    // scheme. A redirect that is not followed is the answer. Its headers go along to every address, so it
+    // is for requests that carry no key or token.
+    static constexpr int maxRedirects = 10;
+    static QCoro::Task<std::unique_ptr<HttpStream>> openFollowingRedirects(HttpRequest request, CancellationToken cancel = {});
+
     ~HttpStream();
     HttpStream(const HttpStream &) = delete;
     HttpStream &operator=(const HttpStream &) = delete;

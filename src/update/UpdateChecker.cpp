@@ -121,11 +121,10 @@ QCoro::Task<std::optional<UpdateManifest>> UpdateChecker::fetchManifest()
         co_return std::nullopt;
     HttpRequest request;
     request.request = QNetworkRequest(url);
-    request.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.request.setTransferTimeout(manifestTimeoutSeconds * 1000);
     request.request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     try {
-        const std::unique_ptr<HttpStream> stream = co_await HttpStream::open(std::move(request));
+        const std::unique_ptr<HttpStream> stream = co_await HttpStream::openFollowingRedirects(std::move(request));
         if (stream->status() != 200)
             co_return std::nullopt;
         co_return UpdateManifest::decode(co_await stream->readAll());

@@ -17,8 +17,7 @@ QCoro::Task<QString> UpdateChecker::download(UpdateManifest manifest)
         throw UserFacingError(QStringLiteral("The download address is not a secure (https) one."));
     HttpRequest request;
     request.request = QNetworkRequest(manifest.downloadURL);
-    request.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    const std::unique_ptr<HttpStream> stream = co_await HttpStream::open(std::move(request));
+    const std::unique_ptr<HttpStream> stream = co_await HttpStream::openFollowingRedirects(std::move(request));
     if (stream->status() != 200)
         throw UserFacingError(QStringLiteral("The server did not send the update (status %1).").arg(stream->status()));
 

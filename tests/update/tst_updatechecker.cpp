@@ -1,5 +1,6 @@
 #include "platform/PrivateTempFolder.h"
 #include "platform/UserDefaults.h"
+#include "providers/HttpStream.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TestCertificateAuthority.h"
 #include "support/TaskRunner.h"
@@ -217,6 +218,37 @@ private slots:
         QFile::remove(path);
         QCOMPARE(fractions.size(), 3);
         QCOMPARE(*fractions.last(), 3.0 * UpdateChecker::downloadPieceBytes / archive.size());
+    }
+
+    // Servers often answer from a mirror on another host: the manifest and the archive are fetched through
+    // redirects, to a bounded depth.
+    void manifestAndArchiveFollowRedirects()
+    {
+        ScriptedHttpServer mirror(TestCertificateAuthority::shared().serverConfiguration());
+        const QByteArray archive(100 * 1024, 'z');
+        mirror.script("GET", "/Ovri.zip", {ScriptedResponse::text(200, archive)});
+        QUrl mirrorURL = mirror.url("/Ovri.zip");
+        mirrorURL.setHost("localhost"); // another origin than 127.0.0.1
+        serveManifest({ScriptedResponse::redirect(301, m_server->url("/moved/update-manifest.json"))});
+        m_server->script("GET", "/moved/update-manifest.json", {ScriptedResponse::json(200, manifestJson("2027.0.1", m_server->url("/latest.zip")))});
+        m_server->script("GET", "/latest.zip", {ScriptedResponse::redirect(302, mirrorURL)});
+        UpdateChecker checker(*m_defaults);
+        const std::optional<UpdateManifest> manifest = TaskRunner::run(checker.fetchManifest());
+        QVERIFY(manifest);
+        const QString path = TaskRunner::run(checker.download(*manifest));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), archive);
+        QFile::remove(path);
+
+        m_server->script("GET", "/loop.zip", {ScriptedResponse::redirect(307, m_server->url("/loop.zip"))});
+        try {
+            TaskRunner::run(checker.download({"2027", m_server->url("/loop.zip"), {}}));
+            QFAIL("an endless redirect was followed to its end");
+        } catch (const std::exception &error) {
+            QCOMPARE(UpdateChecker::userMessage(error), "Download failed — The server did not send the update (status 307).");
+        }
+        QCOMPARE(m_server->requests().size(), 3 + HttpStream::maxRedirects + 1);
     }
 
     void downloadFailuresAreExplained()
