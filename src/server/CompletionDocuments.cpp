@@ -1,6 +1,7 @@
 #include "server/CompletionDocuments.h"
 
 #include "core/Graphemes.h"
+#include "core/JsonStringWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,15 +30,32 @@ ReplyIdentity ReplyIdentity::make(const QString &model)
             QDateTime::currentSecsSinceEpoch(), model};
 }
 
-QString event(const QJsonObject &object)
+QByteArray event(const QJsonObject &object)
 {
-    return QStringLiteral("data: ") + QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) +
-           QStringLiteral("\n\n");
+    return "data: " + QJsonDocument(object).toJson(QJsonDocument::Compact) + "\n\n";
 }
 
 QJsonObject contentChunk(const ReplyIdentity &reply, const QString &text)
 {
     return chunk(reply, {{QStringLiteral("content"), text}}, QJsonValue::Null);
+}
+
+ContentEvents::ContentEvents(const ReplyIdentity &reply)
+{
+    // The keys are written in order, so "choices" and its delta come before the id and the model: the first
+    // empty content is the delta's, whatever those hold.
+    const QByteArray empty = event(contentChunk(reply, QString()));
+    static const QByteArray emptyContent = QByteArrayLiteral(R"("content":"")");
+    const qsizetype at = empty.indexOf(emptyContent) + emptyContent.size() - 1;
+    m_head = empty.left(at);
+    m_tail = empty.mid(at);
+}
+
+void ContentEvents::append(QByteArray &events, QStringView text) const
+{
+    events += m_head;
+    JsonStringWriter::append(events, text);
+    events += m_tail;
 }
 
 QJsonObject closingChunk(const ReplyIdentity &reply)

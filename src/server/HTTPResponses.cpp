@@ -40,9 +40,8 @@ QByteArray chunkedHead(const QString &contentType, bool crossOrigin)
     return bytes + "\r\n";
 }
 
-QByteArray chunk(const QString &text)
+QByteArray chunk(const QByteArray &payload)
 {
-    const QByteArray payload = text.toUtf8();
     if (payload.isEmpty())
         return {};
     return QByteArray::number(payload.size(), 16) + "\r\n" + payload + "\r\n";

@@ -15,8 +15,8 @@ QByteArray errorDocument(const QString &message);
 
 QByteArray chunkedHead(const QString &contentType, bool crossOrigin);
 
-// One chunk of the text's UTF-8 bytes; empty for an empty text (an empty chunk would end the body).
-QByteArray chunk(const QString &text);
+// One chunk of these bytes; empty for no bytes (an empty chunk would end the body).
+QByteArray chunk(const QByteArray &payload);
 
 inline QByteArray lastChunk() { return QByteArrayLiteral("0\r\n\r\n"); }
 

@@ -83,9 +83,9 @@ void LocalAPIConnection::beginChunkedResponse(const QString &contentType)
     write(HTTPResponses::chunkedHead(contentType, m_crossOrigin));
 }
 
-QCoro::Task<void> LocalAPIConnection::sendChunkedBytes(const QString &text)
+QCoro::Task<void> LocalAPIConnection::sendChunkedBytes(QByteArray payload)
 {
-    const QByteArray bytes = HTTPResponses::chunk(text);
+    const QByteArray bytes = HTTPResponses::chunk(payload);
     if (bytes.isEmpty() || m_closed)
         co_return;
     write(bytes);

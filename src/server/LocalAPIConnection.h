@@ -37,7 +37,7 @@ public:
     void writeErrorResponse(const QString &status, const QString &message);
     void beginChunkedResponse(const QString &contentType);
     // Returns once the chunk has left the socket's buffer or the client has gone.
-    QCoro::Task<void> sendChunkedBytes(const QString &text);
+    QCoro::Task<void> sendChunkedBytes(QByteArray payload);
     void endChunkedResponse();
 
     // Drops the connection at once, without a response.

@@ -49,15 +49,16 @@ private:
 QCoro::Task<void> writeContentChunks(std::shared_ptr<TextPieceChannel> channel,
                                      std::shared_ptr<LocalAPIConnection> connection, ReplyIdentity reply)
 {
+    const CompletionDocuments::ContentEvents contentEvents(reply);
     while (true) {
         QCoro::Task<QStringList> taking = channel->nextPieces();
         const QStringList pieces = co_await taking;
         if (pieces.isEmpty())
             co_return;
-        QString events;
+        QByteArray events;
         for (const QString &piece : pieces)
-            events += CompletionDocuments::event(CompletionDocuments::contentChunk(reply, piece));
-        QCoro::Task<void> sending = connection->sendChunkedBytes(events);
+            contentEvents.append(events, piece);
+        QCoro::Task<void> sending = connection->sendChunkedBytes(std::move(events));
         co_await sending;
     }
 }
@@ -88,7 +89,7 @@ QCoro::Task<void> LocalAPIServer::streamChatCompletion(CustomProviderConfig conf
     channel->close();
     co_await writer;
 
-    const QString last = failure ? CompletionDocuments::event(CompletionDocuments::errorEvent(LocalAPIUpstream::failureText(failure)))
+    const QByteArray last = failure ? CompletionDocuments::event(CompletionDocuments::errorEvent(LocalAPIUpstream::failureText(failure)))
                                  : CompletionDocuments::event(CompletionDocuments::closingChunk(reply));
     QCoro::Task<void> closing = connection->sendChunkedBytes(last + CompletionDocuments::doneEvent());
     co_await closing;

@@ -161,7 +161,7 @@ void StatisticsTracker::recordUserPrompt(const QString &modelId)
 {
     const QDateTime now = m_clock();
     m_recentPromptTimes.append(now);
-    pruneRecentSamples();
+    pruneRecentSamples(now);
     m_promptEvents.append(PromptEvent{.id = QUuid::createUuid(), .date = now, .modelId = modelId});
     m_promptTally.append(msecs(now), modelId, 1);
     if (m_loaded)
@@ -187,7 +187,7 @@ void StatisticsTracker::recordGeneratedCharacters(qint64 characters)
             m_tokenWriteTimer.start();
         emit tokenUsageEventsChanged();
     }
-    pruneRecentSamples();
+    pruneRecentSamples(now);
     emit sessionGeneratedTokensChanged();
     emit liveSamplesChanged();
 }
@@ -240,12 +240,12 @@ void StatisticsTracker::saveNow()
 
 // --- Live figures
 
-void StatisticsTracker::pruneRecentSamples()
+void StatisticsTracker::pruneRecentSamples(const QDateTime &now)
 {
     // Samples are appended in the order of their times, so those older than the window lead the lists:
     // pruning looks at those and the first one kept, never at the whole window, however many pieces a
     // fast stream records in it.
-    const QDateTime cutoff = m_clock().addSecs(-120);
+    const QDateTime cutoff = now.addSecs(-120);
     while (!m_recentPromptTimes.isEmpty() && m_recentPromptTimes.constFirst() < cutoff)
         m_recentPromptTimes.removeFirst();
     while (!m_recentTokenSamples.isEmpty() && m_recentTokenSamples.constFirst().date < cutoff)

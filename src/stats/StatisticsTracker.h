@@ -193,7 +193,8 @@ private:
     StoredRecords readStoredRecords();
     void finishLoading();
     void saveTokenEvents();
-    void pruneRecentSamples();
+    // Drops the samples older than the live window before `now`.
+    void pruneRecentSamples(const QDateTime &now);
     qint64 tokensSince(qint64 seconds) const;
 
     Clock m_clock;

@@ -92,10 +92,10 @@ private slots:
 
     void chunksCountUtf8Bytes()
     {
-        QCOMPARE(HTTPResponses::chunk(QString(255, u'a')).left(4), QByteArray("ff\r\n"));
-        QCOMPARE(HTTPResponses::chunk(QString(4096, u'a')).left(6), QByteArray("1000\r\n"));
-        QCOMPARE(HTTPResponses::chunk(QString::fromUtf8("€")), QByteArray("3\r\n\xe2\x82\xac\r\n"));
-        QVERIFY(HTTPResponses::chunk(QString()).isEmpty());
+        QCOMPARE(HTTPResponses::chunk(QByteArray(255, 'a')).left(4), QByteArray("ff\r\n"));
+        QCOMPARE(HTTPResponses::chunk(QByteArray(4096, 'a')).left(6), QByteArray("1000\r\n"));
+        QCOMPARE(HTTPResponses::chunk("\xe2\x82\xac"), QByteArray("3\r\n\xe2\x82\xac\r\n"));
+        QVERIFY(HTTPResponses::chunk(QByteArray()).isEmpty());
     }
 
     void wholeResponseCarriesCrossOriginHeadersOnlyWhenAsked()
