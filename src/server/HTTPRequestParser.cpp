@@ -7,6 +7,7 @@ namespace HTTPRequestParser {
 namespace {
 
 const QByteArray headerEnd = QByteArrayLiteral("\r\n\r\n");
+constexpr qsizetype maxChunkSizeLineBytes = 1024; // a size with its extensions is never longer
 
 Result refused(const char *status)
 {
@@ -45,7 +46,13 @@ std::optional<QByteArray> decodeChunked(const QByteArray &bytes, qsizetype at, b
     while (true) {
         const qsizetype lineEnd = bytes.indexOf("\r\n", at);
         if (lineEnd < 0) {
-            malformed = bytes.size() - at > 1024; // a size line is never this long
+            // A last "\r" may be the start of the line end.
+            const qsizetype lineSoFar = bytes.size() - at - (bytes.endsWith('\r') ? 1 : 0);
+            malformed = lineSoFar > maxChunkSizeLineBytes;
+            return std::nullopt;
+        }
+        if (lineEnd - at > maxChunkSizeLineBytes) {
+            malformed = true;
             return std::nullopt;
         }
         QByteArray sizeText = bytes.mid(at, lineEnd - at);
@@ -58,7 +65,7 @@ std::optional<QByteArray> decodeChunked(const QByteArray &bytes, qsizetype at, b
             malformed = true;
             return std::nullopt;
         }
-        if (body.size() + size > maxBodyBytes) {
+        if (size > maxBodyBytes - body.size()) {
             tooLarge = true;
             return std::nullopt;
         }
@@ -109,8 +116,10 @@ qint64 contentLength(const QString &value)
 Result parse(const QByteArray &bytes)
 {
     const qsizetype end = bytes.indexOf(headerEnd);
+    // Without its blank line yet, the block is refused only once that line can no longer end within the cap,
+    // so a request is taken or refused the same whatever pieces it arrives in.
     if (end < 0)
-        return bytes.size() > maxHeaderBytes ? refused("431 Request Header Fields Too Large") : Result{};
+        return bytes.size() >= maxHeaderBytes + headerEnd.size() ? refused("431 Request Header Fields Too Large") : Result{};
     if (end > maxHeaderBytes)
         return refused("431 Request Header Fields Too Large");
 

@@ -8,8 +8,10 @@ namespace LocalAPIRequestChecks {
 
 bool isLoopbackHost(const QString &host)
 {
-    static const QRegularExpression loopback(QStringLiteral("^(localhost|127\\.0\\.0\\.1|\\[::1\\])(:[0-9]{1,5})?$"),
-                                             QRegularExpression::CaseInsensitiveOption);
+    // Anchored to the whole text: "$" alone would also match before a last line feed.
+    static const QRegularExpression loopback(
+        QRegularExpression::anchoredPattern(QStringLiteral("(localhost|127\\.0\\.0\\.1|\\[::1\\])(:[0-9]{1,5})?")),
+        QRegularExpression::CaseInsensitiveOption);
     return loopback.match(host).hasMatch();
 }
 

@@ -5,7 +5,6 @@
 
 #include <QCoroTask>
 #include <QHash>
-#include <QJsonArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -67,9 +66,6 @@ public:
 
     // How long a connection may take to deliver its complete request before it is dropped.
     void setRequestTimeLimit(std::chrono::milliseconds limit) { m_requestTimeLimit = limit; }
-
-    // One turn per usable message of an OpenAI-style "messages" array, in order.
-    static QList<HistoryTurn> history(const QJsonArray &messages);
 
 signals:
     void isRunningChanged();

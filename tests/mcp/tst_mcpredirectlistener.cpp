@@ -73,6 +73,7 @@ private slots:
             {get("/?state=the-state&code=stolen"), "404 Not Found"},
             {"POST /callback?state=the-state&code=stolen HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n", "404 Not Found"},
             {get("/callback?state=the-state&code=stolen", "rebound.example.test"), "404 Not Found"},
+            {get("/callback?state=the-state&code=stolen", "localhost\n"), "404 Not Found"},
             {get("/callback?state=other&code=stolen"), page},
             {get("/callback?error=access_denied&error_description=forged"), page},
             {get("/callback"), page},

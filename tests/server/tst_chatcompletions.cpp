@@ -1,4 +1,5 @@
 #include "providers/StreamClientHarness.h"
+#include "server/ChatCompletionRequest.h"
 #include "server/ChatFixture.h"
 #include "support/TavoServiceOnLoopback.h"
 #include "support/TestMain.h"
@@ -56,7 +57,7 @@ private slots:
             {"role":"user","content":[{"type":"text","text":"x"},"bare"]},
             {"role":"user","content":{"text":"object"}},
             {"content":"no role"}])").array();
-        QCOMPARE(LocalAPIServer::history(messages),
+        QCOMPARE(ChatCompletionRequest::history(messages),
                  (QList<HistoryTurn>{{"system", "Be brief.", {}}, {"user", "one\ntwo", {}}, {"tool", "", {}}, {"user", "", {}}}));
     }
 

@@ -72,6 +72,11 @@ private slots:
             << "413 Content Too Large";
         QTest::newRow("other transfer coding") << head + "Transfer-Encoding: gzip\r\n\r\n" << "411 Length Required";
         QTest::newRow("broken chunk size") << head + "Transfer-Encoding: chunked\r\n\r\nzz\r\n" << "400 Bad Request";
+        QTest::newRow("chunk size beyond 64 bits after a first chunk")
+            << head + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n7fffffffffffffff\r\n" << "413 Content Too Large";
+        QTest::newRow("chunk size line past its cap, ended")
+            << head + "Transfer-Encoding: chunked\r\n\r\n3;" + QByteArray(1100, 'x') + "\r\nabc\r\n0\r\n\r\n"
+            << "400 Bad Request";
     }
     void capsRefuseAtOnce()
     {
@@ -82,12 +87,29 @@ private slots:
         QCOMPARE(result.status, status);
     }
 
+    void piecesGiveTheSameRequestAsOneRead_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("announced length") << QByteArray("POST /x HTTP/1.1\r\nContent-Length: 4\r\n\r\nbody") << QByteArray("body");
+        const QByteArray head = "POST /x HTTP/1.1\r\nX-Pad: ";
+        QTest::newRow("header block ending at the cap")
+            << head + QByteArray(HTTPRequestParser::maxHeaderBytes - head.size(), 'a') + "\r\n\r\n" << QByteArray();
+        QTest::newRow("chunk size line at its cap")
+            << QByteArray("POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3;") + QByteArray(1022, 'x')
+                   + "\r\nabc\r\n0\r\n\r\n"
+            << QByteArray("abc");
+    }
     void piecesGiveTheSameRequestAsOneRead()
     {
-        const QByteArray bytes = "POST /x HTTP/1.1\r\nContent-Length: 4\r\n\r\nbody";
-        for (qsizetype cut = 0; cut < bytes.size(); ++cut)
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, body);
+        // Every request here is decided by its last byte; the cuts near the end are where a cap could misjudge.
+        for (qsizetype cut = qMax<qsizetype>(0, bytes.size() - 1100); cut < bytes.size(); ++cut)
             QCOMPARE(HTTPRequestParser::parse(bytes.left(cut)).state, Result::State::Incomplete);
-        QCOMPARE(HTTPRequestParser::parse(bytes).request.body, QByteArray("body"));
+        const Result whole = HTTPRequestParser::parse(bytes);
+        QCOMPARE(whole.state, Result::State::Complete);
+        QCOMPARE(whole.request.body, body);
     }
 
     void chunksCountUtf8Bytes()

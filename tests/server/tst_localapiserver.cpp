@@ -148,6 +148,8 @@ private slots:
         QTest::newRow("foreign host")
             << QByteArray("GET /v1/models HTTP/1.1\r\nHost: attacker.example:1234\r\n\r\n") << false << 421;
         QTest::newRow("no host") << QByteArray("GET /v1/models HTTP/1.1\r\n\r\n") << false << 421;
+        QTest::newRow("loopback host with a line feed after it")
+            << QByteArray("GET /v1/models HTTP/1.1\r\nHost: localhost\n\r\n\r\n") << false << 421;
         QTest::newRow("web page origin, key off")
             << requestBytes("GET", "/v1/models", {}, {"Origin: https://site.example"}) << false << 403;
         QTest::newRow("web page origin preflight, key off")
