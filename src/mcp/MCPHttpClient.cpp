@@ -2,29 +2,20 @@
 
 #include "mcp/MCPError.h"
 #include "mcp/MCPEventStreamReader.h"
+#include "mcp/MCPReplies.h"
 #include "providers/HttpStream.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
 
 namespace {
-
-QJsonObject replyPayloadFromJson(const QByteArray &body)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        throw MCPError::malformedResponse();
-    return document.object();
-}
 
 QCoro::Task<QJsonObject> readReplyPayload(HttpStream &reply, qint64 requestId)
 {
     if (!reply.header("Content-Type").contains("text/event-stream")) {
         QCoro::Task<QByteArray> reading = reply.readAll();
         const QByteArray body = co_await std::move(reading);
-        co_return replyPayloadFromJson(body);
+        co_return MCPReplies::payloadFromJson(body);
     }
     MCPEventStreamReader reader(requestId);
     QCoro::Task<void> reading = reply.readLines([&reader](QByteArrayView line) { return reader.handleLine(line); });
@@ -33,53 +24,6 @@ QCoro::Task<QJsonObject> readReplyPayload(HttpStream &reply, qint64 requestId)
     if (!payload)
         throw MCPError::malformedResponse();
     co_return *payload;
-}
-
-QJsonObject resultOf(const QJsonObject &payload)
-{
-    const QJsonValue error = payload.value("error");
-    if (error.isObject()) {
-        const QJsonValue code = error["code"];
-        const QJsonValue message = error["message"];
-        const bool integerCode = code.isDouble() && code.toDouble() == double(code.toInteger());
-        throw MCPError::rpcError(integerCode ? int(code.toInteger()) : 0,
-                                 message.isString() ? message.toString() : QStringLiteral("Unknown MCP error"));
-    }
-    return payload.value("result").toObject();
-}
-
-QList<MCPTool> toolsOfPage(const QJsonObject &result)
-{
-    QList<MCPTool> tools;
-    const QJsonValue listed = result.value("tools");
-    if (!listed.isArray())
-        return tools;
-    for (const QJsonValue &entry : listed.toArray()) {
-        if (!entry["name"].isString())
-            continue;
-        const QJsonValue description = entry["description"];
-        tools << MCPTool{entry["name"].toString(),
-                         description.isString() ? std::optional(description.toString()) : std::nullopt,
-                         entry["inputSchema"].toObject()};
-    }
-    return tools;
-}
-
-MCPToolResult toolResultOf(const QJsonObject &result)
-{
-    MCPToolResult toolResult;
-    toolResult.isError = result.value("isError").toBool(false);
-    for (const QJsonValue &entry : result.value("content").toArray()) {
-        if (!entry.isObject())
-            continue;
-        const QJsonValue type = entry["type"];
-        const QString typeText = type.isString() ? type.toString() : QStringLiteral("unknown");
-        if (typeText == "text" && entry["text"].isString())
-            toolResult.content << MCPContentBlock::text(entry["text"].toString());
-        else
-            toolResult.content << MCPContentBlock::other(typeText);
-    }
-    return toolResult;
 }
 
 } // namespace
@@ -117,7 +61,7 @@ QCoro::Task<QList<MCPTool>> MCPHttpClient::listTools()
             params.insert("cursor", *cursor);
         QCoro::Task<QJsonObject> listing = send(QStringLiteral("tools/list"), params, true);
         const QJsonObject result = co_await std::move(listing);
-        tools << toolsOfPage(result);
+        tools << MCPReplies::toolsOfPage(result);
         const QJsonValue nextCursor = result.value("nextCursor");
         if (!nextCursor.isString() || cursorsSeen.contains(nextCursor.toString()))
             break;
@@ -136,7 +80,7 @@ QCoro::Task<MCPToolResult> MCPHttpClient::callTool(QString name, QJsonObject arg
     params.insert(QStringLiteral("arguments"), arguments);
     QCoro::Task<QJsonObject> call = send(QStringLiteral("tools/call"), params, true, std::move(cancellation));
     const QJsonObject result = co_await std::move(call);
-    co_return toolResultOf(result);
+    co_return MCPReplies::toolResultOf(result);
 }
 
 QCoro::Task<QJsonObject> MCPHttpClient::send(QString method, std::optional<QJsonObject> params, bool expectsReply,
@@ -174,5 +118,5 @@ QCoro::Task<QJsonObject> MCPHttpClient::send(QString method, std::optional<QJson
         co_return QJsonObject();
     QCoro::Task<QJsonObject> reading = readReplyPayload(*reply, id);
     const QJsonObject payload = co_await std::move(reading);
-    co_return resultOf(payload);
+    co_return MCPReplies::resultOf(payload);
 }

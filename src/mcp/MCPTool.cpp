@@ -21,9 +21,10 @@ QString plainText(const QJsonValue &value)
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Double: {
+        // A whole number within 64 bits is written without exponent or fraction.
         const double number = value.toDouble();
-        if (number == double(qint64(number)))
-            return QString::number(qint64(number));
+        if (number == double(value.toInteger()))
+            return QString::number(value.toInteger());
         return QString::number(number, 'g', QLocale::FloatingPointShortest);
     }
     case QJsonValue::Null:

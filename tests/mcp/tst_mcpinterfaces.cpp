@@ -46,7 +46,7 @@ private slots:
         const QString longDescription(150, 'x');
         const QString schema = QString(R"({"properties": {
                 "title": {"type": "string", "description": "The\ntitle"},
-                "state": {"enum": ["open", 2, 1.5, true]},
+                "state": {"enum": ["open", 2, 1.5, true, 1e300]},
                 "body": {"type": 3, "description": "%1"},
                 "assignee": {"type": "string", "description": ""}},
               "required": ["title"]})").arg(longDescription);
@@ -55,7 +55,7 @@ private slots:
                                  "  title (string, required) — The title\n"
                                  "  assignee (string)\n"
                                  "  body (any) — " + QString(140, 'x') + "…\n"
-                                 "  state (any) — one of: open | 2 | 1.5 | true";
+                                 "  state (any) — one of: open | 2 | 1.5 | true | 1e+300";
         QCOMPARE(tool.detailedSpec(), expected);
         QCOMPARE(MCPTool({"ping", {}, {}}).detailedSpec(), "ping takes no arguments — use {} as the body.");
     }
