@@ -1,5 +1,6 @@
 #include "mcp/MCPOAuth.h"
 
+#include "mcp/MCPOAuthAnswers.h"
 #include "mcp/MCPOAuthRequests.h"
 
 #include <QJsonArray>
@@ -10,28 +11,11 @@ namespace MCPOAuth {
 namespace {
 
 using namespace MCPOAuthRequests;
+using MCPOAuthAnswers::acceptedOrThrow;
 
 QString addressText(const QUrl &url)
 {
     return url.toString(QUrl::RemoveQuery);
-}
-
-std::optional<QUrl> parsedAddress(const QJsonValue &value)
-{
-    if (!value.isString())
-        return std::nullopt;
-    const QUrl url(value.toString(), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
-        return std::nullopt;
-    return url;
-}
-
-// Every address the sign-in talks to or sends the browser to must be https (or loopback http).
-QUrl acceptedOrThrow(const QUrl &url)
-{
-    if (!isAcceptedEndpoint(url))
-        throw OAuthError::discoveryFailed(addressText(url) + QStringLiteral(" is not an https address."));
-    return url;
 }
 
 QCoro::Task<QJsonObject> fetchJSON(QUrl url)
@@ -42,40 +26,6 @@ QCoro::Task<QJsonObject> fetchJSON(QUrl url)
     if (!object)
         throw OAuthError::discoveryFailed(addressText(url) + QStringLiteral(" didn't return valid metadata."));
     co_return *object;
-}
-
-// The address in the first `resource_metadata="…"` of a WWW-Authenticate value.
-std::optional<QUrl> resourceMetadataAddress(const QByteArray &wwwAuthenticate)
-{
-    static const QByteArray marker = QByteArrayLiteral("resource_metadata=\"");
-    const qsizetype start = wwwAuthenticate.indexOf(marker);
-    if (start < 0)
-        return std::nullopt;
-    const qsizetype from = start + marker.size();
-    const qsizetype end = wwwAuthenticate.indexOf('"', from);
-    if (end < 0)
-        return std::nullopt;
-    return parsedAddress(QString::fromUtf8(wwwAuthenticate.mid(from, end - from)));
-}
-
-int effectivePort(const QUrl &url)
-{
-    return url.port(url.scheme().compare(u"https", Qt::CaseInsensitive) == 0 ? 443 : 80);
-}
-
-// Whether a protected resource's identifier covers the MCP endpoint: the same origin, and the endpoint's
-// path at or below the resource's path.
-bool namesEndpoint(const QUrl &resource, const QUrl &endpoint)
-{
-    if (resource.scheme().compare(endpoint.scheme(), Qt::CaseInsensitive) != 0
-        || resource.host().compare(endpoint.host(), Qt::CaseInsensitive) != 0
-        || effectivePort(resource) != effectivePort(endpoint) || resource.hasFragment())
-        return false;
-    QString base = resource.path();
-    while (base.endsWith(u'/'))
-        base.chop(1);
-    const QString path = endpoint.path();
-    return path == base || path.startsWith(base + u'/') || (base.isEmpty() && path.isEmpty());
 }
 
 } // namespace
@@ -89,38 +39,17 @@ QCoro::Task<ServerMetadata> discover(QUrl mcpEndpoint)
     QCoro::Task<Answer> probing = exchange(std::move(probe), false);
     const Answer answer = co_await std::move(probing);
     const std::optional<QUrl> resourceMetadata =
-        answer.status == 401 ? resourceMetadataAddress(answer.wwwAuthenticate) : std::nullopt;
+        answer.status == 401 ? MCPOAuthAnswers::resourceMetadataAddress(answer.wwwAuthenticate) : std::nullopt;
     if (!resourceMetadata)
         throw OAuthError::discoveryFailed(QStringLiteral("this server didn't advertise an OAuth discovery document."));
 
     QCoro::Task<QJsonObject> fetchingResource = fetchJSON(acceptedOrThrow(*resourceMetadata));
     const QJsonObject protectedResource = co_await std::move(fetchingResource);
-    const QJsonArray servers = protectedResource.value("authorization_servers").toArray();
-    const std::optional<QUrl> issuer = servers.isEmpty() ? std::nullopt : parsedAddress(servers.first());
-    if (!issuer)
-        throw OAuthError::discoveryFailed(QStringLiteral("no authorization server was listed."));
-    acceptedOrThrow(*issuer);
-    QString resource = mcpEndpoint.toString(QUrl::FullyEncoded);
-    if (const QJsonValue named = protectedResource.value("resource"); named.isString()) {
-        if (!namesEndpoint(QUrl(named.toString(), QUrl::StrictMode), mcpEndpoint))
-            throw OAuthError::discoveryFailed(QStringLiteral("the service's metadata is for another address (")
-                                              + named.toString() + QStringLiteral(")."));
-        resource = named.toString();
-    }
+    const MCPOAuthAnswers::ProtectedResource resource = MCPOAuthAnswers::protectedResource(protectedResource, mcpEndpoint);
 
-    QCoro::Task<QJsonObject> fetchingServer = fetchJSON(wellKnownAuthServerMetadataURL(*issuer));
+    QCoro::Task<QJsonObject> fetchingServer = fetchJSON(wellKnownAuthServerMetadataURL(resource.issuer));
     const QJsonObject server = co_await std::move(fetchingServer);
-    const std::optional<QUrl> namedIssuer = parsedAddress(server.value("issuer"));
-    if (!namedIssuer || *namedIssuer != *issuer)
-        throw OAuthError::discoveryFailed(QStringLiteral("the authorization server's metadata names another issuer."));
-    const std::optional<QUrl> authorization = parsedAddress(server.value("authorization_endpoint"));
-    const std::optional<QUrl> token = parsedAddress(server.value("token_endpoint"));
-    if (!authorization || !token)
-        throw OAuthError::discoveryFailed(QStringLiteral("the authorization server's metadata was missing required endpoints."));
-    std::optional<QUrl> registration = parsedAddress(server.value("registration_endpoint"));
-    if (registration)
-        acceptedOrThrow(*registration);
-    co_return ServerMetadata{acceptedOrThrow(*authorization), acceptedOrThrow(*token), registration, resource};
+    co_return MCPOAuthAnswers::serverMetadata(server, resource.issuer, resource.resource);
 }
 
 QCoro::Task<ClientCredentials> registerClient(ServerMetadata metadata, QString redirectURI)
@@ -138,11 +67,11 @@ QCoro::Task<ClientCredentials> registerClient(ServerMetadata metadata, QString r
     QCoro::Task<Answer> registering = exchange(post(*metadata.registrationEndpoint, "application/json", QJsonDocument(body).toJson(QJsonDocument::Compact)));
     const Answer answer = co_await std::move(registering);
     const std::optional<QJsonObject> object = jsonObject(answer);
-    if (!object || !object->value("client_id").isString())
+    const std::optional<ClientCredentials> credentials =
+        object ? MCPOAuthAnswers::clientCredentials(*object) : std::nullopt;
+    if (!credentials)
         throw OAuthError::registrationFailed(bodyText(answer.body));
-    const QJsonValue secret = object->value("client_secret");
-    co_return ClientCredentials{object->value("client_id").toString(),
-                                secret.isString() ? std::optional<QString>(secret.toString()) : std::nullopt};
+    co_return *credentials;
 }
 
 } // namespace MCPOAuth

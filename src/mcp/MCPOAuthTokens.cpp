@@ -1,5 +1,6 @@
 #include "mcp/MCPOAuth.h"
 
+#include "mcp/MCPOAuthAnswers.h"
 #include "mcp/MCPOAuthRequests.h"
 
 namespace MCPOAuth {
@@ -22,15 +23,11 @@ QCoro::Task<Tokens> tokenRequest(QUrl endpoint, QString resource, QHash<QString,
         MCPOAuthRequests::exchange(MCPOAuthRequests::post(endpoint, "application/x-www-form-urlencoded", formBody(form)));
     const MCPOAuthRequests::Answer answer = co_await std::move(exchanging);
     const std::optional<QJsonObject> object = MCPOAuthRequests::jsonObject(answer);
-    if (!object || !object->value("access_token").isString())
+    const std::optional<Tokens> tokens =
+        object ? MCPOAuthAnswers::tokens(*object, QDateTime::currentDateTimeUtc()) : std::nullopt;
+    if (!tokens)
         throw OAuthError::tokenExchangeFailed(MCPOAuthRequests::bodyText(answer.body));
-
-    Tokens tokens{object->value("access_token").toString(), std::nullopt, std::nullopt};
-    if (const QJsonValue refresh = object->value("refresh_token"); refresh.isString())
-        tokens.refreshToken = refresh.toString();
-    if (const QJsonValue expiresIn = object->value("expires_in"); expiresIn.isDouble())
-        tokens.expiresAt = QDateTime::currentDateTimeUtc().addMSecs(qint64(expiresIn.toDouble() * 1000));
-    co_return tokens;
+    co_return *tokens;
 }
 
 } // namespace MCPOAuth

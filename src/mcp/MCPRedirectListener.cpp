@@ -1,28 +1,16 @@
 #include "mcp/MCPRedirectListener.h"
 
-#include "server/HTTPRequestParser.h"
+#include "mcp/MCPRedirectRequest.h"
 #include "server/HTTPResponses.h"
-#include "server/LocalAPIRequestChecks.h"
 
 #include <QCoroSignal>
 #include <QTcpSocket>
-#include <QUrlQuery>
 
 namespace {
 
 const QByteArray pageHTML = QByteArrayLiteral(
     "<html><body style=\"font-family:-apple-system,sans-serif;text-align:center;padding-top:4em;color:#888;"
     "background:#111\">You can close this tab and go back to Ovri.</body></html>");
-
-// The value of the first query item named `name`; nothing when absent or without a value.
-std::optional<QString> firstValue(const QList<QPair<QString, QString>> &items, const QString &name)
-{
-    for (const auto &[itemName, value] : items) {
-        if (itemName == name)
-            return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -97,36 +85,16 @@ void MCPRedirectListener::read(QTcpSocket *socket)
 
 void MCPRedirectListener::examine(QTcpSocket *socket, const QByteArray &head)
 {
-    const ParsedHTTPRequest request = HTTPRequestParser::parse(head).request;
-    const QUrl target(QStringLiteral("http://127.0.0.1") + request.path, QUrl::StrictMode);
-    if (request.method != u"GET" || !request.path.startsWith(u'/') || !target.isValid()
-        || target.path() != u"/callback" || !LocalAPIRequestChecks::isLoopbackHost(request.header("host"))) {
+    const MCPRedirectRequest::Reading reading = MCPRedirectRequest::read(head, m_expectedState);
+    if (reading.kind == MCPRedirectRequest::Reading::Kind::notCallback) {
         answer(socket, "404 Not Found", "text/plain; charset=utf-8", "Not found.");
         return;
     }
     answer(socket, "200 OK", "text/html; charset=utf-8", pageHTML);
-
-    // The state comes first: only the browser this sign-in was sent to knows it, so nothing else (an error
-    // included) can end the wait.
-    // The query is form-encoded, as OAuth redirects are: "+" stands for a space.
-    const QString query = target.query(QUrl::FullyEncoded).replace(u'+', QStringLiteral("%20"));
-    const QList<QPair<QString, QString>> items = QUrlQuery(query).queryItems(QUrl::FullyDecoded);
-    if (firstValue(items, "state") != m_expectedState) {
+    if (reading.kind == MCPRedirectRequest::Reading::Kind::otherSignIn)
         m_sawOtherState = true;
-        return;
-    }
-    if (const std::optional<QString> error = firstValue(items, "error")) {
-        const QString description = firstValue(items, "error_description").value_or(QString());
-        if (*error == u"access_denied")
-            decide(MCPOAuth::OAuthError::authorizationDenied(description));
-        else
-            decide(MCPOAuth::OAuthError::discoveryFailed(description.isEmpty() ? *error : *error + QStringLiteral(": ") + description));
-        return;
-    }
-    if (const std::optional<QString> code = firstValue(items, "code"))
-        decide(*code);
     else
-        decide(MCPOAuth::OAuthError::authorizationDenied());
+        decide(*reading.decision);
 }
 
 void MCPRedirectListener::answer(QTcpSocket *socket, const QByteArray &status, const QByteArray &contentType,

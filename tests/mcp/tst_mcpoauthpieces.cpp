@@ -1,9 +1,11 @@
 #include "mcp/MCPOAuth.h"
+#include "mcp/MCPOAuthAnswers.h"
 #include "mcp/MCPOAuthCredentialStore.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 
 #include <QCryptographicHash>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
@@ -89,6 +91,31 @@ private slots:
         QFETCH(QString, issuer);
         QFETCH(QString, metadata);
         QCOMPARE(MCPOAuth::wellKnownAuthServerMetadataURL(QUrl(issuer)).toString(), metadata);
+    }
+
+    void tokenExpiryFromExpiresIn_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<qint64>("secondsLater"); // -1: no expiry
+        const qint64 century = qint64(100) * 365 * 24 * 3600;
+        QTest::newRow("an hour") << QByteArray(R"({"access_token":"a","expires_in":3600})") << qint64(3600);
+        QTest::newRow("as text") << QByteArray(R"({"access_token":"a","expires_in":"3600"})") << qint64(-1);
+        QTest::newRow("beyond any date") << QByteArray(R"({"access_token":"a","expires_in":1e300})") << century;
+        QTest::newRow("long past") << QByteArray(R"({"access_token":"a","expires_in":-1e300})") << -century;
+    }
+    void tokenExpiryFromExpiresIn()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(qint64, secondsLater);
+        const QDateTime readAt = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+        const std::optional<MCPOAuth::Tokens> tokens = MCPOAuthAnswers::tokens(QJsonDocument::fromJson(answer).object(), readAt);
+        QVERIFY(tokens);
+        if (secondsLater == -1) {
+            QVERIFY(!tokens->expiresAt);
+            return;
+        }
+        QVERIFY(tokens->expiresAt && tokens->expiresAt->isValid());
+        QCOMPARE(readAt.secsTo(*tokens->expiresAt), secondsLater);
     }
 
     void recordsKeepTheirStoredForm()
