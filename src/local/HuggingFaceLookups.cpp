@@ -1,12 +1,10 @@
 #include "local/HuggingFaceLookups.h"
 
+#include "local/HuggingFaceAnswers.h"
 #include "local/LocalAIError.h"
 #include "local/LocalHttp.h"
 #include "local/ModelNames.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
 
 using namespace std::chrono_literals;
@@ -18,13 +16,6 @@ const QString unreadableRepo = QStringLiteral("couldn't read that Hugging Face r
 const QStringList preferredQuantisations{"q4_k_m", "q4_k_s", "q4_0", "q5_k_m", "q8_0"};
 const QStringList labelledQuantisations = preferredQuantisations + QStringList{"q3_k_m", "q2_k"};
 
-// One entry of a repository listing.
-struct TreeEntry {
-    QString path;
-    qint64 size = 0;
-    std::optional<QString> sha256;
-};
-
 QUrl serviceURL(const QString &encodedPath, const QString &query = QString())
 {
     QString base = HuggingFace::endpoint().toString(QUrl::FullyEncoded);
@@ -33,36 +24,15 @@ QUrl serviceURL(const QString &encodedPath, const QString &query = QString())
     return QUrl(base + QLatin1Char('/') + encodedPath + query, QUrl::StrictMode);
 }
 
-// The listing decoded as a whole; nothing when any entry lacks its path or has a value of the wrong type.
-std::optional<QList<TreeEntry>> treeFrom(const QByteArray &body)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    if (!document.isArray())
-        return std::nullopt;
-    QList<TreeEntry> entries;
-    for (const QJsonValue &value : document.array()) {
-        const QJsonObject object = value.toObject();
-        const QJsonValue size = object.value("size");
-        if (!value.isObject() || !object.value("path").isString() || !(size.isUndefined() || size.isNull() || size.isDouble()))
-            return std::nullopt;
-        TreeEntry entry{object.value("path").toString(), size.isDouble() ? qint64(size.toDouble()) : 0, std::nullopt};
-        const QString digest = object.value("lfs").toObject().value("oid").toString();
-        if (digest.size() == 64)
-            entry.sha256 = digest.toLower();
-        entries.append(entry);
-    }
-    return entries;
-}
-
 // The repository's listing; `backend` names whose start-failure text reports an unreadable one.
-QCoro::Task<QList<TreeEntry>> fetchTree(QString repo, LocalBackend backend, CancellationToken cancel = {})
+QCoro::Task<QList<HFTreeEntry>> fetchTree(QString repo, LocalBackend backend, CancellationToken cancel = {})
 {
     if (!ModelNames::isSafePath(repo))
         throw LocalAIError::startFailed(backend, unreadableRepo);
     const QUrl url = serviceURL(QStringLiteral("api/models/") + ModelNames::encodedPath(repo) + QStringLiteral("/tree/main"));
     LocalHttp::Request request{url, requestTimeout};
     const LocalHttp::Answer answer = co_await LocalHttp::fetch(std::move(request), cancel);
-    std::optional<QList<TreeEntry>> entries = answer.status == 200 ? treeFrom(answer.body) : std::nullopt;
+    std::optional<QList<HFTreeEntry>> entries = answer.status == 200 ? HuggingFaceAnswers::tree(answer.body) : std::nullopt;
     if (!entries)
         throw LocalAIError::startFailed(backend, unreadableRepo);
     co_return *entries;
@@ -96,31 +66,13 @@ QCoro::Task<QList<HFSearchResult>> HuggingFace::search(QString query, HFModelFor
     const std::optional<LocalHttp::Answer> answer = co_await LocalHttp::send(std::move(request));
     if (!answer || answer->status != 200)
         co_return {};
-    const QJsonDocument document = QJsonDocument::fromJson(answer->body);
-    if (!document.isArray())
-        co_return {};
-    QList<HFSearchResult> results;
-    for (const QJsonValue &value : document.array()) {
-        const QJsonObject entry = value.toObject();
-        const QJsonValue downloads = entry.value("downloads");
-        const QJsonValue likes = entry.value("likes");
-        const auto isCount = [](const QJsonValue &v) { return v.isUndefined() || v.isNull() || v.isDouble(); };
-        if (!value.isObject() || !entry.value("id").isString() || !isCount(downloads) || !isCount(likes))
-            co_return {};
-        results.append({entry.value("id").toString(), qint64(downloads.toDouble()), qint64(likes.toDouble())});
-    }
-    co_return results;
+    co_return HuggingFaceAnswers::searchResults(answer->body);
 }
 
 QCoro::Task<QList<GGUFFile>> HuggingFace::fetchGGUFCandidates(QString repo, CancellationToken cancel)
 {
-    const QList<TreeEntry> entries = co_await fetchTree(repo, LocalBackend::llamaCpp, cancel);
-    QList<GGUFFile> files;
-    for (const TreeEntry &entry : entries) {
-        const QString lower = entry.path.toLower();
-        if (lower.endsWith(QLatin1String(".gguf")) && !lower.contains(QLatin1String("-of-")) && !lower.contains(QLatin1String("mmproj")))
-            files.append({entry.path, entry.size, entry.sha256});
-    }
+    const QList<HFTreeEntry> entries = co_await fetchTree(repo, LocalBackend::llamaCpp, cancel);
+    const QList<GGUFFile> files = HuggingFaceAnswers::ggufCandidates(entries);
     if (files.isEmpty())
         throw LocalAIError::startFailed(LocalBackend::llamaCpp, QStringLiteral("that repo has no single-file GGUF models"));
     co_return files;
@@ -155,18 +107,11 @@ QString HuggingFace::quantLabel(const QString &name)
 
 QCoro::Task<qint64> HuggingFace::resolveMLXRepoSize(QString repo)
 {
-    const QList<TreeEntry> entries = co_await fetchTree(repo, LocalBackend::mlx);
-    qint64 total = 0;
-    bool found = false;
-    for (const TreeEntry &entry : entries) {
-        if (entry.path.toLower().endsWith(QLatin1String(".safetensors"))) {
-            found = true;
-            total += entry.size;
-        }
-    }
-    if (!found)
+    const QList<HFTreeEntry> entries = co_await fetchTree(repo, LocalBackend::mlx);
+    const std::optional<qint64> total = HuggingFaceAnswers::safetensorsSize(entries);
+    if (!total)
         throw LocalAIError::startFailed(LocalBackend::mlx, QStringLiteral("that repo has no MLX weight files"));
-    co_return total;
+    co_return *total;
 }
 
 std::optional<QUrl> HuggingFace::fileURL(const QString &repo, const QString &path)

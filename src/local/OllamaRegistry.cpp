@@ -2,8 +2,8 @@
 
 #include "local/LocalHttp.h"
 #include "local/ModelNames.h"
+#include "local/OllamaRegistryAnswers.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 
 using namespace std::chrono_literals;
@@ -51,18 +51,6 @@ QCoro::Task<std::optional<QJsonObject>> fetchManifest(QString name)
     co_return LocalHttp::jsonObject(answer->body);
 }
 
-qint64 sizeOf(const QJsonValue &object)
-{
-    const QJsonValue size = object.toObject().value("size");
-    return size.isDouble() ? qint64(size.toDouble()) : 0;
-}
-
-std::optional<QString> textOf(const QJsonObject &object, const char *key)
-{
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? std::optional(value.toString()) : std::nullopt;
-}
-
 } // namespace
 
 QUrl OllamaRegistry::endpoint()
@@ -83,30 +71,18 @@ std::optional<QUrl> OllamaRegistry::manifestURL(const QString &name)
 QCoro::Task<std::optional<qint64>> OllamaRegistry::fetchSize(QString name)
 {
     const std::optional<QJsonObject> manifest = co_await fetchManifest(name);
-    if (!manifest)
-        co_return std::nullopt;
-    qint64 total = sizeOf(manifest->value("config"));
-    for (const QJsonValue &layer : manifest->value("layers").toArray())
-        total += sizeOf(layer);
-    if (total < 1)
-        co_return std::nullopt;
-    co_return total;
+    co_return manifest ? OllamaRegistryAnswers::manifestSize(*manifest) : std::nullopt;
 }
 
 QCoro::Task<std::optional<OllamaModelSpecs>> OllamaRegistry::fetchSpecs(QString name)
 {
     const std::optional<QJsonObject> manifest = co_await fetchManifest(name);
-    const std::optional<QString> digest = manifest ? textOf(manifest->value("config").toObject(), "digest") : std::nullopt;
-    if (!digest || !ModelNames::isSafePath(QString(*digest).replace(QLatin1Char(':'), QLatin1Char('-'))))
+    const std::optional<QString> digest = manifest ? OllamaRegistryAnswers::configDigest(*manifest) : std::nullopt;
+    if (!digest)
         co_return std::nullopt;
     const QUrl blob = registryURL(split(name)->model, QStringLiteral("blobs"), *digest);
     LocalHttp::Request request{blob, requestTimeout};
     const std::optional<LocalHttp::Answer> answer = co_await LocalHttp::send(std::move(request));
     const std::optional<QJsonObject> config = answer && answer->status == 200 ? LocalHttp::jsonObject(answer->body) : std::nullopt;
-    if (!config)
-        co_return std::nullopt;
-    OllamaModelSpecs specs{textOf(*config, "model_type"), textOf(*config, "file_type"), textOf(*config, "model_family")};
-    if (!specs.paramSize && !specs.quantization && !specs.family)
-        co_return std::nullopt;
-    co_return specs;
+    co_return config ? OllamaRegistryAnswers::specs(*config) : std::nullopt;
 }

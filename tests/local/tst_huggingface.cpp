@@ -67,10 +67,12 @@ private slots:
     {
         ScriptedHub f;
         f.hub.script("GET", "/api/models", {ScriptedResponse::json(200, R"([{"id":"a/b","downloads":7,"likes":2},{"id":"c/d"}])"),
-                                            ScriptedResponse::json(200, R"([{"id":"a/b"},{"downloads":3}])")});
+                                            ScriptedResponse::json(200, R"([{"id":"a/b"},{"downloads":3}])"),
+                                            ScriptedResponse::json(200, R"([{"id":"a/b","downloads":1e300}])")});
         QCOMPARE(TaskRunner::run(HuggingFace::search("", HFModelFormat::gguf, 20)),
                  (QList<HFSearchResult>{{"a/b", 7, 2}, {"c/d", 0, 0}}));
         QVERIFY(TaskRunner::run(HuggingFace::search("llama 3&x=+", HFModelFormat::mlx, 5)).isEmpty());
+        QVERIFY(TaskRunner::run(HuggingFace::search("", HFModelFormat::gguf, 1)).isEmpty()); // a count past 2^53
         QCOMPARE(f.hub.requests()[0].target, "/api/models?filter=gguf&pipeline_tag=text-generation&sort=downloads&limit=20");
         QCOMPARE(f.hub.requests()[1].target,
                  "/api/models?filter=mlx&pipeline_tag=text-generation&sort=downloads&limit=5&search=llama%203%26x%3D%2B");
@@ -90,6 +92,11 @@ private slots:
         f.scriptTree("org/Split", tree({{"m-00001-of-00002.gguf", 1}, {"mmproj.gguf", 1}}));
         QCOMPARE(failureOf(HuggingFace::fetchGGUFCandidates("org/Split")),
                  "Llama.cpp couldn't start: that repo has no single-file GGUF models");
+        for (const QByteArray size : {"1e300", "-1"}) {
+            f.scriptTree("org/Odd", R"([{"path":"a.gguf","size":)" + size + "}]");
+            QCOMPARE(failureOf(HuggingFace::fetchGGUFCandidates("org/Odd")),
+                     "Llama.cpp couldn't start: couldn't read that Hugging Face repo — check the name");
+        }
         f.scriptTree("org/Gone", R"({"error":"Repository not found"})", 404);
         QCOMPARE(failureOf(HuggingFace::fetchGGUFCandidates("org/Gone")),
                  "Llama.cpp couldn't start: couldn't read that Hugging Face repo — check the name");

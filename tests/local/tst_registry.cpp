@@ -59,6 +59,9 @@ private slots:
         registry.script("GET", "/v2/library/layers/manifests/latest", {ScriptedResponse::json(200, R"({"layers":[{"size":5},{"digest":"x"},{"size":7}]})")});
         QCOMPARE(TaskRunner::run(OllamaRegistry::fetchSize("empty")), std::nullopt);
         QCOMPARE(TaskRunner::run(OllamaRegistry::fetchSize("layers")), 12);
+        registry.script("GET", "/v2/library/odd/manifests/latest",
+                        {ScriptedResponse::json(200, R"({"config":{"size":1e300},"layers":[{"size":-5},{"size":3}]})")});
+        QCOMPARE(TaskRunner::run(OllamaRegistry::fetchSize("odd")), 3); // sizes that are no count count nothing
         QCOMPARE(TaskRunner::run(OllamaRegistry::fetchSpecs("layers")), std::nullopt);
         QCOMPARE(registry.requests().last().headers.value("accept"), "application/vnd.docker.distribution.manifest.v2+json");
     }
