@@ -80,15 +80,17 @@ void BM_InstructionBlockFor16ServicesOf200Tools(benchmark::State &state)
 }
 BENCHMARK(BM_InstructionBlockFor16ServicesOf200Tools)->Unit(benchmark::kMillisecond);
 
-// The same block built anew, as after a service connects or disconnects.
+// The block built again after one service connected anew: its tools come as a list of their own each time,
+// as from a new listing by the service.
 void BM_InstructionBlockRebuiltAfterAConnectionChange(benchmark::State &state)
 {
     MCPConnectionStore store;
     for (const MCPServerDefinition &server : MCPCatalog::available())
         store.setConnection(server.id, {MCPConnectionStore::ConnectionState::connected(), serviceTools(server.id), nullptr});
-    const MCPConnectionStore::Connection changed = store.connections().value("github");
+    const QList<QList<MCPTool>> relisted{serviceTools("github"), serviceTools("github")};
+    qsizetype next = 0;
     for (auto _ : state) {
-        store.setConnection("github", changed);
+        store.setConnection("github", {MCPConnectionStore::ConnectionState::connected(), relisted[next++ % 2], nullptr});
         benchmark::DoNotOptimize(store.agentInstructionBlock());
     }
 }

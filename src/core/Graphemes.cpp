@@ -7,13 +7,15 @@
 
 namespace {
 
-// Letters of the common alphabets and CJK scripts: nothing before one changes how the characters from it on group.
+// Letters of the common alphabets and CJK scripts, and common punctuation: nothing before one changes how the
+// characters from it on group.
 bool isPlainLetter(char16_t c)
 {
     return c < 0x80                                                          // ASCII
            || (c >= 0xC0 && c <= 0x24F)                                      // Latin letters
            || (c >= 0x370 && c <= 0x3FF)                                     // Greek
            || (c >= 0x400 && c <= 0x482) || (c >= 0x48A && c <= 0x52F)       // Cyrillic letters
+           || (c >= 0x2010 && c <= 0x2027)                                   // dashes, quotes, bullets, ellipsis
            || (c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30FA)   // kana
            || (c >= 0x4E00 && c <= 0x9FFF)                                   // CJK ideographs
            || (c >= 0xAC00 && c <= 0xD7A3);                                  // Hangul syllables

@@ -58,6 +58,7 @@ qsizetype TextCut::weight(qsizetype characters, qsizetype units)
 
 QString TextCut::withoutControlCharacters(QString text)
 {
-    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    // Cc is exactly U+0000–U+001F and U+007F–U+009F.
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); });
     return text;
 }

@@ -69,11 +69,20 @@ QList<MCPServerDefinition> MCPConnectionStore::connectedServers() const
 std::optional<QString> MCPConnectionStore::agentInstructionBlock() const
 {
     if (!m_instructionBlock) {
-        const QList<MCPServerDefinition> servers = connectedServers();
-        QHash<QString, QList<MCPTool>> toolsByServer;
-        for (const MCPServerDefinition &server : servers)
-            toolsByServer.insert(server.id, tools(server.id));
-        m_instructionBlock = MCPToolListing::instructionBlock(servers, toolsByServer);
+        // A service's listing is built again only when its tools are no longer the very list it was built from.
+        QHash<QString, MCPToolListing::ListedService> listed;
+        QList<MCPToolListing::ListedService> services;
+        for (const MCPServerDefinition &server : connectedServers()) {
+            MCPToolListing::ListedService service{server, tools(server.id), nullptr};
+            const auto kept = m_serviceListings.constFind(server.id);
+            service.listing = kept != m_serviceListings.cend() && kept->tools.isSharedWith(service.tools)
+                                  ? kept->listing
+                                  : std::make_shared<const MCPServiceListing>(server, service.tools);
+            listed.insert(server.id, service);
+            services << service;
+        }
+        m_serviceListings = listed;
+        m_instructionBlock = MCPToolListing::instructionBlock(services);
     }
     return *m_instructionBlock;
 }

@@ -5,6 +5,7 @@
 #include "mcp/MCPOAuth.h"
 #include "mcp/MCPServerDefinition.h"
 #include "mcp/MCPTool.h"
+#include "mcp/MCPToolListing.h"
 #include "mcp/MCPToolResult.h"
 
 #include <QCoroTask>
@@ -116,6 +117,7 @@ private:
     QList<MCPServerDefinition> m_catalogue;
     std::function<void(const QUrl &)> m_openInBrowser;
     mutable std::optional<std::optional<QString>> m_instructionBlock; // empty until asked for after a change
+    mutable QHash<QString, MCPToolListing::ListedService> m_serviceListings; // of the services last listed
     QHash<QString, Connection> m_connections;
     // Per service, raised by every disconnect: what an attempt of an older generation finds is dropped.
     QHash<QString, quint64> m_attemptGenerations;

@@ -1,15 +1,14 @@
 #include "mcp/MCPToolListing.h"
 
-#include "core/Graphemes.h"
 #include "core/TextCut.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
 constexpr qsizetype maxSummaryParameters = 10;
 constexpr qsizetype maxSummaryEnumValues = 4;
-constexpr qsizetype maxDescriptionLength = 220;
 const QString truncationNote = QStringLiteral(
     "\n…(tool list truncated for length — ask what else is available if you need a tool not listed here)");
 
@@ -18,90 +17,27 @@ qsizetype length(const QString &text)
     return TextCut::weight(text);
 }
 
-QString descriptionText(const std::optional<QString> &description)
+// "name: type (required)", the type being up to four allowed values in quotes when there are some.
+void appendSummaryItem(QString &summary, const MCPTool::Parameter &parameter)
 {
-    QString text = description.value_or(QString()).trimmed();
-    if (text.isEmpty())
-        return QStringLiteral("No description provided.");
-    text.replace('\n', ' ');
-    if (TextCut::exceeds(text, maxDescriptionLength))
-        text = TextCut::head(text, maxDescriptionLength) + "…";
-    return text;
-}
-
-struct ToolLine {
-    QString name;
-    QString text;
-    qsizetype characters;
-    qsizetype length;
-};
-
-// A section's text with its length, summed from its lines: counting the characters of whole sections again
-// and again is what made the listing slow.
-struct Section {
-    QString text;
-    qsizetype length;
-};
-
-// A service's tool lines, built and counted once, budgeted as often as needed.
-struct ServiceLines {
-    QString heading;
-    qsizetype headingCharacters;
-    QList<ToolLine> tools;
-
-    ServiceLines(const MCPServerDefinition &server, const QList<MCPTool> &listed)
-        : heading(server.displayName + " (server=\"" + server.id + "\"):\n"), headingCharacters(Graphemes::count(heading))
-    {
-        tools.reserve(listed.size());
-        for (const MCPTool &tool : listed) {
-            const QString line = TextCut::withoutControlCharacters("  - " + tool.name + MCPToolListing::parameterSummary(tool)
-                                                                   + ": " + descriptionText(tool.description));
-            const qsizetype characters = Graphemes::count(line);
-            tools.append({TextCut::withoutControlCharacters(tool.name), line, characters, TextCut::weight(characters, line.size())});
+    summary += parameter.name;
+    summary += u": ";
+    if (parameter.enumValues.isEmpty()) {
+        summary += parameter.type;
+    } else {
+        const qsizetype shown = std::min(parameter.enumValues.size(), maxSummaryEnumValues);
+        for (qsizetype i = 0; i < shown; ++i) {
+            if (i > 0)
+                summary += u'|';
+            summary += u'"';
+            summary += parameter.enumValues[i];
+            summary += u'"';
         }
-    }
-
-    Section text(std::optional<qsizetype> budget) const
-    {
-        QStringList taken;
-        QStringList omitted;
-        qsizetype total = 0;
-        qsizetype characters = headingCharacters;
-        qsizetype units = heading.size();
-        for (const ToolLine &line : tools) {
-            if (budget && total + line.length > *budget) {
-                omitted << line.name;
-                continue;
-            }
-            taken << line.text;
-            total += line.length;
-            characters += line.characters;
-            units += line.text.size();
-        }
-        if (!omitted.isEmpty()) {
-            const QString rest = "  - Also available on this service (same call syntax, descriptions omitted for length): "
-                                 + omitted.join(", ");
-            taken << rest;
-            characters += Graphemes::count(rest);
-            units += rest.size();
-        }
-        const qsizetype lineFeeds = std::max<qsizetype>(taken.size() - 1, 0);
-        return {heading + taken.join("\n"), TextCut::weight(characters + lineFeeds, units + lineFeeds)};
-    }
-};
-
-QString summaryItem(const MCPTool::Parameter &parameter)
-{
-    QString type = parameter.type;
-    if (!parameter.enumValues.isEmpty()) {
-        QStringList quoted;
-        for (const QString &value : parameter.enumValues.first(std::min(parameter.enumValues.size(), maxSummaryEnumValues)))
-            quoted << "\"" + value + "\"";
-        type = quoted.join("|");
         if (parameter.enumValues.size() > maxSummaryEnumValues)
-            type += "|…";
+            summary += u"|…";
     }
-    return parameter.name + ": " + type + (parameter.isRequired ? " (required)" : "");
+    if (parameter.isRequired)
+        summary += u" (required)";
 }
 
 } // namespace
@@ -109,70 +45,67 @@ QString summaryItem(const MCPTool::Parameter &parameter)
 QString MCPToolListing::parameterSummary(const MCPTool &tool)
 {
     const QList<MCPTool::Parameter> parameters = tool.parameters();
-    QStringList items;
-    for (const MCPTool::Parameter &parameter : parameters.first(std::min(parameters.size(), maxSummaryParameters)))
-        items << summaryItem(parameter);
-    if (parameters.size() > maxSummaryParameters)
-        items << "+" + QString::number(parameters.size() - maxSummaryParameters) + " more optional";
-    return "(" + items.join(", ") + ")";
-}
-
-QString MCPToolListing::section(const MCPServerDefinition &server, const QList<MCPTool> &tools, qsizetype budget)
-{
-    return ServiceLines(server, tools).text(budget).text;
-}
-
-QStringList MCPToolListing::fairlyBudgetedSections(const QList<MCPServerDefinition> &servers,
-                                                   const QHash<QString, QList<MCPTool>> &toolsByServer)
-{
-    QList<ServiceLines> lines;
-    QList<Section> sections;
-    QList<qsizetype> order;
-    for (const MCPServerDefinition &server : servers) {
-        lines.append(ServiceLines(server, toolsByServer.value(server.id)));
-        sections << lines.last().text(std::nullopt);
-        order << order.size();
+    QString summary;
+    summary.reserve(160);
+    summary += u'(';
+    const qsizetype shown = std::min(parameters.size(), maxSummaryParameters);
+    for (qsizetype i = 0; i < shown; ++i) {
+        if (i > 0)
+            summary += u", ";
+        appendSummaryItem(summary, parameters[i]);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return sections[a].length < sections[b].length; });
+    if (parameters.size() > maxSummaryParameters)
+        summary += QStringLiteral(", +%1 more optional").arg(parameters.size() - maxSummaryParameters);
+    summary += u')';
+    return summary;
+}
 
+QStringList MCPToolListing::fairlyBudgetedSections(const QList<const MCPServiceListing *> &listings)
+{
+    QList<qsizetype> order(listings.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return listings[a]->wholeLength() < listings[b]->wholeLength(); });
+
+    QList<const MCPServiceListing::Section *> sections(listings.size());
     qsizetype remaining = listingBudget;
-    qsizetype toPlace = servers.size();
+    qsizetype toPlace = listings.size();
     for (const qsizetype index : order) {
         const qsizetype share = remaining / std::max<qsizetype>(toPlace, 1);
-        if (share < sections[index].length)
-            sections[index] = lines[index].text(share);
-        remaining -= sections[index].length;
+        const MCPServiceListing &listing = *listings[index];
+        sections[index] = &listing.section(share < listing.wholeLength() ? std::optional(share) : std::nullopt);
+        remaining -= sections[index]->length;
         --toPlace;
     }
     QStringList texts;
-    for (Section &section : sections)
-        texts << std::move(section.text);
+    for (const MCPServiceListing::Section *section : sections)
+        texts << section->text;
     return texts;
 }
 
-std::optional<QString> MCPToolListing::instructionBlock(const QList<MCPServerDefinition> &servers,
-                                                        const QHash<QString, QList<MCPTool>> &toolsByServer)
+std::optional<QString> MCPToolListing::instructionBlock(const QList<ListedService> &services)
 {
-    QList<MCPServerDefinition> listed;
+    QList<const ListedService *> listed;
+    QList<const MCPServiceListing *> listings;
     QStringList names;
-    for (const MCPServerDefinition &server : servers) {
-        if (!toolsByServer.value(server.id).isEmpty()) {
-            listed << server;
-            names << server.displayName;
+    for (const ListedService &service : services) {
+        if (!service.tools.isEmpty()) {
+            listed << &service;
+            listings << service.listing.get();
+            names << service.server.displayName;
         }
     }
     if (listed.isEmpty())
         return std::nullopt;
 
-    const MCPServerDefinition &first = listed.first();
-    const QList<MCPTool> firstTools = toolsByServer.value(first.id);
+    const MCPServerDefinition &first = listed.first()->server;
+    const QList<MCPTool> &firstTools = listed.first()->tools;
     const auto withArguments = std::find_if(firstTools.cbegin(), firstTools.cend(),
                                             [](const MCPTool &tool) { return !tool.requiredParameterNames().isEmpty(); });
     const MCPTool &example = withArguments != firstTools.cend() ? *withArguments : firstTools.first();
     const QString exampleName = TextCut::withoutControlCharacters(example.name);
 
-    QString listing = fairlyBudgetedSections(listed, toolsByServer).join("\n\n");
+    QString listing = fairlyBudgetedSections(listings).join("\n\n");
     if (TextCut::exceeds(listing, listingBudget))
         listing = TextCut::head(listing, listingBudget - length(truncationNote)) + truncationNote;
 

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "mcp/MCPServerDefinition.h"
+#include "mcp/MCPServiceListing.h"
 #include "mcp/MCPTool.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 // The text that tells a model which MCP services are connected, how to call their tools and which tools
@@ -17,20 +18,21 @@ namespace MCPToolListing {
 // Characters the listing of all services may take; the fixed texts around it come on top.
 inline constexpr qsizetype listingBudget = 6000;
 
+// A connected service with the tools it listed and their listing (built from them).
+struct ListedService {
+    MCPServerDefinition server;
+    QList<MCPTool> tools;
+    std::shared_ptr<const MCPServiceListing> listing;
+};
+
 // "(name: type (required), …)" for the first ten parameters, or "()".
 QString parameterSummary(const MCPTool &tool);
 
-// The service's heading and one line per tool, in listed order, taking lines while their lengths fit
-// `budget`; the tools that did not fit are named on a last line.
-QString section(const MCPServerDefinition &server, const QList<MCPTool> &tools, qsizetype budget);
+// One section per listing, in the order given: short services whole, the rest of the budget shared among
+// the longer ones.
+QStringList fairlyBudgetedSections(const QList<const MCPServiceListing *> &listings);
 
-// One section per service, in the order given: short services whole, the rest of the budget shared
-// among the longer ones.
-QStringList fairlyBudgetedSections(const QList<MCPServerDefinition> &servers,
-                                   const QHash<QString, QList<MCPTool>> &toolsByServer);
-
-// The whole instruction text for `servers` (in catalogue order); absent when none of them has a tool.
-std::optional<QString> instructionBlock(const QList<MCPServerDefinition> &servers,
-                                        const QHash<QString, QList<MCPTool>> &toolsByServer);
+// The whole instruction text for `services` (in catalogue order); absent when none of them has a tool.
+std::optional<QString> instructionBlock(const QList<ListedService> &services);
 
 } // namespace MCPToolListing

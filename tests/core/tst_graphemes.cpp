@@ -30,7 +30,7 @@ QString randomText(QRandomGenerator &random, int pieces, bool flags)
 {
     static const QStringList common{
         "a", "Z", " ", "\n", "\r", "\r\n", "é", "e\u0301", "\u0301", "\u200D", "中", "ж", "\u1100", "\u1161",
-        "\u11A8", "한", "\uFE0F", "#",
+        "\u11A8", "한", "\uFE0F", "#", "—", "…",
     };
     static const QStringList withFlags = common + QStringList{"🇩", "🇪", "🇫🇷"};
     static const QStringList withEmoji = common + QStringList{"👩", "👩‍👩‍👧", "\U0001F3FD"};

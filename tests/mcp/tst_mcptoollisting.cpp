@@ -1,6 +1,7 @@
 #include "core/Graphemes.h"
 #include "mcp/MCPCatalog.h"
 #include "mcp/MCPConnectionStore.h"
+#include "mcp/MCPServiceListing.h"
 #include "mcp/MCPToolListing.h"
 #include "support/TestMain.h"
 
@@ -33,6 +34,11 @@ QList<MCPTool> toolsOfLineLength(const QString &prefix, int count, int lineLengt
         tools.append({name, QString(lineLength - fixed, 'd'), {}});
     }
     return tools;
+}
+
+QString sectionOf(const MCPServerDefinition &server, const QList<MCPTool> &tools, qsizetype budget)
+{
+    return MCPServiceListing(server, tools).section(budget).text;
 }
 
 QString listingOf(const QString &block)
@@ -112,7 +118,7 @@ private slots:
         QCOMPARE(tool.detailedSpec(), "Parameters for t:\n  p (any) — " + QString(140, QChar(0xE9)) + "…\n  q (any) —    \n  r (any)");
 
         const QList<MCPTool> tools{tool, {"long", longText, {}}, {"wr\x07ong\x1b[2J", " line\none\r\nand\ttab\x7f ", {}}};
-        const QString section = MCPToolListing::section(service("s"), tools, 100000);
+        const QString section = sectionOf(service("s"), tools, 100000);
         QCOMPARE(section, "S (server=\"s\"):\n"
                           "  - t(p: any, q: any, r: any): No description provided.\n"
                           "  - long(): " + QString(220, QChar(0xE9)) + "…\n"
@@ -122,11 +128,11 @@ private slots:
     void sectionTakesWhatFitsAndNamesTheRest()
     {
         const QList<MCPTool> tools{{"big", QString(100, 'x'), {}}, {"small", "s", {}}, {"second", QString(100, 'x'), {}}};
-        QCOMPARE(MCPToolListing::section(service("s"), tools, 30),
+        QCOMPARE(sectionOf(service("s"), tools, 30),
                  "S (server=\"s\"):\n  - small(): s\n"
                  "  - Also available on this service (same call syntax, descriptions omitted for length): big, second");
         // A negative share lists every tool by name only.
-        QVERIFY(MCPToolListing::section(service("s"), tools, -5).endsWith("length): big, small, second"));
+        QVERIFY(sectionOf(service("s"), tools, -5).endsWith("length): big, small, second"));
     }
 
     void shortServicesAreListedWholeAndLongOnesShareTheRest()
@@ -134,13 +140,15 @@ private slots:
         const QList<MCPServerDefinition> servers{service("long"), service("short")};
         const QHash<QString, QList<MCPTool>> tools{{"long", toolsOfLineLength("l", 90, 100)},
                                                    {"short", toolsOfLineLength("s", 20, 100)}};
-        const QStringList sections = MCPToolListing::fairlyBudgetedSections(servers, tools);
+        const MCPServiceListing longListing(servers[0], tools["long"]);
+        const MCPServiceListing shortListing(servers[1], tools["short"]);
+        const QStringList sections = MCPToolListing::fairlyBudgetedSections({&longListing, &shortListing});
         QCOMPARE(sections.size(), 2);
         // The short section (2043 characters) fits its share of 3000 and is listed whole; the long one gets the
         // 3957 left, which hold 39 of its 100-character lines.
-        QCOMPARE(sections[1], MCPToolListing::section(servers[1], tools["short"], 100000));
+        QCOMPARE(sections[1], sectionOf(servers[1], tools["short"], 100000));
         QCOMPARE(sections[1].size(), 2043);
-        QCOMPARE(sections[0], MCPToolListing::section(servers[0], tools["long"], 3957));
+        QCOMPARE(sections[0], sectionOf(servers[0], tools["long"], 3957));
         QVERIFY(sections[0].contains("  - l038(): "));
         QVERIFY(sections[0].contains("descriptions omitted for length): l039, l040, "));
         QVERIFY(sections[0].endsWith(", l089"));
@@ -166,6 +174,36 @@ private slots:
                                "parentheses; values shown in quotes are the only accepted values):\n"));
         QCOMPARE(listingOf(block), "GitHub (server=\"github\"):\n  - ping(): Checks.\n"
                                    "  - create_issue(title: string (required)): Files an issue.");
+    }
+
+    // The block is kept between changes and only the changed service's listing is built again: after each
+    // change it reads exactly as a block built from nothing.
+    void aBlockBuiltAgainReadsAsOneBuiltAfresh()
+    {
+        using State = MCPConnectionStore::ConnectionState;
+        MCPConnectionStore store;
+        const auto connect = [&](const QString &id, const QList<MCPTool> &tools) {
+            store.setConnection(id, {State::connected(), tools, nullptr});
+        };
+        const auto matchesAFreshBlock = [&] {
+            MCPConnectionStore fresh;
+            for (auto entry = store.connections().cbegin(); entry != store.connections().cend(); ++entry)
+                fresh.setConnection(entry.key(), entry.value());
+            return store.agentInstructionBlock() == fresh.agentInstructionBlock();
+        };
+        connect("github", toolsOfLineLength("g", 90, 100));
+        connect("linear", toolsOfLineLength("l", 20, 100));
+        connect("notion", toolsOfLineLength("n", 40, 80));
+        QVERIFY(store.agentInstructionBlock());
+        QVERIFY(matchesAFreshBlock());
+
+        connect("linear", toolsOfLineLength("m", 60, 90)); // now longer: every share changes
+        QVERIFY(matchesAFreshBlock());
+        store.setConnection("github", {State::failed("down"), {}, nullptr});
+        QVERIFY(matchesAFreshBlock());
+        connect("github", toolsOfLineLength("g", 5, 50));
+        QVERIFY(matchesAFreshBlock());
+        QVERIFY(store.agentInstructionBlock()->contains("  - g004(): "));
     }
 
     void listingIsHeldToItsBudget()
