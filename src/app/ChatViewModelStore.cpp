@@ -36,8 +36,15 @@ QString ChatViewModel::deriveTitle(const QList<ChatMessage> &messages)
     const auto firstUserText = std::find_if(messages.cbegin(), messages.cend(), [](const ChatMessage &m) {
         return m.isUser && !m.content.isEmpty();
     });
-    const QString title =
-        trimmedTitle(firstUserText != messages.cend() ? firstUserText->content : messages.first().content);
+    // Without user text the first message that is not an error names the chat: a send that could not start
+    // leaves only its error, and the chat is named once the user's message is in it.
+    const auto firstNonError = std::find_if(messages.cbegin(), messages.cend(), [](const ChatMessage &m) {
+        return !m.isError;
+    });
+    const auto named = firstUserText != messages.cend() ? firstUserText : firstNonError;
+    if (named == messages.cend())
+        return newChatTitle;
+    const QString title = trimmedTitle(named->content);
     if (title.isEmpty())
         return newChatTitle;
     return Graphemes::isLongerThan(title, titleLength) ? Graphemes::prefix(title, titleLength) + QChar(0x2026) : title;

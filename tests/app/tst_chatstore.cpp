@@ -87,6 +87,9 @@ private slots:
         QTest::newRow("first user text wins") << QList<ChatMessage>{replyMessage("Hi"), userMessage(""), userMessage("Question")} << "Question";
         QTest::newRow("no user text") << QList<ChatMessage>{replyMessage("Welcome\nback"), userMessage("")} << "Welcome back";
         QTest::newRow("no text") << QList<ChatMessage>{replyMessage(""), userMessage("")} << "New chat";
+        const ChatMessage error{.content = "Add your key", .isUser = false, .isError = true};
+        QTest::newRow("only an error") << QList<ChatMessage>{error} << "New chat";
+        QTest::newRow("an error before a reply") << QList<ChatMessage>{error, replyMessage("Welcome")} << "Welcome";
         QTest::newRow("CR LF line ends") << QList<ChatMessage>{userMessage("Fix this\r\nplease\r\n")} << "Fix this please";
         QTest::newRow("lone CR line ends") << QList<ChatMessage>{userMessage("one\rtwo")} << "one two";
         QTest::newRow("only spaces") << QList<ChatMessage>{userMessage(" \n ")} << "New chat";

@@ -228,6 +228,24 @@ private slots:
         }
     }
 
+    // The chat of a send that could not start is named by the user's message once it sends, never by
+    // the error.
+    void aChatIsTitledByTheUsersMessageNeverByAnError()
+    {
+        SendFixture f;
+        f.keys.remove("tavodevs-api-key");
+        f.chat->setInputText("Plan a trip to Lisbon");
+        f.chat->startSend();
+        QCOMPARE(f.chat->conversations().size(), 1);
+        QCOMPARE(f.chat->conversations().first().title, "New chat");
+
+        f.keys.write("tavodevs-api-key", SendFixture::tavoKey);
+        f.scriptReply({"Gladly."});
+        f.send(f.chat->inputText());
+        QCOMPARE(f.chat->conversations().size(), 1);
+        QCOMPARE(f.chat->conversations().first().title, "Plan a trip to Lisbon");
+    }
+
     void customProvidersAnswerWithTheirOwnKey()
     {
         SendFixture f;
