@@ -19,12 +19,17 @@ public:
         addViewImageProviders(m_engine);
     }
 
+    // How the shown item is sized: to the window's size, to the window's width with the height the item
+    // gives itself, or not at all.
+    enum class Fit { WindowSize, WindowWidth, None };
+
     QQmlEngine &engine() { return m_engine; }
     QQuickWindow *window() const { return m_window.get(); }
 
-    // Shows `qml`, an item filling the window, with `properties` set before it is completed; nullptr
-    // when it cannot be built.
-    QQuickItem *show(const QByteArray &qml, const QVariantMap &properties = {}, QSize size = {900, 700})
+    // Shows `qml` in a window of `size`, the item sized as `fit` says, with `properties` set before it is
+    // completed; nullptr when it cannot be built.
+    QQuickItem *show(const QByteArray &qml, const QVariantMap &properties = {}, QSize size = {900, 700},
+                     Fit fit = Fit::WindowSize)
     {
         m_item.reset();
         m_window = std::make_unique<QQuickWindow>();
@@ -37,7 +42,10 @@ public:
             return nullptr;
         }
         m_item->setParentItem(m_window->contentItem());
-        m_item->setSize(size);
+        if (fit == Fit::WindowSize)
+            m_item->setSize(size);
+        else if (fit == Fit::WindowWidth)
+            m_item->setWidth(size.width());
         m_window->show();
         m_window->requestActivate(); // keys go to the active window only
         if (!QTest::qWaitForWindowExposed(m_window.get()) || !QTest::qWaitForWindowActive(m_window.get()))

@@ -1,11 +1,9 @@
+#include "QmlViewHarness.h"
 #include "app/AppearanceSettings.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 #include "views/controls/Theme.h"
-#include "views/controls/ViewImageProviders.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -30,29 +28,13 @@ QPoint centreOf(QObject *object)
 class ControlsTest : public QObject {
     Q_OBJECT
     TestEnvironment env;
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QmlViewHarness> harness;
 
-    // Shows `qml` (items of the Ovri module) in a 640 × 480 window and returns it once drawn.
+    // Shows `qml` (items of the Ovri module, in their own size) in a 640 × 480 window and returns it once
+    // drawn.
     QQuickItem *show(const QByteArray &qml)
     {
-        window = std::make_unique<QQuickWindow>();
-        window->resize(640, 480);
-        QQmlComponent component(engine.get());
-        component.setData("import QtQuick\nimport Ovri\n" + qml, QUrl("qrc:/probe.qml"));
-        auto *item = qobject_cast<QQuickItem *>(component.create());
-        if (!item) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return nullptr;
-        }
-        item->setParent(window.get());
-        item->setParentItem(window->contentItem());
-        window->show();
-        window->requestActivate();
-        // Key events reach the focused item only once the window is active.
-        if (!QTest::qWaitForWindowExposed(window.get()) || !QTest::qWaitForWindowActive(window.get()))
-            return nullptr;
-        return item;
+        return harness->show(qml, {}, {640, 480}, QmlViewHarness::Fit::None);
     }
 
     static ThemePalette &colors() { return *Theme::shared().colors(); }
@@ -60,15 +42,12 @@ class ControlsTest : public QObject {
 private slots:
     void init()
     {
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath("qrc:/qt/qml");
-        addViewImageProviders(*engine);
+        harness = std::make_unique<QmlViewHarness>();
     }
 
     void cleanup()
     {
-        window.reset();
-        engine.reset();
+        harness.reset();
     }
 
     void destructiveMenuItemsAreDrawnInTheDestructiveColour()
@@ -87,7 +66,7 @@ private slots:
         QCOMPARE(labelColour("rename"), colors().textPrimary());
 
         QSignalSpy triggered(objectNamed(root, "delete"), SIGNAL(triggered()));
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(objectNamed(root, "delete")));
+        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOf(objectNamed(root, "delete")));
         QTRY_COMPARE(triggered.size(), 1);
         QTRY_VERIFY(!menu->property("visible").toBool());
     }
@@ -97,14 +76,14 @@ private slots:
         QQuickItem *root = show("OvriSwitch { objectName: \"switch\"; text: \"Automatic updates\"; x: 20; y: 20 }");
         QVERIFY(root);
         QVERIFY(!root->property("checked").toBool());
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(root));
+        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOf(root));
         QTRY_VERIFY(root->property("checked").toBool());
 
         root->forceActiveFocus(Qt::TabFocusReason);
         QTRY_VERIFY(root->hasActiveFocus());
-        QTest::keyClick(window.get(), Qt::Key_Space);
+        QTest::keyClick(harness->window(), Qt::Key_Space);
         QTRY_VERIFY(!root->property("checked").toBool());
-        QTest::keyClick(window.get(), Qt::Key_Space);
+        QTest::keyClick(harness->window(), Qt::Key_Space);
         QTRY_VERIFY(root->property("checked").toBool());
     }
 
@@ -120,14 +99,14 @@ private slots:
         QTRY_VERIFY(dialog->property("opened").toBool());
         QCOMPARE(dialog->property("width").toReal(), 420.0);
 
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(objectNamed(root, "message")));
+        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOf(objectNamed(root, "message")));
         QVERIFY(dialog->property("visible").toBool());
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, QPoint(10, 10));
         QTRY_VERIFY(!dialog->property("visible").toBool());
 
         QMetaObject::invokeMethod(dialog, "open");
         QTRY_VERIFY(dialog->property("opened").toBool());
-        QTest::keyClick(window.get(), Qt::Key_Escape);
+        QTest::keyClick(harness->window(), Qt::Key_Escape);
         QTRY_VERIFY(!dialog->property("visible").toBool());
     }
 
@@ -150,11 +129,11 @@ private slots:
         QQuickItem *root = show("OvriTextField { objectName: \"field\"; width: 300; placeholderText: \"Chat title\" }");
         QVERIFY(root);
         QSignalSpy accepted(root, SIGNAL(accepted()));
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(root));
+        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOf(root));
         QTRY_VERIFY(root->hasActiveFocus());
         for (const char key : QByteArray("Plans"))
-            QTest::keyClick(window.get(), key);
-        QTest::keyClick(window.get(), Qt::Key_Return);
+            QTest::keyClick(harness->window(), key);
+        QTest::keyClick(harness->window(), Qt::Key_Return);
         QCOMPARE(accepted.size(), 1);
         QCOMPARE(root->property("text").toString(), QString("Plans"));
     }
@@ -178,10 +157,10 @@ private slots:
         QQuickItem *root = show("WindowButton { objectName: \"button\"; symbol: \"xmark\"; text: \"Close\" }");
         QVERIFY(root);
         QSignalSpy clicked(root, SIGNAL(clicked()));
-        QTest::keyClick(window.get(), Qt::Key_Tab);
+        QTest::keyClick(harness->window(), Qt::Key_Tab);
         QTRY_VERIFY(root->hasActiveFocus());
         QVERIFY(root->property("symbolShown").toBool());
-        QTest::keyClick(window.get(), Qt::Key_Space);
+        QTest::keyClick(harness->window(), Qt::Key_Space);
         QTRY_COMPARE(clicked.size(), 1);
     }
 };

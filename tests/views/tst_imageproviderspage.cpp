@@ -164,7 +164,7 @@ private slots:
         PageFixture f;
         const ImageProviderConfig first = f.add("Older", {"sdxl"}, ImageWireFormat::automatic1111);
         QmlViewHarness harness;
-        QVERIFY(harness.show("ImageProvidersSettingsView {}"));
+        QVERIFY(harness.show("ImageProvidersSettingsView {}", {}, {900, 1000})); // tall enough for the whole editor
         QTRY_VERIFY(harness.item("imageProviderCard_" + idText(first)));
 
         // Add through the sheet: the new card comes last.

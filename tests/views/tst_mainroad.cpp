@@ -114,6 +114,20 @@ class MainRoadTest : public QObject {
         return found;
     }
 
+    // Presses the lower end of the open sheet's scroll bar, which scrolls the sheet to its end.
+    bool scrollSheetToItsEnd(const InspectedOvri &ovri)
+    {
+        QRect bar;
+        if (!waitUntil(ovri, [&](const QJsonArray &tree) {
+                bar = ViewTree::rect(ViewTree::first(tree, "sheetScrollBar"));
+                return !bar.isEmpty();
+            }))
+            return false;
+        const QPoint end(bar.center().x(), bar.bottom() - 4);
+        desktop->click(end, end);
+        return true;
+    }
+
     // Clicks into the field named `objectName`, waits until it has the keyboard focus and types `text` (over
     // all it held, with `replacing`).
     bool typeInto(const InspectedOvri &ovri, const QString &objectName, const QString &text, bool replacing = false)
@@ -266,11 +280,12 @@ private slots:
 
         QVERIFY(click(ovri, "addCustomProviderButton"));
         QVERIFY(click(ovri, "advancedSettingsButton"));
+        QVERIFY(scrollSheetToItsEnd(ovri)); // the sheet is taller than the window while it is open
         QVERIFY(typeInto(ovri, "advancedServerAddressField", server.url("/v1").toString(), true));
         QVERIFY(waitUntil(ovri, [&](const QJsonArray &tree) {
             return ViewTree::first(tree, "advancedServerAddressField").value("text").toString() == server.url("/v1").toString();
         }));
-        QVERIFY(click(ovri, "advancedSettingsButton")); // the sheet is taller than the window while it is open
+        QVERIFY(click(ovri, "advancedSettingsButton"));
         QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) { return ViewTree::first(tree, "advancedPanel").isEmpty(); }));
         QVERIFY(typeInto(ovri, "editorKeyField", key));
         // The models come on their own once the key is typed.

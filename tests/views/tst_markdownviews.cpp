@@ -1,3 +1,4 @@
+#include "QmlViewHarness.h"
 #include "QuickItems.h"
 #include "app/AppearanceSettings.h"
 #include "platform/UserDefaults.h"
@@ -5,15 +6,12 @@
 #include "support/TestMain.h"
 #include "views/chat/CursorBlink.h"
 #include "views/chat/MarkdownBlockModel.h"
-#include "views/controls/SymbolIconProvider.h"
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -39,42 +37,25 @@ public slots:
 class MarkdownViewsTest : public QObject {
     Q_OBJECT
     TestEnvironment env;
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QmlViewHarness> harness;
 
-    // Shows `qml` (a view of the Ovri module, with its properties) in a window and returns it once drawn.
+    // Shows `qml` (a view of the Ovri module, with its properties) as wide as its window and returns it
+    // once drawn.
     QQuickItem *show(const QByteArray &qml)
     {
-        window = std::make_unique<QQuickWindow>();
-        window->resize(640, 900);
-        QQmlComponent component(engine.get());
-        component.setData("import QtQuick\nimport Ovri\n" + qml, QUrl("qrc:/probe.qml"));
-        auto *item = qobject_cast<QQuickItem *>(component.create());
-        if (!item) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return nullptr;
-        }
-        item->setParentItem(window->contentItem());
-        item->setWidth(600);
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            return nullptr;
-        return item;
+        return harness->show(qml, {}, {600, 900}, QmlViewHarness::Fit::WindowWidth);
     }
 
 private slots:
     void init()
     {
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath("qrc:/qt/qml");
-        engine->addImageProvider("symbols", new SymbolIconProvider);
+        harness = std::make_unique<QmlViewHarness>();
         AppearanceSettings::shared().setFontSize(AppearanceSettings::AppFontSize::Medium);
     }
 
     void cleanup()
     {
-        window.reset();
-        engine.reset();
+        harness.reset();
         CursorBlink::setClock({});
     }
 
@@ -209,7 +190,7 @@ private slots:
 
         // A real click on the link's text.
         opened.urls.clear();
-        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, text->mapToScene(QPointF(8, 12)).toPoint());
+        QTest::mouseClick(harness->window(), Qt::LeftButton, Qt::NoModifier, text->mapToScene(QPointF(8, 12)).toPoint());
         QTRY_COMPARE(opened.urls, QList<QUrl>{QUrl("https://example.com/a")});
         for (const char *scheme : {"http", "https", "mailto", "file", "javascript", "ftp"})
             QDesktopServices::unsetUrlHandler(scheme);
@@ -229,7 +210,7 @@ private slots:
         QElapsedTimer sinceClick;
         const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
         QVERIFY(button->width() > 20 && button->height() > 10);
-        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseClick(harness->window(), Qt::LeftButton, Qt::NoModifier, centre);
         sinceClick.start();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("print('hi')\r\n  x = 1\n"));
         QCOMPARE(label->property("text").toString(), QString("Copied"));
@@ -238,7 +219,7 @@ private slots:
         // A second click within the time copies again but does not push the return to "Copy" back.
         QTest::qWait(500);
         QGuiApplication::clipboard()->setText("between");
-        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseClick(harness->window(), Qt::LeftButton, Qt::NoModifier, centre);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("print('hi')\r\n  x = 1\n"));
         QTRY_COMPARE_WITH_TIMEOUT(label->property("text").toString(), QString("Copy"), 10000);
         QVERIFY(sinceClick.elapsed() >= 1450);

@@ -190,6 +190,40 @@ private slots:
         QCOMPARE(f->keys.read(customProviderKeyAccount(f->providers->configs().first().id)), QString("sk-typed"));
     }
 
+    // With the advanced settings open the editor is taller than a 760-point window: the sheet stays inside
+    // the window, its content scrolls, and a press at the lower end of its scroll bar brings Save into view.
+    void aTallEditorScrollsInsideAShortWindow()
+    {
+        QQuickItem *root = show("Item {\n"
+                                "  property alias sheet: sheet\n"
+                                "  CustomProviderEditorSheet { id: sheet; showAdvanced: true; visible: true }\n"
+                                "}",
+                                {720, 760});
+        QVERIFY(root);
+        auto *editor = root->property("sheet").value<QObject *>()->property("editor").value<CustomProviderEditorModel *>();
+        editor->setBaseURL("http://127.0.0.1:9/v1");
+        editor->setModelIDsText("m1");
+        editor->setApiKey("sk-typed");
+        QTRY_VERIFY(isShown(itemNamed(scene(), "advancedPanel")));
+
+        QQuickItem *scroller = itemNamed(scene(), "sheetScroller");
+        QTRY_VERIFY(scroller->property("interactive").toBool());
+        const QRectF shown = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        QVERIFY2(shown.top() >= 0 && shown.bottom() <= window->height(), qPrintable(QString::number(shown.bottom())));
+        QQuickItem *save = itemNamed(scene(), "editorSaveButton");
+        const auto saveInView = [&] {
+            return shown.contains(save->mapRectToScene(QRectF(0, 0, save->width(), save->height())));
+        };
+        QVERIFY(!saveInView());
+
+        QQuickItem *bar = itemNamed(scene(), "sheetScrollBar");
+        QTRY_VERIFY(isShown(bar));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, bar->mapToScene({bar->width() / 2, bar->height() - 4}).toPoint());
+        QTRY_VERIFY(saveInView());
+        click(save);
+        QTRY_COMPARE(f->providers->configs().size(), 1);
+    }
+
     void theBrandPickerListsTheBrandsAndReportsTheChoice()
     {
         QQuickItem *root = show("Item {\n"

@@ -1,3 +1,4 @@
+#include "QmlViewHarness.h"
 #include "QuickItems.h"
 #include "app/AppearanceSettings.h"
 #include "app/AttachmentStore.h"
@@ -6,14 +7,11 @@
 #include "support/TestMain.h"
 #include "app/ViewValues.h"
 #include "views/chat/reply/GeneratedImage.h"
-#include "views/controls/ViewImageProviders.h"
 
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -41,27 +39,13 @@ std::optional<MessageAttachment> storedPicture(QSize size)
 class ReplyViewsTest : public QObject {
     Q_OBJECT
     TestEnvironment env;
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QmlViewHarness> harness;
 
-    // Shows `qml` (a view of the Ovri module with its properties) 600 wide and returns it once drawn.
+    // Shows `qml` (a view of the Ovri module with its properties) as wide as its window and returns it
+    // once drawn.
     QQuickItem *show(const QByteArray &qml)
     {
-        window = std::make_unique<QQuickWindow>();
-        window->resize(640, 900);
-        QQmlComponent component(engine.get());
-        component.setData("import QtQuick\nimport Ovri\n" + qml, QUrl("qrc:/probe.qml"));
-        auto *item = qobject_cast<QQuickItem *>(component.create());
-        if (!item) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return nullptr;
-        }
-        item->setParentItem(window->contentItem());
-        item->setWidth(600);
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            return nullptr;
-        return item;
+        return harness->show(qml, {}, {640, 900}, QmlViewHarness::Fit::WindowWidth);
     }
 
     // A MessageCell of `kind` with the other roles given as QML property lines.
@@ -75,15 +59,12 @@ class ReplyViewsTest : public QObject {
 private slots:
     void init()
     {
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath("qrc:/qt/qml");
-        addViewImageProviders(*engine);
+        harness = std::make_unique<QmlViewHarness>();
     }
 
     void cleanup()
     {
-        window.reset();
-        engine.reset();
+        harness.reset();
     }
 
     void cleanupTestCase() { UserDefaults::shared().flush(); }
@@ -144,11 +125,11 @@ private slots:
         // Anywhere on the header row toggles, not only the label.
         QVERIFY(itemNamed(view, "markdownBlock"));
         const qreal proseY = itemNamed(view, "markdownBlock")->y();
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, header->mapToScene({header->width() - 10, header->height() / 2}).toPoint());
+        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, header->mapToScene({header->width() - 10, header->height() / 2}).toPoint());
         QTRY_VERIFY(itemNamed(view, "thinkingBody"));
         QCOMPARE(itemNamed(view, "reasoningText")->property("text").toString(), "The plan");
         QTRY_VERIFY(itemNamed(view, "markdownBlock")->y() > proseY); // laid out below the open body
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(header));
+        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOf(header));
         QTRY_VERIFY(!itemNamed(view, "thinkingBody"));
         QCOMPARE(itemsNamed(view, "markdownBlock").size(), 1);
 
@@ -171,16 +152,16 @@ private slots:
         QVERIFY(!itemNamed(body, "statsCaption")->isVisible());
 
         QQuickItem *prose = itemNamed(body, "markdownBlock");
-        QTest::mouseMove(window.get(), centreOf(prose)); // over the reply, not the row
+        QTest::mouseMove(harness->window(), centreOf(prose)); // over the reply, not the row
         QTRY_COMPARE(actions->opacity(), 1.0);
 
         QGuiApplication::clipboard()->setText("before");
         QQuickItem *copy = itemNamed(body, "copyReplyButton");
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(copy));
+        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOf(copy));
         QCOMPARE(QGuiApplication::clipboard()->text(), "Visible answer");
         QCOMPARE(copy->property("systemName").toString(), "checkmark");
 
-        QTest::mouseMove(window.get(), QPoint(620, 880));
+        QTest::mouseMove(harness->window(), QPoint(620, 880));
         QTRY_COMPARE(actions->opacity(), 0.0);
 
         // While the reply is typed there is no footer.
@@ -194,12 +175,12 @@ private slots:
         QVERIFY(row);
         QQuickItem *good = itemNamed(row, "goodResponseButton");
         QQuickItem *bad = itemNamed(row, "badResponseButton");
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(good));
+        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOf(good));
         QCOMPARE(good->property("systemName").toString(), "hand.thumbsup.fill");
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(good));
+        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOf(good));
         QCOMPARE(row->property("reaction").toInt(), 0);
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(good));
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(bad));
+        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOf(good));
+        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOf(bad));
         QCOMPARE(row->property("reaction").toInt(), -1);
         QCOMPARE(good->property("systemName").toString(), "hand.thumbsup");
         QCOMPARE(bad->property("systemName").toString(), "hand.thumbsdown.fill");
@@ -215,13 +196,13 @@ private slots:
         QQuickItem *card = itemNamed(cell, "workspaceFileCard");
         QVERIFY(card);
         QCOMPARE(itemNamed(card, "fileCardSubtitle")->property("text").toString(), "1 line · Open in workspace");
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(card));
+        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOf(card));
         QCOMPARE(open.size(), 1);
         QCOMPARE(open.first().first().toString(), "src/main.py");
 
         QQuickItem *button = itemNamed(cell, "regenerateButton");
-        QTest::mouseMove(window.get(), centreOf(button));
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(button));
+        QTest::mouseMove(harness->window(), centreOf(button));
+        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOf(button));
         QCOMPARE(regenerate.size(), 1);
     }
 
@@ -298,7 +279,7 @@ private slots:
         QVERIFY(card);
         QCOMPARE(itemsNamed(card, "toolResultsItem").size(), 1);
         QVERIFY(!itemNamed(card, "toolResultsFullText"));
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(itemNamed(card, "toolResultsHeader")));
+        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOf(itemNamed(card, "toolResultsHeader")));
         QTRY_VERIFY(itemNamed(card, "toolResultsFullText"));
         QCOMPARE(itemNamed(card, "toolResultsFullText")->height(), 240.0);
         QCOMPARE(itemsNamed(card, "toolResultsItem").size(), 1); // the summary stays

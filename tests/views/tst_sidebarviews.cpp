@@ -1,14 +1,12 @@
+#include "QmlViewHarness.h"
 #include "app/ChatModelFixture.h"
 #include "app/ChatStoreFixture.h"
 #include "app/AppearanceSettings.h"
 #include "app/ThemeColors.h"
 #include "support/TestMain.h"
-#include "views/controls/ViewImageProviders.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -51,8 +49,7 @@ Conversation chatAt(const QString &title, qint64 secondsAgo, std::optional<QUuid
 class SidebarViewsTest : public QObject {
     Q_OBJECT
     std::unique_ptr<ChatModelFixture> models;
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QmlViewHarness> harness;
     QQuickItem *view = nullptr;
 
     ChatViewModel &vm() { return *models->chat; }
@@ -61,42 +58,25 @@ class SidebarViewsTest : public QObject {
     // with `properties`.
     QQuickItem *show(const QByteArray &qml, QVariantMap properties = {}, QSize size = {800, 700})
     {
-        window = std::make_unique<QQuickWindow>();
-        window->resize(size);
-        QQmlComponent component(engine.get());
-        component.setData("import QtQuick\nimport Ovri\n" + qml, QUrl("qrc:/probe.qml"));
         properties.insert("viewModel", QVariant::fromValue<QObject *>(&vm()));
-        if (!component.isReady()) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return nullptr;
-        }
-        QObject *object = component.createWithInitialProperties(properties);
-        view = qobject_cast<QQuickItem *>(object);
-        if (!view) {
-            qWarning("%s", qPrintable(component.errorString()));
-            delete object;
-            return nullptr;
-        }
-        view->setParentItem(window->contentItem());
-        view->setSize(size);
-        window->show();
-        return QTest::qWaitForWindowExposed(window.get()) ? view : nullptr;
+        view = harness->show(qml, properties, size);
+        return view;
     }
 
     void type(const QByteArray &text)
     {
         for (const char key : text)
-            QTest::keyClick(window.get(), key);
+            QTest::keyClick(harness->window(), key);
     }
 
     void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mouseClick(window.get(), button, Qt::NoModifier, centreOf(item));
+        QTest::mouseClick(harness->window(), button, Qt::NoModifier, centreOf(item));
     }
 
     QQuickItem *rowTitled(const QString &name, const QString &title)
     {
-        for (QQuickItem *row : visibleNamed(window.get(), name))
+        for (QQuickItem *row : visibleNamed(harness->window(), name))
             if (row->property("text").toString() == title || row->property("title").toString() == title)
                 return row;
         return nullptr;
@@ -107,15 +87,12 @@ private slots:
     {
         models = std::make_unique<ChatModelFixture>();
         models->start();
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath("qrc:/qt/qml");
-        addViewImageProviders(*engine);
+        harness = std::make_unique<QmlViewHarness>();
     }
 
     void cleanup()
     {
-        window.reset();
-        engine.reset();
+        harness.reset();
         models.reset();
     }
 
@@ -125,18 +102,18 @@ private slots:
         QSignalSpy newChat(view, SIGNAL(newChatRequested()));
         QSignalSpy search(view, SIGNAL(searchRequested()));
         QSignalSpy destination(view, SIGNAL(destinationRequested(QString)));
-        QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
-        QTest::keyClick(window.get(), Qt::Key_K, Qt::ControlModifier);
-        QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(harness->window(), Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(harness->window(), Qt::Key_K, Qt::ControlModifier);
+        QTest::keyClick(harness->window(), Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(newChat.size(), 1);
         QCOMPARE(search.size(), 1);
         QCOMPARE(destination.size(), 1);
         QCOMPARE(destination.first().first().toString(), QString("feature:Projects"));
 
         view->setVisible(false); // collapsed
-        QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
-        QTest::keyClick(window.get(), Qt::Key_K, Qt::ControlModifier);
-        QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(harness->window(), Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(harness->window(), Qt::Key_K, Qt::ControlModifier);
+        QTest::keyClick(harness->window(), Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(newChat.size(), 1);
         QCOMPARE(search.size(), 1);
         QCOMPARE(destination.size(), 1);
@@ -161,14 +138,14 @@ private slots:
         // The secondary click's menu offers to pin the chat, which moves it under "Pinned". (The item is
         // chosen through its signal: a click on a menu that has just opened is timing-dependent offscreen.)
         click(rowTitled("conversationRow", "Alpha"), Qt::RightButton);
-        QTRY_VERIFY(!visibleNamed(window.get(), "pinMenuItem").isEmpty());
-        QMetaObject::invokeMethod(visibleNamed(window.get(), "pinMenuItem").first(), "triggered");
+        QTRY_VERIFY(!visibleNamed(harness->window(), "pinMenuItem").isEmpty());
+        QMetaObject::invokeMethod(visibleNamed(harness->window(), "pinMenuItem").first(), "triggered");
         QTRY_VERIFY(find(vm().conversations(), a.id)->pinned());
 
-        QVERIFY(visibleNamed(window.get(), "noChatsText").isEmpty());
+        QVERIFY(visibleNamed(harness->window(), "noChatsText").isEmpty());
         click(rowTitled("projectRow", "Garden"));
-        QTRY_COMPARE(visibleNamed(window.get(), "noChatsText").size(), 1);
-        QCOMPARE(visibleNamed(window.get(), "noChatsText").first()->mapToItem(rowTitled("projectRow", "Garden"), {0, 0}).x(), 38.0);
+        QTRY_COMPARE(visibleNamed(harness->window(), "noChatsText").size(), 1);
+        QCOMPARE(visibleNamed(harness->window(), "noChatsText").first()->mapToItem(rowTitled("projectRow", "Garden"), {0, 0}).x(), 38.0);
         QCOMPARE(destination.size(), 1); // folding never changes the page
     }
 
@@ -177,17 +154,17 @@ private slots:
         vm().setConversations({chatAt("Alpha", 60), chatAt("Beta", 120)});
         QVERIFY(show("Item { id: host; property var viewModel; SearchPalette { viewModel: host.viewModel } }"));
         QQuickItem *field = nullptr;
-        QTRY_VERIFY((field = visibleNamed(window.get(), "paletteSearchField").value(0)));
+        QTRY_VERIFY((field = visibleNamed(harness->window(), "paletteSearchField").value(0)));
         QTRY_VERIFY(field->hasActiveFocus());
         QObject *palette = view->findChild<QObject *>("searchPalette");
         QSignalSpy newChat(palette, SIGNAL(newChatRequested()));
         QSignalSpy chosen(palette, SIGNAL(chatSelected(QString)));
         QSignalSpy closed(palette, SIGNAL(closeRequested()));
 
-        QTest::keyClick(window.get(), Qt::Key_Up); // wraps to the last row
+        QTest::keyClick(harness->window(), Qt::Key_Up); // wraps to the last row
         type("beta");     // typing returns to "New chat"
-        QTest::keyClick(window.get(), Qt::Key_Down);
-        QTest::keyClick(window.get(), Qt::Key_Return);
+        QTest::keyClick(harness->window(), Qt::Key_Down);
+        QTest::keyClick(harness->window(), Qt::Key_Return);
         QTRY_COMPARE(closed.size(), 1);
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(newChat.size(), 0);
@@ -197,14 +174,14 @@ private slots:
     {
         QVERIFY(show("Item { id: host; property var viewModel; SearchPalette { viewModel: host.viewModel } }"));
         QQuickItem *field = nullptr;
-        QTRY_VERIFY((field = visibleNamed(window.get(), "paletteSearchField").value(0)));
+        QTRY_VERIFY((field = visibleNamed(harness->window(), "paletteSearchField").value(0)));
         QTRY_VERIFY(field->hasActiveFocus());
         QObject *palette = view->findChild<QObject *>("searchPalette");
         QSignalSpy newChat(palette, SIGNAL(newChatRequested()));
         QSignalSpy closed(palette, SIGNAL(closeRequested()));
         type("qqqzzz");
-        QTRY_COMPARE(visibleNamed(window.get(), "paletteNoMatches").size(), 1);
-        QTest::keyClick(window.get(), Qt::Key_Return);
+        QTRY_COMPARE(visibleNamed(harness->window(), "paletteNoMatches").size(), 1);
+        QTest::keyClick(harness->window(), Qt::Key_Return);
         QTRY_COMPARE(newChat.size(), 1);
         QCOMPARE(closed.size(), 1);
     }
@@ -216,21 +193,21 @@ private slots:
         QVERIFY(show("Item { id: host; property var viewModel; property string conversationId; "
                      "ShareChatSheet { viewModel: host.viewModel; conversationId: host.conversationId } }",
                      {{"conversationId", JsonFields::uuidText(chat.id)}}));
-        QTRY_COMPARE(visibleNamed(window.get(), "socialTarget").size(), 3);
+        QTRY_COMPARE(visibleNamed(harness->window(), "socialTarget").size(), 3);
         const auto labels = [&] {
             QStringList out;
-            for (QQuickItem *label : visibleNamed(window.get(), "shareTargetLabel"))
+            for (QQuickItem *label : visibleNamed(harness->window(), "shareTargetLabel"))
                 out << label->property("text").toString();
             return out;
         };
         QCOMPARE(labels(), (QStringList{"Copy chat", "X", "LinkedIn", "Reddit", "Export Markdown", "Export JSON"}));
-        click(visibleNamed(window.get(), "socialTarget").at(0));
+        click(visibleNamed(harness->window(), "socialTarget").at(0));
         QTRY_COMPARE(labels().mid(1, 3), (QStringList{"Soon", "LinkedIn", "Reddit"}));
-        click(visibleNamed(window.get(), "socialTarget").at(1));
+        click(visibleNamed(harness->window(), "socialTarget").at(1));
         QTRY_COMPARE(labels().mid(1, 3), (QStringList{"X", "Soon", "Reddit"}));
         QTRY_COMPARE(labels().mid(1, 3), (QStringList{"X", "LinkedIn", "Reddit"}));
 
-        click(visibleNamed(window.get(), "copyChatTarget").first());
+        click(visibleNamed(harness->window(), "copyChatTarget").first());
         QTRY_COMPARE(labels().first(), QString("Copied"));
         QCOMPARE(QGuiApplication::clipboard()->text(), ChatViewModel::exportConversationMarkdown(chat));
         QTRY_COMPARE(labels().first(), QString("Copy chat"));
@@ -245,17 +222,17 @@ private slots:
         QVERIFY(show("ProjectsView {}", {}, {1000, 600}));
         const auto columns = [&] {
             QSet<qreal> xs;
-            for (QQuickItem *card : visibleNamed(window.get(), "projectCard"))
+            for (QQuickItem *card : visibleNamed(harness->window(), "projectCard"))
                 xs.insert(card->mapToScene({0, 0}).x());
             return xs.size();
         };
         QTRY_COMPARE(columns(), 5);
-        QCOMPARE(visibleNamed(window.get(), "projectCard").first()->width(), 182.4);
+        QCOMPARE(visibleNamed(harness->window(), "projectCard").first()->width(), 182.4);
         view->setWidth(420);
         QTRY_COMPARE(columns(), 2);
         view->setWidth(200);
         QTRY_COMPARE(columns(), 1);
-        QCOMPARE(visibleNamed(window.get(), "projectCard").first()->width(), 160.0);
+        QCOMPARE(visibleNamed(harness->window(), "projectCard").first()->width(), 160.0);
     }
 
     void projectPageStartsAChatInTheProject()
@@ -263,18 +240,18 @@ private slots:
         const Project project{QUuid::createUuid(), "Garden", QDateTime::currentDateTimeUtc()};
         vm().setProjects({project});
         QVERIFY(show("ProjectDetailScreen {}", {{"projectId", JsonFields::uuidText(project.id)}, {"projectName", "Garden"}}));
-        QTRY_COMPARE(visibleNamed(window.get(), "noChatsInProjectText").size(), 1);
+        QTRY_COMPARE(visibleNamed(harness->window(), "noChatsInProjectText").size(), 1);
         QSignalSpy open(view, SIGNAL(openChatRequested()));
-        QQuickItem *newChat = visibleNamed(window.get(), "newChatInProjectRow").first();
+        QQuickItem *newChat = visibleNamed(harness->window(), "newChatInProjectRow").first();
         QCOMPARE(newChat->property("text").toString(), QString("New chat in Garden"));
         click(newChat);
         QCOMPARE(open.size(), 1);
         vm().setInputText("first words");
         vm().appendMessage(userMessage("first words"));
         vm().saveMessages();
-        QTRY_COMPARE(visibleNamed(window.get(), "projectChatRow").size(), 1);
+        QTRY_COMPARE(visibleNamed(harness->window(), "projectChatRow").size(), 1);
         QCOMPARE(vm().conversations().first().projectId, std::optional(project.id));
-        QTRY_VERIFY(visibleNamed(window.get(), "noChatsInProjectText").isEmpty());
+        QTRY_VERIFY(visibleNamed(harness->window(), "noChatsInProjectText").isEmpty());
     }
 
     void markKeepsItsColoursInBothPalettes()
@@ -282,7 +259,7 @@ private slots:
         for (const auto theme : {AppearanceSettings::AppTheme::Light, AppearanceSettings::AppTheme::Dark}) {
             AppearanceSettings::shared().setTheme(theme);
             QVERIFY(show("Item { property var viewModel; TavoMark { size: 100 } }", {}, {120, 120}));
-            const QImage image = window->grabWindow();
+            const QImage image = harness->window()->grabWindow();
             QCOMPARE(image.pixelColor(20, 50).rgb(), QColor("#F17455").rgb());  // the square
             QCOMPARE(image.pixelColor(50, 50).rgb(), QColor("#FFFFFF").rgb());  // the glyph
         }

@@ -1,11 +1,50 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import Ovri
 
-// A larger modal card laid over the window (the share sheet): the dialog card's frame and entrance,
-// 520 wide, radius 22, a deeper shadow.
+// A larger modal card laid over the window (the share sheet, the editors): the dialog card's frame and
+// entrance, 520 wide, radius 22, a deeper shadow. Its height follows its content, declared as its children
+// (a layout among them spans the card's width), up to the window's height less `windowMargin` above and
+// below; a taller content scrolls inside the card.
 DialogCard {
+    id: sheet
+
+    default property alias body: bodyColumn.data
+    property real windowMargin: 20
+    readonly property real maximumHeight: parent ? parent.height - 2 * windowMargin : implicitHeight
+
     width: 520
+    height: Math.min(implicitHeight, maximumHeight)
     cardRadius: 22
     shadowBlur: 44
     shadowOffset: 18
+
+    contentItem: Flickable {
+        id: scroller
+        objectName: "sheetScroller"
+        implicitWidth: bodyColumn.implicitWidth
+        implicitHeight: bodyColumn.implicitHeight
+        contentWidth: width
+        contentHeight: bodyColumn.implicitHeight
+        clip: true
+        interactive: contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+        // In the card's right padding, so it never covers the content.
+        ScrollBar.vertical: ScrollBar {
+            objectName: "sheetScrollBar"
+            parent: scroller.parent
+            anchors.top: scroller.top
+            anchors.bottom: scroller.bottom
+            anchors.left: scroller.right
+            anchors.leftMargin: Math.max(0, (sheet.rightPadding - width) / 2)
+            policy: scroller.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
+
+        ColumnLayout {
+            id: bodyColumn
+            width: scroller.width
+            spacing: 0
+        }
+    }
 }

@@ -16,7 +16,7 @@ Sheet {
     width: 460
     closePolicy: T.Popup.CloseOnEscape
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
         spacing: 16
 
         OvriText {

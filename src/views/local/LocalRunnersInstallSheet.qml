@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import Ovri
 
 // "Install Local Runners": each runner with whether it is installed and, while it is missing, the command
@@ -10,13 +11,15 @@ Sheet {
 
     objectName: "installSheet"
     width: 560
-    height: 620
     padding: 0
 
     LocalRunnersModel { id: runners }
 
-    contentItem: Rectangle {
+    // 620 high, or less in a shorter window: the runners scroll below the header.
+    Rectangle {
         objectName: "installSheetContent"
+        Layout.fillWidth: true
+        implicitHeight: Math.min(620, sheet.maximumHeight)
         color: Theme.colors.backgroundPrimary
         radius: sheet.cardRadius
         clip: true

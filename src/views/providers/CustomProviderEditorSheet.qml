@@ -25,7 +25,7 @@ Sheet {
             close()
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
         spacing: 16
         Keys.onReturnPressed: sheet.trySave()
         Keys.onEnterPressed: sheet.trySave()

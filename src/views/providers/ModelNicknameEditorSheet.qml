@@ -31,7 +31,6 @@ Sheet {
     onClosed: answer(false)
 
     ColumnLayout {
-        width: parent.width
         spacing: 16
 
         OvriText {

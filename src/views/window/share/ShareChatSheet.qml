@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Dialogs
+import QtQuick.Layouts
 import QtQuick.Templates as T
 import Ovri
 
@@ -44,7 +45,9 @@ Sheet {
         onAccepted: exporter.saveTo(selectedFile)
     }
 
-    contentItem: Column {
+    Column {
+        Layout.fillWidth: true
+
         Item {
             width: parent.width
             height: 30 + 16
