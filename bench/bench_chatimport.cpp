@@ -3,6 +3,7 @@
 // import until the chats are shown (wall time), the main thread's CPU time and its longest stall meanwhile,
 // and the peak memory of the process from the start of the import until the store has written the chats.
 // Target: the main thread never stalls long enough to drop frames (well under 100 ms).
+#include "ThreadCpuTime.h"
 #include "app/ChatViewModel.h"
 #include "app/ChatsFile.h"
 #include "platform/UserDefaults.h"
@@ -16,16 +17,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <ctime>
 
 namespace {
-
-double mainThreadCpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 // The process's peak resident memory in MB since the last reset.
 double peakMemoryMB()
@@ -101,7 +94,7 @@ void Import200MB(benchmark::State &state)
         });
 
         resetPeakMemory();
-        const double cpuBefore = mainThreadCpuMilliseconds();
+        const double cpuBefore = threadCpuMilliseconds();
         QElapsedTimer wall;
         wall.start();
         sinceTick.start();
@@ -111,7 +104,7 @@ void Import200MB(benchmark::State &state)
         const double wallMs = double(wall.elapsed());
         ticker.stop();
         longestGap = std::max(longestGap, sinceTick.elapsed());
-        const double cpuMs = mainThreadCpuMilliseconds() - cpuBefore;
+        const double cpuMs = threadCpuMilliseconds() - cpuBefore;
         viewModel.waitForPendingWrites();
         defaults.flush();
 

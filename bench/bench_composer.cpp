@@ -3,9 +3,10 @@
 //    draft (prose with a few line breaks) grows by one character per iteration and is measured again.
 //  - TranscriptThumbnails: a transcript of 20 sent messages, each with a 4000 × 3000 photo, drawn by the
 //    software renderer offscreen: the time from building it to its first thumbnail on screen, the longest
-//    time the interface thread was held up meanwhile (until every thumbnail has been drawn), and what the
-//    thumbnail cache holds at the end.
+//    time the interface thread was held up meanwhile (until every thumbnail has been drawn) with the CPU
+//    time of its own work in its busiest stretch, and what the thumbnail cache holds at the end.
 #include "QuickBench.h"
+#include "ThreadCpuTime.h"
 #include "app/AppFont.h"
 #include "app/AttachmentStore.h"
 #include "app/ViewValues.h"
@@ -94,14 +95,21 @@ void TranscriptThumbnails(benchmark::State &state)
                           "delegate: MessageAttachmentsView { required property var modelData; width: 760; "
                           "attachments: modelData } }",
                           QUrl());
-        // The interface thread's longest stall: the largest gap between ticks of a 1 ms timer.
+        // The interface thread's longest stall: the largest gap between ticks of a 1 ms timer. On a busy
+        // machine a gap also holds the time the system gave other processes, so the thread's own work in its
+        // busiest gap is measured too.
         QElapsedTimer sinceTick;
         qint64 longestStallNs = 0;
+        double cpuAtTick = 0;
+        double longestBusyMs = 0;
         QTimer ticks;
         ticks.setInterval(1);
         ticks.setTimerType(Qt::PreciseTimer);
         QObject::connect(&ticks, &QTimer::timeout, &window, [&] {
             longestStallNs = std::max(longestStallNs, sinceTick.nsecsElapsed());
+            const double cpu = threadCpuMilliseconds();
+            longestBusyMs = std::max(longestBusyMs, cpu - cpuAtTick);
+            cpuAtTick = cpu;
             sinceTick.restart();
         });
 
@@ -110,6 +118,7 @@ void TranscriptThumbnails(benchmark::State &state)
         int drawn = 0;
         opened.start();
         sinceTick.start();
+        cpuAtTick = threadCpuMilliseconds();
         ticks.start();
         std::unique_ptr<QQuickItem> transcript(qobject_cast<QQuickItem *>(
             component.createWithInitialProperties({{"messages", messages}})));
@@ -146,6 +155,7 @@ void TranscriptThumbnails(benchmark::State &state)
         ticks.stop();
         state.counters["first_thumbnail_ms"] = firstThumbnailNs / 1e6;
         state.counters["longest_stall_ms"] = longestStallNs / 1e6;
+        state.counters["longest_busy_ms"] = longestBusyMs;
         state.counters["thumbnails_drawn"] = drawn;
         state.counters["cache_MB"] = provider->cache().usedBytes() / (1024.0 * 1024.0);
     }

@@ -7,6 +7,7 @@
 // Three replies: 200 KB of prose; 1 MB of prose; 1 MB that writes one file, which the workspace follows
 // at every displayed step.
 
+#include "ThreadCpuTime.h"
 #include "app/ChatModelFixture.h"
 #include "chat/WebSearchStore.h"
 #include "support/ScriptedServerThread.h"
@@ -16,7 +17,6 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <ctime>
 #include <numeric>
 #include <vector>
 
@@ -27,9 +27,7 @@ constexpr int tenths = 10;
 
 double mainThreadCPUSeconds()
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    return threadCpuMilliseconds() / 1e3;
 }
 
 QList<ChatMessage> earlierChat()

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <ctime>
+
+// The CPU time the calling thread has used, in milliseconds: on a machine shared with other work, the part
+// of a stretch of wall time that was this thread's own work.
+inline double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
