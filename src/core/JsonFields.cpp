@@ -1,5 +1,8 @@
 #include "core/JsonFields.h"
 
+#include "core/IsoDateText.h"
+#include "core/UuidText.h"
+
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -36,8 +39,6 @@ QDateTime writableDate(const QDateTime &date)
         return utcAt(endDateMSecs - 1000);
     return date;
 }
-
-const QString nilUuidText = QStringLiteral("00000000-0000-0000-0000-000000000000");
 
 [[noreturn]] void fail(const QString &key, const QString &problem)
 {
@@ -102,12 +103,8 @@ double doubleFrom(const Value &value, const QString &key)
 template <typename Value>
 QUuid uuidFrom(const Value &value, const QString &key)
 {
-    const QString text = stringFrom(value, key);
-    if (text.size() == 36) {
-        const QUuid uuid = QUuid::fromString(text);
-        if (!uuid.isNull() || text == nilUuidText)
-            return uuid;
-    }
+    if (const std::optional<QUuid> uuid = UuidText::fromCanonical(stringFrom(value, key)))
+        return *uuid;
     fail(key, QStringLiteral("is not a UUID"));
 }
 
@@ -123,11 +120,15 @@ QDateTime dateFrom(const Value &value, DateForm form, const QString &key)
         // allocates its own copy of the zone (a store holds hundreds of thousands of dates).
         date = QDateTime::fromMSecsSinceEpoch(referenceDateMSecs + qRound64(seconds * 1000.0), Qt::UTC);
     } else {
-        // Whole seconds only, with "Z" or a numeric offset; fractions are refused.
+        // Whole seconds only, with "Z" or a numeric offset; fractions are refused. The form this program
+        // writes is read directly, anything else by Qt's parser.
         static const QRegularExpression isoDate(
             QStringLiteral(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(Z|[+-]\d{2}:\d{2})$)"));
         const QString text = stringFrom(value, key);
-        date = isoDate.match(text).hasMatch() ? QDateTime::fromString(text, Qt::ISODate).toUTC() : QDateTime();
+        if (const std::optional<qint64> msecs = IsoDateText::fromUtcText(text))
+            date = QDateTime::fromMSecsSinceEpoch(*msecs, Qt::UTC);
+        else if (isoDate.match(text).hasMatch())
+            date = QDateTime::fromString(text, Qt::ISODate).toUTC();
         if (!date.isValid())
             fail(key, QStringLiteral("is not an ISO 8601 date"));
     }
@@ -283,7 +284,7 @@ QJsonValue dateValue(const QDateTime &date, DateForm form)
     const QDateTime writable = writableDate(date);
     if (form == DateForm::SecondsSince2001)
         return double(writable.toMSecsSinceEpoch() - referenceDateMSecs) / 1000.0;
-    return writable.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
+    return IsoDateText::utcText(writable.toMSecsSinceEpoch());
 }
 
 QDateTime dateFromValue(const QJsonValue &value, DateForm form, const QString &key)

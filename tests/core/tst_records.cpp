@@ -3,6 +3,7 @@
 #include "core/ChatMessage.h"
 #include "core/Conversation.h"
 #include "core/Project.h"
+#include "core/UuidText.h"
 #include "support/TestMain.h"
 
 #include <QJsonDocument>
@@ -180,6 +181,23 @@ private slots:
         const QString written = toJson(lower).value("id").toString();
         QCOMPARE(written, QStringLiteral("5B0D5C2E-8D36-4D8A-9E0D-2F9A1D6C7E11"));
         QCOMPARE(lower, fromJson<ChatMessage>(QJsonDocument::fromJson(message("")).object()));
+    }
+
+    // Exactly the texts Qt's reader takes at the canonical length, as the same UUIDs.
+    void uuidTextsReadAsQtReadsThem()
+    {
+        const QString upper = "5B0D5C2E-8D36-4D8A-9E0D-2F9A1D6C7E11";
+        const QStringList texts{upper, upper.toLower(), "00000000-0000-0000-0000-000000000000",
+                                "FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF", "{5B0D5C2E-8D36-4D8A-9E0D-2F9A1D6C7E1}",
+                                "5B0D5C2E-8D36-4D8A-9E0D-2F9A1D6C7E1G", "5B0D5C2E+8D36-4D8A-9E0D-2F9A1D6C7E11",
+                                "5B0D5C2E8-D36-4D8A-9E0D-2F9A1D6C7E11", "5B0D5C2E-8D36-4D8A-9E0D-2F9A1D6C7E1",
+                                "5B0D5C2E-8D36-4D8A-9E0D-2F9A1D6C7E111", "5B0D5C2E-8D36-4D8A-9E0D-2F9A1D6C7E1\u0661",
+                                "5B0D5C2E-8D36-4D8A-9E0D- F9A1D6C7E11", ""};
+        for (const QString &text : texts) {
+            const QUuid qt = QUuid::fromString(text);
+            const bool qtReads = text.size() == 36 && (!qt.isNull() || text == "00000000-0000-0000-0000-000000000000");
+            QCOMPARE(UuidText::fromCanonical(text), qtReads ? std::optional(qt) : std::nullopt);
+        }
     }
 
     void absentOptionalsAreNeverWritten()
