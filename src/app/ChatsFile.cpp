@@ -1,18 +1,22 @@
 #include "app/ChatsFile.h"
 
+#include "app/ChatsFilePieces.h"
 #include "platform/AtomicFile.h"
 
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
+#include <QtConcurrent>
+#include <vector>
 
 namespace ChatsFile {
 namespace {
 
 constexpr qint64 readChunkBytes = 8 * 1024 * 1024;
-// Shares of the whole that reading the file and encoding the chats take, measured on large files.
+// Shares of the whole that reading the file takes of an import, and encoding the chats of an export (the
+// rest is writing the last pieces to the disk), measured on large files.
 constexpr double readShare = 0.2;
-constexpr double encodeShare = 0.6;
+constexpr double encodeShare = 0.9;
 // Within decoding, the share of parsing the JSON text (which tells nothing while it runs).
 constexpr double parseShare = 0.5;
 
@@ -30,38 +34,30 @@ Progress stretch(const Progress &progress, double from, double to)
     return [progress, from, to](double fraction) { progress(from + (to - from) * fraction); };
 }
 
-QByteArray indented(const QJsonValue &value)
-{
-    // QJsonObject keeps its keys sorted, so every object is written in ascending key order.
-    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Indented)
-                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Indented);
-}
-
-// A record of the file as the store will read it back once it has saved it: decoded from the file's form,
-// then written and read in the store's own form, so nothing is taken in that the store would refuse.
+// A record of the file as the store will read it back once it has saved it. Both date forms hold the same
+// instants and every other field is kept as it is, so a record the file's form gives is one the store keeps.
 template <typename T>
-T asTheStoreReadsIt(const QJsonValue &element, const QString &what)
+T decodedRecord(const InPlaceJsonValue &element, const QString &what)
 {
     if (!element.isObject())
         throw DecodeError(what, QStringLiteral("is not an object"));
-    const T decoded = fromJson<T>(element.toObject(), DateForm::Iso8601);
-    return fromJson<T>(toJson(decoded, DateForm::SecondsSince2001), DateForm::SecondsSince2001);
+    return fromJson<T>(element, DateForm::Iso8601);
 }
 
 // Why the chat at `index` of the file was refused: its place and title, the message when a message's
 // field is at fault, and the field.
-QString refusal(qsizetype index, const QJsonValue &element, const DecodeError &error)
+QString refusal(qsizetype index, const InPlaceJsonValue &element, const DecodeError &error)
 {
     QString where = QStringLiteral("Chat %1").arg(index + 1);
-    const QJsonObject chat = element.toObject();
-    if (const QJsonValue title = chat.value(QStringLiteral("title")); title.isString())
+    if (const InPlaceJsonValue title = element[QLatin1StringView("title")]; title.isString())
         where += QStringLiteral(" (\"%1\")").arg(title.toString());
-    const QJsonArray messages = chat.value(QStringLiteral("messages")).toArray();
-    for (qsizetype i = 0; i < messages.size(); ++i) {
+    qsizetype number = 0;
+    for (const InPlaceJsonValue message : element[QLatin1StringView("messages")].elements()) {
+        ++number;
         try {
-            asTheStoreReadsIt<ChatMessage>(messages.at(i), QStringLiteral("message"));
+            decodedRecord<ChatMessage>(message, QStringLiteral("message"));
         } catch (const DecodeError &) {
-            where += QStringLiteral(", message %1").arg(i + 1);
+            where += QStringLiteral(", message %1").arg(number);
             break;
         }
     }
@@ -80,41 +76,60 @@ QString tooLarge(qint64 bytes)
 
 QByteArray encode(const Conversation &chat)
 {
-    return indented(toJson(chat, DateForm::Iso8601));
+    // QJsonObject keeps its keys sorted, so every object is written in ascending key order.
+    return QJsonDocument(toJson(chat, DateForm::Iso8601)).toJson(QJsonDocument::Indented);
 }
 
 QByteArray encode(const QList<Conversation> &chats, const Progress &progress)
 {
-    QJsonArray array;
-    for (qsizetype i = 0; i < chats.size(); ++i) {
-        array.append(toJson(chats.at(i), DateForm::Iso8601));
-        report(progress, encodeShare * double(i + 1) / double(chats.size()));
-    }
-    QByteArray text = indented(array);
+    ChatsFilePieces pieces(chats, progress);
+    QByteArray text;
+    while (const std::optional<QByteArray> piece = pieces.next())
+        text += *piece;
     report(progress, 1.0);
     return text;
 }
 
 std::optional<Decoded> decode(QByteArray data, const Progress &progress)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    data = QByteArray(); // the parsed document holds everything from here on
-    if (error.error != QJsonParseError::NoError || !(document.isArray() || document.isObject()))
+    const InPlaceJson document(data, InPlaceJson::InvalidUtf8::Refuse);
+    const InPlaceJsonValue root = document.root();
+    if (!root.isArray() && !root.isObject())
         return std::nullopt;
     report(progress, parseShare);
 
-    const QJsonArray elements = document.isArray() ? document.array() : QJsonArray{document.object()};
-    Decoded decoded;
-    decoded.chats.reserve(elements.size());
-    for (qsizetype i = 0; i < elements.size(); ++i) {
-        const QJsonValue element = elements.at(i);
+    // The chats decode side by side on the worker threads; each keeps its place in the file.
+    struct Entry {
+        InPlaceJsonValue element;
+        std::variant<Conversation, QString> outcome;
+    };
+    std::vector<Entry> entries;
+    if (root.isArray()) {
+        for (const InPlaceJsonValue element : root.elements())
+            entries.push_back(Entry{element, QString()});
+    } else {
+        entries.push_back(Entry{root, QString()});
+    }
+    QMutex progressLock;
+    qsizetype done = 0;
+    QtConcurrent::blockingMap(entries, [&](Entry &entry) {
+        const qsizetype index = &entry - entries.data();
         try {
-            decoded.chats.append(asTheStoreReadsIt<Conversation>(element, QStringLiteral("chat")));
+            entry.outcome = decodedRecord<Conversation>(entry.element, QStringLiteral("chat"));
         } catch (const DecodeError &error) {
-            decoded.refused.append(refusal(i, element, error));
+            entry.outcome = refusal(index, entry.element, error);
         }
-        report(progress, parseShare + (1.0 - parseShare) * double(i + 1) / double(elements.size()));
+        const QMutexLocker locker(&progressLock); // in order, one at a time
+        report(progress, parseShare + (1.0 - parseShare) * double(++done) / double(entries.size()));
+    });
+
+    Decoded decoded;
+    decoded.chats.reserve(qsizetype(entries.size()));
+    for (Entry &entry : entries) {
+        if (Conversation *chat = std::get_if<Conversation>(&entry.outcome))
+            decoded.chats.append(std::move(*chat));
+        else
+            decoded.refused.append(std::get<QString>(entry.outcome));
     }
     return decoded;
 }
@@ -153,8 +168,8 @@ std::variant<Decoded, QString> read(const QString &path, const Progress &progres
 
 std::optional<QString> write(const QString &path, const QList<Conversation> &chats, const Progress &progress)
 {
-    const QByteArray json = encode(chats, stretch(progress, 0.0, 0.9));
-    if (auto failure = AtomicFile::write(path, json, AtomicFile::Access::usual))
+    ChatsFilePieces pieces(chats, stretch(progress, 0.0, encodeShare));
+    if (auto failure = AtomicFile::writeInPieces(path, [&pieces] { return pieces.next(); }, AtomicFile::Access::usual))
         return failure;
     report(progress, 1.0);
     return std::nullopt;

@@ -187,6 +187,24 @@ std::optional<QString> writeIn(int folder, const QString &name, const QByteArray
     return file.failure();
 }
 
+std::optional<QString> writeInPieces(const QString &path, const std::function<std::optional<QByteArray>()> &nextPiece,
+                                     Access access)
+{
+    const OpenFolder folder(path);
+    if (folder.failure())
+        return folder.failure();
+    TemporaryFile file(folder.descriptor(), QFileInfo(path).fileName(), access);
+    while (!file.failure()) {
+        const std::optional<QByteArray> piece = nextPiece();
+        if (!piece) {
+            file.commit();
+            break;
+        }
+        file.append(piece->constData(), piece->size());
+    }
+    return file.failure();
+}
+
 std::optional<QString> copy(const QString &sourcePath, const QString &path, Access access)
 {
     const OpenFolder folder(path);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The one way files are written: whole or not at all. A crash, a power cut or a full disk leaves the old
@@ -37,6 +38,13 @@ enum class Durability {
 [[nodiscard]] std::optional<QString> writeIn(int folder, const QString &name, const QByteArray &contents,
                                              Access access = Access::ownerOnly,
                                              Durability durability = Durability::synced);
+
+// The same with contents given piece by piece: `nextPiece` gives each piece in turn and nothing after the
+// last, so a large file need never be held in memory whole, and a piece can be made while the one before it
+// is written. No piece is asked for once a write has failed.
+[[nodiscard]] std::optional<QString> writeInPieces(const QString &path,
+                                                   const std::function<std::optional<QByteArray>()> &nextPiece,
+                                                   Access access = Access::ownerOnly);
 
 // The same with the contents of the file at `sourcePath`, read and written in pieces, so a large file is
 // never held in memory.

@@ -84,6 +84,15 @@ private slots:
         QCOMPARE(text, *f.vm().exportAllConversationsJSON());
     }
 
+    // The export is made chat by chat on several threads; its text is still that of Qt's indented array.
+    void theExportIsQtsIndentedArray()
+    {
+        QList<Conversation> chats = sampleChats(QUuid::createUuid());
+        chats[1].title = "Line\nbreak, \"quotes\", tab\t, \u0001 and \u00e9\u2713\U0001F600";
+        for (const QList<Conversation> &list : {QList<Conversation>(), chats.mid(0, 1), chats + RealisticChats::make(40, 2048)})
+            QCOMPARE(ChatsFile::encode(list), JsonFields::encodeList(list, DateForm::Iso8601, QJsonDocument::Indented));
+    }
+
     void exportThenImportGivesEqualChats()
     {
         ChatStoreFixture source;

@@ -56,6 +56,14 @@ private slots:
         QCOMPARE(AtomicFile::copy(source, path), std::nullopt);
         QCOMPARE(contentsOf(path), large);
 
+        // Pieces are written in the order they are given.
+        QByteArrayList pieces{"[", large, "", "]"};
+        const auto nextPiece = [&pieces]() -> std::optional<QByteArray> {
+            return pieces.isEmpty() ? std::nullopt : std::optional(pieces.takeFirst());
+        };
+        QCOMPARE(AtomicFile::writeInPieces(path, nextPiece), std::nullopt);
+        QCOMPARE(contentsOf(path), "[" + large + "]");
+
         const mode_t previousMask = ::umask(022);
         const auto exported = AtomicFile::write(folder.filePath("export.json"), "[]", AtomicFile::Access::usual);
         ::umask(previousMask);
@@ -104,6 +112,7 @@ private slots:
         QTest::newRow("no folder to write in") << "missing folder" << "No such file or directory";
         QTest::newRow("a copy from a file that is not there") << "missing source" << "No such file or directory";
         QTest::newRow("a copy that may not grow") << "size limit on copy" << "File too large";
+        QTest::newRow("pieces that may not grow") << "size limit on pieces" << "File too large";
     }
 
     void failureLeavesTheOldFile()
@@ -125,6 +134,14 @@ private slots:
         } else if (obstacle == "size limit on copy") {
             FileSizeLimit limit(4096);
             error = AtomicFile::copy(source, path);
+        } else if (obstacle == "size limit on pieces") {
+            FileSizeLimit limit(4096);
+            int asked = 0;
+            error = AtomicFile::writeInPieces(path, [&]() -> std::optional<QByteArray> {
+                ++asked;
+                return large; // never the last: the failed write must end the asking
+            });
+            QCOMPARE(asked, 1);
         } else if (obstacle == "folder") {
             QVERIFY(QDir().mkpath(folder.filePath("blocked.json")));
             path = folder.filePath("blocked.json");

@@ -1,0 +1,100 @@
+#include "app/ChatsFilePieces.h"
+
+#include <QMutex>
+#include <QtConcurrent>
+#include <cstring>
+#include <numeric>
+
+namespace {
+
+// Chats handed to the workers at once, and windows of them under way while a piece is written.
+constexpr qsizetype windowChats = 16;
+constexpr size_t windowsAhead = 3;
+
+// One chat as an element of the file's array: its own indented text, every line one step further in. A line
+// break in a text is written as an escape, so every line break here ends a line.
+QByteArray arrayElement(const Conversation &chat)
+{
+    const QByteArray own = ChatsFile::encode(chat);
+    const char *at = own.constData();
+    const char *const end = at + own.size() - 1; // without the final line break
+    constexpr char step[] = "    ";
+    QByteArray element;
+    element.reserve(own.size() + std::count(at, end, '\n') * qsizetype(sizeof step));
+    for (;;) {
+        const auto *lineEnd = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at)));
+        element.append(step, sizeof step - 1);
+        element.append(at, (lineEnd ? lineEnd : end) - at);
+        if (!lineEnd)
+            return element;
+        element.append('\n');
+        at = lineEnd + 1;
+    }
+}
+
+} // namespace
+
+struct ChatsFilePieces::Counter {
+    QMutex lock;
+    qsizetype done = 0;
+    qsizetype total = 0;
+    ChatsFile::Progress progress;
+
+    void count()
+    {
+        const QMutexLocker locker(&lock);
+        ++done;
+        if (progress)
+            progress(double(done) / double(total));
+    }
+};
+
+ChatsFilePieces::ChatsFilePieces(QList<Conversation> chats, ChatsFile::Progress progress)
+    : m_chats(std::move(chats)), m_encoded(std::make_shared<Counter>())
+{
+    m_encoded->total = m_chats.size();
+    m_encoded->progress = std::move(progress);
+    while (m_encoding.size() < windowsAhead && m_nextWindow < m_chats.size())
+        encodeNextWindow();
+}
+
+ChatsFilePieces::~ChatsFilePieces()
+{
+    for (QFuture<QByteArray> &window : m_encoding)
+        window.waitForFinished();
+}
+
+void ChatsFilePieces::encodeNextWindow()
+{
+    QList<qsizetype> indices(std::min(windowChats, m_chats.size() - m_nextWindow));
+    std::iota(indices.begin(), indices.end(), m_nextWindow);
+    m_nextWindow += indices.size();
+    // As Qt writes an array: "[", then each element after a line break, the second and later after a comma.
+    const auto element = [chats = m_chats, counter = m_encoded](qsizetype index) {
+        QByteArray text = (index == 0 ? "\n" : ",\n") + arrayElement(chats.at(index));
+        counter->count();
+        return text;
+    };
+    const auto join = [](QByteArray &window, const QByteArray &text) { window += text; };
+    m_encoding.push_back(QtConcurrent::mappedReduced<QByteArray>(std::move(indices), element, join,
+                                                                  QtConcurrent::OrderedReduce));
+}
+
+std::optional<QByteArray> ChatsFilePieces::next()
+{
+    if (!m_opened) {
+        m_opened = true;
+        return QByteArray("[");
+    }
+    if (!m_encoding.empty()) {
+        const QByteArray window = m_encoding.front().result();
+        m_encoding.pop_front();
+        if (m_nextWindow < m_chats.size())
+            encodeNextWindow();
+        return window;
+    }
+    if (m_closed)
+        return std::nullopt;
+    m_closed = true;
+    return QByteArray("\n]\n");
+}
