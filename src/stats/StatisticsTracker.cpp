@@ -75,17 +75,20 @@ StatisticsTracker::~StatisticsTracker()
 
 StatisticsTracker::StoredRecords StatisticsTracker::readStoredRecords()
 {
-    StoredRecords stored{
-        .prompts = m_storedPrompts.readEach<PromptEvent>().value_or(QList<PromptEvent>()),
-        .tokens = m_storedTokens.readEach<TokenUsageEvent>().value_or(QList<TokenUsageEvent>()),
-        .speeds = m_storedSpeeds.readEach<ModelSpeedSample>().value_or(QList<ModelSpeedSample>()),
-    };
-    stored.promptTally.reserve(stored.prompts.size());
-    for (const PromptEvent &event : std::as_const(stored.prompts))
-        stored.promptTally.append(msecs(event.date), event.modelId, 1);
+    // The prompts and speeds are read beside the far longer list of token events.
+    StoredRecords stored;
+    QFuture<void> promptsAndSpeeds = QtConcurrent::run([this, &stored] {
+        stored.prompts = m_storedPrompts.readEach<PromptEvent>().value_or(QList<PromptEvent>());
+        stored.promptTally.reserve(stored.prompts.size());
+        for (const PromptEvent &event : std::as_const(stored.prompts))
+            stored.promptTally.append(msecs(event.date), event.modelId, 1);
+        stored.speeds = m_storedSpeeds.readEach<ModelSpeedSample>().value_or(QList<ModelSpeedSample>());
+    });
+    stored.tokens = m_storedTokens.readEach<TokenUsageEvent>().value_or(QList<TokenUsageEvent>());
     stored.tokenTally.reserve(stored.tokens.size());
     for (const TokenUsageEvent &event : std::as_const(stored.tokens))
         stored.tokenTally.append(msecs(event.date), event.modelId, event.tokens);
+    promptsAndSpeeds.waitForFinished();
     return stored;
 }
 

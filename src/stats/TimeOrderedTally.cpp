@@ -3,16 +3,33 @@
 #include <QDateTime>
 #include <algorithm>
 
-void TimeOrderedTally::append(qint64 msecsSinceEpoch, const QString &key, qint64 weight)
+// Streamed pieces come in runs of one model and a history moves between a few: the keys found last are
+// compared before a key is hashed, which costs more than comparing a few short texts.
+int TimeOrderedTally::indexOfKey(const QString &key)
 {
+    const auto recent = std::find_if(m_recentKeys.begin(), m_recentKeys.end(),
+                                     [&](int index) { return index >= 0 && m_keys[index] == key; });
+    if (recent != m_recentKeys.end()) {
+        const int index = *recent;
+        std::rotate(m_recentKeys.begin(), recent, recent + 1); // to the front
+        return index;
+    }
     auto found = m_indexOfKey.constFind(key);
     if (found == m_indexOfKey.cend()) {
         found = m_indexOfKey.insert(key, int(m_keys.size()));
         m_keys.append(key);
     }
+    std::rotate(m_recentKeys.begin(), m_recentKeys.end() - 1, m_recentKeys.end()); // the oldest goes
+    m_recentKeys.front() = *found;
+    return *found;
+}
+
+void TimeOrderedTally::append(qint64 msecsSinceEpoch, const QString &key, qint64 weight)
+{
+    const int index = indexOfKey(key);
     m_msecs.push_back(m_msecs.empty() ? msecsSinceEpoch : std::max(msecsSinceEpoch, m_msecs.back()));
     m_runningSums.push_back(m_runningSums.back() + weight);
-    m_keyIndex.push_back(*found);
+    m_keyIndex.push_back(index);
 }
 
 void TimeOrderedTally::reserve(qsizetype count)

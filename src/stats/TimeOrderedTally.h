@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -35,9 +36,12 @@ public:
     QList<std::pair<QDate, qint64>> byLocalDay(Span span) const;
 
 private:
+    int indexOfKey(const QString &key);
+
     std::vector<qint64> m_msecs;
     std::vector<qint64> m_runningSums{0}; // m_runningSums[i]: the weight of the first i events
     std::vector<int> m_keyIndex;
     QStringList m_keys;
     QHash<QString, int> m_indexOfKey;
+    std::array<int, 4> m_recentKeys{-1, -1, -1, -1}; // the keys found last, the latest first
 };

@@ -465,6 +465,17 @@ private slots:
         QCOMPARE(days.size(), 2);
         QCOMPARE(days[0].second, 12);
         QCOMPARE(days[1], std::make_pair(m_now.date().startOfDay(), qint64(4)));
+
+        // More models than the tally keeps at hand, taking turns, then the first again.
+        m_now = m_now.addDays(1);
+        const QDateTime turnsFrom = m_now;
+        const QStringList turns{"m0", "m1", "m2", "m3", "m4", "m5", "m0"};
+        for (qsizetype i = 0; i < turns.size(); ++i) {
+            m_tracker->setCurrentGeneratingModel(turns[i]);
+            m_tracker->recordGeneratedCharacters(4 * (i + 1)); // i + 1 tokens
+        }
+        QCOMPARE(m_tracker->tokensByModel(turnsFrom, m_now),
+                 (QList<std::pair<QString, qint64>>{{"m0", 8}, {"m5", 6}, {"m4", 5}, {"m3", 4}, {"m2", 3}, {"m1", 2}}));
     }
 
     void uptimeShowsHoursMinutesAndSeconds_data()
