@@ -1,8 +1,9 @@
 #include "app/ChatsFilePieces.h"
 
+#include "core/IndentedJsonText.h"
+
 #include <QMutex>
 #include <QtConcurrent>
-#include <cstring>
 #include <numeric>
 
 namespace {
@@ -10,27 +11,6 @@ namespace {
 // Chats handed to the workers at once, and windows of them under way while a piece is written.
 constexpr qsizetype windowChats = 16;
 constexpr size_t windowsAhead = 3;
-
-// One chat as an element of the file's array: its own indented text, every line one step further in. A line
-// break in a text is written as an escape, so every line break here ends a line.
-QByteArray arrayElement(const Conversation &chat)
-{
-    const QByteArray own = ChatsFile::encode(chat);
-    const char *at = own.constData();
-    const char *const end = at + own.size() - 1; // without the final line break
-    constexpr char step[] = "    ";
-    QByteArray element;
-    element.reserve(own.size() + std::count(at, end, '\n') * qsizetype(sizeof step));
-    for (;;) {
-        const auto *lineEnd = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at)));
-        element.append(step, sizeof step - 1);
-        element.append(at, (lineEnd ? lineEnd : end) - at);
-        if (!lineEnd)
-            return element;
-        element.append('\n');
-        at = lineEnd + 1;
-    }
-}
 
 } // namespace
 
@@ -69,9 +49,11 @@ void ChatsFilePieces::encodeNextWindow()
     QList<qsizetype> indices(std::min(windowChats, m_chats.size() - m_nextWindow));
     std::iota(indices.begin(), indices.end(), m_nextWindow);
     m_nextWindow += indices.size();
-    // As Qt writes an array: "[", then each element after a line break, the second and later after a comma.
+    // As Qt writes an array: "[", then each element on a line of its own one step in, the second and later
+    // after a comma.
     const auto element = [chats = m_chats, counter = m_encoded](qsizetype index) {
-        QByteArray text = (index == 0 ? "\n" : ",\n") + arrayElement(chats.at(index));
+        QByteArray text(index == 0 ? "\n    " : ",\n    ");
+        IndentedJsonText::append(text, toJson(chats.at(index), DateForm::Iso8601), 1);
         counter->count();
         return text;
     };

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+
+// JSON text exactly as Qt writes an indented document (QJsonDocument::Indented: four spaces a step, keys in
+// their object's order, texts in UTF-8), appended straight to the caller's buffer at any depth: a large
+// document written a value at a time needs no document around each value and no copy of its text.
+namespace IndentedJsonText {
+
+// Appends `value` as it stands inside a document `depth` steps in: its first line is not indented (it
+// follows a key or the indentation the caller wrote), the lines of its members are indented depth + 1 steps.
+void append(QByteArray &out, const QJsonValue &value, int depth);
+
+} // namespace IndentedJsonText
