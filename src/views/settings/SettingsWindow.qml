@@ -90,7 +90,7 @@ FocusScope {
             width: 229
             height: card.height
             pages: pages
-            onAddProviderRequested: providerEditor.active = true
+            onAddProviderRequested: providerEditor.open()
         }
 
         SettingsPageArea {
@@ -133,21 +133,27 @@ FocusScope {
         }
     }
 
-    // The editor that adds a custom provider; its link to the Tavo service opens that page.
+    // The editor that adds a custom provider, loaded from its file when it is asked for (opening the
+    // settings need not load it); its link to the Tavo service opens that page.
     Loader {
         id: providerEditor
         active: false
-        sourceComponent: CustomProviderEditorSheet {
-            offersTavo: true
-            visible: true
-            onWantsTavo: {
-                pages.selectedId = "tavo"
-                close()
-            }
-            onClosed: {
-                providerEditor.active = false
-                sidebar.refreshTavoKey()
-            }
+
+        function open() {
+            setSource(Qt.resolvedUrl("../providers/CustomProviderEditorSheet.qml"), { offersTavo: true, visible: true })
+            active = true
+        }
+    }
+
+    Connections {
+        target: providerEditor.item
+        function onWantsTavo() {
+            pages.selectedId = "tavo"
+            providerEditor.item.close()
+        }
+        function onClosed() {
+            providerEditor.active = false
+            sidebar.refreshTavoKey()
         }
     }
 }
