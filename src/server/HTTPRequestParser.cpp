@@ -71,13 +71,19 @@ std::optional<QByteArray> decodeChunked(const QByteArray &bytes, qsizetype at, b
         }
         at = lineEnd + 2;
         if (size == 0) {
-            // Trailers, if any, end with an empty line.
+            // Trailers, if any, end with an empty line; together they are held to the header block's cap. An
+            // unfinished one is refused only once its empty line can no longer come within the cap.
+            const qsizetype trailersFrom = at;
             while (true) {
                 const qsizetype trailerEnd = bytes.indexOf("\r\n", at);
-                if (trailerEnd < 0)
+                if (trailerEnd < 0) {
+                    tooLarge = bytes.size() - trailersFrom > maxHeaderBytes + 2;
                     return std::nullopt;
-                if (trailerEnd == at)
-                    return body;
+                }
+                if (trailerEnd == at) {
+                    tooLarge = at - trailersFrom > maxHeaderBytes;
+                    return tooLarge ? std::nullopt : std::optional(body);
+                }
                 at = trailerEnd + 2;
             }
         }

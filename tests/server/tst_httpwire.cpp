@@ -74,6 +74,9 @@ private slots:
         QTest::newRow("broken chunk size") << head + "Transfer-Encoding: chunked\r\n\r\nzz\r\n" << "400 Bad Request";
         QTest::newRow("chunk size beyond 64 bits after a first chunk")
             << head + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n7fffffffffffffff\r\n" << "413 Content Too Large";
+        QTest::newRow("trailers past the cap, unfinished")
+            << head + "Transfer-Encoding: chunked\r\n\r\n0\r\nX-Trailer: " + QByteArray(HTTPRequestParser::maxHeaderBytes, 'a')
+            << "413 Content Too Large";
         QTest::newRow("chunk size line past its cap, ended")
             << head + "Transfer-Encoding: chunked\r\n\r\n3;" + QByteArray(1100, 'x') + "\r\nabc\r\n0\r\n\r\n"
             << "400 Bad Request";
@@ -95,6 +98,11 @@ private slots:
         const QByteArray head = "POST /x HTTP/1.1\r\nX-Pad: ";
         QTest::newRow("header block ending at the cap")
             << head + QByteArray(HTTPRequestParser::maxHeaderBytes - head.size(), 'a') + "\r\n\r\n" << QByteArray();
+        const QByteArray trailer = "X-Trailer: ";
+        QTest::newRow("trailers at the cap")
+            << QByteArray("POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n") + trailer
+                   + QByteArray(HTTPRequestParser::maxHeaderBytes - trailer.size() - 2, 'a') + "\r\n\r\n"
+            << QByteArray("abc");
         QTest::newRow("chunk size line at its cap")
             << QByteArray("POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3;") + QByteArray(1022, 'x')
                    + "\r\nabc\r\n0\r\n\r\n"
