@@ -5,7 +5,7 @@
 
 #include "mcp/MCPError.h"
 #include "mcp/MCPReplies.h"
-#include "mcp/MCPToolListing.h"
+#include "mcp/MCPServiceListing.h"
 
 #include <QJsonDocument>
 #include <cstdio>
@@ -35,8 +35,8 @@ void checkTool(const MCPTool &tool)
 
 void checkListing(const QList<MCPTool> &tools, qsizetype budget)
 {
-    const MCPServerDefinition server{};
-    const QString section = MCPToolListing::section(server, tools, budget);
+    const MCPServiceListing listing(MCPServerDefinition{}, tools);
+    const QString section = listing.section(budget).text;
     for (const QChar c : section)
         require(c == u'\n' || c.category() != QChar::Other_Control, "control character in the listing");
 }
