@@ -3,7 +3,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringDecoder>
+#include <QtEndian>
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -136,19 +138,28 @@ private:
         return true;
     }
 
-    // Inside a string: skips eight bytes at a time while none is a quote, a backslash or a control
-    // character, noting whether any is beyond ASCII. Texts are most of a stored chat's bytes.
+    // Inside a string: skips eight bytes at a time up to the first quote, backslash or control character,
+    // noting whether any byte skipped is beyond ASCII. Texts are most of a stored chat's bytes, and the
+    // short texts of streamed events are crossed in a step or two instead of byte by byte.
     void skipPlainText(bool &ascii)
     {
         constexpr quint64 ones = 0x0101010101010101;
         constexpr quint64 highBits = 0x8080808080808080;
-        // Whether some byte of `word` is below `limit` (at most 0x80).
-        const auto anyBelow = [](quint64 word, quint64 limit) { return (word - ones * limit) & ~word & highBits; };
+        // The high bit of each byte of `word` below `limit` (at most 0x80). A byte's borrow can mark the
+        // bytes above it falsely, never one below: the lowest mark is always a true one.
+        const auto below = [](quint64 word, quint64 limit) { return (word - ones * limit) & ~word & highBits; };
         while (m_end - m_at >= 8) {
             quint64 word;
             std::memcpy(&word, m_at, sizeof word);
-            if (anyBelow(word, 0x20) | anyBelow(word ^ (ones * '"'), 1) | anyBelow(word ^ (ones * '\\'), 1))
+            word = qFromLittleEndian(word);
+            const quint64 stops = below(word, 0x20) | below(word ^ (ones * '"'), 1) | below(word ^ (ones * '\\'), 1);
+            if (stops) {
+                const int plainBytes = std::countr_zero(stops) / 8;
+                if (word & highBits & ((quint64(1) << (plainBytes * 8)) - 1))
+                    ascii = false;
+                m_at += plainBytes;
                 return;
+            }
             if (word & highBits)
                 ascii = false;
             m_at += 8;
