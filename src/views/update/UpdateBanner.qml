@@ -79,33 +79,39 @@ RoundedPanel {
             }
         }
 
-        OvriText {
-            objectName: "updateFailureMessage"
+        // After a failure, its message above the actions.
+        Column {
             width: parent.width
-            visible: banner.updateState === "failed"
-            text: banner.failureMessage
-            wrapMode: Text.Wrap
-            elide: Text.ElideNone
-            font: AppFont.sans(12)
-            color: Theme.colors.destructive
-        }
-
-        Item {
-            width: parent.width
-            height: updateNow.implicitHeight
             visible: banner.content.offersActions
+            spacing: 12
 
-            AccentButton {
-                id: updateNow
-                objectName: "updateNowButton"
-                anchors.right: parent.right
-                text: "Update Now"
-                pressFeedback: true
-                leftPadding: 18
-                rightPadding: 18
-                topPadding: 9
-                bottomPadding: 9
-                onClicked: banner.updateNowRequested()
+            OvriText {
+                objectName: "updateFailureMessage"
+                width: parent.width
+                visible: banner.updateState === "failed"
+                text: banner.failureMessage
+                wrapMode: Text.Wrap
+                elide: Text.ElideNone
+                font: AppFont.sans(12)
+                color: Theme.colors.destructive
+            }
+
+            Item {
+                width: parent.width
+                height: updateNow.implicitHeight
+
+                AccentButton {
+                    id: updateNow
+                    objectName: "updateNowButton"
+                    anchors.right: parent.right
+                    text: "Update Now"
+                    pressFeedback: true
+                    leftPadding: 18
+                    rightPadding: 18
+                    topPadding: 9
+                    bottomPadding: 9
+                    onClicked: banner.updateNowRequested()
+                }
             }
         }
     }
