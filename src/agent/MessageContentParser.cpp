@@ -35,10 +35,10 @@ MessageCodeBlock codeBlock(QStringView piece)
     const QStringView info = hasLineEnd ? trimmedHorizontal(piece.first(lineEnd)) : piece.trimmed();
     MessageCodeBlock block;
     if (!info.isEmpty())
-        block.language = info.toString();
+        block.language = info;
     if (hasLineEnd) {
         const qsizetype contentStart = piece.sliced(lineEnd).startsWith(u"\r\n") ? lineEnd + 2 : lineEnd + 1;
-        block.content = piece.sliced(contentStart).toString();
+        block.content = piece.sliced(contentStart);
     }
     return block;
 }
@@ -53,7 +53,7 @@ QList<MessageBlock> parse(const QString &text)
             return {};
         return {MessageTextBlock{text}};
     }
-    // Pieces between fences alternate between prose and code; each is copied once, into its block.
+    // Pieces between fences alternate between prose and code.
     const QStringView all(text);
     QList<MessageBlock> blocks;
     blocks.reserve(fences.size() + 1);
@@ -64,7 +64,7 @@ QList<MessageBlock> parse(const QString &text)
         if (i % 2 == 1)
             blocks.append(codeBlock(piece));
         else if (!piece.isEmpty())
-            blocks.append(MessageTextBlock{piece.toString()});
+            blocks.append(MessageTextBlock{piece});
         start = end + fenceLength;
     }
     return blocks;

@@ -4,31 +4,20 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(QList<MessageBlock>)
-
 namespace {
 
-using Blocks = QList<MessageBlock>;
 const QString F = QStringLiteral("```");
 
-MessageBlock text(const QString &t)
-{
-    return MessageTextBlock{t};
-}
-MessageBlock code(std::optional<QString> language, const QString &content)
-{
-    return MessageCodeBlock{std::move(language), content};
-}
-
-QString describe(const Blocks &blocks)
+// A message's blocks as one line: "text[…]" for prose, "code(info line, or none)[…]" for code.
+QString describe(const QList<MessageBlock> &blocks)
 {
     QStringList lines;
     for (const MessageBlock &block : blocks) {
         if (const auto *t = std::get_if<MessageTextBlock>(&block))
-            lines << "text[" + t->text + "]";
+            lines << "text[" + t->text.toString() + "]";
         else {
             const auto &c = std::get<MessageCodeBlock>(block);
-            lines << "code(" + c.language.value_or("none") + ")[" + c.content + "]";
+            lines << "code(" + c.language.value_or(u"none").toString() + ")[" + c.content.toString() + "]";
         }
     }
     return lines.join(" | ");
@@ -42,34 +31,28 @@ private slots:
     void parse_data()
     {
         QTest::addColumn<QString>("message");
-        QTest::addColumn<Blocks>("expected");
-        QTest::newRow("empty") << "" << Blocks{};
-        QTest::newRow("prose") << "hello" << Blocks{text("hello")};
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("prose") << "hello" << "text[hello]";
         QTest::newRow("prose, code, prose")
             << "Intro\n" + F + "python\nprint(1)\n" + F + "\nDone"
-            << Blocks{text("Intro\n"), code("python", "print(1)\n"), text("\nDone")};
-        QTest::newRow("unclosed fence streams as code")
-            << F + "js\nlet a = 1;\nlet b" << Blocks{code("js", "let a = 1;\nlet b")};
-        QTest::newRow("bare fence") << F + "\ncode\n" + F << Blocks{code(std::nullopt, "code\n")};
-        QTest::newRow("inline fence") << "Use " + F + "ls" + F + " here"
-                                      << Blocks{text("Use "), code("ls", ""), text(" here")};
-        QTest::newRow("info line kept whole")
-            << F + "OVRI:run path=a.py\n" + F << Blocks{code("OVRI:run path=a.py", "")};
+            << "text[Intro\n] | code(python)[print(1)\n] | text[\nDone]";
+        QTest::newRow("unclosed fence streams as code") << F + "js\nlet a = 1;\nlet b" << "code(js)[let a = 1;\nlet b]";
+        QTest::newRow("bare fence") << F + "\ncode\n" + F << "code(none)[code\n]";
+        QTest::newRow("inline fence") << "Use " + F + "ls" + F + " here" << "text[Use ] | code(ls)[] | text[ here]";
+        QTest::newRow("info line kept whole") << F + "OVRI:run path=a.py\n" + F << "code(OVRI:run path=a.py)[]";
         QTest::newRow("line breaks between blocks are prose")
-            << F + "a\n" + F + "\n\n" + F + "b\n" + F << Blocks{code("a", ""), text("\n\n"), code("b", "")};
-        QTest::newRow("empty fence pair") << F + F << Blocks{code(std::nullopt, "")};
-        QTest::newRow("CR LF info line")
-            << F + "python\r\nprint(1)\r\n" + F << Blocks{code("python", "print(1)\r\n")};
-        QTest::newRow("fence just opened while streaming") << "See:\n" + F << Blocks{text("See:\n"), code(std::nullopt, "")};
+            << F + "a\n" + F + "\n\n" + F + "b\n" + F << "code(a)[] | text[\n\n] | code(b)[]";
+        QTest::newRow("empty fence pair") << F + F << "code(none)[]";
+        QTest::newRow("CR LF info line") << F + "python\r\nprint(1)\r\n" + F << "code(python)[print(1)\r\n]";
+        QTest::newRow("fence just opened while streaming") << "See:\n" + F << "text[See:\n] | code(none)[]";
     }
 
     void parse()
     {
         QFETCH(QString, message);
-        QFETCH(Blocks, expected);
-        const Blocks actual = MessageContentParser::parse(message);
-        QCOMPARE(describe(actual), describe(expected));
-        QVERIFY(actual == expected);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(MessageContentParser::parse(message)), expected);
     }
 
     void icons_data()

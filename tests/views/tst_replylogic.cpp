@@ -256,6 +256,9 @@ private slots:
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.first().at(0).toModelIndex().row(), 20);
         QCOMPARE(inserted.size(), 1);
+        // The untouched rows still read their own text after the answers they were cut from are gone.
+        QCOMPARE(column(model, ReplyBlockModel::CodeRole).at(1), "print(0)\n");
+        QCOMPARE(column(model, ReplyBlockModel::TextRole).at(20), "\nTail grows\n");
     }
 };
 OVRI_TEST(ReplyLogicTest);

@@ -4,15 +4,14 @@
 
 namespace FileCardSubtitle {
 
-int lineCount(const QString &code)
+int lineCount(QStringView code)
 {
-    QStringView lines(code);
-    if (lines.endsWith(u'\n'))
-        lines.chop(1);
-    return WorkspaceFile::lineCount(lines);
+    if (code.endsWith(u'\n'))
+        code.chop(1);
+    return WorkspaceFile::lineCount(code);
 }
 
-QString text(const QString &code, bool isStreaming)
+QString text(QStringView code, bool isStreaming)
 {
     const int count = lineCount(code);
     const QString counted = QString::number(count) + (count == 1 ? QStringLiteral(" line") : QStringLiteral(" lines"));

@@ -12,7 +12,7 @@ bool isToolTag(const QString &tag)
     return (tag.startsWith(u"ovri:") || tag.startsWith(u"tavo:")) && tag != u"ovri:write" && tag != u"tavo:write";
 }
 
-bool isBlank(const QString &text)
+bool isBlank(QStringView text)
 {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
 }
@@ -33,12 +33,12 @@ ReplyBlockModel::Row ReplyBlockModel::makeRow(const MessageBlock &block, bool is
     }
 
     const auto &code = std::get<MessageCodeBlock>(block);
-    const WorkspaceParser::FenceInfo info = WorkspaceParser::fenceInfo(code.language.value_or(QString()));
+    const WorkspaceParser::FenceInfo info = WorkspaceParser::fenceInfo(code.language.value_or(QStringView()));
     // The tag is compared lower-cased, so a tag in capitals makes a chip as well.
     if (info.language && isToolTag(*info.language)) {
         const bool isSearch = *info.language == u"ovri:search";
         const ToolChipText chip = ToolChipText::describe(*info.language, info.path, info.tool, info.server,
-                                                         isSearch ? std::optional(code.content) : std::nullopt);
+                                                         isSearch ? std::optional(code.content.toString()) : std::nullopt);
         row.kind = QStringLiteral("chip");
         row.icon = chip.icon;
         row.label = chip.label;
@@ -68,9 +68,9 @@ QVariant ReplyBlockModel::data(const QModelIndex &index, int role) const
     const auto *code = std::get_if<MessageCodeBlock>(&row.block);
     switch (role) {
     case KindRole: return row.kind;
-    case TextRole: return prose ? prose->text : QString();
-    case LanguageRole: return code ? code->language.value_or(QString()) : QString();
-    case CodeRole: return code ? code->content : QString();
+    case TextRole: return prose ? prose->text.toString() : QString();
+    case LanguageRole: return code ? code->language.value_or(QStringView()).toString() : QString();
+    case CodeRole: return code ? code->content.toString() : QString();
     case IsStreamingRole: return row.isStreaming;
     case PathRole: return row.path;
     case IconRole: return row.icon;
@@ -115,6 +115,8 @@ void ReplyBlockModel::rebuild()
     const bool reasoningChanges = extracted.reasoning != m_extracted.reasoning
                                   || extracted.isInProgress != m_extracted.isInProgress;
     const bool answerChanges = extracted.answer != m_extracted.answer;
+    // The rows refer to the answer they were cut from, so it stays alive until every row refers to the new one.
+    const QString previousAnswer = m_extracted.answer;
     m_extracted = std::move(extracted);
 
     const QList<MessageBlock> blocks = MessageContentParser::parse(m_extracted.answer);
@@ -125,6 +127,8 @@ void ReplyBlockModel::rebuild()
             added << makeRow(blocks.at(i), isStreaming);
         else if (m_rows.at(i).isStreaming != isStreaming || !(m_rows.at(i).block == blocks.at(i)))
             replaceRow(i, makeRow(blocks.at(i), isStreaming));
+        else
+            m_rows[i].block = blocks.at(i); // the same text, now in the new answer
     }
     if (m_rows.size() > blocks.size()) {
         beginRemoveRows(QModelIndex(), int(blocks.size()), int(m_rows.size() - 1));

@@ -63,7 +63,7 @@ signals:
 
 private:
     struct Row {
-        MessageBlock block;
+        MessageBlock block; // refers to the text of m_extracted.answer
         bool isStreaming = false;
         QString kind;
         QString path;
