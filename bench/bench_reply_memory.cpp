@@ -1,7 +1,7 @@
 // Memory over one long session: 1,000 replies of 2 KB (prose and a code block, in events of about 100
 // characters) stream from the Tavo service (a loopback server on its own thread) into the chat screen,
 // drawn by the software renderer offscreen; a new chat starts after every ten replies, as a user's day
-// goes. Resident memory after the first 100 replies and after all 1,000.
+// goes. The typewriter reveals each reply in all its steps but does not pause between them. Resident memory after the first 100 replies and after all 1,000.
 // Target: memory after 1,000 replies within 10 % of memory after 100.
 #include "QuickBench.h"
 #include "MarkdownSamples.h"
@@ -12,6 +12,7 @@
 #include "providers/CustomProviderStore.h"
 #include "providers/ModelPreferencesStore.h"
 #include "providers/ProviderLogoStore.h"
+#include "support/ImmediateTypewriterClock.h"
 #include "support/OpenAIStreamEvents.h"
 #include "support/ScriptedServerThread.h"
 #include "support/TavoServiceOnLoopback.h"
@@ -63,6 +64,8 @@ void MemoryOverThousandReplies(benchmark::State &state)
         ModelPreferencesStore preferences(*defaults);
         WebSearchStore::shared().setEnabled(false);
         ChatViewModel chat(*defaults, env.dataHome(), ModelSources{providers, preferences});
+        ImmediateTypewriterClock typewriterClock; // every step of the reveal, without the pauses between them
+        chat.setTypewriterClock(typewriterClock);
         chat.waitForConversationsLoaded();
         chat.fetchModels();
         while (chat.chatModels().isEmpty() || chat.isLoadingModels())

@@ -29,6 +29,7 @@
 #include "providers/CustomProviderConfig.h"
 #include "providers/ModelProviderKey.h"
 #include "providers/TavoAPIService.h"
+#include "providers/TypewriterClock.h"
 
 #include <QAbstractItemModel>
 #include <QFutureWatcher>
@@ -355,6 +356,8 @@ public:
     void markError(const QUuid &id, const QString &text);
     // The tool executor the agent loop calls after each completed reply (tests give a scripted one).
     void setAgentToolsRunner(AgentToolsRunner runner);
+    // The clock that paces the reveal of streamed replies (benchmarks give one that does not wait).
+    void setTypewriterClock(TypewriterClock &clock) { m_typewriterClock = &clock; }
 
     // The system turns in front of every request, built afresh at each call: custom instructions,
     // remembered facts, the MCP tools, web search with the current date and time, computer control.
@@ -599,6 +602,7 @@ private:
     QStringList m_pendingPreviewErrors;
     WorkspaceFilesCache m_workspaceFilesCache; // finished messages are not read again while a reply streams
     std::shared_ptr<TypewriterStreamController> m_typewriter; // of the reply being streamed
+    TypewriterClock *m_typewriterClock = &TypewriterClock::monotonic();
     std::optional<CancellationToken> m_generationTask;        // cancels the running send
     std::optional<CancellationToken> m_imageTurnTask;         // the running image turn, which a change of chat leaves running
     AgentToolsRunner m_agentToolsRunner;

@@ -55,7 +55,8 @@ QCoro::Task<ChatViewModel::AgentStepOutcome> ChatViewModel::streamOneAgentStep(C
         false, [self, owner, id, fileHint = GrowingReplyFileHint()](const QString &text) mutable {
             if (self)
                 self->setAssistantMessageContent(*owner, id, text, fileHint.mightContainFiles(text));
-        });
+        },
+        *m_typewriterClock);
     m_typewriter = typewriter;
 
     bool cancelled = false;
