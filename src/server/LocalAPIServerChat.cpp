@@ -4,6 +4,8 @@
 #include "server/LocalAPIConnection.h"
 #include "server/LocalAPIRouting.h"
 
+#include <QPointer>
+
 QCoro::Task<void> LocalAPIServer::handleChatCompletions(ParsedHTTPRequest request, Connection connection)
 {
     const QString badRequest = QStringLiteral("400 Bad Request");
@@ -15,6 +17,7 @@ QCoro::Task<void> LocalAPIServer::handleChatCompletions(ParsedHTTPRequest reques
     const ChatCompletionRequest::Request chat = std::get<ChatCompletionRequest::Request>(decoded);
 
     LocalAPIRouting::Resolved resolved;
+    const QPointer<LocalAPIServer> alive(this);
     try {
         QCoro::Task<LocalAPIRouting::Resolved> resolving = LocalAPIRouting::resolve(
             chat.model, m_services.customProviders, m_services.localModels, m_services.defaults);
@@ -23,6 +26,8 @@ QCoro::Task<void> LocalAPIServer::handleChatCompletions(ParsedHTTPRequest reques
         connection->writeErrorResponse(badRequest, error.text());
         co_return;
     }
+    if (!alive)
+        co_return;
     QCoro::Task<void> reply =
         chat.stream ? streamChatCompletion(resolved.config, resolved.apiKey, resolved.upstreamModelId, chat.model,
                                            chat.turns, connection)

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSet>
 
 QCoro::Task<void> LocalAPIServer::route(ParsedHTTPRequest request, Connection connection)
@@ -66,6 +67,8 @@ QCoro::Task<void> LocalAPIServer::route(ParsedHTTPRequest request, Connection co
 QCoro::Task<void> LocalAPIServer::handleModelsList(Connection connection)
 {
     QList<APIModel> candidates;
+    // The server and the stores it reads may be gone by the time the Tavo service answers.
+    const QPointer<LocalAPIServer> alive(this);
     try {
         const TavoAPIService tavo;
         QCoro::Task<QList<APIModel>> fetching = tavo.fetchModels();
@@ -77,6 +80,8 @@ QCoro::Task<void> LocalAPIServer::handleModelsList(Connection connection)
     } catch (...) {
         // The list goes on without the Tavo service's models.
     }
+    if (!alive)
+        co_return;
     candidates << m_services.customProviders.syntheticModels() << m_services.localModels.syntheticModels();
 
     const QSet<QString> hidden = m_services.preferences.hiddenModelIDs();

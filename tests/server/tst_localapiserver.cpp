@@ -303,6 +303,25 @@ private slots:
         QCOMPARE(withoutTavo.status(), 200);
         QCOMPARE(listedIds(withoutTavo), (QStringList{"deepseek-v3", "custom-b"}));
     }
+
+    void aListingWhoseServerIsGoneEndsWithoutAnswer()
+    {
+        ScriptedHttpServer tavo;
+        TavoServiceOnLoopback onLoopback(tavo.url("/v1"));
+        ScriptedResponse slowList = tavoModelList(R"([{"id":"agnes"}])");
+        slowList.headPause = std::chrono::milliseconds(500);
+        tavo.script("GET", "/v1/models", {slowList});
+        QTcpSocket client;
+        {
+            LocalAPIServerFixture fixture;
+            client.connectToHost(QHostAddress::LocalHost, fixture.port());
+            QVERIFY(client.waitForConnected(10000));
+            client.write(requestBytes("GET", "/v1/models"));
+            QTRY_COMPARE_WITH_TIMEOUT(tavo.requests().size(), qsizetype(1), 20000);
+        } // the server and its stores go while the listing waits for the Tavo service
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), QAbstractSocket::UnconnectedState, 20000);
+        QVERIFY(client.readAll().isEmpty());
+    }
 };
 OVRI_TEST(LocalAPIServerTest);
 
