@@ -7,6 +7,7 @@
 #include "local/HuggingFaceLookups.h"
 #include "local/LocalModelRecord.h"
 #include "local/OllamaKeepAliveDuration.h"
+#include "local/OllamaModelStatus.h"
 #include "local/OllamaTags.h"
 #include "local/RunnerLog.h"
 #include "providers/CoroutineWakeup.h"
@@ -43,11 +44,6 @@ struct ModelDownloadState {
 class LocalAIManager : public QObject {
     Q_OBJECT
 public:
-    // A model loaded by Ollama: its memory use and the context length it runs with.
-    struct OllamaModelStatus {
-        qint64 sizeVRAM = 0;
-        std::optional<int> contextLength;
-    };
     // The llama.cpp or MLX server the manager started, with the id of the record it serves.
     struct SpawnedServer {
         LocalBackend backend;

@@ -7,7 +7,6 @@
 #include "local/LocalHttp.h"
 #include "providers/CancellableWait.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
@@ -123,8 +122,8 @@ bool LocalAIManager::startManagedOllamaServe()
     return true;
 }
 
-QCoro::Task<std::optional<LocalAIManager::OllamaModelStatus>> LocalAIManager::ollamaModelStatus(const QString &modelName,
-                                                                                                 CancellationToken cancellation)
+QCoro::Task<std::optional<OllamaModelStatus>> LocalAIManager::ollamaModelStatus(const QString &modelName,
+                                                                                CancellationToken cancellation)
 {
     std::optional<LocalHttp::Answer> answer;
     try {
@@ -135,21 +134,7 @@ QCoro::Task<std::optional<LocalAIManager::OllamaModelStatus>> LocalAIManager::ol
     }
     if (!answer || answer->status != 200)
         co_return std::nullopt;
-    const std::optional<QJsonObject> body = LocalHttp::jsonObject(answer->body);
-    if (!body || !body->value("models").isArray())
-        co_return std::nullopt;
-    for (const QJsonValue &value : body->value("models").toArray()) {
-        const QJsonObject entry = value.toObject();
-        if (!entry.value("name").isString() || entry.value("name").toString() != modelName)
-            continue;
-        if (!entry.value("size_vram").isDouble())
-            co_return std::nullopt;
-        OllamaModelStatus status{qint64(entry.value("size_vram").toDouble())};
-        if (entry.value("context_length").isDouble())
-            status.contextLength = entry.value("context_length").toInt();
-        co_return status;
-    }
-    co_return std::nullopt;
+    co_return OllamaModelStatus::find(answer->body, modelName);
 }
 
 QCoro::Task<bool> LocalAIManager::primeOllamaModel(const QString &modelName, const QString &keepAlive)

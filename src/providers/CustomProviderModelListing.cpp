@@ -1,9 +1,7 @@
 #include "core/APIClientError.h"
-#include "core/JsonFields.h"
 #include "providers/CustomProviderAPIService.h"
+#include "providers/CustomProviderModelIds.h"
 #include "providers/ProviderRequests.h"
-
-#include <QJsonDocument>
 
 namespace CustomProviderAPIService {
 namespace {
@@ -11,21 +9,6 @@ namespace {
 HttpRequest listRequest(const QUrl &url)
 {
     return HttpRequest{keyedRequest(url, 60), "GET", {}};
-}
-
-// The `field` text of every entry of the `list` array of a model-list answer, in order.
-QStringList entryTexts(const QByteArray &body, const QString &list, const QString &field)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    if (!document.isObject())
-        throw DecodeError(list, QStringLiteral("the answer is not a JSON object"));
-    QStringList texts;
-    for (const QJsonValue &entry : JsonFields::requiredArray(document.object(), list)) {
-        if (!entry.isObject())
-            throw DecodeError(list, QStringLiteral("holds an entry that is not an object"));
-        texts << JsonFields::requiredString(entry.toObject(), field);
-    }
-    return texts;
 }
 
 } // namespace
@@ -48,7 +31,7 @@ QCoro::Task<QStringList> fetchOpenAICompatibleModels(QUrl base, QString apiKey, 
 {
     HttpRequest request = listRequest(ProviderRequests::appendingPath(base, "models"));
     request.request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
-    co_return entryTexts(co_await getJSON(request, cancel), "data", "id");
+    co_return modelIds(co_await getJSON(request, cancel), APIRequestFormat::openAICompatible);
 }
 
 QCoro::Task<QStringList> fetchAnthropicModels(QUrl base, QString apiKey, CancellationToken cancel)
@@ -56,7 +39,7 @@ QCoro::Task<QStringList> fetchAnthropicModels(QUrl base, QString apiKey, Cancell
     HttpRequest request = listRequest(ProviderRequests::appendingPath(base, "models"));
     request.request.setRawHeader("x-api-key", apiKey.toUtf8());
     request.request.setRawHeader("anthropic-version", "2023-06-01");
-    co_return entryTexts(co_await getJSON(request, cancel), "data", "id");
+    co_return modelIds(co_await getJSON(request, cancel), APIRequestFormat::anthropicMessages);
 }
 
 QCoro::Task<QStringList> fetchGoogleModels(QUrl base, QString apiKey, CancellationToken cancel)
@@ -67,11 +50,7 @@ QCoro::Task<QStringList> fetchGoogleModels(QUrl base, QString apiKey, Cancellati
         throw APIClientError::unexpectedResponse(QStringLiteral("Could not build a Gemini models request URL."));
     HttpRequest request = listRequest(url);
     request.request.setRawHeader("x-goog-api-key", apiKey.toUtf8());
-    QStringList names = entryTexts(co_await getJSON(request, cancel), "models", "name");
-    for (QString &name : names)
-        if (name.startsWith(QLatin1String("models/")))
-            name.remove(0, 7);
-    co_return names;
+    co_return modelIds(co_await getJSON(request, cancel), APIRequestFormat::googleGemini);
 }
 
 QCoro::Task<QByteArray> getJSON(HttpRequest request, CancellationToken cancel)

@@ -117,13 +117,14 @@ private slots:
         ScriptedOllama f;
         f.ollama.script("GET", "/api/ps", {ScriptedResponse::json(200, R"({"models":[
             {"name":"llama3:latest","size_vram":5000,"context_length":4096},
-            {"name":"qwen3:8b"}]})")});
+            {"name":"qwen3:8b"}, {"name":"huge","size_vram":1e300}]})")});
         const auto status = TaskRunner::run(f.manager->ollamaModelStatus("llama3:latest"));
         QVERIFY(status);
         QCOMPARE(status->sizeVRAM, 5000);
         QCOMPARE(status->contextLength, 4096);
         QVERIFY(!TaskRunner::run(f.manager->ollamaModelStatus("llama3")));
         QVERIFY(!TaskRunner::run(f.manager->ollamaModelStatus("qwen3:8b")));
+        QVERIFY(!TaskRunner::run(f.manager->ollamaModelStatus("huge"))); // no 64-bit size
 
         f.ollama.script("POST", "/api/generate", {ScriptedResponse::json(200, "{}"), ScriptedResponse::json(404, "{}")});
         QVERIFY(TaskRunner::run(f.manager->primeOllamaModel("llama3:latest", "30m")));
