@@ -65,7 +65,7 @@ void PerEventCostAtReplyLength(benchmark::State &state)
         state.PauseTiming();
         TypewriterStreamController typewriter(false, [](const QString &) {});
         typewriter.append(earlierReply);
-        OpenAIStreamReader reader(typewriter, std::nullopt);
+        OpenAIStreamReader reader(ProviderRequests::typewriterOutput(typewriter), std::nullopt);
         StreamLineReader lines;
         state.ResumeTiming();
         for (qsizetype at = 0; at < body.size(); at += 1500) {

@@ -78,7 +78,7 @@ QCoro::Task<void> streamCompletion(QString apiKey, QString modelId, QList<Histor
 QCoro::Task<void> consumeStream(HttpStream &body, TypewriterStreamController &typewriter,
                                 std::optional<NativeToolConfig> nativeTools)
 {
-    OpenAIStreamReader reader(typewriter, std::move(nativeTools));
+    OpenAIStreamReader reader(ProviderRequests::typewriterOutput(typewriter), std::move(nativeTools));
     co_await body.readLines([&reader](QByteArrayView line) { return reader.handleLine(line); });
     if (!reader.finish())
         throw APIClientError::emptyResponse();

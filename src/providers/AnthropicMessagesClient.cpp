@@ -1,5 +1,6 @@
 #include "providers/CustomProviderAPIService.h"
 #include "providers/ProviderRequests.h"
+#include "providers/TextStreamEvents.h"
 
 #include <QJsonArray>
 
@@ -39,17 +40,6 @@ QJsonObject requestBody(const QString &modelId, const QList<HistoryTurn> &histor
     return body;
 }
 
-// The text of a "content_block_delta" event; "message_stop" ends the reply. Reasoning is not shown.
-ProviderRequests::TextEvent readEvent(const InPlaceJsonValue &event)
-{
-    const InPlaceJsonValue type = event[QLatin1StringView("type")];
-    if (type == QLatin1StringView("message_stop"))
-        return {std::nullopt, true};
-    if (type == QLatin1StringView("content_block_delta"))
-        return {event[QLatin1StringView("delta")][QLatin1StringView("text")].string()};
-    return {};
-}
-
 } // namespace
 
 QCoro::Task<void> streamAnthropicMessages(QUrl base, QString apiKey, QString modelId, QList<HistoryTurn> history,
@@ -59,7 +49,8 @@ QCoro::Task<void> streamAnthropicMessages(QUrl base, QString apiKey, QString mod
                                                      requestBody(modelId, history));
     request.request.setRawHeader("x-api-key", apiKey.toUtf8());
     request.request.setRawHeader("anthropic-version", "2023-06-01");
-    co_await ProviderRequests::streamTextEvents(std::move(request), typewriter, readEvent, std::move(cancel));
+    co_await ProviderRequests::streamTextEvents(std::move(request), typewriter, ProviderRequests::anthropicTextEvent,
+                                                std::move(cancel));
 }
 
 } // namespace CustomProviderAPIService

@@ -65,6 +65,5 @@ QCoro::Task<QByteArray> getJSON(HttpRequest request, CancellationToken cancel = 
 // The message of a failed answer: its JSON "detail", else "message", else "error"."message" (texts
 // only); else the body as UTF-8 text; "Unknown error" when it is not UTF-8.
 QString readErrorBody(const QByteArray &body);
-QCoro::Task<QString> readErrorBody(HttpStream &stream);
 
 } // namespace CustomProviderAPIService

@@ -23,9 +23,4 @@ QString readErrorBody(const QByteArray &body)
     return utf8.hasError() ? QStringLiteral("Unknown error") : text;
 }
 
-QCoro::Task<QString> readErrorBody(HttpStream &stream)
-{
-    co_return readErrorBody(co_await stream.readAll());
-}
-
 } // namespace CustomProviderAPIService

@@ -1,6 +1,7 @@
 #include "core/APIClientError.h"
 #include "providers/CustomProviderAPIService.h"
 #include "providers/ProviderRequests.h"
+#include "providers/TextStreamEvents.h"
 
 #include <QJsonArray>
 #include <QUrlQuery>
@@ -45,14 +46,6 @@ QJsonObject requestBody(const QList<HistoryTurn> &history)
     return {{"contents", contents}};
 }
 
-// The text of the first part of the first candidate; the other parts and candidates are not shown.
-ProviderRequests::TextEvent readEvent(const InPlaceJsonValue &event)
-{
-    const InPlaceJsonValue parts =
-        event[QLatin1StringView("candidates")].at(0)[QLatin1StringView("content")][QLatin1StringView("parts")];
-    return {parts.at(0)[QLatin1StringView("text")].string()};
-}
-
 } // namespace
 
 QCoro::Task<void> streamGoogleGemini(QUrl base, QString apiKey, QString modelId, QList<HistoryTurn> history,
@@ -65,7 +58,8 @@ QCoro::Task<void> streamGoogleGemini(QUrl base, QString apiKey, QString modelId,
     HttpRequest request = ProviderRequests::jsonPost(url, requestBody(history));
     request.request.setRawHeader("x-goog-api-key", apiKey.toUtf8());
 
-    co_await ProviderRequests::streamTextEvents(std::move(request), typewriter, readEvent, std::move(cancel));
+    co_await ProviderRequests::streamTextEvents(std::move(request), typewriter, ProviderRequests::geminiTextEvent,
+                                                std::move(cancel));
 }
 
 } // namespace CustomProviderAPIService

@@ -16,7 +16,7 @@ QCoro::Task<void> streamOpenAICompatible(QUrl base, QString apiKey, QString mode
 
     auto reply = co_await TransientHTTPRetry::send(request, 5, cancel);
     if (reply->status() != 200) {
-        const QString message = co_await readErrorBody(*reply);
+        const QString message = readErrorBody(co_await reply->readAll());
         if (nativeTools && ProviderRequests::refusesTools(reply->status(), message)) {
             // The model or server does not take tools: the same turn once more without them.
             co_await streamOpenAICompatible(base, apiKey, modelId, history, typewriter, std::nullopt, cancel);
@@ -25,7 +25,7 @@ QCoro::Task<void> streamOpenAICompatible(QUrl base, QString apiKey, QString mode
         throw APIClientError::httpError(reply->status(), message);
     }
 
-    OpenAIStreamReader reader(typewriter, nativeTools);
+    OpenAIStreamReader reader(ProviderRequests::typewriterOutput(typewriter), nativeTools);
     co_await reply->readLines([&reader](QByteArrayView line) { return reader.handleLine(line); });
     if (!reader.finish())
         throw APIClientError::emptyResponse();

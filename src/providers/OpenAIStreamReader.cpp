@@ -1,10 +1,9 @@
 #include "providers/OpenAIStreamReader.h"
 
-#include "providers/ProviderRequests.h"
-#include "providers/TypewriterStreamController.h"
+#include "providers/StreamEventJson.h"
 
-OpenAIStreamReader::OpenAIStreamReader(TypewriterStreamController &typewriter, std::optional<NativeToolConfig> nativeTools)
-    : m_typewriter(typewriter), m_nativeTools(std::move(nativeTools))
+OpenAIStreamReader::OpenAIStreamReader(Output output, std::optional<NativeToolConfig> nativeTools)
+    : m_output(std::move(output)), m_nativeTools(std::move(nativeTools))
 {
 }
 
@@ -27,7 +26,7 @@ bool OpenAIStreamReader::handleLine(QByteArrayView line)
         m_toolCalls.ingest(delta.toObject());
     if (const auto text = m_reasoning.text(ProviderRequests::reasoningText(delta),
                                            ProviderRequests::textMember(delta, QLatin1StringView("content")))) {
-        ProviderRequests::show(m_typewriter, *text);
+        m_output(*text, true);
         m_shownText = true;
     }
     return true;
@@ -36,10 +35,10 @@ bool OpenAIStreamReader::handleLine(QByteArrayView line)
 bool OpenAIStreamReader::finish()
 {
     if (m_reasoning.isOpen())
-        m_typewriter.append(QStringLiteral("</think>"));
+        m_output(QStringLiteral("</think>"), false);
     if (m_nativeTools) {
         if (const auto blocks = m_toolCalls.fencedBlocks(m_nativeTools->nameMap)) {
-            m_typewriter.append(*blocks);
+            m_output(*blocks, false);
             return true;
         }
     }

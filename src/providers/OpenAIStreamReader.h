@@ -6,17 +6,20 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <optional>
 
-class TypewriterStreamController;
-
 // Reads the event lines of one streamed OpenAI-style chat completion: the content of the first choice
-// goes to the typewriter as it comes, reasoning wrapped in "<think>" and "</think>", and the native
+// goes out as it comes, reasoning wrapped in "<think>" and "</think>", and the native
 // tool calls are appended as fenced tool blocks at the end. Lines that are not "data: " events, and
 // events without a first choice with a "delta" object, are skipped.
 class OpenAIStreamReader {
 public:
-    OpenAIStreamReader(TypewriterStreamController &typewriter, std::optional<NativeToolConfig> nativeTools);
+    // Takes the reply piece by piece, in order; `fromModel` is false for what the reader adds at the end
+    // (the "</think>" of reasoning left open, the tool blocks).
+    using Output = std::function<void(const QString &piece, bool fromModel)>;
+
+    OpenAIStreamReader(Output output, std::optional<NativeToolConfig> nativeTools);
 
     // Handles one line; false once the "[DONE]" marker came, after which nothing more is read.
     // Throws APIClientError when the event reports an error.
@@ -27,7 +30,7 @@ public:
     bool finish();
 
 private:
-    TypewriterStreamController &m_typewriter;
+    Output m_output;
     std::optional<NativeToolConfig> m_nativeTools;
     ReasoningDeltaBridge m_reasoning;
     ToolCallAccumulator m_toolCalls;

@@ -54,49 +54,20 @@ bool refusesTools(int status, const QString &message)
     return status >= 400 && status <= 422 && message.toLower().contains(QLatin1String("tool"));
 }
 
-std::optional<QString> textMember(const InPlaceJsonValue &object, QLatin1StringView key)
-{
-    return object[key].string();
-}
-
-std::optional<QString> reasoningText(const InPlaceJsonValue &deltaOrMessage)
-{
-    if (auto reasoning = textMember(deltaOrMessage, QLatin1StringView("reasoning_content")))
-        return reasoning;
-    return textMember(deltaOrMessage, QLatin1StringView("reasoning"));
-}
-
-std::unique_ptr<InPlaceJson> eventObject(QByteArrayView line)
-{
-    constexpr QByteArrayView prefix("data: ");
-    if (!line.startsWith(prefix))
-        return nullptr;
-    auto event = std::make_unique<InPlaceJson>(line.sliced(prefix.size()), InPlaceJson::InvalidUtf8::Replace);
-    if (!event->root().isObject())
-        return nullptr;
-    return event;
-}
-
-std::optional<InPlaceJsonValue> firstChoiceDelta(const InPlaceJsonValue &event)
-{
-    const InPlaceJsonValue choices = event[QLatin1StringView("choices")];
-    if (!choices.isArray() || choices.isEmptyArray() || !choices.everyElementIsObject())
-        return std::nullopt;
-    const InPlaceJsonValue delta = choices.at(0)[QLatin1StringView("delta")];
-    return delta.isObject() ? std::optional(delta) : std::nullopt;
-}
-
-void throwIfErrorEvent(const InPlaceJsonValue &event)
-{
-    if (event[QLatin1StringView("error")].isObject())
-        throw APIClientError::unexpectedResponse(
-            CustomProviderAPIService::readErrorBody(QJsonDocument(event.toObject()).toJson(QJsonDocument::Compact)));
-}
-
 void show(TypewriterStreamController &typewriter, const QString &text)
 {
     typewriter.append(text);
     StatisticsTracker::shared().recordGeneratedCharacters(Graphemes::count(text));
+}
+
+std::function<void(const QString &piece, bool fromModel)> typewriterOutput(TypewriterStreamController &typewriter)
+{
+    return [&typewriter](const QString &piece, bool fromModel) {
+        if (fromModel)
+            show(typewriter, piece);
+        else
+            typewriter.append(piece);
+    };
 }
 
 QCoro::Task<void> streamTextEvents(HttpRequest request, TypewriterStreamController &typewriter,
@@ -104,7 +75,7 @@ QCoro::Task<void> streamTextEvents(HttpRequest request, TypewriterStreamControll
 {
     auto reply = co_await HttpStream::open(std::move(request), std::move(cancel));
     if (reply->status() != 200) {
-        const QString message = co_await CustomProviderAPIService::readErrorBody(*reply);
+        const QString message = CustomProviderAPIService::readErrorBody(co_await reply->readAll());
         throw APIClientError::httpError(reply->status(), message);
     }
 

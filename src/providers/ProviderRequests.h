@@ -1,10 +1,10 @@
 #pragma once
 // What the clients of CustomProviderAPIService share: addresses, requests, shown text, stream errors.
 
-#include "core/InPlaceJson.h"
 #include "providers/HistoryTurn.h"
 #include "providers/HttpStream.h"
 #include "providers/NativeToolConfig.h"
+#include "providers/StreamEventJson.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -37,33 +37,11 @@ QJsonObject chatCompletionBody(const QString &modelId, const QList<HistoryTurn> 
 // them), so that the turn is worth sending once more without tools.
 bool refusesTools(int status, const QString &message);
 
-// The JSON after "data: " on an event line, read where it lies in the line (which must outlive it);
-// nothing for other lines and for payloads that are not a JSON object.
-std::unique_ptr<InPlaceJson> eventObject(QByteArrayView line);
-
-// The "delta" object of the first choice of an OpenAI-style stream event; nothing when "choices" is not a
-// non-empty list of objects or that choice has no "delta" object.
-std::optional<InPlaceJsonValue> firstChoiceDelta(const InPlaceJsonValue &event);
-
-// The member `key` of `object` when it is a text; nothing otherwise.
-std::optional<QString> textMember(const InPlaceJsonValue &object, QLatin1StringView key);
-
-// The reasoning of an OpenAI-style delta or message: its "reasoning_content" when that is a text, else its
-// "reasoning" when that is a text.
-std::optional<QString> reasoningText(const InPlaceJsonValue &deltaOrMessage);
-
-// An event that reports a failure inside the stream ({"error": {...}}) ends the reply with that error,
-// after the text that came before it.
-void throwIfErrorEvent(const InPlaceJsonValue &event);
-
 // Appends a piece of reply text to the typewriter, then counts it with the statistics tracker.
 void show(TypewriterStreamController &typewriter, const QString &text);
 
-// What one event of a stream that carries text only holds: a piece of the reply, or its end.
-struct TextEvent {
-    std::optional<QString> text;
-    bool endsReply = false; // nothing after this event is read
-};
+// Where a stream reader's pieces go: into the typewriter, the model's own text shown (and counted) as above.
+std::function<void(const QString &piece, bool fromModel)> typewriterOutput(TypewriterStreamController &typewriter);
 
 // Sends `request` once and shows, in order, the text that `read` finds in the "data: " events of a
 // 200 answer, until the body ends or an event ends the reply. Throws APIClientError: httpError with

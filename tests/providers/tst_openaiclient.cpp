@@ -256,8 +256,7 @@ private slots:
                 QByteArray mangled = body.left(random.bounded(body.size() + 1));
                 for (int flips = random.bounded(8); flips > 0 && !mangled.isEmpty(); --flips)
                     mangled[random.bounded(mangled.size())] = char(random.bounded(256));
-                RecordingTypewriter recorder;
-                OpenAIStreamReader reader(recorder.typewriter, NativeToolConfig{});
+                OpenAIStreamReader reader([](const QString &, bool) {}, NativeToolConfig{});
                 StreamLineReader lines;
                 lines.feed(mangled);
                 try {
