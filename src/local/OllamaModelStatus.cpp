@@ -1,5 +1,7 @@
 #include "local/OllamaModelStatus.h"
 
+#include "local/JsonCount.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,12 +16,10 @@ std::optional<OllamaModelStatus> OllamaModelStatus::find(const QByteArray &answe
         const QJsonObject entry = value.toObject();
         if (!entry.value("name").isString() || entry.value("name").toString() != modelName)
             continue;
-        // A size that is no whole number of bytes within 64 bits is no size.
-        const QJsonValue size = entry.value("size_vram");
-        const qint64 bytes = size.toInteger(-1);
-        if (double(bytes) != size.toDouble())
+        const std::optional<qint64> bytes = JsonCount::of(entry.value("size_vram"));
+        if (!bytes)
             return std::nullopt;
-        OllamaModelStatus status{bytes};
+        OllamaModelStatus status{*bytes};
         if (entry.value("context_length").isDouble())
             status.contextLength = entry.value("context_length").toInt();
         return status;

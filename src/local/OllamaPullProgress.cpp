@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,7 +21,7 @@ std::optional<OllamaPullProgress> OllamaPullProgress::parse(QByteArrayView line)
     const QJsonValue completed = object.value("completed");
     const QJsonValue total = object.value("total");
     if (completed.isDouble() && total.isDouble() && total.toDouble() > 0)
-        progress.fraction = completed.toDouble() / total.toDouble();
+        progress.fraction = std::max(0.0, completed.toDouble() / total.toDouble()); // a negative count is no progress
     return progress;
 }
 

@@ -160,6 +160,8 @@ Result parse(const QByteArray &bytes)
             return refused("413 Content Too Large");
         if (malformed)
             return refused("400 Bad Request");
+        if (!body && bytes.size() - bodyStart > maxChunkedBodyBytes)
+            return refused("413 Content Too Large");
         if (!body)
             return result;
         request.body = std::move(*body);

@@ -24,6 +24,9 @@ namespace HTTPRequestParser {
 
 constexpr qsizetype maxHeaderBytes = 64 * 1024;
 constexpr qint64 maxBodyBytes = 32 * 1024 * 1024;
+// A chunked body as sent, its size lines and their extensions included: tiny chunks with long size lines would
+// otherwise let a client make the server hold many times the body's cap.
+constexpr qint64 maxChunkedBodyBytes = 2 * maxBodyBytes;
 
 struct Result {
     enum class State {

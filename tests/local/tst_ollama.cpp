@@ -152,6 +152,9 @@ private slots:
         QTest::newRow("ended early") << QByteArray("{\"status\":\"pulling abc\",\"completed\":5,\"total\":10}\n")
                                      << QStringList{"Starting download of qwen3:8b…", "pulling abc — 50% @0.5",
                                                     "Download failed: the download ended early"} << 0;
+        QTest::newRow("negative count") << QByteArray("{\"status\":\"pulling abc\",\"completed\":-1e308,\"total\":1e-308}\n")
+                                        << QStringList{"Starting download of qwen3:8b…", "pulling abc — 0% @0",
+                                                       "Download failed: the download ended early"} << 0;
     }
     void pullsShowTheirProgressAndOutcome()
     {

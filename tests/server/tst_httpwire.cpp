@@ -77,6 +77,12 @@ private slots:
         QTest::newRow("trailers past the cap, unfinished")
             << head + "Transfer-Encoding: chunked\r\n\r\n0\r\nX-Trailer: " + QByteArray(HTTPRequestParser::maxHeaderBytes, 'a')
             << "413 Content Too Large";
+        QByteArray tinyChunks;
+        const QByteArray tinyChunk = "1;" + QByteArray(1000, 'x') + "\r\nA\r\n";
+        while (tinyChunks.size() <= HTTPRequestParser::maxChunkedBodyBytes)
+            tinyChunks += tinyChunk;
+        QTest::newRow("tiny chunks with long size lines past the encoded cap")
+            << head + "Transfer-Encoding: chunked\r\n\r\n" + tinyChunks << "413 Content Too Large";
         QTest::newRow("chunk size line past its cap, ended")
             << head + "Transfer-Encoding: chunked\r\n\r\n3;" + QByteArray(1100, 'x') + "\r\nabc\r\n0\r\n\r\n"
             << "400 Bad Request";
