@@ -4,15 +4,19 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
-#include <QUuid>
+#include <type_traits>
+#include <utility>
 
-// A list model over records identified by their `id` (a QUuid). Replacing the whole list emits the
-// smallest set of row signals it can find by id: removals, moves, insertions and changed rows, so a
-// view keeps its delegates and scroll position; a list that changed beyond recognition is reset.
+// A list model over records identified by their `id` (a QUuid, a text: any value a QSet can hold).
+// Replacing the whole list emits the smallest set of row signals it can find by id: removals, moves,
+// insertions and changed rows, so a view keeps its delegates and scroll position; a list that changed
+// beyond recognition is reset.
 // Subclasses name their roles and read a row's value for a role.
 template <typename Row>
 class KeyedListModel : public QAbstractListModel {
 public:
+    using Key = std::remove_cvref_t<decltype(std::declval<const Row &>().id)>;
+
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
@@ -76,7 +80,7 @@ public:
         endRemoveRows();
     }
 
-    qsizetype indexOf(const QUuid &id) const
+    qsizetype indexOf(const Key &id) const
     {
         for (qsizetype i = 0; i < m_rows.size(); ++i) {
             if (m_rows.at(i).id == id)
@@ -86,7 +90,7 @@ public:
     }
 
     // Removes the row of `id`, if there is one.
-    void removeRowOf(const QUuid &id)
+    void removeRowOf(const Key &id)
     {
         if (const qsizetype row = indexOf(id); row >= 0)
             removeRowsAt(row, 1);
@@ -131,7 +135,7 @@ private:
         qsizetype steps = 0;
         const auto overBudget = [&] { return ++steps > stepBudget; };
 
-        QSet<QUuid> targetIds;
+        QSet<Key> targetIds;
         targetIds.reserve(target.size());
         for (const Row &row : target)
             targetIds.insert(row.id);

@@ -1,6 +1,8 @@
 #include "QmlViewHarness.h"
+#include "LibraryFixture.h"
 #include "local/LocalAIManager.h"
 #include "support/ScopedEnvironment.h"
+#include "support/ScriptedHttpServer.h"
 #include "support/TestMain.h"
 
 #include <QClipboard>
@@ -72,6 +74,41 @@ private slots:
         QTRY_VERIFY(isShown(view, "missingRunnerCard_llamaCpp"));
         view.click("option_mlx");
         QTRY_VERIFY(isShown(view, "missingRunnerCard_mlx"));
+    }
+
+    void huggingFaceRowsShowTheirFitAndTheirDownload()
+    {
+        PrivateRunners runners;
+        runners.install(LocalBackend::llamaCpp);
+        ScriptedHttpServer hub;
+        const ScopedEnvironment address{"OVRI_HUGGINGFACE_URL", hub.url().toString().toUtf8()};
+        hub.script("GET", "/api/models", {searchAnswer({"a/fits-GGUF", "b/gone-GGUF"})});
+        hub.script("GET", "/api/models/a/fits-GGUF/tree/main",
+                   {ScriptedResponse::json(200, R"([{"type":"file","path":"m-Q4_K_M.gguf","size":500000000}])")});
+        hub.script("GET", "/api/models/b/gone-GGUF/tree/main", {ScriptedResponse::json(404, "{}")});
+        ScriptedResponse slowBody = ScriptedResponse::text(200, QByteArray(4096, 'x')).inPieces(32);
+        slowBody.pause = std::chrono::milliseconds(100);
+        hub.script("GET", "/a/fits-GGUF/resolve/main/m-Q4_K_M.gguf", {slowBody});
+        QmlViewHarness view;
+        QVERIFY(view.show("ModelLibraryView {}", {}, {1000, 900}));
+        view.click("option_huggingFace");
+
+        QTRY_VERIFY(isShown(view, "hfRow_a/fits-GGUF"));
+        QQuickItem *fits = view.item("hfRow_a/fits-GGUF");
+        QQuickItem *gone = view.item("hfRow_b/gone-GGUF");
+        QCOMPARE(QmlViewHarness::find(fits, "repoSecondLine")->property("text").toString(), "16k downloads · 999 likes");
+        QTRY_VERIFY(QmlViewHarness::find(fits, "fitBadge"));
+        QTRY_VERIFY(!QmlViewHarness::find(gone, "fitLoadingBadge"));
+        QVERIFY(!QmlViewHarness::find(gone, "fitBadge"));
+
+        // A download shows its progress in its row and no other, and is cancelled from there.
+        view.click("downloadButton_a/fits-GGUF");
+        QTRY_VERIFY(QmlViewHarness::find(fits, "downloadProgress")->isVisible());
+        QTRY_VERIFY(!QmlViewHarness::find(fits, "fitBadge"));
+        QVERIFY(isShown(view, "downloadButton_b/gone-GGUF"));
+        view.click("cancelDownload_a/fits-GGUF");
+        QTRY_VERIFY(isShown(view, "downloadButton_a/fits-GGUF"));
+        QCOMPARE(QmlViewHarness::find(fits, "repoSecondLine")->property("text").toString(), "16k downloads · 999 likes");
     }
 
     void theInstallSheetCopiesOneCommandAtATime()

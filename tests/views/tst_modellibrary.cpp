@@ -24,6 +24,13 @@ QStringList listed(const ModelLibraryModel &library)
     return ids;
 }
 
+// The row the Hugging Face section shows for a listed repository.
+HuggingFaceResultRow hfRow(ModelLibraryModel &library, const QString &repo)
+{
+    const qsizetype index = library.hfRows()->indexOf(repo);
+    return index >= 0 ? library.hfRows()->rows().at(index) : HuggingFaceResultRow{};
+}
+
 QVariantMap section(const ModelLibraryModel &library, const QString &category)
 {
     for (const QVariant &entry : library.curatedSections()) {
@@ -163,7 +170,7 @@ private slots:
         QVERIFY(!library.isSearchingHF());
     }
 
-    void sizesLandAsTheyComeAndAFailedLookUpLeavesNoBadge()
+    void sizesLandAsTheyComeEachOnItsOwnRowAndAFailedLookUpLeavesNoBadge()
     {
         LibraryFixture f;
         f.install(LocalBackend::llamaCpp);
@@ -173,16 +180,31 @@ private slots:
         f.scriptTree("b/gone-GGUF", {}, 404);
         f.scriptTree("c/empty-GGUF", {{"m-Q4_K_M.gguf", 0}});
         ModelLibraryModel library(*f.manager);
+        QSignalSpy inserted(library.hfRows(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(library.hfRows(), &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(library.hfRows(), &QAbstractItemModel::modelReset);
         library.setSource("huggingFace");
         QTRY_COMPARE(listed(library).size(), 3);
         QTRY_VERIFY(library.hfSizesFetching().isEmpty());
         QCOMPARE(library.hfSizes(), (QHash<QString, qint64>{{"a/fits-GGUF", 500'000'000}}));
-        QVERIFY(!library.hfRowState("a/fits-GGUF").value("fit").isNull());
+        QVERIFY(!hfRow(library, "a/fits-GGUF").fit.isNull());
         for (const QString &repo : {"b/gone-GGUF", "c/empty-GGUF"}) {
-            QVERIFY(library.hfRowState(repo).value("fit").isNull());
-            QVERIFY(!library.hfRowState(repo).value("fitLoading").toBool());
+            QVERIFY(hfRow(library, repo).fit.isNull());
+            QVERIFY(!hfRow(library, repo).fitLoading);
         }
-        QCOMPARE(library.hfResults().first().toMap().value("counts").toString(), "16k downloads · 999 likes");
+        QCOMPARE(hfRow(library, "a/fits-GGUF").counts, "16k downloads · 999 likes");
+        // The list came in as rows; each answer then changed its own row and no other.
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(library.hfRows()->rowCount(), 3);
+        QVERIFY(inserted.count() >= 1);
+        QCOMPARE(changed.count(), 3);
+        QSet<int> changedRows;
+        for (const QList<QVariant> &signal : std::as_const(changed)) {
+            const auto first = signal.at(0).value<QModelIndex>(), last = signal.at(1).value<QModelIndex>();
+            QCOMPARE(first, last);
+            changedRows.insert(first.row());
+        }
+        QCOMPARE(changedRows, (QSet<int>{0, 1, 2}));
     }
 
     void formatsChooseTheirRunnerAndTheirList()
@@ -209,7 +231,8 @@ private slots:
         library.downloadHF("mlx-community/x");
         QCOMPARE(chats.count(), 1);
         QCOMPARE(chats.first().first().toString(), "mlx:mlx-community/x");
-        QCOMPARE(library.hfRowState("mlx-community/x").value("downloadedId").toString(), "mlx:mlx-community/x");
+        QCOMPARE(hfRow(library, "mlx-community/x").downloadedId, "mlx:mlx-community/x");
+        QVERIFY(hfRow(library, "mlx-community/x").fit.isNull());
 
         // Nothing matched: the text names the format, once the search is over.
         f.hub.script("GET", "/api/models", {searchAnswer({})});
@@ -223,6 +246,7 @@ private slots:
         LibraryFixture f;
         f.install(LocalBackend::llamaCpp);
         f.manager->detectInstalledBackends();
+        f.hub.script("GET", "/api/models", {searchAnswer({"o/m-GGUF"})});
         f.scriptTree("o/m-GGUF", {{"m-Q8_0.gguf", 8'000'000'000}, {"m-IQ4_XS.gguf", 4'368'439'552},
                                   {"m-Q4_K_M.gguf", 4'368'439'552}, {"m-00001-of-00002.gguf", 1}, {"mmproj.gguf", 1}});
         f.hub.script("GET", "/o/m-GGUF/resolve/main/m-Q8_0.gguf", {[] {
@@ -231,6 +255,8 @@ private slots:
                          return slow;
                      }()});
         ModelLibraryModel library(*f.manager);
+        library.setSource("huggingFace");
+        QTRY_COMPARE(listed(library), QStringList{"o/m-GGUF"});
         library.openQuantPicker("o/m-GGUF");
         QCOMPARE(library.quantOptions(), QVariant());
         QTRY_VERIFY(library.quantOptions().isValid());
@@ -241,11 +267,11 @@ private slots:
 
         library.chooseQuant("m-Q8_0.gguf");
         QCOMPARE(library.quantPickerRepo(), QString());
-        QVERIFY(library.hfRowState("o/m-GGUF").value("hasState").toBool());
-        QVERIFY(library.hfRowState("o/m-GGUF").value("fit").isNull());
-        QTRY_VERIFY(library.hfRowState("o/m-GGUF").value("fraction").toDouble() > 0);
+        QVERIFY(hfRow(library, "o/m-GGUF").hasDownload);
+        QVERIFY(hfRow(library, "o/m-GGUF").fit.isNull());
+        QTRY_VERIFY(hfRow(library, "o/m-GGUF").fraction > 0);
         library.cancelHFDownload("o/m-GGUF");
-        QTRY_VERIFY(!library.hfRowState("o/m-GGUF").value("hasState").toBool());
+        QTRY_VERIFY(!hfRow(library, "o/m-GGUF").hasDownload);
 
         // A repository without single-file models offers nothing; the list is kept for the page's life.
         f.scriptTree("o/split", {{"m-00001-of-00002.gguf", 1}});

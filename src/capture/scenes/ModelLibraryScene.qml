@@ -38,13 +38,15 @@ Rectangle {
         }
     }
 
-    // The picker opens on the first listed repository once the list has arrived.
+    // The picker opens on the first listed repository once its row is there.
     Connections {
-        target: page.library
+        target: page.library.hfRows
         enabled: scene.shot === "quant-picker"
-        function onHfChanged() {
-            if (page.library.hfBody === "results" && page.library.quantPickerRepo === "")
-                page.library.openQuantPicker(page.library.hfResults[0].id)
+        function onRowsInserted() {
+            const rows = page.library.hfRows
+            const first = rows.data(rows.index(0, 0), HuggingFaceResultRows.RepoIdRole)
+            if (page.library.quantPickerRepo === "")
+                Qt.callLater(() => page.library.openQuantPicker(first))
         }
     }
 }

@@ -66,25 +66,11 @@ Column {
             width: section.width
 
             Repeater {
-                model: section.library.hfResults
+                model: section.library.hfRows
 
-                delegate: Column {
-                    id: entry
-                    required property var modelData
-                    required property int index
+                delegate: HuggingFaceModelRow {
                     width: section.width
-
-                    SeparatorLine {
-                        x: 16
-                        width: parent.width - 16
-                        visible: entry.index > 0
-                    }
-
-                    HuggingFaceModelRow {
-                        width: parent.width
-                        library: section.library
-                        repo: entry.modelData
-                    }
+                    library: section.library
                 }
             }
         }

@@ -2,18 +2,33 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Ovri
 
-// One Hugging Face repository: maker badge, its id (opens its page) over its counts or its download's
-// progress, the fit badge, and Chat, Cancel or the download buttons (with the quantisation picker for
-// GGUF).
+// One Hugging Face repository, a delegate of the section's list: maker badge, its id (opens its page)
+// over its counts or its download's progress, the fit badge, and Chat, Cancel or the download buttons
+// (with the quantisation picker for GGUF). Every row but the first has a divider above it.
 Item {
     id: row
 
     required property ModelLibraryModel library
-    // {id, counts, brand}
-    required property var repo
-    readonly property var rowState: library.revision, library.hfRowState(repo.id)
+    required property int index
+    required property string repoId
+    required property string counts
+    required property string brand
+    required property string downloadedId
+    required property bool hasDownload
+    required property string status
+    required property bool failed
+    required property real fraction
+    required property var fit
+    required property bool fitLoading
 
+    objectName: "hfRow_" + repoId
     implicitHeight: content.implicitHeight + 22
+
+    SeparatorLine {
+        x: 16
+        width: row.width - 16
+        visible: row.index > 0
+    }
 
     Row {
         id: content
@@ -24,27 +39,27 @@ Item {
 
         ModelOriginBadge {
             anchors.verticalCenter: parent.verticalCenter
-            brand: row.repo.brand
+            brand: row.brand
             size: 26
         }
 
         PressableButton {
             id: nameButton
-            objectName: "repoName_" + row.repo.id
+            objectName: "repoName_" + row.repoId
             anchors.verticalCenter: parent.verticalCenter
             width: content.width - 38 - trailing.width - 12
-            text: row.repo.id
+            text: row.repoId
             pressFeedback: false
             focusRingRadius: 6
-            toolTip: "See " + row.repo.id + "'s model card on " + row.library.huggingFaceHost
-            onClicked: row.library.openHuggingFacePage(row.repo.id)
+            toolTip: "See " + row.repoId + "'s model card on " + row.library.huggingFaceHost
+            onClicked: row.library.openHuggingFacePage(row.repoId)
 
             contentItem: Column {
                 spacing: 3
 
                 OvriText {
                     width: nameButton.width
-                    text: row.repo.id
+                    text: row.repoId
                     font: AppFont.mono(12.5, Font.DemiBold)
                 }
 
@@ -55,21 +70,21 @@ Item {
                     ProgressBar {
                         objectName: "downloadProgress"
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: row.rowState.fraction >= 0
+                        visible: row.fraction >= 0
                         width: 120
                         height: 4
                         from: 0
                         to: 1
-                        value: Math.max(0, row.rowState.fraction)
+                        value: Math.max(0, row.fraction)
                     }
 
                     OvriText {
                         objectName: "repoSecondLine"
-                        width: parent.width - (row.rowState.fraction >= 0 ? 128 : 0)
-                        text: row.rowState.hasState ? row.rowState.status : row.repo.counts
+                        width: parent.width - (row.fraction >= 0 ? 128 : 0)
+                        text: row.hasDownload ? row.status : row.counts
                         font: AppFont.mono(11)
-                        color: row.rowState.failed ? Theme.colors.destructive
-                             : row.rowState.hasState ? Theme.colors.textSecondary : Theme.colors.textTertiary
+                        color: row.failed ? Theme.colors.destructive
+                             : row.hasDownload ? Theme.colors.textSecondary : Theme.colors.textTertiary
                     }
                 }
             }
@@ -82,25 +97,25 @@ Item {
 
             Loader {
                 anchors.verticalCenter: parent.verticalCenter
-                active: row.rowState.fit !== null || row.rowState.fitLoading
-                sourceComponent: row.rowState.fit !== null ? fitBadge : loadingBadge
+                active: !!row.fit || row.fitLoading
+                sourceComponent: row.fit ? fitBadge : loadingBadge
             }
 
             LibraryChatButton {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: row.rowState.downloadedId !== ""
-                onClicked: row.library.startChat(row.rowState.downloadedId)
+                visible: row.downloadedId !== ""
+                onClicked: row.library.startChat(row.downloadedId)
             }
 
             PressableButton {
-                objectName: "cancelDownload_" + row.repo.id
+                objectName: "cancelDownload_" + row.repoId
                 anchors.verticalCenter: parent.verticalCenter
-                visible: row.rowState.downloadedId === "" && row.rowState.hasState && !row.rowState.failed
+                visible: row.downloadedId === "" && row.hasDownload && !row.failed
                 text: "Cancel download"
                 toolTip: text
                 width: 20
                 height: 20
-                onClicked: row.library.cancelHFDownload(row.repo.id)
+                onClicked: row.library.cancelHFDownload(row.repoId)
                 contentItem: Item {
                     SymbolIcon {
                         anchors.centerIn: parent
@@ -113,19 +128,19 @@ Item {
 
             Row {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: row.rowState.downloadedId === "" && (!row.rowState.hasState || row.rowState.failed)
+                visible: row.downloadedId === "" && (!row.hasDownload || row.failed)
                 spacing: 6
 
                 PressableButton {
                     id: quantButton
-                    objectName: "quantButton_" + row.repo.id
+                    objectName: "quantButton_" + row.repoId
                     anchors.verticalCenter: parent.verticalCenter
                     visible: row.library.hfFormat === "gguf"
                     width: 26
                     height: 26
                     text: "Choose a quantization"
                     toolTip: text
-                    onClicked: row.library.openQuantPicker(row.repo.id)
+                    onClicked: row.library.openQuantPicker(row.repoId)
                     background: Capsule {
                         border.width: 1
                         border.color: Theme.colors.borderMedium
@@ -142,7 +157,7 @@ Item {
                     Popover {
                         id: popover
                         x: quantButton.width - width
-                        onClosed: if (row.library.quantPickerRepo === row.repo.id) row.library.closeQuantPicker()
+                        onClosed: if (row.library.quantPickerRepo === row.repoId) row.library.closeQuantPicker()
                         contentItem: Loader {
                             active: popover.visible
                             sourceComponent: QuantPickerContent { library: row.library }
@@ -153,7 +168,7 @@ Item {
                     Connections {
                         target: row.library
                         function onQuantPickerChanged() {
-                            if (row.library.quantPickerRepo === row.repo.id)
+                            if (row.library.quantPickerRepo === row.repoId)
                                 popover.open()
                             else
                                 popover.close()
@@ -162,9 +177,9 @@ Item {
                 }
 
                 LibraryDownloadButton {
-                    objectName: "downloadButton_" + row.repo.id
+                    objectName: "downloadButton_" + row.repoId
                     anchors.verticalCenter: parent.verticalCenter
-                    onClicked: row.library.downloadHF(row.repo.id)
+                    onClicked: row.library.downloadHF(row.repoId)
                 }
             }
         }
@@ -172,7 +187,7 @@ Item {
 
     Component {
         id: fitBadge
-        ModelFitBadge { fit: row.rowState.fit }
+        ModelFitBadge { fit: row.fit }
     }
 
     Component {

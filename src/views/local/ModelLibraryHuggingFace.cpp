@@ -47,20 +47,6 @@ QString ModelLibraryModel::hfBody() const
     return QStringLiteral("noMatch");
 }
 
-QVariantList ModelLibraryModel::hfResults() const
-{
-    QVariantList rows;
-    for (const HFSearchResult &result : m_hfResults) {
-        rows.append(QVariantMap{
-            {"id", result.id},
-            {"counts", QStringLiteral("%1 downloads · %2 likes")
-                           .arg(ModelLibraryText::formatCount(result.downloads), ModelLibraryText::formatCount(result.likes))},
-            {"brand", brandFor(result.id)},
-        });
-    }
-    return rows;
-}
-
 QString ModelLibraryModel::hfHeader() const
 {
     return m_isShowingTrending ? QStringLiteral("Trending on Hugging Face") : QStringLiteral("Search results");
@@ -160,8 +146,8 @@ void ModelLibraryModel::setHFResults(QList<HFSearchResult> results, int generati
     m_hfSizesFetching.clear();
     for (const HFSearchResult &result : std::as_const(m_hfResults))
         m_hfSizesFetching.insert(result.id);
+    refreshHFRows();
     emit hfChanged();
-    bumpRevision();
     const QList<HFSearchResult> listed = m_hfResults;
     for (const HFSearchResult &result : listed)
         QCoro::connect(lookUpSize(result.id, m_hfFormat, generation), this, [] {});
@@ -186,7 +172,48 @@ QCoro::Task<void> ModelLibraryModel::lookUpSize(QString repo, HFModelFormat form
     if (size && *size > 0)
         m_hfSizes.insert(repo, *size);
     m_hfSizesFetching.remove(repo);
-    bumpRevision();
+    refreshHFRow(repo);
+}
+
+HuggingFaceResultRow ModelLibraryModel::hfRow(const HFSearchResult &result) const
+{
+    HuggingFaceResultRow row{
+        .id = result.id,
+        .counts = QStringLiteral("%1 downloads · %2 likes")
+                      .arg(ModelLibraryText::formatCount(result.downloads), ModelLibraryText::formatCount(result.likes)),
+        .brand = brandFor(result.id),
+        .downloadedId = m_manager.downloadedModelId(result.id).value_or(QString()),
+    };
+    if (const auto download = m_manager.hfDownloads().constFind(result.id); download != m_manager.hfDownloads().cend()) {
+        row.hasDownload = true;
+        row.status = download->status;
+        row.failed = download->failed;
+        if (download->fraction && !download->failed && !download->finished)
+            row.fraction = *download->fraction;
+    }
+    if (row.hasDownload || !row.downloadedId.isEmpty())
+        return row;
+    if (const auto size = m_hfSizes.constFind(result.id); size != m_hfSizes.cend())
+        row.fit = fitBadgeValues(ModelFitEstimator::assess(*size, runnerFor(m_hfFormat), m_machine));
+    else
+        row.fitLoading = m_hfSizesFetching.contains(result.id);
+    return row;
+}
+
+void ModelLibraryModel::refreshHFRows()
+{
+    QList<HuggingFaceResultRow> rows;
+    rows.reserve(m_hfResults.size());
+    for (const HFSearchResult &result : std::as_const(m_hfResults))
+        rows.append(hfRow(result));
+    m_hfRows.setRows(rows);
+}
+
+void ModelLibraryModel::refreshHFRow(const QString &repo)
+{
+    const qsizetype index = m_hfRows.indexOf(repo);
+    if (index >= 0)
+        m_hfRows.replaceRowAt(index, hfRow(m_hfResults.at(index)));
 }
 
 void ModelLibraryModel::chooseFormat(const QString &format)
@@ -196,32 +223,10 @@ void ModelLibraryModel::chooseFormat(const QString &format)
         return;
     m_hfFormat = chosen;
     m_hfResults.clear();
+    refreshHFRows();
     m_isShowingTrending = false;
     emit hfChanged();
     runSearchIfNeeded();
-}
-
-QVariantMap ModelLibraryModel::hfRowState(const QString &repo) const
-{
-    const std::optional<QString> downloadedId = m_manager.downloadedModelId(repo);
-    const auto download = m_manager.hfDownloads().constFind(repo);
-    const bool hasState = download != m_manager.hfDownloads().cend();
-    QVariantMap state{{"downloadedId", downloadedId.value_or(QString())},
-                      {"hasState", hasState},
-                      {"status", hasState ? download->status : QString()},
-                      {"failed", hasState && download->failed},
-                      {"fraction", hasState && download->fraction && !download->failed && !download->finished
-                                       ? *download->fraction
-                                       : -1.0},
-                      {"fit", QVariant()},
-                      {"fitLoading", false}};
-    if (hasState || downloadedId)
-        return state;
-    if (const auto size = m_hfSizes.constFind(repo); size != m_hfSizes.cend())
-        state.insert("fit", fitBadgeValues(ModelFitEstimator::assess(*size, runnerFor(m_hfFormat), m_machine)));
-    else
-        state.insert("fitLoading", m_hfSizesFetching.contains(repo));
-    return state;
 }
 
 void ModelLibraryModel::downloadHF(const QString &repo)

@@ -39,13 +39,14 @@ ModelLibraryModel::ModelLibraryModel(LocalAIManager &manager, QObject *parent)
     connect(&m_manager, &LocalAIManager::modelsChanged, this, [this] {
         rebuildLocalRecords();
         bumpRevision();
+        refreshHFRows();
     });
     connect(&m_manager, &LocalAIManager::installedChanged, this, [this] {
         bumpRevision();
         emit hfChanged();
     });
     connect(&m_manager, &LocalAIManager::pullChanged, this, &ModelLibraryModel::bumpRevision);
-    connect(&m_manager, &LocalAIManager::hfDownloadsChanged, this, &ModelLibraryModel::bumpRevision);
+    connect(&m_manager, &LocalAIManager::hfDownloadsChanged, this, &ModelLibraryModel::refreshHFRows);
     rebuildCurated();
     rebuildLocalRecords();
 }

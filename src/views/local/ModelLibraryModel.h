@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HuggingFaceResultRows.h"
 #include "local/HuggingFaceLookups.h"
 #include "local/LocalModelRecord.h"
 #include "local/ModelFitEstimator.h"
@@ -54,8 +55,8 @@ class ModelLibraryModel : public QObject {
     Q_PROPERTY(QString hfBody READ hfBody NOTIFY hfChanged)
     // The runner the chosen format needs ("llamaCpp" or "mlx").
     Q_PROPERTY(QString hfRunner READ hfRunner NOTIFY hfChanged)
-    // {id, counts} per listed repository.
-    Q_PROPERTY(QVariantList hfResults READ hfResults NOTIFY hfChanged)
+    // The listed repositories, a row each.
+    Q_PROPERTY(HuggingFaceResultRows *hfRows READ hfRows CONSTANT)
     Q_PROPERTY(QString hfHeader READ hfHeader NOTIFY hfChanged)
     Q_PROPERTY(QString hfNote READ hfNote NOTIFY hfChanged)
     Q_PROPERTY(QString noMatchText READ noMatchText NOTIFY hfChanged)
@@ -68,7 +69,7 @@ class ModelLibraryModel : public QObject {
     // The models on this computer: {id, displayName, line, specs, brand, link ("ollama",
     // "huggingFace" or empty), linkTarget, linkTip}.
     Q_PROPERTY(QVariantList localRecords READ localRecords NOTIFY localRecordsChanged)
-    // Changes whenever a row's state may have changed (pulls, downloads, sizes, specs, installed models).
+    // Changes whenever an Ollama row's state may have changed (pulls, specs, installed models).
     Q_PROPERTY(int revision READ revision NOTIFY rowsChanged)
 
     Q_PROPERTY(bool hasPendingDeletion READ hasPendingDeletion NOTIFY pendingDeletionChanged)
@@ -105,7 +106,7 @@ public:
     bool isLoadingTrending() const { return m_isLoadingTrending; }
     QString hfBody() const;
     QString hfRunner() const;
-    QVariantList hfResults() const;
+    HuggingFaceResultRows *hfRows() { return &m_hfRows; }
     const QList<HFSearchResult> &hfResultList() const { return m_hfResults; }
     QString hfHeader() const;
     QString hfNote() const;
@@ -142,8 +143,6 @@ public:
 
     // ---- Hugging Face library
     Q_INVOKABLE void chooseFormat(const QString &format);
-    // {downloadedId, hasState, status, failed, fraction (-1 when none), fit, fitLoading} of a listed repository.
-    Q_INVOKABLE QVariantMap hfRowState(const QString &repo) const;
     Q_INVOKABLE void downloadHF(const QString &repo);
     Q_INVOKABLE void cancelHFDownload(const QString &repo);
     Q_INVOKABLE void openQuantPicker(const QString &repo);
@@ -187,6 +186,9 @@ private:
     QCoro::Task<void> runSearch(QString query, int generation);
     QCoro::Task<void> loadTrending(int generation);
     void setHFResults(QList<HFSearchResult> results, int generation);
+    HuggingFaceResultRow hfRow(const HFSearchResult &result) const;
+    void refreshHFRows();
+    void refreshHFRow(const QString &repo);
     QCoro::Task<void> lookUpSize(QString repo, HFModelFormat format, int generation);
     QCoro::Task<void> loadQuantOptions(QString repo);
     void setSearchFlags(bool searching, bool loadingTrending);
@@ -208,6 +210,7 @@ private:
 
     HFModelFormat m_hfFormat = HFModelFormat::gguf;
     QList<HFSearchResult> m_hfResults;
+    HuggingFaceResultRows m_hfRows;
     bool m_isSearchingHF = false;
     bool m_isShowingTrending = false;
     bool m_isLoadingTrending = false;
