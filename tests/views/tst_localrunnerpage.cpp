@@ -1,9 +1,13 @@
 #include "local/LocalFixture.h"
+#include "providers/CustomProviderStore.h"
+#include "providers/ModelPreferencesStore.h"
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
 #include "views/local/LocalRunnerPageModel.h"
+#include "views/settings/SettingsSidebarModel.h"
 
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -77,6 +81,38 @@ private slots:
         f.page.stopServer();
         QTRY_COMPARE(f.page.statusText(), "Installed — starts automatically when you chat");
         QVERIFY(!f.page.models().first().toMap().value("running").toBool());
+    }
+
+    void theSettingsListShowsWhichRunnersAreInstalledAndRunning()
+    {
+        RunnerPageFixture f;
+        SettingsSidebarModel list(CustomProviderStore::shared(), ModelPreferencesStore::shared(), *f.manager);
+        const auto shown = [&list] {
+            QStringList rows;
+            for (const QVariant &row : list.localRunners()) {
+                const QVariantMap values = row.toMap();
+                rows.append(values.value("selectionId").toString()
+                            + (values.value("isInstalled").toBool() ? " installed" : "")
+                            + (values.value("isActive").toBool() ? " running" : ""));
+            }
+            return rows;
+        };
+        QCOMPARE(shown(), (QStringList{"local:ollama", "local:llamaCpp", "local:mlx"}));
+
+        QSignalSpy changes(&list, &SettingsSidebarModel::localRunnersChanged);
+        f.install(LocalBackend::ollama);
+        f.install(LocalBackend::llamaCpp);
+        f.manager->detectInstalledBackends();
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(shown(), (QStringList{"local:ollama installed", "local:llamaCpp installed", "local:mlx"}));
+
+        f.page.startOllama();
+        QTRY_COMPARE_WITH_TIMEOUT(shown().first(), "local:ollama installed running", 20000);
+        f.manager->addUserModel(LocalBackend::llamaCpp, "/models/phi.gguf", true);
+        TaskRunner::run(f.manager->ensureReady(f.manager->userModels().first()));
+        QCOMPARE(shown(), (QStringList{"local:ollama installed running", "local:llamaCpp installed running", "local:mlx"}));
+        f.manager->stopSpawnedServer();
+        QTRY_COMPARE(shown().at(1), "local:llamaCpp installed");
     }
 
     void switchingRunnerPagesLooksAgain()

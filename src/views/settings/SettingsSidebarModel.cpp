@@ -1,6 +1,7 @@
 #include "SettingsSidebarModel.h"
 
 #include "core/APIKeyStore.h"
+#include "local/LocalAIManager.h"
 #include "local/LocalBackendPresentation.h"
 #include "providers/CustomProviderStore.h"
 #include "providers/ModelPreferencesStore.h"
@@ -10,17 +11,21 @@
 #include <algorithm>
 
 SettingsSidebarModel::SettingsSidebarModel(QObject *parent)
-    : SettingsSidebarModel(CustomProviderStore::shared(), ModelPreferencesStore::shared(), parent)
+    : SettingsSidebarModel(CustomProviderStore::shared(), ModelPreferencesStore::shared(), LocalAIManager::shared(),
+                           parent)
 {
 }
 
 SettingsSidebarModel::SettingsSidebarModel(CustomProviderStore &providers, ModelPreferencesStore &preferences,
-                                           QObject *parent)
-    : QObject(parent), m_providers(providers), m_preferences(preferences)
+                                           LocalAIManager &localAI, QObject *parent)
+    : QObject(parent), m_providers(providers), m_preferences(preferences), m_localAI(localAI)
 {
     connect(&m_providers, &CustomProviderStore::configsChanged, this, &SettingsSidebarModel::customProvidersChanged);
     connect(&m_preferences, &ModelPreferencesStore::disabledProviderIDsChanged, this,
             &SettingsSidebarModel::customProvidersChanged);
+    for (const auto change : {&LocalAIManager::installedChanged, &LocalAIManager::ollamaReachableChanged,
+                              &LocalAIManager::spawnedChanged})
+        connect(&m_localAI, change, this, &SettingsSidebarModel::localRunnersChanged);
     connect(&m_keyLookup, &QFutureWatcher<bool>::finished, this, [this] {
         const bool stored = m_keyLookup.result();
         if (stored == m_hasTavoKey)
@@ -55,17 +60,19 @@ QVariantList SettingsSidebarModel::customProviders() const
     return rows;
 }
 
-QVariantList SettingsSidebarModel::localRunners()
+QVariantList SettingsSidebarModel::localRunners() const
 {
-    // The local runtime does not report installed or running runners yet: every row shows as not installed.
+    const std::optional<LocalAIManager::SpawnedServer> spawned = m_localAI.activeSpawned();
     QVariantList rows;
     for (const LocalBackend backend : allLocalBackends) {
+        const bool isActive = backend == LocalBackend::ollama ? m_localAI.isOllamaReachable()
+                                                              : spawned && spawned->backend == backend;
         rows.append(QVariantMap{{"selectionId", QStringLiteral("local:") + rawValue(backend)},
                                 {"title", displayName(backend)},
                                 {"icon", LocalBackendPresentation::iconName(backend)},
                                 {"tint", LocalBackendPresentation::accentHex(backend)},
-                                {"isInstalled", false},
-                                {"isActive", false}});
+                                {"isInstalled", m_localAI.installed().contains(backend)},
+                                {"isActive", isActive}});
     }
     return rows;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 class CustomProviderStore;
+class LocalAIManager;
 class ModelPreferencesStore;
 
 // The rows of the settings list below the categories: the Tavo entry (its row while a Tavo key is
@@ -18,19 +19,21 @@ class SettingsSidebarModel : public QObject {
     Q_PROPERTY(bool hasTavoKey READ hasTavoKey NOTIFY hasTavoKeyChanged)
     // Oldest first: selectionId ("custom-provider:<UUID>"), title, isEnabled.
     Q_PROPERTY(QVariantList customProviders READ customProviders NOTIFY customProvidersChanged)
-    // Ollama, llama.cpp, MLX: selectionId ("local:<raw value>"), title, icon, tint, isInstalled, isActive.
-    Q_PROPERTY(QVariantList localRunners READ localRunners CONSTANT)
+    // Ollama, llama.cpp, MLX: selectionId ("local:<raw value>"), title, icon, tint, isInstalled and isActive
+    // (Ollama answers; llama.cpp or MLX: the server this process started runs that runner).
+    Q_PROPERTY(QVariantList localRunners READ localRunners NOTIFY localRunnersChanged)
 
 public:
     static inline const QString tavoKeyAccount = QStringLiteral("tavodevs-api-key");
 
-    // On the shared stores; looks the Tavo key up at once.
+    // On the shared stores and local AI manager; looks the Tavo key up at once.
     explicit SettingsSidebarModel(QObject *parent = nullptr);
-    SettingsSidebarModel(CustomProviderStore &providers, ModelPreferencesStore &preferences, QObject *parent = nullptr);
+    SettingsSidebarModel(CustomProviderStore &providers, ModelPreferencesStore &preferences, LocalAIManager &localAI,
+                         QObject *parent = nullptr);
 
     bool hasTavoKey() const { return m_hasTavoKey; }
     QVariantList customProviders() const;
-    static QVariantList localRunners();
+    QVariantList localRunners() const;
 
     // Asks the key store again (after the provider editor closed, for one).
     Q_INVOKABLE void refreshTavoKey();
@@ -38,10 +41,12 @@ public:
 signals:
     void hasTavoKeyChanged();
     void customProvidersChanged();
+    void localRunnersChanged();
 
 private:
     CustomProviderStore &m_providers;
     ModelPreferencesStore &m_preferences;
+    LocalAIManager &m_localAI;
     QFutureWatcher<bool> m_keyLookup;
     bool m_hasTavoKey = false;
 };
