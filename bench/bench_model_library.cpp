@@ -143,15 +143,16 @@ void FramesWhile25ResultsLand(benchmark::State &state)
         if (measuring && frame.isValid())
             frameMs.push_back(frame.nsecsElapsed() / 1e6);
     }, Qt::DirectConnection);
+    // The Hugging Face section is shown first, so the frames measured are those of the results alone.
+    library->setSource(QStringLiteral("huggingFace"));
+    until([&] { return library->hfResultList().size() == listed && library->hfSizesFetching().isEmpty(); });
     int round = 0;
     for (auto _ : state) {
-        library->setSource(QStringLiteral("ollama"));
         library->chooseFormat(QStringLiteral("mlx")); // empties the list: each round lands a fresh one
         library->chooseFormat(QStringLiteral("gguf"));
-        library->setSearchText(QStringLiteral("model %1").arg(round++));
         until([] { return true; });
         measuring = true;
-        library->setSource(QStringLiteral("huggingFace"));
+        library->setSearchText(QStringLiteral("model %1").arg(round++));
         until([&] { return library->hfResultList().size() == listed && library->hfSizesFetching().isEmpty(); });
         until([] { return true; });
         measuring = false;
