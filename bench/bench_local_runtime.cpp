@@ -3,6 +3,7 @@
 // a runner that writes 10 MB of log in 4 KB chunks (interface-thread time spent on its output).
 
 #include "ResidentMemory.h"
+#include "ThreadCpuTime.h"
 #include "local/FileDownload.h"
 #include "local/OllamaPullProgress.h"
 #include "local/RunnerLog.h"
@@ -17,16 +18,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <ctime>
 
 namespace {
-
-double threadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 void Download2GB(benchmark::State &state)
 {
@@ -97,11 +90,11 @@ void RunnerLog10MB(benchmark::State &state)
                      {"-c", "import sys\nline=('llama_model_loader: tensor blk.0.attn_q.weight q4_K [4096, 4096]\\n'*64)[:4096]\n"
                             "for i in range(2560):\n    sys.stdout.write(line); sys.stdout.flush()\n"});
         // Everything this thread does meanwhile (reading the pipe included) counts; waiting does not.
-        const double start = threadCpuSeconds();
+        const double startMs = threadCpuMilliseconds();
         QEventLoop loop;
         QObject::connect(&runner, &QProcess::finished, &loop, &QEventLoop::quit);
         loop.exec();
-        state.SetIterationTime(threadCpuSeconds() - start);
+        state.SetIterationTime((threadCpuMilliseconds() - startMs) / 1e3);
         state.counters["log_chars"] = double(log.text().size());
     }
 }
