@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 #include <memory>
 
 // Shows QML of the Ovri module in a window of its own, offscreen, and finds its items by object name,
@@ -69,7 +70,13 @@ public:
             QTest::keyClick(m_window.get(), c.toLatin1());
     }
 
-    void click(const QString &name) { QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(name)); }
+    // Clicks the middle of the item named `name` once the window's pending layout has run: a sheet that has
+    // just opened places its content only then, and a click before it misses.
+    void click(const QString &name)
+    {
+        QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(name));
+    }
 
     // The first item named `name` under `root` (nullptr when root is).
     static QQuickItem *find(QQuickItem *root, const QString &name)
