@@ -3,6 +3,7 @@
 // body and decoding that gives the same request.
 
 #include "server/ChatCompletionRequest.h"
+#include "FuzzPromise.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,14 +11,6 @@
 #include <cstdlib>
 
 namespace {
-
-void require(bool condition, const char *what)
-{
-    if (!condition) {
-        fprintf(stderr, "broken promise: %s\n", what);
-        abort();
-    }
-}
 
 QByteArray encoded(const ChatCompletionRequest::Request &request)
 {

@@ -6,6 +6,7 @@
 // explored too (in few inputs: reading that long block again for every piece is slow).
 
 #include "server/HTTPRequestParser.h"
+#include "FuzzPromise.h"
 
 #include <QByteArray>
 #include <cstdio>
@@ -15,13 +16,6 @@ namespace {
 
 using HTTPRequestParser::Result;
 
-void require(bool condition, const char *what)
-{
-    if (!condition) {
-        fprintf(stderr, "broken promise: %s\n", what);
-        abort();
-    }
-}
 
 bool sameOutcome(const Result &a, const Result &b)
 {

@@ -3,20 +3,11 @@
 // arrives escaped (no tag of the line's own, never a picture).
 
 #include "views/chat/InlineMarkdown.h"
+#include "FuzzPromise.h"
 
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-void require(bool condition, const char *what)
-{
-    if (!condition) {
-        fprintf(stderr, "broken promise: %s\n", what);
-        abort();
-    }
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -3,6 +3,7 @@
 // every value, member and element reads the same through each accessor.
 
 #include "core/InPlaceJson.h"
+#include "FuzzPromise.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -11,14 +12,6 @@
 #include <cstdlib>
 
 namespace {
-
-void require(bool condition, const char *what)
-{
-    if (!condition) {
-        fprintf(stderr, "broken promise: %s\n", what);
-        abort();
-    }
-}
 
 // The kind and scalar readings of one value.
 void compareShallow(const InPlaceJsonValue &value, const QJsonValue &expected)

@@ -3,20 +3,13 @@
 // any text, and a streamed reading (the text growing in pieces) equal to the whole one.
 
 #include "views/chat/MarkdownLineParser.h"
+#include "FuzzPromise.h"
 
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-void require(bool condition, const char *what)
-{
-    if (!condition) {
-        fprintf(stderr, "broken promise: %s\n", what);
-        abort();
-    }
-}
 
 void checkLines(const QList<MarkdownLine> &lines)
 {

@@ -6,20 +6,13 @@
 #include "mcp/MCPError.h"
 #include "mcp/MCPEventStreamReader.h"
 #include "providers/StreamLineReader.h"
+#include "FuzzPromise.h"
 
 #include <QJsonValue>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-void require(bool condition, const char *what)
-{
-    if (!condition) {
-        fprintf(stderr, "broken promise: %s\n", what);
-        abort();
-    }
-}
 
 struct Outcome {
     std::optional<QJsonObject> reply;

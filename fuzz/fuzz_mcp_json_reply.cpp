@@ -6,20 +6,13 @@
 #include "mcp/MCPError.h"
 #include "mcp/MCPReplies.h"
 #include "mcp/MCPServiceListing.h"
+#include "FuzzPromise.h"
 
 #include <QJsonDocument>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-void require(bool condition, const char *what)
-{
-    if (!condition) {
-        fprintf(stderr, "broken promise: %s\n", what);
-        abort();
-    }
-}
 
 void checkTool(const MCPTool &tool)
 {

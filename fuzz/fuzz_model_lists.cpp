@@ -8,6 +8,7 @@
 #include "local/OllamaTags.h"
 #include "providers/CustomProviderModelIds.h"
 #include "providers/TavoSupportedModels.h"
+#include "FuzzPromise.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,14 +16,6 @@
 #include <cstdlib>
 
 namespace {
-
-void require(bool condition, const char *what)
-{
-    if (!condition) {
-        fprintf(stderr, "broken promise: %s\n", what);
-        abort();
-    }
-}
 
 void checkTavoList(const QJsonDocument &document)
 {

@@ -6,20 +6,13 @@
 
 #include "local/HuggingFaceAnswers.h"
 #include "local/OllamaRegistryAnswers.h"
+#include "FuzzPromise.h"
 
 #include <QJsonDocument>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-void require(bool condition, const char *what)
-{
-    if (!condition) {
-        fprintf(stderr, "broken promise: %s\n", what);
-        abort();
-    }
-}
 
 void readListing(const QByteArray &body)
 {

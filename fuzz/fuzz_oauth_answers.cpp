@@ -7,6 +7,7 @@
 
 #include "core/TextCut.h"
 #include "mcp/MCPOAuthAnswers.h"
+#include "FuzzPromise.h"
 
 #include <QJsonDocument>
 #include <cstdio>
@@ -17,13 +18,6 @@ namespace {
 const QUrl mcpEndpoint(QStringLiteral("https://mcp.example.com/v1/mcp"));
 const QUrl issuer(QStringLiteral("https://auth.example.com/tenant"));
 
-void require(bool condition, const char *what)
-{
-    if (!condition) {
-        fprintf(stderr, "broken promise: %s\n", what);
-        abort();
-    }
-}
 
 void checkShown(const MCPOAuth::OAuthError &error)
 {

@@ -6,6 +6,7 @@
 #include "core/TextCut.h"
 #include "mcp/MCPRedirectRequest.h"
 #include "server/HTTPRequestParser.h"
+#include "FuzzPromise.h"
 
 #include <QUrl>
 #include <cstdio>
@@ -15,13 +16,6 @@ namespace {
 
 const QString expectedState = QStringLiteral("Yq3_kZ-0aB1cD2eF3gH4iJ");
 
-void require(bool condition, const char *what)
-{
-    if (!condition) {
-        fprintf(stderr, "broken promise: %s\n", what);
-        abort();
-    }
-}
 
 // The Host rule written out on its own: a loopback name, then an optional port of one to five digits.
 bool namesLoopback(const QString &host)

@@ -12,20 +12,13 @@
 #include "local/LocalModelRecord.h"
 #include "providers/CustomProviderConfig.h"
 #include "stats/StatisticsRecords.h"
+#include "FuzzPromise.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
 namespace {
-
-void require(bool condition, const char *what)
-{
-    if (!condition) {
-        fprintf(stderr, "broken promise: %s\n", what);
-        abort();
-    }
-}
 
 template <typename T>
 std::optional<QList<T>> readInPlace(const QByteArray &json)

@@ -8,6 +8,7 @@
 #include "providers/OpenAIStreamReader.h"
 #include "providers/StreamLineReader.h"
 #include "providers/TextStreamEvents.h"
+#include "FuzzPromise.h"
 
 #include <QByteArray>
 #include <QList>
@@ -18,14 +19,6 @@
 #include <stdexcept>
 
 namespace {
-
-void require(bool condition, const char *what)
-{
-    if (!condition) {
-        fprintf(stderr, "broken promise: %s\n", what);
-        abort();
-    }
-}
 
 // What one decoder made of the lines it was given before it stopped.
 struct Decoded {

@@ -4,21 +4,12 @@
 
 #include "core/GraphemeCursor.h"
 #include "workspace/SyntaxHighlighter.h"
+#include "FuzzPromise.h"
 
 #include <QSet>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-void require(bool condition, const char *what)
-{
-    if (!condition) {
-        fprintf(stderr, "broken promise: %s\n", what);
-        abort();
-    }
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -10,19 +10,12 @@
 #include "agent/WorkspaceParser.h"
 #include "agent/WorkspaceTree.h"
 #include "core/ChatMessage.h"
+#include "FuzzPromise.h"
 
 #include <QString>
 #include <cstdlib>
 
 namespace {
-
-void require(bool condition, const char *what)
-{
-    if (!condition) {
-        fprintf(stderr, "broken promise: %s\n", what);
-        abort();
-    }
-}
 
 void checkPath(const QString &path)
 {

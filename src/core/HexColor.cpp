@@ -1,6 +1,7 @@
 #include "core/HexColor.h"
 
 #include "core/Graphemes.h"
+#include "core/HexDigit.h"
 
 namespace {
 bool isKept(QChar c)
@@ -19,26 +20,14 @@ QStringView trimmed(QStringView text)
     return text.sliced(start, end - start);
 }
 
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // The hexadecimal number at the start of the text, after an optional "0x"; 0 when there is none.
 quint64 leadingHexNumber(QStringView text)
 {
-    if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X') && hexDigit(text[2]) >= 0)
+    if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X') && hexDigitValue(text[2]) >= 0)
         text = text.sliced(2);
     quint64 number = 0;
     for (QChar c : text) {
-        const int digit = hexDigit(c);
+        const int digit = hexDigitValue(c);
         if (digit < 0)
             break;
         number = (number << 4) | quint64(digit);

@@ -1,24 +1,10 @@
 #include "core/UuidText.h"
 
+#include "core/HexDigit.h"
+
 #include <array>
 
 namespace UuidText {
-namespace {
-
-// The value of a hexadecimal digit; -1 for any other character.
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 std::optional<QUuid> fromCanonical(QStringView text)
 {
@@ -32,7 +18,7 @@ std::optional<QUuid> fromCanonical(QStringView text)
                 return std::nullopt;
             continue;
         }
-        const int high = hexDigit(text[at]), low = hexDigit(text[at + 1]);
+        const int high = hexDigitValue(text[at]), low = hexDigitValue(text[at + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         *byte++ = char(high << 4 | low);

@@ -208,6 +208,8 @@ private slots:
 
         QQuickItem *scroller = itemNamed(scene(), "sheetScroller");
         QTRY_VERIFY(scroller->property("interactive").toBool());
+        // Measured once the sheet has grown to its full size.
+        QTRY_COMPARE(root->property("sheet").value<QObject *>()->property("scale").toReal(), 1.0);
         const QRectF shown = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
         QVERIFY2(shown.top() >= 0 && shown.bottom() <= window->height(), qPrintable(QString::number(shown.bottom())));
         QQuickItem *save = itemNamed(scene(), "editorSaveButton");
