@@ -58,6 +58,9 @@ SettingsCard {
             objectName: "chooseGGUFFileButton"
             visible: card.runner.backend === "llamaCpp"
             text: PlatformTerms.localized("Choose a .gguf file on this Mac…")
+            icon.name: "folder"
+            icon.width: 12
+            spacing: 6
             onClicked: fileDialog.open()
         }
     }

@@ -50,6 +50,7 @@ Sheet {
                     objectName: "installSheetCheckAgain"
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Check Again"
+                    icon.name: "arrow.clockwise"
                     font: AppFont.mono(11, Font.Medium)
                     onClicked: runners.checkAgain()
                 }

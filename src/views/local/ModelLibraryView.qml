@@ -57,6 +57,7 @@ Rectangle {
             id: installButton
             objectName: "installRunnersButton"
             text: "Install Local Runners"
+            icon.name: "terminal"
             font: AppFont.mono(11, Font.Medium)
             toolTip: "See install commands for Ollama, llama.cpp, and MLX"
             onClicked: libraryModel.showingInstallGuide = true
