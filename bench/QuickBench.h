@@ -2,14 +2,13 @@
 
 // The ground shared by the benchmarks that draw views: the Ovri QML module linked in, engines set up as the
 // application sets up its own, and a main that draws offscreen with the software renderer.
+#include "BenchMain.h"
 #include "views/controls/ViewImageProviders.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
-#include <benchmark/benchmark.h>
-#include <tuple>
 
 Q_IMPORT_QML_PLUGIN(OvriPlugin)
 
@@ -29,12 +28,7 @@ int run(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QGuiApplication app(argc, argv);
-    [[maybe_unused]] std::tuple<Scope...> scope;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication, Scope...>(argc, argv);
 }
 
 } // namespace QuickBench

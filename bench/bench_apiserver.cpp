@@ -1,5 +1,6 @@
 // The local API server relaying replies: how many events per second the official OpenAI client reads
 // through it, the latency the relay adds to each event, and 100 whole requests at once to a slow upstream.
+#include "BenchMain.h"
 #include "server/ChatFixture.h"
 #include "support/ScriptedServerThread.h"
 
@@ -242,9 +243,5 @@ BENCHMARK(HundredWholeRequestsToASlowUpstream)->Iterations(5)->UseManualTime()->
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

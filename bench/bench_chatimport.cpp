@@ -3,6 +3,7 @@
 // import until the chats are shown (wall time), the main thread's CPU time and its longest stall meanwhile,
 // and the peak memory of the process from the start of the import until the store has written the chats.
 // Target: the main thread never stalls long enough to drop frames (well under 100 ms).
+#include "BenchMain.h"
 #include "ThreadCpuTime.h"
 #include "app/ChatViewModel.h"
 #include "app/ChatsFile.h"
@@ -124,12 +125,7 @@ BENCHMARK(Import200MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteratio
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
     // The view model also reaches the shared stores (provider and model settings, the keyring): keep them
     // in a scratch location, away from the settings and keys of whoever runs the benchmark.
-    TestEnvironment scratch;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication, TestEnvironment>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // (the main thread's share, the whole write, and the bytes written against the size of the chat saved).
 // Targets: a save after one new message in a 5,000-chat store writes at most twice that chat's size and
 // costs the main thread at most 5 ms.
+#include "BenchMain.h"
 #include "app/ChatViewModel.h"
 #include "core/ConversationFiles.h"
 #include "core/InPlaceJson.h"
@@ -197,12 +198,7 @@ BENCHMARK(SortedAndPinnedListsOf5000)->Unit(benchmark::kMillisecond)->UseRealTim
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
     // The view model also reaches the shared stores (provider and model settings, the keyring): keep them
     // in a scratch location, away from the settings and keys of whoever runs the benchmark.
-    TestEnvironment scratch;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication, TestEnvironment>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // deltas of 1 to 4 characters: the engine's time for the whole run (requests, lines, JSON, appending to
 // the slots and telling the views once per frame), the server on a thread of its own.
 
+#include "BenchMain.h"
 #include "chat/CompareViewModel.h"
 #include "support/ScriptedServerThread.h"
 #include "support/TaskRunner.h"
@@ -60,9 +61,5 @@ BENCHMARK(ThreeSlotsOfHundredThousandDeltas)->UseManualTime()->Unit(benchmark::k
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // What computer control pays for its two heaviest everyday calls: a shell command that prints 200 MB (the
 // runner reads it all while it runs and keeps only the first 12,000 characters), and listing a folder of
 // 100,000 entries (all are read and sorted, 500 are described).
+#include "BenchMain.h"
 #include "computer/DesktopFileTools.h"
 #include "computer/ShellRunner.h"
 #include "support/TaskRunner.h"
@@ -73,9 +74,5 @@ BENCHMARK(ListingAFolderOf100000Entries)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 // loopback server on its own thread, with the longest time the interface thread went without running its
 // events meanwhile (it must stay responsive while the picture is read).
 
+#include "BenchMain.h"
 #include "images/ImageRequests.h"
 #include "images/OllamaImageFormat.h"
 #include "support/ScriptedServerThread.h"
@@ -78,9 +79,5 @@ BENCHMARK(BM_OllamaPictureOfSixteenMegabytes)->Unit(benchmark::kMillisecond)->Us
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

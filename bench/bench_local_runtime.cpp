@@ -2,6 +2,7 @@
 // (throughput, and how far this process's memory grows), 100,000 lines of Ollama pull progress parsed, and
 // a runner that writes 10 MB of log in 4 KB chunks (interface-thread time spent on its output).
 
+#include "BenchMain.h"
 #include "ResidentMemory.h"
 #include "ThreadCpuTime.h"
 #include "local/FileDownload.h"
@@ -104,9 +105,5 @@ BENCHMARK(RunnerLog10MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMilli
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // image models): working out the sections for one keystroke of a search, as the popover does on every
 // change of the field.
 
+#include "BenchMain.h"
 #include "views/models/ModelPickerSections.h"
 
 #include <benchmark/benchmark.h>
@@ -79,9 +80,5 @@ BENCHMARK(SectionsPerKeystroke)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -7,6 +7,7 @@
 // Three replies: 200 KB of prose; 1 MB of prose; 1 MB that writes one file, which the workspace follows
 // at every displayed step.
 
+#include "BenchMain.h"
 #include "ThreadCpuTime.h"
 #include "app/ChatModelFixture.h"
 #include "chat/WebSearchStore.h"
@@ -163,9 +164,5 @@ BENCHMARK(BM_StreamMegabyteFile)->Iterations(1)->UseManualTime()->Unit(benchmark
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 // thread's event loop runs, with the longest stall of that thread meanwhile.
 // Targets: 500 estimates ≤ 5 ms; a hardware tick ≤ 1 ms; export ≤ 1.5 s and import ≤ 2 s, neither stalling
 // the main thread for more than 50 ms at a time.
+#include "BenchMain.h"
 #include "app/ChatViewModel.h"
 #include "local/CPULoadSampler.h"
 #include "local/ModelFitEstimator.h"
@@ -142,10 +143,6 @@ BENCHMARK(Import1000Chats)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    TestEnvironment scratch; // the view model also reaches the shared stores: keep them in a scratch place
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The view model also reaches the shared stores: keep them in a scratch place.
+    return runBenchmarks<QCoreApplication, TestEnvironment>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // of a 5,000-chat history in at most 2 ms; the palette over 1,000 chats of 30 messages of 800 characters
 // opens in at most 100 ms and filters in at most 30 ms per keystroke; a 10 MB chat is encoded as Markdown
 // and as JSON in at most 200 ms each (off the interface thread; the figures are of the work itself).
+#include "BenchMain.h"
 #include "app/ChatViewModel.h"
 #include "app/ConversationListModel.h"
 #include "platform/UserDefaults.h"
@@ -136,9 +137,5 @@ BENCHMARK(ExportJSON10MB)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

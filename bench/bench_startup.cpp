@@ -10,6 +10,7 @@
 // within 1.3× EmptyStore's; its chats shown within 1.5 s of the start, with resident memory at most 2.5×
 // the store's size on disk plus EmptyStore's figure (medians of 10 runs).
 
+#include "BenchMain.h"
 #include "ResidentMemory.h"
 #include "core/ConversationFiles.h"
 #include "platform/UserDefaults.h"
@@ -155,9 +156,5 @@ BENCHMARK(Store5000Chats)->Apply(configure);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

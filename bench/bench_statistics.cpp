@@ -1,6 +1,7 @@
 // What the statistics cost on the interface thread: recording a streamed piece beside a long stored history,
 // loading that history at start, recomputing every card of the statistics page over a month, and painting
 // a chart.
+#include "BenchMain.h"
 #include "platform/UserDefaults.h"
 #include "stats/StatisticsTracker.h"
 #include "support/TestEnvironment.h"
@@ -154,11 +155,7 @@ BENCHMARK(PaintDayChart)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 int main(int argc, char **argv)
 {
+    // The figures reach the shared model preferences: keep them in a scratch place.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    TestEnvironment scratch; // the figures reach the shared model preferences: keep them in a scratch place
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication, TestEnvironment>(argc, argv);
 }

@@ -4,6 +4,7 @@
 // HTTP, lines, JSON, the reveal typewriter and the statistics. Theirs is a node process that reads the
 // stream once to warm up, then `readsPerRound` times, timed by itself, adding every delta to the reply.
 
+#include "BenchMain.h"
 #include "providers/CustomProviderAPIService.h"
 #include "providers/TypewriterStreamController.h"
 #include "support/ScriptedServerThread.h"
@@ -181,9 +182,5 @@ BENCHMARK_CAPTURE(OursAgainstOfficialClient, anthropic_format, Format::anthropic
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Reading streamed replies: how fast the event-stream reader and the JSON decoding of the events go, and
 // whether the work per event stays the same as a reply grows long.
+#include "BenchMain.h"
 #include "providers/OpenAIStreamReader.h"
 #include "providers/ProviderRequests.h"
 #include "providers/StreamLineReader.h"
@@ -84,9 +85,5 @@ BENCHMARK(PerEventCostAtReplyLength)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(ben
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 // memory is measured): megabytes per second and how much the client's resident memory grew. Install: a signed archive of a 300 MB application folder verified,
 // unpacked and swapped in over an installed one, on the worker thread the update uses.
 
+#include "BenchMain.h"
 #include "platform/UserDefaults.h"
 #include "support/TaskRunner.h"
 #include "support/TestCertificateAuthority.h"
@@ -147,9 +148,5 @@ BENCHMARK(installThreeHundredMegabytes)->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The workspace panel's work on the interface thread: the console taking in a program's output (a byte at a
 // time and in lines) with the longest single stretch of work reported, the explorer's rows of 2,000 paths,
 // and writing the preview folder of a 200-file, 2 MB site.
+#include "BenchMain.h"
 #include "agent/WorkspaceTree.h"
 #include "support/PrivateTempDir.h"
 #include "views/workspace/ConsoleDocument.h"
@@ -106,9 +107,5 @@ BENCHMARK(PreviewWriteOf200FilesAnd2MB)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }
