@@ -5,14 +5,34 @@
 #include <QList>
 #include <QString>
 
-// Resident memory of a running process in megabytes (this one by default), from /proc/<pid>/status.
-inline double residentMegabytes(const QString &pid = QStringLiteral("self"))
+// A figure of a running process's memory in megabytes (`field` of /proc/<pid>/status, e.g. "VmRSS:").
+inline double processStatusMegabytes(const char *field, const QString &pid = QStringLiteral("self"))
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
+}
+
+// Resident memory of a running process in megabytes (this one by default).
+inline double residentMegabytes(const QString &pid = QStringLiteral("self"))
+{
+    return processStatusMegabytes("VmRSS:", pid);
+}
+
+// This process's peak resident memory in megabytes since the last `resetPeakResidentMemory()`.
+inline double peakResidentMegabytes()
+{
+    return processStatusMegabytes("VmHWM:");
+}
+
+// Starts counting the peak of this process's resident memory afresh from now.
+inline void resetPeakResidentMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }

@@ -4,6 +4,7 @@
 // and the peak memory of the process from the start of the import until the store has written the chats.
 // Target: the main thread never stalls long enough to drop frames (well under 100 ms).
 #include "BenchMain.h"
+#include "ResidentMemory.h"
 #include "ThreadCpuTime.h"
 #include "app/ChatViewModel.h"
 #include "app/ChatsFile.h"
@@ -20,25 +21,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// The process's peak resident memory in MB since the last reset.
-double peakMemoryMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-void resetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 // The export file, made once; the chats it was made from are gone before anything is measured.
 struct ExportFile {
@@ -68,9 +50,9 @@ void ReadAndDecode200MB(benchmark::State &state)
 {
     const ExportFile &file = exportFile();
     for (auto _ : state) {
-        resetPeakMemory();
+        resetPeakResidentMemory();
         const auto decoded = ChatsFile::read(file.path);
-        state.counters["peak_memory_MB"] = peakMemoryMB();
+        state.counters["peak_memory_MB"] = peakResidentMegabytes();
         benchmark::DoNotOptimize(decoded.index());
     }
 }
@@ -94,7 +76,7 @@ void Import200MB(benchmark::State &state)
             longestGap = std::max(longestGap, sinceTick.restart());
         });
 
-        resetPeakMemory();
+        resetPeakResidentMemory();
         const double cpuBefore = threadCpuMilliseconds();
         QElapsedTimer wall;
         wall.start();
@@ -116,7 +98,7 @@ void Import200MB(benchmark::State &state)
         state.counters["chats"] = result.added;
         state.counters["main_thread_cpu_ms"] = cpuMs;
         state.counters["main_thread_longest_stall_ms"] = double(std::max<qint64>(0, longestGap - 10));
-        state.counters["peak_memory_MB"] = peakMemoryMB();
+        state.counters["peak_memory_MB"] = peakResidentMegabytes();
     }
 }
 BENCHMARK(Import200MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

@@ -2,6 +2,7 @@
 // runner reads it all while it runs and keeps only the first 12,000 characters), and listing a folder of
 // 100,000 entries (all are read and sorted, 500 are described).
 #include "BenchMain.h"
+#include "ResidentMemory.h"
 #include "computer/DesktopFileTools.h"
 #include "computer/ShellRunner.h"
 #include "support/TaskRunner.h"
@@ -14,35 +15,15 @@
 
 namespace {
 
-double statusMB(const char *field)
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return 0;
-}
-
-// Starts counting the peak of resident memory afresh from now.
-void resetPeakMemory()
-{
-    QFile clear("/proc/self/clear_refs");
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 void ShellCommandPrinting200MB(benchmark::State &state)
 {
     const QJsonObject arguments{{"command", "yes | head -c 200M"}};
     double growthMB = 0;
     for (auto _ : state) {
-        resetPeakMemory();
-        const double before = statusMB("VmRSS:");
+        resetPeakResidentMemory();
+        const double before = residentMegabytes();
         const DesktopResult result = TaskRunner::run(ShellRunner::run(arguments), std::chrono::seconds(120));
-        growthMB = std::max(growthMB, statusMB("VmHWM:") - before);
+        growthMB = std::max(growthMB, peakResidentMegabytes() - before);
         if (result.isError || !result.text.endsWith("k characters)"))
             state.SkipWithError(qPrintable(result.text.left(200)));
     }
