@@ -1,4 +1,5 @@
 #include "app/ChatViewModel.h"
+#include "app/MessageListModel.h"
 
 #include "agent/ConfirmationGates.h"
 #include "core/ConversationListEdit.h"
@@ -286,7 +287,9 @@ void ChatViewModel::selectConversation(const QUuid &conversationId)
     stopSendBeforeLeavingChat();
     saveMessages(); // only changes or appends, so the chosen chat's position stays valid
     const qsizetype index = indexOfConversation(m_conversations, conversationId);
-    setMessages(m_conversations.at(index).messages);
+    // Another chat: its rows replace the list at once, so a transcript builds only the rows it shows.
+    if (m_messageList->resetRows(m_conversations.at(index).messages))
+        emit messagesChanged();
     setCurrentConversationId(conversationId);
     resetComposer();
     markRead(conversationId);

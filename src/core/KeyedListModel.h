@@ -42,6 +42,17 @@ public:
         return true;
     }
 
+    // Replaces the whole list with a reset, whatever the rows share: for a list that stands for another
+    // thing (another chat), where a view rebuilds what it shows instead of replaying every row. Returns
+    // false when the new rows equal the current ones (nothing is emitted then).
+    bool resetRows(const QList<Row> &rows)
+    {
+        if (rows == m_rows)
+            return false;
+        reset(rows);
+        return true;
+    }
+
     void insertRowAt(qsizetype row, const Row &value)
     {
         beginInsertRows(QModelIndex(), int(row), int(row));

@@ -18,23 +18,36 @@ ChatMessage line(int n)
     return m;
 }
 
-// A transcript of rows as tall as their text, counting the rows it builds.
+// A transcript of rows as tall as their text, counting the rows it builds and noting which.
 const QByteArray transcriptHarness = R"(
 TranscriptView {
     id: view
     property int built: 0
+    property var builtRows: []
     required property var rows
     model: rows
     delegate: Rectangle {
+        required property int index
         required property string content
         required property int topSpacing
         width: ListView.view.width
         height: 30 + content.length / 2 + topSpacing
         color: "gray"
-        Component.onCompleted: view.built++
+        Component.onCompleted: {
+            view.built++
+            view.builtRows = view.builtRows.concat([index])
+        }
     }
 }
 )";
+
+QList<ChatMessage> lines(int count)
+{
+    QList<ChatMessage> chat;
+    for (int n = 0; n < count; ++n)
+        chat << line(n);
+    return chat;
+}
 } // namespace
 
 // The chat screen offscreen: the empty state, and the transcript that builds only what is in view and
@@ -101,10 +114,7 @@ private slots:
     void aLongChatOpensAtItsEndBuildingOnlyWhatIsInView()
     {
         MessageListModel messages;
-        QList<ChatMessage> chat;
-        for (int n = 0; n < 500; ++n)
-            chat << line(n);
-        messages.setRows(chat);
+        messages.setRows(lines(500));
         TranscriptRowModel rows;
         rows.setSourceModel(&messages);
         QQuickItem *transcript = view.show(transcriptHarness, {{"rows", QVariant::fromValue(&rows)}});
@@ -115,13 +125,38 @@ private slots:
         QVERIFY(transcript->property("following").toBool());
     }
 
+    // Another chat replacing the rows opens at its end at once; of its start only the first row is built
+    // (the list's current row), nothing between it and the rows in view.
+    void anotherChatOpensAtItsEndWithoutBuildingItsStart()
+    {
+        MessageListModel messages;
+        messages.setRows(lines(3));
+        TranscriptRowModel rows;
+        rows.setSourceModel(&messages);
+        QQuickItem *transcript = view.show(transcriptHarness, {{"rows", QVariant::fromValue(&rows)}});
+        QVERIFY(transcript);
+        QTRY_VERIFY(transcript->property("atYEnd").toBool());
+        const qreal height = transcript->height();
+
+        transcript->setProperty("builtRows", QVariantList{});
+        QVERIFY(messages.resetRows(lines(500)));
+        QVERIFY(transcript->property("atYEnd").toBool());
+        QCOMPARE(transcript->height(), height);
+        const QVariantList built = transcript->property("builtRows").toList();
+        QVERIFY(built.contains(499));
+        for (const QVariant &row : built)
+            QVERIFY2(row.toInt() == 0 || row.toInt() >= 450, qPrintable(row.toString()));
+        QVERIFY(transcript->property("following").toBool());
+        QSignalSpy frames(view.window(), &QQuickWindow::frameSwapped);
+        view.window()->update();
+        QTRY_VERIFY(frames.count() > 0);
+        QVERIFY(transcript->property("atYEnd").toBool());
+    }
+
     void followsTheStreamUntilTheUserScrollsUp()
     {
         MessageListModel messages;
-        QList<ChatMessage> chat;
-        for (int n = 0; n < 60; ++n)
-            chat << line(n);
-        messages.setRows(chat);
+        messages.setRows(lines(60));
         TranscriptRowModel rows;
         rows.setSourceModel(&messages);
         QQuickItem *transcript = view.show(transcriptHarness, {{"rows", QVariant::fromValue(&rows)}});

@@ -19,6 +19,8 @@ void TranscriptRowModel::setSourceModel(QAbstractItemModel *source)
     updateCount();
     if (!source)
         return;
+    // Connected after the proxy's own handling, so it runs once the proxy's reset has reached its views.
+    m_sourceConnections << connect(source, &QAbstractItemModel::modelReset, this, &TranscriptRowModel::resetDelivered);
     // A row that arrives or goes changes the footer of the row before it and the header and spacing of
     // the row after it.
     m_sourceConnections << connect(source, &QAbstractItemModel::rowsInserted, this,

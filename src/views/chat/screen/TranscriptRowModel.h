@@ -36,6 +36,9 @@ public:
 
 signals:
     void countChanged();
+    // After a reset, once every view of this model has taken it in (rebuilt its rows): a view can then
+    // place itself without its own rebuild undoing it.
+    void resetDelivered();
 
 private:
     bool isUser(int row) const;

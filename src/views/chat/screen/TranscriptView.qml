@@ -19,6 +19,8 @@ ListView {
     // True while the view keeps the end in view.
     property bool following: true
     property bool followPending: false
+    // The height the view had when its rows were reset, until it has opened at their end; -1 otherwise.
+    property real heightBeforeReset: -1
 
     function followEnd() {
         if (!following || followPending)
@@ -100,6 +102,28 @@ ListView {
     // The user leaving the end stops following; the view being at its end again resumes it.
     onContentYChanged: if (moving && !atYEnd) following = false
     onAtYEndChanged: if (atYEnd) following = true
+
+    // Another chat opened (its rows were reset). A list rebuilds a reset model from its top, and the chat
+    // opens at its end: with no height the rebuild makes one row, and only once the view is at the end does
+    // it get its height back, so the rows it builds are the ones shown there. Placed at the end before its
+    // height returns, and again after, as the first placement estimates the rows above it.
+    Connections {
+        target: list.model
+        ignoreUnknownSignals: true
+        function onModelAboutToBeReset() {
+            list.heightBeforeReset = list.height
+            list.height = 0
+        }
+        function onResetDelivered() {
+            if (list.heightBeforeReset < 0)
+                return
+            list.positionViewAtEnd()
+            list.height = list.heightBeforeReset
+            list.heightBeforeReset = -1
+            list.following = true
+            list.positionViewAtEnd()
+        }
+    }
 
     Connections {
         target: list.Window.window
