@@ -1,6 +1,7 @@
 #include "QmlViewHarness.h"
 #include "QuickItems.h"
 #include "app/AppearanceSettings.h"
+#include "app/ThemeColors.h"
 #include "platform/UserDefaults.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QQuickTextDocument>
@@ -44,6 +46,51 @@ class MarkdownViewsTest : public QObject {
     QQuickItem *show(const QByteArray &qml)
     {
         return harness->show(qml, {}, {600, 900}, QmlViewHarness::Fit::WindowWidth);
+    }
+
+    // The grid of "| a | b |", "|--|--:|", "| 1 |", "| 1 | 2 | 3 |" in one text: every row padded or cut to
+    // the two headers, the second column trailing, the header semibold in the primary colour, a strong
+    // divider under it, a subtle one between rows and none under the last.
+    static void checkTableGrid(QQuickItem *table)
+    {
+        QTextDocument *document = table->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+        QTextTable *grid = nullptr;
+        for (QTextFrame *frame : document->rootFrame()->childFrames())
+            grid = grid ? grid : qobject_cast<QTextTable *>(frame);
+        QVERIFY(grid);
+        QCOMPARE(grid->rows(), 3);
+        QCOMPARE(grid->columns(), 2);
+        const auto text = [grid](int row, int column) {
+            const QTextTableCell cell = grid->cellAt(row, column);
+            QTextCursor cursor = cell.firstCursorPosition();
+            cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            return cursor.selectedText();
+        };
+        QCOMPARE(text(0, 0), QString("a"));
+        QCOMPARE(text(1, 0), QString("1"));
+        QCOMPARE(text(1, 1), QString());
+        QCOMPARE(text(2, 1), QString("2"));
+        QVERIFY(grid->cellAt(2, 1).firstCursorPosition().blockFormat().alignment() & Qt::AlignRight);
+        QVERIFY(grid->cellAt(2, 0).firstCursorPosition().blockFormat().alignment() & Qt::AlignLeft);
+
+        QTextCursor header = grid->cellAt(0, 0).firstCursorPosition();
+        header.movePosition(QTextCursor::NextCharacter);
+        QCOMPARE(header.charFormat().fontWeight(), int(QFont::DemiBold));
+        QCOMPARE(header.charFormat().foreground().color().rgba(), ThemeColors::dark().textPrimary.rgba());
+        QTextCursor body = grid->cellAt(2, 0).firstCursorPosition();
+        body.movePosition(QTextCursor::NextCharacter);
+        QCOMPARE(body.charFormat().fontWeight(), int(QFont::Normal));
+
+        const QList<std::pair<qreal, QColor>> dividers{
+            {1, ThemeColors::dark().borderMedium}, {1, ThemeColors::dark().borderSubtle}, {0, QColor()}};
+        for (int row = 0; row < 3; ++row) {
+            const QTextTableCellFormat format = grid->cellAt(row, 1).format().toTableCellFormat();
+            QCOMPARE(format.bottomBorder(), dividers.at(row).first);
+            if (dividers.at(row).first > 0)
+                QCOMPARE(format.bottomBorderBrush().color().rgba(), dividers.at(row).second.rgba());
+            QCOMPARE(format.leftPadding(), 12.0);
+            QCOMPARE(format.topPadding(), 8.0);
+        }
     }
 
 private slots:
@@ -87,19 +134,16 @@ private slots:
         QCOMPARE(headings.at(2)->property("topPadding").toReal(), 10.0);
         QQuickItem *paragraph = itemsNamed(view, "markdownParagraph").first();
         QCOMPARE(pixelSize(paragraph), 15);
-        QQuickItem *cell = itemNamed(itemNamed(view, "tableCell"), "cellText");
-        QCOMPARE(pixelSize(cell), 14);
+        QQuickItem *table = itemNamed(view, "tableText");
+        QCOMPARE(pixelSize(table), 14);
         QCOMPARE(itemNamed(itemsNamed(view, "markdownNumbered").first(), "itemNumber")->property("text").toString(), QString("3."));
 
-        // Every row padded or cut to the two headers; a divider between rows, none after the last.
-        QCOMPARE(itemsNamed(view, "tableHeaderCell").size(), 2);
-        QCOMPARE(itemsNamed(view, "tableCell").size(), 4);
-        QCOMPARE(itemsNamed(view, "tableDivider").size(), 2);
+        checkTableGrid(table);
 
         AppearanceSettings::shared().setFontSize(AppearanceSettings::AppFontSize::Large);
         QCOMPARE(pixelSize(headings.at(0)), 25);
         QCOMPARE(pixelSize(paragraph), 17);
-        QCOMPARE(pixelSize(cell), 16);
+        QCOMPARE(pixelSize(table), 16);
         AppearanceSettings::shared().setFontSize(AppearanceSettings::AppFontSize::Small);
         QCOMPARE(pixelSize(paragraph), 13);
     }

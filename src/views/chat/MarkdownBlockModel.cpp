@@ -2,6 +2,7 @@
 
 #include "app/AppFont.h"
 #include "views/chat/InlineMarkdown.h"
+#include "views/chat/MarkdownTableHtml.h"
 
 namespace {
 
@@ -19,18 +20,6 @@ QString kindName(MarkdownLine::Kind kind)
     case K::Spacer: return QStringLiteral("spacer");
     }
     return {};
-}
-
-int alignmentValue(const QList<MarkdownTableAlignment> &alignments, qsizetype column)
-{
-    if (column >= alignments.size())
-        return Qt::AlignLeft;
-    switch (alignments.at(column)) {
-    case MarkdownTableAlignment::Center: return Qt::AlignHCenter;
-    case MarkdownTableAlignment::Trailing: return Qt::AlignRight;
-    case MarkdownTableAlignment::Leading: break;
-    }
-    return Qt::AlignLeft;
 }
 
 } // namespace
@@ -51,17 +40,13 @@ QVariant MarkdownBlockModel::data(const QModelIndex &index, int role) const
     case LevelRole: return row.line.level;
     case IndentRole: return row.line.indent;
     case NumberRole: return row.line.number;
-    case ColumnCountRole: return int(row.line.headers.size());
-    case TableCellsRole: return row.tableCells;
     default: return {};
     }
 }
 
 QHash<int, QByteArray> MarkdownBlockModel::roleNames() const
 {
-    return {{KindRole, "kind"},     {RichTextRole, "richText"},       {LevelRole, "level"},
-            {IndentRole, "indent"}, {NumberRole, "number"},           {ColumnCountRole, "columnCount"},
-            {TableCellsRole, "tableCells"}};
+    return {{KindRole, "kind"}, {RichTextRole, "richText"}, {LevelRole, "level"}, {IndentRole, "indent"}, {NumberRole, "number"}};
 }
 
 void MarkdownBlockModel::setText(const QString &text)
@@ -101,48 +86,34 @@ void MarkdownBlockModel::setText(const QString &text)
     emit textChanged();
 }
 
-void MarkdownBlockModel::setLinkColor(const QColor &color)
+void MarkdownBlockModel::setPalette(ThemePalette *palette)
 {
-    if (color == m_linkColor)
+    if (palette == m_palette)
         return;
-    m_linkColor = color;
+    m_palette = palette;
     for (qsizetype i = 0; i < m_rows.size(); ++i)
         m_rows[i] = makeRow(m_rows.at(i).line);
     if (!m_rows.isEmpty())
-        emit dataChanged(index(0), index(int(m_rows.size() - 1)), {RichTextRole, TableCellsRole});
-    emit linkColorChanged();
+        emit dataChanged(index(0), index(int(m_rows.size() - 1)), {RichTextRole});
+    emit paletteChanged();
+}
+
+const ThemeColors &MarkdownBlockModel::colors() const
+{
+    return m_palette ? m_palette->colors() : ThemeColors::dark();
 }
 
 QString MarkdownBlockModel::richText(const QString &markdown) const
 {
     static const QString codeFamily = AppFont::mono(13).family();
-    return InlineMarkdown::toRichText(InlineMarkdown::parse(markdown), {m_linkColor.name(), codeFamily});
+    return InlineMarkdown::toRichText(InlineMarkdown::parse(markdown), {colors().link.name(), codeFamily});
 }
 
 MarkdownBlockModel::Row MarkdownBlockModel::makeRow(const MarkdownLine &line) const
 {
-    Row row{line, {}, {}};
-    if (line.kind != MarkdownLine::Kind::Table) {
-        row.richText = richText(line.text);
-        return row;
-    }
-    // The grid of a table: the header cells, a strong divider, then each row of exactly as many cells as
-    // there are headers (missing cells empty, extra cells left out), with a divider between rows.
-    const qsizetype columns = line.headers.size();
-    const auto addCells = [&](const QStringList &cells, bool header) {
-        for (qsizetype c = 0; c < columns; ++c) {
-            row.tableCells.append(QVariantMap{{"divider", false},
-                                              {"html", richText(c < cells.size() ? cells.at(c) : QString())},
-                                              {"alignment", alignmentValue(line.alignments, c)},
-                                              {"header", header}});
-        }
-    };
-    addCells(line.headers, true);
-    row.tableCells.append(QVariantMap{{"divider", true}, {"strong", true}});
-    for (qsizetype r = 0; r < line.rows.size(); ++r) {
-        addCells(line.rows.at(r), false);
-        if (r + 1 < line.rows.size())
-            row.tableCells.append(QVariantMap{{"divider", true}, {"strong", false}});
-    }
-    return row;
+    if (line.kind != MarkdownLine::Kind::Table)
+        return {line, richText(line.text)};
+    const ThemeColors &palette = colors();
+    return {line, MarkdownTableHtml::build(line, {palette.textPrimary, palette.borderMedium, palette.borderSubtle},
+                                           [this](const QString &cell) { return richText(cell); })};
 }

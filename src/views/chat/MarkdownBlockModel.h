@@ -1,31 +1,30 @@
 #pragma once
 
 #include "views/chat/MarkdownLineParser.h"
+#include "views/controls/ThemePalette.h"
 
 #include <QAbstractListModel>
-#include <QColor>
-#include <QVariantList>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 // The rows of one run of reply prose: one row per parsed line, identified by position. When the text grows
 // (a streamed reply), only the rows from the last line or two on are parsed again, and only rows whose line
 // changed are reported changed; earlier rows, their delegates and selections are left alone. Each row's
-// inline markdown is rendered once per text of that row.
+// inline markdown is rendered once per text of that row; a table is one rich text, its whole grid.
 class MarkdownBlockModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
-    Q_PROPERTY(QColor linkColor READ linkColor WRITE setLinkColor NOTIFY linkColorChanged)
+    // The colours of links and of a table's header and dividers; the dark palette when none is given.
+    Q_PROPERTY(ThemePalette *palette READ palette WRITE setPalette NOTIFY paletteChanged)
 
 public:
     enum Role {
         KindRole = Qt::UserRole + 1, // "heading", "paragraph", "bullet", "numbered", "quote", "table", "rule", "spacer"
-        RichTextRole,                // the row's text with its inline markdown, as escaped rich text
+        RichTextRole,                // the row's text with its inline markdown, or a table's grid, as escaped rich text
         LevelRole,
         IndentRole,
         NumberRole,
-        ColumnCountRole,
-        TableCellsRole, // grid items in order: {divider, strong} or {html, alignment, header}
     };
     Q_ENUM(Role)
 
@@ -37,25 +36,25 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString &text);
-    QColor linkColor() const { return m_linkColor; }
-    void setLinkColor(const QColor &color);
+    ThemePalette *palette() const { return m_palette; }
+    void setPalette(ThemePalette *palette);
 
 signals:
     void textChanged();
-    void linkColorChanged();
+    void paletteChanged();
 
 private:
     struct Row {
         MarkdownLine line;
         QString richText;
-        QVariantList tableCells;
     };
 
+    const ThemeColors &colors() const;
     Row makeRow(const MarkdownLine &line) const;
     QString richText(const QString &markdown) const;
 
     QString m_text;
-    QColor m_linkColor = Qt::blue;
+    QPointer<ThemePalette> m_palette;
     MarkdownStreamParser m_parser;
     QList<Row> m_rows;
 };

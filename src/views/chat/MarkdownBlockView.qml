@@ -4,6 +4,7 @@ import Qt.labs.qmlmodels
 import Ovri
 
 // One run of reply prose: one row per parsed line, stacked without gaps (rows carry their own padding).
+// Each row is made at the block's width, so its text is laid out once, not first at no width.
 Column {
     id: block
 
@@ -14,21 +15,21 @@ Column {
     MarkdownBlockModel {
         id: rows
         text: block.text
-        linkColor: Theme.colors.link
+        palette: Theme.colors
     }
 
     Repeater {
         model: rows
         delegate: DelegateChooser {
             role: "kind"
-            DelegateChoice { roleValue: "heading"; MarkdownHeadingRow {} }
-            DelegateChoice { roleValue: "paragraph"; MarkdownParagraphRow {} }
-            DelegateChoice { roleValue: "bullet"; MarkdownListItemRow {} }
-            DelegateChoice { roleValue: "numbered"; MarkdownListItemRow {} }
-            DelegateChoice { roleValue: "quote"; MarkdownQuoteRow {} }
-            DelegateChoice { roleValue: "table"; MarkdownTableRow {} }
-            DelegateChoice { roleValue: "rule"; MarkdownRuleRow {} }
-            DelegateChoice { roleValue: "spacer"; MarkdownSpacerRow {} }
+            DelegateChoice { roleValue: "heading"; MarkdownHeadingRow { width: block.width } }
+            DelegateChoice { roleValue: "paragraph"; MarkdownParagraphRow { width: block.width } }
+            DelegateChoice { roleValue: "bullet"; MarkdownListItemRow { width: block.width } }
+            DelegateChoice { roleValue: "numbered"; MarkdownListItemRow { width: block.width } }
+            DelegateChoice { roleValue: "quote"; MarkdownQuoteRow { width: block.width } }
+            DelegateChoice { roleValue: "table"; MarkdownTableRow { width: block.width } }
+            DelegateChoice { roleValue: "rule"; MarkdownRuleRow { width: block.width } }
+            DelegateChoice { roleValue: "spacer"; MarkdownSpacerRow { width: block.width } }
         }
     }
 }

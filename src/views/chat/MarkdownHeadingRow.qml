@@ -10,7 +10,6 @@ MarkdownText {
                                : level === 3 ? MarkdownTextSizes.heading3 : MarkdownTextSizes.heading4
 
     objectName: "markdownHeading"
-    width: parent ? parent.width : 0
     html: richText
     font: AppFont.sans(size, Font.DemiBold)
     topPadding: level <= 2 ? 14 : 10

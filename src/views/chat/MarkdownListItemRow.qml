@@ -12,7 +12,6 @@ Item {
     required property int number
 
     objectName: kind === "bullet" ? "markdownBullet" : "markdownNumbered"
-    width: parent ? parent.width : 0
     implicitHeight: text.implicitHeight + 6
 
     FontMetrics {

@@ -8,7 +8,6 @@ Item {
     required property string richText
 
     objectName: "markdownQuote"
-    width: parent ? parent.width : 0
     implicitHeight: text.implicitHeight + 8
 
     Rectangle {

@@ -3,7 +3,6 @@ import Ovri
 
 Item {
     objectName: "markdownRule"
-    width: parent ? parent.width : 0
     implicitHeight: 25
 
     Rectangle {

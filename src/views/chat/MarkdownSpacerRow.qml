@@ -2,6 +2,5 @@ import QtQuick
 
 Item {
     objectName: "markdownSpacer"
-    width: parent ? parent.width : 0
     implicitHeight: 6
 }

@@ -1,17 +1,14 @@
 import QtQuick
-import QtQuick.Layouts
 import Ovri
 
-// A pipe table: header cells, a strong divider, then the rows with subtle dividers between them, on a
-// rounded panel. The block model has already padded or cut every row to the header count.
+// A pipe table on a rounded panel: its whole grid is one selectable text, which the block model has
+// already built with the header, the dividers and every row padded or cut to the header count.
 Item {
     id: row
 
-    required property int columnCount
-    required property var tableCells
+    required property string richText
 
     objectName: "markdownTable"
-    width: parent ? parent.width : 0
     implicitHeight: grid.implicitHeight + 16
 
     Rectangle {
@@ -24,19 +21,13 @@ Item {
         border.color: Theme.colors.borderSubtle
     }
 
-    GridLayout {
+    MarkdownText {
         id: grid
+        objectName: "tableText"
         y: 8
         width: row.width
-        columns: Math.max(row.columnCount, 1)
-        rowSpacing: 0
-        columnSpacing: 0
-
-        Repeater {
-            model: row.tableCells
-            delegate: MarkdownTableCell {
-                columnCount: row.columnCount
-            }
-        }
+        html: row.richText
+        font: AppFont.sans(MarkdownTextSizes.tableCell)
+        color: Theme.colors.textSecondary
     }
 }

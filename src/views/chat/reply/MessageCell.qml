@@ -94,6 +94,7 @@ Item {
     Component {
         id: textReply
         TextReply {
+            width: cell.width // made at its width: the reply's text is laid out once, not first at no width
             content: cell.content
             modelId: cell.modelIdText
             modelName: cell.modelNameText
