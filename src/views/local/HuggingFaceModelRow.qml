@@ -4,7 +4,9 @@ import Ovri
 
 // One Hugging Face repository, a delegate of the section's list: maker badge, its id (opens its page)
 // over its counts or its download's progress, the fit badge, and Chat, Cancel or the download buttons
-// (with the quantisation picker for GGUF). Every row but the first has a divider above it.
+// (with the quantisation picker for GGUF). Every row but the first has a divider above it. A list lands
+// 25 rows at once, so the parts most rows never show (progress bar, Chat, Cancel, the picker) are made
+// only while they are shown.
 Item {
     id: row
 
@@ -67,15 +69,18 @@ Item {
                     width: nameButton.width
                     spacing: 8
 
-                    ProgressBar {
-                        objectName: "downloadProgress"
+                    Loader {
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: row.fraction >= 0
-                        width: 120
-                        height: 4
-                        from: 0
-                        to: 1
-                        value: Math.max(0, row.fraction)
+                        active: row.fraction >= 0
+                        visible: active
+                        sourceComponent: ProgressBar {
+                            objectName: "downloadProgress"
+                            width: 120
+                            height: 4
+                            from: 0
+                            to: 1
+                            value: Math.max(0, row.fraction)
+                        }
                     }
 
                     OvriText {
@@ -101,27 +106,33 @@ Item {
                 sourceComponent: row.fit ? fitBadge : loadingBadge
             }
 
-            LibraryChatButton {
+            Loader {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: row.downloadedId !== ""
-                onClicked: row.library.startChat(row.downloadedId)
+                active: row.downloadedId !== ""
+                visible: active
+                sourceComponent: LibraryChatButton {
+                    onClicked: row.library.startChat(row.downloadedId)
+                }
             }
 
-            PressableButton {
-                objectName: "cancelDownload_" + row.repoId
+            Loader {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: row.downloadedId === "" && row.hasDownload && !row.failed
-                text: "Cancel download"
-                toolTip: text
-                width: 20
-                height: 20
-                onClicked: row.library.cancelHFDownload(row.repoId)
-                contentItem: Item {
-                    SymbolIcon {
-                        anchors.centerIn: parent
-                        symbol: "xmark.circle.fill"
-                        size: 14
-                        color: Theme.colors.textTertiary
+                active: row.downloadedId === "" && row.hasDownload && !row.failed
+                visible: active
+                sourceComponent: PressableButton {
+                    objectName: "cancelDownload_" + row.repoId
+                    text: "Cancel download"
+                    toolTip: text
+                    width: 20
+                    height: 20
+                    onClicked: row.library.cancelHFDownload(row.repoId)
+                    contentItem: Item {
+                        SymbolIcon {
+                            anchors.centerIn: parent
+                            symbol: "xmark.circle.fill"
+                            size: 14
+                            color: Theme.colors.textTertiary
+                        }
                     }
                 }
             }
@@ -154,24 +165,18 @@ Item {
                         }
                     }
 
-                    Popover {
-                        id: popover
-                        x: quantButton.width - width
-                        onClosed: if (row.library.quantPickerRepo === row.repoId) row.library.closeQuantPicker()
-                        contentItem: Loader {
-                            active: popover.visible
-                            sourceComponent: QuantPickerContent { library: row.library }
-                        }
-                    }
-
-                    // At most one picker is open on the page: opening another closes this one.
-                    Connections {
-                        target: row.library
-                        function onQuantPickerChanged() {
-                            if (row.library.quantPickerRepo === row.repoId)
-                                popover.open()
-                            else
-                                popover.close()
+                    // The picker exists while the page names this row's repository as the open one, so
+                    // opening another row's picker closes this one.
+                    Loader {
+                        active: row.library.quantPickerRepo === row.repoId
+                        sourceComponent: Item {
+                            Popover {
+                                parent: quantButton
+                                x: quantButton.width - width
+                                Component.onCompleted: open()
+                                onClosed: if (row.library.quantPickerRepo === row.repoId) row.library.closeQuantPicker()
+                                contentItem: QuantPickerContent { library: row.library }
+                            }
                         }
                     }
                 }

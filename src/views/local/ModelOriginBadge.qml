@@ -2,7 +2,7 @@ import QtQuick
 import Ovri
 
 // Who made a model: its brand's round badge, or, with no brand, a box in a thin circle with a tooltip
-// saying that no single company is credited.
+// saying that no single company is credited. Only the one shown is made.
 Item {
     id: badge
 
@@ -13,37 +13,50 @@ Item {
     implicitWidth: size
     implicitHeight: size
 
-    ProviderBadge {
+    Loader {
         anchors.fill: parent
-        visible: badge.brand !== ""
-        brand: badge.brand
-        size: badge.size
+        sourceComponent: badge.brand !== "" ? brandBadge : genericBadge
     }
 
-    Rectangle {
-        anchors.fill: parent
-        visible: badge.brand === ""
-        radius: width / 2
-        color: Theme.colors.backgroundChipSecondary
-        border.width: 1
-        border.color: Theme.colors.borderSubtle
+    Component {
+        id: brandBadge
 
-        SymbolIcon {
-            anchors.centerIn: parent
-            symbol: "shippingbox"
-            size: badge.size * 0.42
-            color: Theme.colors.textTertiary
+        ProviderBadge {
+            brand: badge.brand
+            size: badge.size
         }
+    }
 
-        HoverHandler { id: hover }
+    Component {
+        id: genericBadge
 
-        Loader {
-            active: hover.hovered
-            sourceComponent: Item {
-                OvriToolTip {
-                    parent: generic
-                    visible: true
-                    text: "No single company credited — a community or research release"
+        Rectangle {
+            id: generic
+
+            objectName: "genericOriginBadge"
+            radius: width / 2
+            color: Theme.colors.backgroundChipSecondary
+            border.width: 1
+            border.color: Theme.colors.borderSubtle
+
+            SymbolIcon {
+                anchors.centerIn: parent
+                symbol: "shippingbox"
+                size: badge.size * 0.42
+                color: Theme.colors.textTertiary
+            }
+
+            HoverHandler { id: hover }
+
+            Loader {
+                active: hover.hovered
+                sourceComponent: Item {
+                    OvriToolTip {
+                        objectName: "genericOriginToolTip"
+                        parent: generic
+                        visible: true
+                        text: "No single company credited — a community or research release"
+                    }
                 }
             }
         }
