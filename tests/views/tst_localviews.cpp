@@ -4,6 +4,7 @@
 #include "support/ScopedEnvironment.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TestMain.h"
+#include "views/local/ModelLibraryModel.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +36,21 @@ bool isShown(const QmlViewHarness &view, const QString &name)
 {
     const QQuickItem *item = view.item(name);
     return item && item->isVisible();
+}
+
+bool isShownIn(QQuickItem *root, const QString &name)
+{
+    const QQuickItem *item = QmlViewHarness::find(root, name);
+    return item && item->isVisible();
+}
+
+// Whether a popup made under `control` is open.
+bool hasOpenPopup(const QQuickItem *control)
+{
+    const QList<QObject *> objects = control->findChildren<QObject *>();
+    return std::any_of(objects.begin(), objects.end(), [](const QObject *object) {
+        return object->inherits("QQuickPopup") && object->property("opened").toBool();
+    });
 }
 
 } // namespace
@@ -90,7 +107,8 @@ private slots:
         slowBody.pause = std::chrono::milliseconds(100);
         hub.script("GET", "/a/fits-GGUF/resolve/main/m-Q4_K_M.gguf", {slowBody});
         QmlViewHarness view;
-        QVERIFY(view.show("ModelLibraryView {}", {}, {1000, 900}));
+        QQuickItem *page = view.show("ModelLibraryView {}", {}, {1000, 900});
+        QVERIFY(page);
         view.click("option_huggingFace");
 
         QTRY_VERIFY(isShown(view, "hfRow_a/fits-GGUF"));
@@ -101,14 +119,55 @@ private slots:
         QTRY_VERIFY(!QmlViewHarness::find(gone, "fitLoadingBadge"));
         QVERIFY(!QmlViewHarness::find(gone, "fitBadge"));
 
+        // A repository no company is credited for says so when the pointer rests on its badge.
+        QQuickItem *badge = QmlViewHarness::find(gone, "genericOriginBadge");
+        QVERIFY(badge);
+        QTest::mouseMove(view.window(), badge->mapToScene({badge->width() / 2, badge->height() / 2}).toPoint());
+        QObject *tip = nullptr;
+        QTRY_VERIFY((tip = badge->findChild<QObject *>("genericOriginToolTip")));
+        QCOMPARE(tip->property("parent").value<QQuickItem *>(), badge);
+
         // A download shows its progress in its row and no other, and is cancelled from there.
+        QVERIFY(!QmlViewHarness::find(fits, "downloadProgress"));
         view.click("downloadButton_a/fits-GGUF");
-        QTRY_VERIFY(QmlViewHarness::find(fits, "downloadProgress")->isVisible());
+        QTRY_VERIFY(isShownIn(fits, "downloadProgress"));
         QTRY_VERIFY(!QmlViewHarness::find(fits, "fitBadge"));
+        QVERIFY(!QmlViewHarness::find(gone, "downloadProgress"));
         QVERIFY(isShown(view, "downloadButton_b/gone-GGUF"));
         view.click("cancelDownload_a/fits-GGUF");
         QTRY_VERIFY(isShown(view, "downloadButton_a/fits-GGUF"));
+        QVERIFY(!isShownIn(fits, "downloadProgress"));
         QCOMPARE(QmlViewHarness::find(fits, "repoSecondLine")->property("text").toString(), "16k downloads · 999 likes");
+
+        // One quantisation picker at a time: opening another row's closes the first; Escape closes it.
+        auto *library = page->property("library").value<ModelLibraryModel *>();
+        QQuickItem *firstButton = view.item("quantButton_a/fits-GGUF");
+        QQuickItem *secondButton = view.item("quantButton_b/gone-GGUF");
+        QVERIFY(!hasOpenPopup(firstButton));
+        view.click("quantButton_a/fits-GGUF");
+        QTRY_VERIFY(isShown(view, "quantPicker"));
+        QVERIFY(hasOpenPopup(firstButton));
+        QCOMPARE(library->quantPickerRepo(), "a/fits-GGUF");
+        library->openQuantPicker("b/gone-GGUF"); // the open picker covers the next row's button
+        QTRY_VERIFY(hasOpenPopup(secondButton));
+        QTRY_VERIFY(!hasOpenPopup(firstButton));
+        QTest::keyClick(view.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!hasOpenPopup(secondButton));
+        QCOMPARE(library->quantPickerRepo(), QString());
+    }
+
+    void theInstallSheetScrollsOnlyWhenItsRunnersOverflow()
+    {
+        PrivateRunners runners;
+        for (const auto &[height, overflows] : {std::pair{900, false}, std::pair{420, true}}) {
+            QmlViewHarness view;
+            QVERIFY(view.show("ModelLibraryView {}", {}, {1000, height}));
+            view.click("installRunnersButton");
+            QTRY_VERIFY(isShown(view, "installCopy_mlx"));
+            QVERIFY(QQuickTest::qWaitForPolish(view.window()));
+            QCOMPARE(isShown(view, "installSheetScrollBar"), overflows);
+            QVERIFY(!isShown(view, "sheetScrollBar"));
+        }
     }
 
     void theInstallSheetCopiesOneCommandAtATime()

@@ -80,13 +80,17 @@ Sheet {
         }
 
         Flickable {
+            id: runnersScroller
             anchors.top: header.bottom
             anchors.bottom: parent.bottom
             width: parent.width
             contentHeight: column.height
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+            ScrollBar.vertical: ScrollBar {
+                objectName: "installSheetScrollBar"
+                policy: runnersScroller.contentHeight > runnersScroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            }
 
             Column {
                 id: column
