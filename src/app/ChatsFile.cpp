@@ -1,10 +1,10 @@
 #include "app/ChatsFile.h"
 
 #include "app/ChatsFilePieces.h"
+#include "core/IndentedJsonText.h"
 #include "platform/AtomicFile.h"
 
 #include <QFile>
-#include <QJsonDocument>
 #include <QMutex>
 #include <QtConcurrent>
 #include <vector>
@@ -76,8 +76,11 @@ QString tooLarge(qint64 bytes)
 
 QByteArray encode(const Conversation &chat)
 {
-    // QJsonObject keeps its keys sorted, so every object is written in ascending key order.
-    return QJsonDocument(toJson(chat, DateForm::Iso8601)).toJson(QJsonDocument::Indented);
+    // As Qt writes an indented document of the chat's object, which ends its last line.
+    QByteArray text;
+    IndentedJsonText::append(text, chat, DateForm::Iso8601, 0);
+    text.append('\n');
+    return text;
 }
 
 QByteArray encode(const QList<Conversation> &chats, const Progress &progress)

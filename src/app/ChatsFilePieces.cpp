@@ -53,7 +53,7 @@ void ChatsFilePieces::encodeNextWindow()
     // after a comma.
     const auto element = [chats = m_chats, counter = m_encoded](qsizetype index) {
         QByteArray text(index == 0 ? "\n    " : ",\n    ");
-        IndentedJsonText::append(text, toJson(chats.at(index), DateForm::Iso8601), 1);
+        IndentedJsonText::append(text, chats.at(index), DateForm::Iso8601, 1);
         counter->count();
         return text;
     };

@@ -1,28 +1,46 @@
 #include "core/ChatMessage.h"
 
+#include "core/IndentedJsonFields.h"
+#include "core/JsonObjectFields.h"
+
 using namespace JsonFields;
+
+namespace {
+// Every field of a message, in ascending key order: the one list its writers share.
+template <typename Fields>
+void writeFields(Fields &fields, const ChatMessage &message)
+{
+    fields.field(QLatin1StringView("attachments"), message.attachments);
+    fields.field(QLatin1StringView("coldLoadDurationSeconds"), message.coldLoadDurationSeconds);
+    fields.field(QLatin1StringView("content"), message.content);
+    fields.field(QLatin1StringView("generatedTokenCount"), message.generatedTokenCount);
+    fields.field(QLatin1StringView("generationEndTime"), message.generationEndTime);
+    fields.field(QLatin1StringView("generationStartTime"), message.generationStartTime);
+    fields.field(QLatin1StringView("id"), message.id);
+    fields.field(QLatin1StringView("isError"), message.isError);
+    fields.field(QLatin1StringView("isGeneratedImage"), message.isGeneratedImage);
+    fields.field(QLatin1StringView("isToolResult"), message.isToolResult);
+    fields.field(QLatin1StringView("isUser"), message.isUser);
+    fields.field(QLatin1StringView("localMemoryBytes"), message.localMemoryBytes);
+    fields.field(QLatin1StringView("modelId"), message.modelId);
+    fields.field(QLatin1StringView("modelName"), message.modelName);
+    fields.field(QLatin1StringView("timestamp"), message.timestamp);
+    fields.field(QLatin1StringView("wasColdLoad"), message.wasColdLoad);
+}
+} // namespace
 
 QJsonObject toJson(const ChatMessage &message, DateForm form)
 {
-    QJsonObject object{
-        {QStringLiteral("id"), uuidText(message.id)},
-        {QStringLiteral("content"), message.content},
-        {QStringLiteral("isUser"), message.isUser},
-        {QStringLiteral("timestamp"), dateValue(message.timestamp, form)},
-        {QStringLiteral("isError"), message.isError},
-        {QStringLiteral("attachments"), arrayOf(message.attachments, form)},
-        {QStringLiteral("generatedTokenCount"), message.generatedTokenCount},
-    };
-    insertOptional(object, QStringLiteral("modelId"), message.modelId);
-    insertOptional(object, QStringLiteral("modelName"), message.modelName);
-    insertOptional(object, QStringLiteral("generationStartTime"), message.generationStartTime, form);
-    insertOptional(object, QStringLiteral("generationEndTime"), message.generationEndTime, form);
-    insertOptional(object, QStringLiteral("isToolResult"), message.isToolResult);
-    insertOptional(object, QStringLiteral("wasColdLoad"), message.wasColdLoad);
-    insertOptional(object, QStringLiteral("coldLoadDurationSeconds"), message.coldLoadDurationSeconds);
-    insertOptional(object, QStringLiteral("localMemoryBytes"), message.localMemoryBytes);
-    insertOptional(object, QStringLiteral("isGeneratedImage"), message.isGeneratedImage);
-    return object;
+    JsonObjectFields fields(form);
+    writeFields(fields, message);
+    return fields.take();
+}
+
+void IndentedJsonText::append(QByteArray &out, const ChatMessage &message, DateForm form, int depth)
+{
+    IndentedJsonFields fields(out, form, depth);
+    writeFields(fields, message);
+    fields.finish();
 }
 
 namespace {

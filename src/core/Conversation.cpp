@@ -1,20 +1,38 @@
 #include "core/Conversation.h"
 
+#include "core/IndentedJsonFields.h"
+#include "core/JsonObjectFields.h"
+
 using namespace JsonFields;
+
+namespace {
+// Every field of a chat, in ascending key order: the one list its writers share.
+template <typename Fields>
+void writeFields(Fields &fields, const Conversation &conversation)
+{
+    fields.field(QLatin1StringView("createdAt"), conversation.createdAt);
+    fields.field(QLatin1StringView("hasUnread"), conversation.hasUnread);
+    fields.field(QLatin1StringView("id"), conversation.id);
+    fields.field(QLatin1StringView("isPinned"), conversation.isPinned);
+    fields.field(QLatin1StringView("messages"), conversation.messages);
+    fields.field(QLatin1StringView("projectId"), conversation.projectId);
+    fields.field(QLatin1StringView("title"), conversation.title);
+    fields.field(QLatin1StringView("updatedAt"), conversation.updatedAt);
+}
+} // namespace
 
 QJsonObject toJson(const Conversation &conversation, DateForm form)
 {
-    QJsonObject object{
-        {QStringLiteral("id"), uuidText(conversation.id)},
-        {QStringLiteral("title"), conversation.title},
-        {QStringLiteral("messages"), arrayOf(conversation.messages, form)},
-        {QStringLiteral("createdAt"), dateValue(conversation.createdAt, form)},
-        {QStringLiteral("updatedAt"), dateValue(conversation.updatedAt, form)},
-        {QStringLiteral("hasUnread"), conversation.hasUnread},
-    };
-    insertOptional(object, QStringLiteral("projectId"), conversation.projectId);
-    insertOptional(object, QStringLiteral("isPinned"), conversation.isPinned);
-    return object;
+    JsonObjectFields fields(form);
+    writeFields(fields, conversation);
+    return fields.take();
+}
+
+void IndentedJsonText::append(QByteArray &out, const Conversation &conversation, DateForm form, int depth)
+{
+    IndentedJsonFields fields(out, form, depth);
+    writeFields(fields, conversation);
+    fields.finish();
 }
 
 namespace {

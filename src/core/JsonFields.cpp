@@ -276,7 +276,8 @@ QStringList requiredStringList(const QJsonObject &object, const QString &key)
 
 QString uuidText(const QUuid &uuid)
 {
-    return uuid.toString(QUuid::WithoutBraces).toUpper();
+    const std::array<char, 36> text = UuidText::upperCanonical(uuid);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 QJsonValue dateValue(const QDateTime &date, DateForm form)

@@ -1,15 +1,34 @@
 #include "core/MessageAttachment.h"
 
+#include "core/IndentedJsonFields.h"
+#include "core/JsonObjectFields.h"
+
 using namespace JsonFields;
 
-QJsonObject toJson(const MessageAttachment &attachment, DateForm)
+namespace {
+// Every field of an attachment, in ascending key order: the one list its writers share.
+template <typename Fields>
+void writeFields(Fields &fields, const MessageAttachment &attachment)
 {
-    return QJsonObject{
-        {QStringLiteral("id"), uuidText(attachment.id)},
-        {QStringLiteral("fileName"), attachment.fileName},
-        {QStringLiteral("kind"), enumText(attachmentKindNames, attachment.kind)},
-        {QStringLiteral("storedFileName"), attachment.storedFileName},
-    };
+    fields.field(QLatin1StringView("fileName"), attachment.fileName);
+    fields.field(QLatin1StringView("id"), attachment.id);
+    fields.field(QLatin1StringView("kind"), enumText(attachmentKindNames, attachment.kind));
+    fields.field(QLatin1StringView("storedFileName"), attachment.storedFileName);
+}
+} // namespace
+
+QJsonObject toJson(const MessageAttachment &attachment, DateForm form)
+{
+    JsonObjectFields fields(form);
+    writeFields(fields, attachment);
+    return fields.take();
+}
+
+void IndentedJsonText::append(QByteArray &out, const MessageAttachment &attachment, DateForm form, int depth)
+{
+    IndentedJsonFields fields(out, form, depth);
+    writeFields(fields, attachment);
+    fields.finish();
 }
 
 namespace {

@@ -1,3 +1,4 @@
+#include "core/Conversation.h"
 #include "core/IndentedJsonText.h"
 #include "support/TestMain.h"
 
@@ -43,6 +44,36 @@ private slots:
         IndentedJsonText::append(inner, document, 2);
         const QByteArray wrapped = QJsonDocument(QJsonArray{QJsonArray{document}}).toJson(QJsonDocument::Indented);
         QCOMPARE("[\n    [\n        " + inner + "\n    ]\n]\n", wrapped);
+    }
+
+    // A record written field by field is its object as written above, in both date forms and at any depth:
+    // every key in its place, absent optionals left out, numbers in Qt's integer or double form.
+    void recordsWriteAsTheirObjects()
+    {
+        const auto at = [](qint64 seconds) { return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC); };
+        ChatMessage everything{.content = "Line\n\"quoted\" \u00e9 \U0001F600", .isUser = true, .timestamp = at(1700000000),
+                               .isError = true, .modelId = "m", .modelName = "Model \u2713",
+                               .generationStartTime = at(1700000001), .generationEndTime = at(1700000003).addMSecs(250),
+                               .generatedTokenCount = 9007199254740993, .isToolResult = false, .wasColdLoad = true,
+                               .coldLoadDurationSeconds = 1.25, .localMemoryBytes = 123456789, .isGeneratedImage = true};
+        everything.attachments = {MessageAttachment{QUuid::createUuid(), "a \"b\".png", AttachmentKind::image, "A-a.png"},
+                                  MessageAttachment{QUuid::createUuid(), "c.txt", AttachmentKind::file, "C-c.txt"}};
+        const ChatMessage bare{.content = "", .timestamp = QDateTime()};
+        const Conversation chats[] = {
+            Conversation{QUuid::createUuid(), "Sums \t", {everything, bare}, at(-62135596800), at(1700000004), true,
+                         QUuid::createUuid(), false},
+            Conversation{QUuid(), "", {}, at(0), QDateTime()},
+        };
+        for (const DateForm form : {DateForm::SecondsSince2001, DateForm::Iso8601}) {
+            for (const Conversation &chat : chats) {
+                for (const int depth : {0, 2}) {
+                    QByteArray direct = "start ", viaObject = "start ";
+                    IndentedJsonText::append(direct, chat, form, depth);
+                    IndentedJsonText::append(viaObject, toJson(chat, form), depth);
+                    QCOMPARE(direct, viaObject);
+                }
+            }
+        }
     }
 };
 

@@ -183,7 +183,8 @@ private slots:
         QCOMPARE(lower, fromJson<ChatMessage>(QJsonDocument::fromJson(message("")).object()));
     }
 
-    // Exactly the texts Qt's reader takes at the canonical length, as the same UUIDs.
+    // Exactly the texts Qt's reader takes at the canonical length, as the same UUIDs, read from the text or
+    // from its UTF-8 bytes; and written back in upper case as Qt writes them.
     void uuidTextsReadAsQtReadsThem()
     {
         const QString upper = "5B0D5C2E-8D36-4D8A-9E0D-2F9A1D6C7E11";
@@ -197,7 +198,11 @@ private slots:
             const QUuid qt = QUuid::fromString(text);
             const bool qtReads = text.size() == 36 && (!qt.isNull() || text == "00000000-0000-0000-0000-000000000000");
             QCOMPARE(UuidText::fromCanonical(text), qtReads ? std::optional(qt) : std::nullopt);
+            QCOMPARE(UuidText::fromCanonical(text.toUtf8()), qtReads ? std::optional(qt) : std::nullopt);
+            const std::array<char, 36> written = UuidText::upperCanonical(qt);
+            QCOMPARE(QLatin1StringView(written.data(), 36), qt.toString(QUuid::WithoutBraces).toUpper());
         }
+        QCOMPARE(UuidText::fromCanonical(QByteArray("5B0D5C2E-8D36-4D8A-9E0D-2F9A1D6C7E1\xc3")), std::nullopt);
     }
 
     void absentOptionalsAreNeverWritten()
