@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 // Reads the plain JSON that services send and the chat store writes. It gives up (false) on anything it
 // does not read exactly as Qt's parser does; the document then goes to Qt's parser, which also decides
@@ -23,6 +24,8 @@ public:
 
     bool document()
     {
+        if (m_end - m_begin >= qsizetype(std::numeric_limits<quint32>::max()))
+            return false; // beyond what a node's offsets hold
         skipSpace();
         if (m_at == m_end || (*m_at != '{' && *m_at != '['))
             return false;
@@ -48,10 +51,11 @@ private:
         return true;
     }
     bool isDigit() const { return m_at != m_end && *m_at >= '0' && *m_at <= '9'; }
-    qsizetype offset(const char *at) const { return at - m_begin; }
+    quint32 offset(const char *at) const { return quint32(at - m_begin); }
+    quint32 nextNode() const { return quint32(m_nodes.size() + 1); }
     void addLeaf(Kind kind, bool escaped, const char *begin, const char *end)
     {
-        m_nodes.append(Node{kind, escaped, offset(begin), offset(end), m_nodes.size() + 1});
+        m_nodes.append(Node{offset(begin), offset(end), nextNode(), kind, escaped});
     }
 
     bool value(int depth)
@@ -82,7 +86,7 @@ private:
         if (depth > maxDepth)
             return false;
         const qsizetype node = m_nodes.size();
-        m_nodes.append(Node{kind, false, offset(m_at), 0, 0});
+        m_nodes.append(Node{offset(m_at), 0, 0, kind, false});
         ++m_at;
         skipSpace();
         if (!take(close)) {
@@ -104,7 +108,7 @@ private:
                 return false;
         }
         m_nodes[node].end = offset(m_at);
-        m_nodes[node].next = m_nodes.size();
+        m_nodes[node].next = quint32(m_nodes.size());
         return true;
     }
 
@@ -280,9 +284,15 @@ QString unescaped(QByteArrayView bytes)
 
 InPlaceJson::InPlaceJson(QByteArrayView bytes, InvalidUtf8 invalidUtf8) : m_bytes(bytes)
 {
+    // A value takes about ten bytes of a stored list (a key or a short field): room for one in eight bytes
+    // spares growing (and copying) the list again and again; pages of it never written are never touched.
+    constexpr qsizetype bytesPerNode = 8;
+    constexpr qsizetype mostReserved = qsizetype(1) << 22;
+    m_nodes.reserve(std::min(bytes.size() / bytesPerNode, mostReserved));
     if (Parser(bytes, m_nodes).document())
         return;
     m_nodes.clear();
+    m_nodes.squeeze();
     QJsonParseError error;
     QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), bytes.size()), &error);
     if (error.error == QJsonParseError::IllegalUTF8String && invalidUtf8 == InvalidUtf8::Replace)
@@ -303,50 +313,56 @@ bool InPlaceJsonValue::hasKind(int kind) const
     return m_node >= 0 && m_document->m_nodes[m_node].kind == kind;
 }
 
+const QJsonValue &InPlaceJsonValue::qt() const
+{
+    static const QJsonValue undefined(QJsonValue::Undefined);
+    return m_qt ? *m_qt : undefined;
+}
+
 QByteArrayView InPlaceJsonValue::bytes() const
 {
     const InPlaceJson::Node &node = m_document->m_nodes[m_node];
-    return m_document->m_bytes.sliced(node.begin, node.end - node.begin);
+    return m_document->m_bytes.sliced(node.begin, qsizetype(node.end) - node.begin);
 }
 
 bool InPlaceJsonValue::isUndefined() const
 {
-    return m_document ? m_node < 0 : m_qt.isUndefined();
+    return m_document ? m_node < 0 : qt().isUndefined();
 }
 
 bool InPlaceJsonValue::isNull() const
 {
-    return m_document ? hasKind(InPlaceJson::Literal) && bytes() == "null" : m_qt.isNull();
+    return m_document ? hasKind(InPlaceJson::Literal) && bytes() == "null" : qt().isNull();
 }
 
 bool InPlaceJsonValue::isBool() const
 {
-    return m_document ? hasKind(InPlaceJson::Literal) && bytes() != "null" : m_qt.isBool();
+    return m_document ? hasKind(InPlaceJson::Literal) && bytes() != "null" : qt().isBool();
 }
 
 bool InPlaceJsonValue::isDouble() const
 {
-    return m_document ? hasKind(InPlaceJson::Number) : m_qt.isDouble();
+    return m_document ? hasKind(InPlaceJson::Number) : qt().isDouble();
 }
 
 bool InPlaceJsonValue::isString() const
 {
-    return m_document ? hasKind(InPlaceJson::String) : m_qt.isString();
+    return m_document ? hasKind(InPlaceJson::String) : qt().isString();
 }
 
 bool InPlaceJsonValue::isObject() const
 {
-    return m_document ? hasKind(InPlaceJson::Object) : m_qt.isObject();
+    return m_document ? hasKind(InPlaceJson::Object) : qt().isObject();
 }
 
 bool InPlaceJsonValue::isArray() const
 {
-    return m_document ? hasKind(InPlaceJson::Array) : m_qt.isArray();
+    return m_document ? hasKind(InPlaceJson::Array) : qt().isArray();
 }
 
 bool InPlaceJsonValue::toBool() const
 {
-    return m_document ? hasKind(InPlaceJson::Literal) && bytes() == "true" : m_qt.toBool();
+    return m_document ? hasKind(InPlaceJson::Literal) && bytes() == "true" : qt().toBool();
 }
 
 namespace {
@@ -365,7 +381,7 @@ std::optional<qint64> plainInteger(QByteArrayView number)
 double InPlaceJsonValue::toDouble() const
 {
     if (!m_document)
-        return m_qt.toDouble();
+        return qt().toDouble();
     if (!hasKind(InPlaceJson::Number))
         return 0;
     const QByteArrayView number = bytes();
@@ -379,7 +395,7 @@ double InPlaceJsonValue::toDouble() const
 qint64 InPlaceJsonValue::toInteger(qint64 fallback) const
 {
     if (!m_document)
-        return m_qt.toInteger(fallback);
+        return qt().toInteger(fallback);
     if (!hasKind(InPlaceJson::Number))
         return fallback;
     if (const std::optional<qint64> integer = plainInteger(bytes()))
@@ -403,7 +419,7 @@ InPlaceJsonValue InPlaceJsonValue::lastMember(Matches matches) const
         const auto &nodes = m_document->m_nodes;
         for (qsizetype member = m_node + 1; member < nodes[m_node].next; member = nodes[member + 1].next) {
             const InPlaceJson::Node &name = nodes[member];
-            if (matches(m_document->m_bytes.sliced(name.begin, name.end - name.begin)))
+            if (matches(m_document->m_bytes.sliced(name.begin, qsizetype(name.end) - name.begin)))
                 found = member + 1;
         }
     }
@@ -413,7 +429,7 @@ InPlaceJsonValue InPlaceJsonValue::lastMember(Matches matches) const
 InPlaceJsonValue InPlaceJsonValue::operator[](QLatin1StringView key) const
 {
     if (!m_document)
-        return InPlaceJsonValue(m_qt.toObject().value(key));
+        return InPlaceJsonValue(qt().toObject().value(key));
     const QByteArrayView wanted(key.data(), key.size());
     return lastMember([wanted](QByteArrayView name) { return name == wanted; });
 }
@@ -421,7 +437,7 @@ InPlaceJsonValue InPlaceJsonValue::operator[](QLatin1StringView key) const
 InPlaceJsonValue InPlaceJsonValue::value(QStringView key) const
 {
     if (!m_document)
-        return InPlaceJsonValue(m_qt.toObject().value(key));
+        return InPlaceJsonValue(qt().toObject().value(key));
     // Byte by byte as Latin-1: a key that is not ASCII never equals an ASCII one, read either way.
     return lastMember([key](QByteArrayView name) {
         if (name.size() != key.size())
@@ -436,7 +452,7 @@ InPlaceJsonValue InPlaceJsonValue::value(QStringView key) const
 InPlaceJsonValue InPlaceJsonValue::at(qsizetype index) const
 {
     if (!m_document)
-        return InPlaceJsonValue(m_qt.toArray().at(index));
+        return InPlaceJsonValue(qt().toArray().at(index));
     if (hasKind(InPlaceJson::Array) && index >= 0) {
         const auto &nodes = m_document->m_nodes;
         for (qsizetype element = m_node + 1; element < nodes[m_node].next; element = nodes[element].next)
@@ -449,7 +465,7 @@ InPlaceJsonValue InPlaceJsonValue::at(qsizetype index) const
 bool InPlaceJsonValue::isEmptyArray() const
 {
     if (!m_document)
-        return m_qt.isArray() && m_qt.toArray().isEmpty();
+        return qt().isArray() && qt().toArray().isEmpty();
     return hasKind(InPlaceJson::Array) && m_document->m_nodes[m_node].next == m_node + 1;
 }
 
@@ -463,7 +479,7 @@ InPlaceJsonValue::Elements InPlaceJsonValue::elements() const
 {
     Elements all(*this);
     if (!m_document)
-        all.m_qt = m_qt.toArray();
+        all.m_qt = qt().toArray();
     return all;
 }
 
@@ -478,7 +494,7 @@ InPlaceJsonValue::Elements::Iterator InPlaceJsonValue::Elements::end() const
 {
     if (!m_array.m_document)
         return Iterator(this, m_qt.size());
-    return Iterator(this, m_array.hasKind(InPlaceJson::Array) ? m_array.m_document->m_nodes[m_array.m_node].next : -1);
+    return Iterator(this, m_array.hasKind(InPlaceJson::Array) ? qsizetype(m_array.m_document->m_nodes[m_array.m_node].next) : -1);
 }
 
 InPlaceJsonValue InPlaceJsonValue::Elements::Iterator::operator*() const
@@ -497,10 +513,17 @@ InPlaceJsonValue::Elements::Iterator &InPlaceJsonValue::Elements::Iterator::oper
 std::optional<QString> InPlaceJsonValue::string() const
 {
     if (!m_document)
-        return m_qt.isString() ? std::optional(m_qt.toString()) : std::nullopt;
+        return qt().isString() ? std::optional(qt().toString()) : std::nullopt;
     if (!hasKind(InPlaceJson::String))
         return std::nullopt;
     return m_document->m_nodes[m_node].escaped ? unescaped(bytes()) : QString::fromUtf8(bytes());
+}
+
+std::optional<QByteArrayView> InPlaceJsonValue::plainTextBytes() const
+{
+    if (!hasKind(InPlaceJson::String) || m_document->m_nodes[m_node].escaped)
+        return std::nullopt;
+    return bytes();
 }
 
 bool InPlaceJsonValue::operator==(QLatin1StringView text) const
@@ -514,7 +537,7 @@ bool InPlaceJsonValue::operator==(QLatin1StringView text) const
 QJsonObject InPlaceJsonValue::toObject() const
 {
     if (!m_document)
-        return m_qt.toObject();
+        return qt().toObject();
     if (!hasKind(InPlaceJson::Object))
         return QJsonObject();
     const QByteArrayView object = bytes();

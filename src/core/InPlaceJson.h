@@ -50,6 +50,9 @@ public:
 
     // The text, when this is a string.
     std::optional<QString> string() const;
+    // The bytes of an in-place string that holds no escapes, which are its text in UTF-8; nothing for any
+    // other value. Readers of short, often repeated texts (ids) use them without making a QString.
+    std::optional<QByteArrayView> plainTextBytes() const;
     bool operator==(QLatin1StringView text) const; // a string with exactly this text
 
     // This object as Qt's JSON; empty for anything else. Costs a parse: for the rare values that need it.
@@ -60,12 +63,15 @@ private:
     InPlaceJsonValue(const InPlaceJson *document, qsizetype node) : m_document(document), m_node(node) {}
     bool hasKind(int kind) const;
     QByteArrayView bytes() const; // of an in-place value
+    const QJsonValue &qt() const;  // of a value of Qt's JSON
     template <typename Matches>
     InPlaceJsonValue lastMember(Matches matches) const;
 
     const InPlaceJson *m_document = nullptr; // null: the value is m_qt
     qsizetype m_node = -1; // in m_document; -1: undefined
-    QJsonValue m_qt{QJsonValue::Undefined};
+    // Qt's value, made only for one (nothing is undefined): in-place values are made and copied for every
+    // field read, and an empty optional costs nothing to make, copy or destroy.
+    std::optional<QJsonValue> m_qt;
 };
 
 // A JSON document read in place from its bytes: a flat list of its values that points into the bytes,
@@ -89,12 +95,14 @@ public:
     InPlaceJsonValue root() const;
 
     enum Kind : quint8 { Literal, Number, String, Array, Object };
+    // Sixteen bytes: a long stored list has millions of values. Offsets of 32 bits hold documents below
+    // 4 GiB; a larger one goes to Qt's parser.
     struct Node {
+        quint32 begin; // the value's bytes; for a string, inside its quotes
+        quint32 end;
+        quint32 next; // the node after this value and everything in it
         Kind kind;
         bool escaped; // a string with escapes: its text needs decoding
-        qsizetype begin; // the value's bytes; for a string, inside its quotes
-        qsizetype end;
-        qsizetype next; // the node after this value and everything in it
     };
 
 private:

@@ -108,6 +108,17 @@ QUuid uuidFrom(const Value &value, const QString &key)
     fail(key, QStringLiteral("is not a UUID"));
 }
 
+// An id read in place is read from its bytes: no text is made for it.
+QUuid uuidFrom(const InPlaceJsonValue &value, const QString &key)
+{
+    const std::optional<QByteArrayView> bytes = value.plainTextBytes();
+    if (!bytes)
+        return uuidFrom<InPlaceJsonValue>(value, key);
+    if (const std::optional<QUuid> uuid = UuidText::fromCanonical(*bytes))
+        return *uuid;
+    fail(key, QStringLiteral("is not a UUID"));
+}
+
 template <typename Value>
 QDateTime dateFrom(const Value &value, DateForm form, const QString &key)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ElementRuns.h"
 #include "core/JsonFields.h"
 #include "platform/UserDefaults.h"
 
@@ -7,9 +8,10 @@
 #include <QMutex>
 #include <QString>
 #include <QThreadPool>
+#include <algorithm>
 #include <functional>
-#include <iterator>
 #include <optional>
+#include <vector>
 
 // One list of records kept as a JSON array under one settings key.
 //
@@ -58,19 +60,29 @@ public:
         }
         const InPlaceJson document(raw, InPlaceJson::InvalidUtf8::Refuse);
         const InPlaceJsonValue root = document.root();
-        const InPlaceJsonValue::Elements elements = root.elements();
-        QList<T> decoded;
-        decoded.reserve(std::distance(elements.begin(), elements.end()));
-        bool lostSome = !root.isArray();
-        for (const InPlaceJsonValue element : elements) {
+        // A long list is read in runs side by side; the runs are joined in their order.
+        const ElementRuns runs(root);
+        std::vector<QList<T>> runRecords(size_t(runs.count()));
+        std::vector<char> runLostSome(size_t(runs.count()), false);
+        qsizetype total = 0;
+        for (qsizetype run = 0; run < runs.count(); ++run) {
+            runRecords[size_t(run)].reserve(runs.size(run));
+            total += runs.size(run);
+        }
+        runs.readEach([&runRecords, &runLostSome](qsizetype run, const InPlaceJsonValue &element) {
             try {
                 if (!element.isObject())
                     throw DecodeError(QStringLiteral("(element)"), QStringLiteral("is not an object"));
-                decoded.append(fromJson<T>(element, DateForm::SecondsSince2001));
+                runRecords[size_t(run)].append(fromJson<T>(element, DateForm::SecondsSince2001));
             } catch (const DecodeError &) {
-                lostSome = true;
+                runLostSome[size_t(run)] = true;
             }
-        }
+        });
+        QList<T> decoded;
+        decoded.reserve(total);
+        for (QList<T> &records : runRecords)
+            decoded.append(std::move(records));
+        const bool lostSome = !root.isArray() || std::find(runLostSome.begin(), runLostSome.end(), true) != runLostSome.end();
         if (lostSome) {
             m_unreadable = raw;
             keepUnreadableAside();

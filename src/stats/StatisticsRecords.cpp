@@ -1,5 +1,7 @@
 #include "stats/StatisticsRecords.h"
 
+#include <array>
+
 using namespace JsonFields;
 
 namespace {
@@ -44,6 +46,35 @@ QJsonObject toJson(const ModelSpeedSample &sample, DateForm form)
 }
 
 namespace {
+QString modelIdFrom(const QJsonObject &object)
+{
+    return requiredString(object, modelIdKey);
+}
+
+// A long history names a few models over and over: equal ids read one after another on a thread share one
+// text, so the history holds a copy of each model's id instead of one for every event.
+QString modelIdFrom(const InPlaceJsonValue &object)
+{
+    const std::optional<QByteArrayView> bytes = object.value(modelIdKey).plainTextBytes();
+    if (!bytes)
+        return requiredString(object, modelIdKey);
+    struct Known {
+        QByteArray bytes;
+        QString text;
+    };
+    constexpr size_t remembered = 4;
+    thread_local std::array<Known, remembered> recent;
+    thread_local size_t oldest = 0;
+    for (const Known &known : recent) {
+        if (known.bytes == *bytes)
+            return known.text;
+    }
+    Known &replaced = recent[oldest];
+    oldest = (oldest + 1) % remembered;
+    replaced = Known{bytes->toByteArray(), QString::fromUtf8(*bytes)};
+    return replaced.text;
+}
+
 // The same fields from either kind of object.
 template <typename Object>
 PromptEvent promptEventFrom(const Object &object, DateForm form)
@@ -51,7 +82,7 @@ PromptEvent promptEventFrom(const Object &object, DateForm form)
     return PromptEvent{
         .id = requiredUuid(object, idKey),
         .date = requiredDate(object, dateKey, form),
-        .modelId = requiredString(object, modelIdKey),
+        .modelId = modelIdFrom(object),
     };
 }
 
@@ -61,7 +92,7 @@ TokenUsageEvent tokenUsageEventFrom(const Object &object, DateForm form)
     return TokenUsageEvent{
         .id = requiredUuid(object, idKey),
         .date = requiredDate(object, dateKey, form),
-        .modelId = requiredString(object, modelIdKey),
+        .modelId = modelIdFrom(object),
         .tokens = requiredInt64(object, tokensKey),
     };
 }
@@ -72,7 +103,7 @@ ModelSpeedSample modelSpeedSampleFrom(const Object &object, DateForm form)
     return ModelSpeedSample{
         .id = requiredUuid(object, idKey),
         .date = requiredDate(object, dateKey, form),
-        .modelId = requiredString(object, modelIdKey),
+        .modelId = modelIdFrom(object),
         .tokensPerSecond = requiredDouble(object, tokensPerSecondKey),
         .latencySeconds = requiredDouble(object, latencyKey),
         .tokenCount = requiredInt64(object, tokenCountKey),

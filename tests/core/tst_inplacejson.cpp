@@ -73,6 +73,7 @@ QString difference(const QByteArray &bytes)
         const bool same = ours.isObject() == theirs.isObject() && ours.isArray() == theirs.isArray()
                           && ours.isString() == theirs.isString()
                           && ours.string() == (theirs.isString() ? std::optional(theirs.toString()) : std::nullopt)
+                          && (!ours.plainTextBytes() || QString::fromUtf8(*ours.plainTextBytes()) == theirs.toString())
                           && ours.isEmptyArray() == (theirs.isArray() && elements.isEmpty())
                           && ours.everyElementIsObject()
                                  == std::all_of(elements.begin(), elements.end(), [](const QJsonValue &v) { return v.isObject(); })
@@ -137,6 +138,20 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QCOMPARE(difference(bytes), QString());
+    }
+
+    // Only a string without escapes offers its bytes as its text.
+    void plainTextBytesAreThoseOfUnescapedStrings()
+    {
+        const InPlaceJson json("{\"plain\":\"caf\xc3\xa9\",\"escaped\":\"caf\\u00e9\",\"number\":1,\"empty\":\"\"}",
+                               InPlaceJson::InvalidUtf8::Refuse);
+        const InPlaceJsonValue root = json.root();
+        QVERIFY(root[QLatin1StringView("plain")].plainTextBytes() == QByteArrayView("caf\xc3\xa9"));
+        QVERIFY(root[QLatin1StringView("empty")].plainTextBytes() == QByteArrayView(""));
+        QVERIFY(!root[QLatin1StringView("escaped")].plainTextBytes());
+        QVERIFY(!root[QLatin1StringView("number")].plainTextBytes());
+        QVERIFY(!root[QLatin1StringView("missing")].plainTextBytes());
+        QVERIFY(!InPlaceJsonValue(QJsonValue("qt")).plainTextBytes());
     }
 
     // Events with bytes changed at random, drawn mostly from what matters to JSON.

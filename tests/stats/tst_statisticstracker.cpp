@@ -302,6 +302,18 @@ private slots:
         QTest::newRow("bytes that are not UTF-8") << list(event("m\xff", "1")) << QStringList() << QList<qint64>() << true;
         QTest::newRow("control character as Qt's parser takes it")
             << list(event("m\x01", "1")) << QStringList{"m\x01"} << QList<qint64>{1} << false;
+        // More models than are remembered at once, taking turns; the same text escaped, as UTF-8 and as
+        // Latin-1 look-alikes.
+        const QList<std::pair<QByteArray, QString>> turns{
+            {"a", "a"}, {"caf\xc3\xa9", "café"}, {"", ""}, {R"(caf\u00e9)", "café"}, {"caf\xc3\x83\xc2\xa9", "caf\u00c3\u00a9"},
+            {"b", "b"}, {"c", "c"}, {"a", "a"}, {"", ""}, {"caf\xc3\xa9", "café"}, {"d", "d"}, {"a", "a"}};
+        QByteArray turnEvents;
+        QStringList turnModels;
+        for (const auto &[stored, model] : turns) {
+            turnEvents += (turnEvents.isEmpty() ? "" : ",") + event(stored, "1");
+            turnModels << model;
+        }
+        QTest::newRow("models taking turns") << list(turnEvents) << turnModels << QList<qint64>(turns.size(), 1) << false;
     }
 
     void awkwardStoredTextsReadAsWritten()
@@ -327,6 +339,34 @@ private slots:
             QVERIFY(copy.open(QIODevice::ReadOnly));
             QCOMPARE(copy.readAll(), value);
         }
+    }
+
+    // A long list is read in parts side by side: every element that decodes arrives in its place, and the
+    // bad ones lose only themselves wherever they stand.
+    void longStoredListsKeepTheirOrder()
+    {
+        QJsonArray events;
+        QList<qint64> expected;
+        const QList<int> bad{0, 4095, 4096, 9000, 19999};
+        for (int i = 0; i < 20000; ++i) {
+            QJsonObject event{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)}, {"date", double(i)},
+                              {"modelId", QString("m%1").arg(i % 7)}, {"tokens", i}};
+            if (bad.contains(i))
+                event["tokens"] = "many";
+            else
+                expected << i;
+            events.append(event);
+        }
+        m_defaults->setData(tokenEventKey, compact(events));
+        open();
+
+        QList<qint64> tokens;
+        for (const TokenUsageEvent &event : m_tracker->tokenUsageEvents()) {
+            tokens << event.tokens;
+            QCOMPARE(event.modelId, QString("m%1").arg(event.tokens % 7));
+        }
+        QCOMPARE(tokens, expected);
+        QCOMPARE(m_tracker->keptAsidePaths().size(), 1);
     }
 
     void liveRatesCountTheirWindowsAgainstTheClock()
