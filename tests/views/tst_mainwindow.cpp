@@ -13,9 +13,11 @@
 Q_IMPORT_QML_PLUGIN(OvriPlugin)
 
 namespace {
+// The window's buttons come right after its first frame.
 QQuickItem *item(QQuickWindow *window, const char *name)
 {
-    QQuickItem *found = window->findChild<QQuickItem *>(name);
+    QQuickItem *found = nullptr;
+    QTest::qWaitFor([&] { return (found = window->findChild<QQuickItem *>(name)); });
     Q_ASSERT(found);
     return found;
 }

@@ -3,6 +3,7 @@
 #include "app/ChatStoreFixture.h"
 #include "support/PrivateTempDir.h"
 #include "support/TestMain.h"
+#include "views/workspace/WorkspacePanelModel.h"
 #include "workspace/WorkspaceRunner.h"
 
 #include <QDesktopServices>
@@ -95,6 +96,39 @@ private slots:
         QCOMPARE(web->property("url").toUrl(), page);
         QDesktopServices::unsetUrlHandler("https");
         WorkspaceRunner::shared().clear();
+    }
+
+    // The preview is loaded by its address: it shows again, on the panel's own workspace, after the code
+    // took its place and after the files were gone for a while.
+    void thePreviewComesBackAfterTheCodeAndAfterTheFiles()
+    {
+        ChatStoreFixture f;
+        const QList<WorkspaceFile> site{file("index.html", "<!doctype html><title>tide</title><p>tide</p>\n")};
+        f.vm().setWorkspaceFiles(site);
+        QQuickItem *panel = view.show("CodeWorkspacePanel { required property var model; chat: model }",
+                                      {{"model", QVariant::fromValue(&f.vm())}}, {440, 760});
+        QVERIFY(panel);
+        auto *workspace = panel->property("workspace").value<WorkspacePanelModel *>();
+        QVERIFY(workspace);
+        const auto showsPreviewOf = [&](const char *title) {
+            QQuickItem *preview = view.item("livePreview");
+            QQuickItem *web = view.item("previewWebView");
+            return preview && web && preview->property("workspace").value<WorkspacePanelModel *>() == workspace
+                   && web->property("title").toString() == title;
+        };
+
+        workspace->showMode(WorkspacePanelModel::Mode::Preview);
+        QTRY_VERIFY_WITH_TIMEOUT(showsPreviewOf("tide"), 60000);
+        workspace->showMode(WorkspacePanelModel::Mode::Code);
+        QTRY_VERIFY(!view.item("livePreview") && view.item("fileExplorer"));
+        workspace->showMode(WorkspacePanelModel::Mode::Preview);
+        QTRY_VERIFY_WITH_TIMEOUT(showsPreviewOf("tide"), 30000);
+
+        f.vm().setWorkspaceFiles({});
+        QTRY_VERIFY(!view.item("livePreview"));
+        f.vm().setWorkspaceFiles({file("index.html", "<!doctype html><title>ebb</title><p>ebb</p>\n")});
+        workspace->showMode(WorkspacePanelModel::Mode::Preview);
+        QTRY_VERIFY_WITH_TIMEOUT(showsPreviewOf("ebb"), 30000);
     }
 };
 

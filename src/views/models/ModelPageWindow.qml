@@ -24,7 +24,7 @@ Window {
 
         objectName: "modelPageWebView"
         anchors.fill: parent
-        profile: ModelPageProfile
+        profile: WebProfiles.modelPages()
         backgroundColor: Theme.dark.backgroundPrimary
         settings.localContentCanAccessFileUrls: false
         settings.localContentCanAccessRemoteUrls: false

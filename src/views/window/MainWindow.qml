@@ -1,7 +1,9 @@
 import QtQuick
 import Ovri
 
-// The main window: frameless, its content reaching the top edge, moved by dragging its background.
+// The main window: frameless, its content reaching the top edge, moved by dragging its background. The
+// application object makes it frameless as it is made: looking up Qt's window flags here would cost the first
+// frame more than the rest of it.
 Window {
     id: root
 
@@ -12,7 +14,6 @@ Window {
     height: 760
     visible: true
     title: "Ovri"
-    flags: Qt.Window | Qt.FramelessWindowHint
     color: Theme.colors.backgroundPrimary
 
     AppWindowActivator {}
@@ -27,8 +28,12 @@ Window {
         anchors.fill: parent
     }
 
-    WindowChrome {
+    // The frame's edge and buttons come with the content, right after the first frame: their controls' types
+    // take longer to load than the rest of that frame.
+    AfterFirstFrameLoader {
+        objectName: "windowChrome"
         anchors.fill: parent
-        window: root
+        url: "WindowChrome.qml"
+        properties: ({window: root})
     }
 }

@@ -4,10 +4,11 @@
 #include "views/controls/ViewImageProviders.h"
 #include "views/window/AppFocus.h"
 
+#include <QCoreApplication>
 #include <QJSEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <QSGRendererInterface>
 
 namespace {
 OvriDesktopApp *theApp = nullptr;
@@ -18,7 +19,10 @@ const QUrl modelPageUrl(QStringLiteral("qrc:/qt/qml/Ovri/models/ModelPageWindow.
 
 void OvriDesktopApp::prepareProcess()
 {
-    QtWebEngineQuick::initialize();
+    // What the web engine needs of a process that shows its pages: windows drawn with OpenGL, sharing their
+    // contexts with the one the engine draws in. The engine itself is loaded only when a page is first shown.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 }
 
 OvriDesktopApp::OvriDesktopApp()
@@ -48,6 +52,8 @@ OvriDesktopApp *OvriDesktopApp::create(QQmlEngine *, QJSEngine *)
 
 bool OvriDesktopApp::launch()
 {
+    // Frameless from the start (MainWindow.qml says why the flags are not its own).
+    m_engine.setInitialProperties({{QStringLiteral("flags"), QVariant::fromValue(Qt::Window | Qt::FramelessWindowHint)}});
     m_engine.load(mainWindowUrl);
     const QList<QObject *> roots = m_engine.rootObjects();
     m_mainWindow = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());

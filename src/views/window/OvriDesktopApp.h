@@ -17,8 +17,8 @@ class OvriDesktopApp : public QObject {
     Q_OBJECT
 
 public:
-    // What must happen before the application object exists (the web engine's set-up; no web view is
-    // created until a view needs one).
+    // What must happen before the application object exists (what the web engine needs of the process; the
+    // engine is loaded, and a web view created, only when a view first shows a page).
     static void prepareProcess();
 
     // Needs the application object; there is one per process. Brings the settings of an older installation

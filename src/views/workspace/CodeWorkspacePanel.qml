@@ -47,13 +47,25 @@ Rectangle {
         }
 
         Loader {
+            readonly property bool showsPreview: panelState.mode === WorkspacePanelModel.Preview
+                                                 && panelState.hasHtmlEntry
+
+            // The preview is named by its address: the web engine behind it is loaded the first time a
+            // preview is shown, not with the panel.
+            function showBody() {
+                if (showsPreview)
+                    setSource("LivePreview.qml", {workspace: panelState})
+                else
+                    sourceComponent = codeBody
+            }
+
             objectName: "workspaceMainArea"
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: panelState.hasFiles
             active: panelState.hasFiles
-            sourceComponent: panelState.mode === WorkspacePanelModel.Preview && panelState.hasHtmlEntry ? previewBody
-                                                                                                      : codeBody
+            onShowsPreviewChanged: showBody()
+            Component.onCompleted: showBody()
         }
 
         SeparatorLine {
@@ -75,11 +87,6 @@ Rectangle {
     Component {
         id: codeBody
         CodeBody { workspace: panelState }
-    }
-
-    Component {
-        id: previewBody
-        LivePreview { workspace: panelState }
     }
 
     ExportFlow {

@@ -59,7 +59,7 @@ ColumnLayout {
         objectName: "previewWebView"
         Layout.fillWidth: true
         Layout.fillHeight: true
-        profile: PreviewProfile
+        profile: WebProfiles.preview()
         backgroundColor: "white"
         settings.localContentCanAccessFileUrls: false
         settings.localContentCanAccessRemoteUrls: false
