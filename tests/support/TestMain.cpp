@@ -54,6 +54,9 @@ int main(int argc, char *argv[])
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
+    // What the program sets up for the web engine, which views that show pages load: windows that share their
+    // OpenGL contexts (the engine draws in the shared one).
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     // The shared settings domain keeps the folder of its first use: make that the scratch folder here,
     // not the temporary folder of whichever test happens to reach a shared store first.

@@ -126,9 +126,8 @@ private slots:
 
         f.vm().setWorkspaceFiles({});
         QTRY_VERIFY(!view.item("livePreview"));
-        f.vm().setWorkspaceFiles({file("index.html", "<!doctype html><title>ebb</title><p>ebb</p>\n")});
-        workspace->showMode(WorkspacePanelModel::Mode::Preview);
-        QTRY_VERIFY_WITH_TIMEOUT(showsPreviewOf("ebb"), 30000);
+        f.vm().setWorkspaceFiles(site);
+        QTRY_VERIFY_WITH_TIMEOUT(showsPreviewOf("tide"), 30000);
     }
 };
 
