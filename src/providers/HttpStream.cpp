@@ -72,7 +72,7 @@ QCoro::Task<std::unique_ptr<HttpStream>> HttpStream::open(HttpRequest request, C
     if (cancel.isCancelled())
         throw NetworkError::cancelled();
     QNetworkReply *reply = NetworkSessions::send(request.request, request.method, request.body);
-    reply->setReadBufferSize(maxBufferedBytes);
+    reply->setReadBufferSize(request.bufferedBodyBytes);
     std::unique_ptr<HttpStream> stream(new HttpStream(reply, std::move(cancel)));
     while (!reply->isFinished() && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         co_await stream->m_progress.next();

@@ -20,6 +20,9 @@ struct HttpRequest {
     QNetworkRequest request;
     QByteArray method = "GET";
     QByteArray body;
+    // Of the answer's body, no more than this waits to be read: a server that sends faster than the body
+    // is read waits for it. A body that is written out as it comes does well with much less.
+    qsizetype bufferedBodyBytes = 1024 * 1024;
 };
 
 // A request that carries a key or token: it never follows a redirect to another origin, and a
@@ -51,10 +54,8 @@ public:
     QList<QPair<QByteArray, QByteArray>> headers() const;
 
     // The next piece of the body, at most maxPieceBytes, or nothing once the body is complete. Bytes that
-    // arrived before a failure are handed out before the failure is thrown. Of the body, no more than
-    // maxBufferedBytes wait to be read: a server that sends faster than the body is read waits for it.
+    // arrived before a failure are handed out before the failure is thrown.
     static constexpr qsizetype maxPieceBytes = 64 * 1024;
-    static constexpr qsizetype maxBufferedBytes = 1024 * 1024;
     QCoro::Task<std::optional<QByteArray>> readPiece();
 
     // The whole body. A body larger than `maxBytes` is not read to its end: NetworkError (a bad server

@@ -44,6 +44,7 @@ public:
     static constexpr int snoozeSeconds = 24 * 60 * 60;
     static constexpr int manifestTimeoutSeconds = 10;
     static constexpr qsizetype downloadPieceBytes = 256 * 1024;
+    static constexpr qsizetype downloadBufferedBytes = 128 * 1024;
 
     // The process's one checker, on the shared settings; created on first use, never destroyed.
     static UpdateChecker &shared();

@@ -17,6 +17,8 @@ QCoro::Task<QString> UpdateChecker::download(UpdateManifest manifest)
         throw UserFacingError(QStringLiteral("The download address is not a secure (https) one."));
     HttpRequest request;
     request.request = QNetworkRequest(manifest.downloadURL);
+    // The archive goes to disk as it comes: a larger buffer only holds more of it in memory, not faster.
+    request.bufferedBodyBytes = downloadBufferedBytes;
     const std::unique_ptr<HttpStream> stream = co_await HttpStream::openFollowingRedirects(std::move(request));
     if (stream->status() != 200)
         throw UserFacingError(QStringLiteral("The server did not send the update (status %1).").arg(stream->status()));
