@@ -1,9 +1,16 @@
 // The update's heavy steps. Download: a 200 MB archive from a loopback server over https (python3's
 // http.server behind TLS with the test authority's certificate, a process of its own, so only the client's
-// memory is measured): megabytes per second and how much the client's resident memory grew. Install: a signed archive of a 300 MB application folder verified,
-// unpacked and swapped in over an installed one, on the worker thread the update uses.
+// memory is measured): megabytes per second, and how much the client's resident memory and heap grew at
+// most. The growth is counted from after a small warm-up download from the same server: the first https
+// exchange of a process loads the TLS back end and sets up its library, the network thread and that
+// thread's memory pool once for every later exchange, so that set-up is not the download's own. Install: a
+// signed archive of a 300 MB application folder verified, unpacked and swapped in over an installed one, on
+// the worker thread the update uses.
 
 #include "BenchMain.h"
+#include "HeapInUse.h"
+#include "ResidentMemory.h"
+#include "ThreadCpuTime.h"
 #include "platform/UserDefaults.h"
 #include "support/TaskRunner.h"
 #include "support/TestCertificateAuthority.h"
@@ -27,14 +34,6 @@
 namespace {
 
 constexpr qint64 megabyte = 1024 * 1024;
-
-qint64 residentBytes()
-{
-    QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
-    const QRegularExpressionMatch match = QRegularExpression(R"(VmRSS:\s+(\d+) kB)").match(status.readAll());
-    return match.captured(1).toLongLong() * 1024;
-}
 
 // Big files go beside the benchmark program, never into the shared temporary folder: the download and the
 // work folder go to the scratch folder's temporary folder too.
@@ -80,6 +79,7 @@ void downloadFromLoopback(benchmark::State &state)
     QTemporaryDir scratch(scratchTemplate());
     useAsTemporaryFolder(scratch);
     writeSample(scratch.filePath("Ovri.zip"), 200 * megabyte, 1);
+    writeSample(scratch.filePath("warm-up.zip"), 64 * 1024, 2);
     QProcess server;
     server.setWorkingDirectory(scratch.path());
     server.setProcessChannelMode(QProcess::MergedChannels);
@@ -93,15 +93,19 @@ void downloadFromLoopback(benchmark::State &state)
     QRegularExpressionMatch port;
     while (!(port = QRegularExpression(R"(port (\d+))").match(server.readAll())).hasMatch())
         server.waitForReadyRead(30'000);
-    const QUrl archive(QStringLiteral("https://127.0.0.1:%1/Ovri.zip").arg(port.captured(1)));
+    const QString origin = QStringLiteral("https://127.0.0.1:%1/").arg(port.captured(1));
+    const QUrl archive(origin + "Ovri.zip");
 
     TestEnvironment env;
     const std::unique_ptr<UserDefaults> defaults = env.openDefaults();
     UpdateChecker checker(*defaults);
-    const qint64 start = residentBytes();
-    qint64 peakGrowth = 0;
+    QFile::remove(TaskRunner::run(checker.download({"2027", QUrl(origin + "warm-up.zip"), {}}), std::chrono::minutes(1)));
+    const double startResident = residentMegabytes();
+    const double startHeap = heapInUseMegabytes();
+    double heapGrowth = 0;
     QObject::connect(&checker, &UpdateChecker::downloadStateChanged,
-                     [&] { peakGrowth = qMax(peakGrowth, residentBytes() - start); });
+                     [&] { heapGrowth = qMax(heapGrowth, heapInUseMegabytes() - startHeap); });
+    resetPeakResidentMemory();
     double seconds = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -113,7 +117,8 @@ void downloadFromLoopback(benchmark::State &state)
     server.kill();
     server.waitForFinished();
     state.counters["MB_per_s"] = double(state.iterations()) * 200 / seconds;
-    state.counters["memory_growth_MB"] = double(peakGrowth) / megabyte;
+    state.counters["memory_growth_MB"] = peakResidentMegabytes() - startResident;
+    state.counters["heap_growth_MB"] = heapGrowth;
 }
 BENCHMARK(downloadFromLoopback)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -132,15 +137,20 @@ void installThreeHundredMegabytes(benchmark::State &state)
     sign(scratch.filePath("release.zip"), key);
 
     const QString installed = scratch.filePath("apps/Ovri");
+    double interfaceThreadMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QDir(installed).removeRecursively();
         QDir(SelfUpdateInstaller::backupFolder(installed)).removeRecursively();
         makeAppFolder(installed, "1", scratch.filePath("started"));
         state.ResumeTiming();
+        const double cpuBefore = threadCpuMilliseconds();
         TaskRunner::run(SelfUpdateInstaller::install(scratch.filePath("release.zip"), {installed, key.publicKey}),
                         std::chrono::minutes(5));
+        interfaceThreadMs += threadCpuMilliseconds() - cpuBefore;
     }
+    // The work the installation left on the thread that called it, the interface thread in the application.
+    state.counters["interface_thread_cpu_ms"] = interfaceThreadMs / double(state.iterations());
 }
 BENCHMARK(installThreeHundredMegabytes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
