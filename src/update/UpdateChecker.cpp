@@ -19,6 +19,7 @@ UpdateChecker &UpdateChecker::shared()
 UpdateChecker::UpdateChecker(UserDefaults &defaults, QObject *parent)
     : QObject(parent), m_defaults(defaults), m_autoCheck(defaults, autoCheckKey, true)
 {
+    m_periodicCheck.setObjectName(QStringLiteral("periodicCheck"));
     m_periodicCheck.setInterval(checkIntervalSeconds * 1000);
     connect(&m_periodicCheck, &QTimer::timeout, this, [this] { silentCheck(); });
     connect(&m_autoCheck, &PersistedSwitch::isEnabledChanged, this, [this] {

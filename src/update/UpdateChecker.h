@@ -116,7 +116,7 @@ private:
 
     UserDefaults &m_defaults;
     PersistedSwitch m_autoCheck;
-    QTimer m_periodicCheck;
+    QTimer m_periodicCheck{this}; // the check loop, found by its object name "periodicCheck"
     bool m_isCheckingManually = false;
     std::optional<QString> m_lastManualCheckResult;
     std::optional<UpdateManifest> m_available;

@@ -1,3 +1,4 @@
+#include "core/UserFacingError.h"
 #include "platform/PrivateTempFolder.h"
 #include "platform/UserDefaults.h"
 #include "providers/HttpStream.h"
@@ -15,6 +16,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -156,6 +158,29 @@ private slots:
         QVERIFY(!checker.isSnoozed("2027.0.2"));
     }
 
+    // The loop's check is the silent one: a version put off stays unoffered, a newer one is offered.
+    void periodicCheckOffersWhatTheSilentCheckWould()
+    {
+        serveManifest({ScriptedResponse::json(200, manifestJson("2027.0.1"))});
+        UpdateChecker checker(*m_defaults);
+        TaskRunner::run(checker.silentCheck());
+        checker.remindLater();
+        const qsizetype asked = m_server->requests().size();
+
+        auto *loop = checker.findChild<QTimer *>("periodicCheck");
+        QVERIFY(loop);
+        QCOMPARE(loop->interval(), UpdateChecker::checkIntervalSeconds * 1000);
+        checker.startPeriodicChecksIfNeeded();
+        loop->setInterval(10); // six hours pass quickly
+        QTRY_VERIFY(m_server->requests().size() >= asked + 2);
+        QCOMPARE(checker.available(), std::nullopt);
+
+        serveManifest({ScriptedResponse::json(200, manifestJson("2027.0.2"))});
+        QTRY_VERIFY(checker.available());
+        QCOMPARE(checker.available()->latestVersion, "2027.0.2");
+        checker.setAutoCheckEnabled(false);
+    }
+
     void remindLaterWithNothingOfferedWritesNothing()
     {
         UpdateChecker checker(*m_defaults);
@@ -202,10 +227,35 @@ private slots:
         QVERIFY(plain.requests().isEmpty());
     }
 
+    // The installer's errors carry their own words; any other error is a failed download with its reason.
+    void failureTextsNameTheCause()
+    {
+        using Kind = SelfUpdateInstaller::InstallError::Kind;
+        const QList<std::pair<Kind, QString>> installerTexts{
+            {Kind::notInstalledApp, "This build isn't an installed app, so it can't update itself."},
+            {Kind::extractionFailed, "Couldn't unpack the update."},
+            {Kind::invalidBundle, "The downloaded update looks corrupted."},
+            {Kind::swapFailed, "Couldn't replace the app on disk — it may need permission to write to its own folder."},
+        };
+        for (const auto &[kind, text] : installerTexts)
+            QCOMPARE(UpdateChecker::userMessage(SelfUpdateInstaller::InstallError(kind)), text);
+        QCOMPARE(UpdateChecker::userMessage(UserFacingError("The disk is full.")), "Download failed — The disk is full.");
+        QCOMPARE(UpdateChecker::userMessage(std::runtime_error("Connection reset")), "Download failed — Connection reset");
+    }
+
+    void downloadWritesPiecesWithProgress_data()
+    {
+        QTest::addColumn<bool>("sizeAnnounced");
+        QTest::newRow("size announced") << true;
+        QTest::newRow("size not announced") << false;
+    }
     void downloadWritesPiecesWithProgress()
     {
+        QFETCH(bool, sizeAnnounced);
         const QByteArray archive(UpdateChecker::downloadPieceBytes * 3 + 1000, 'z');
-        m_server->script("GET", "/Ovri.zip", {ScriptedResponse::text(200, archive).inPieces(64 * 1024)});
+        ScriptedResponse answer = ScriptedResponse::text(200, archive).inPieces(64 * 1024);
+        answer.chunkedEncoding = !sizeAnnounced;
+        m_server->script("GET", "/Ovri.zip", {answer});
         UpdateChecker checker(*m_defaults);
         QList<std::optional<double>> fractions;
         connect(&checker, &UpdateChecker::downloadStateChanged, this,
@@ -216,6 +266,10 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), archive);
         QFile::remove(path);
+        if (!sizeAnnounced) {
+            QVERIFY(fractions.isEmpty()); // no fraction without a size, and no length to hold the file to
+            return;
+        }
         QCOMPARE(fractions.size(), 3);
         QCOMPARE(*fractions.last(), 3.0 * UpdateChecker::downloadPieceBytes / archive.size());
     }
