@@ -90,9 +90,15 @@ void downloadFromLoopback(benchmark::State &state)
         file.write(pem);
     }
     server.start("python3", {"-u", "-c", httpsFileServer, scratch.filePath("server.pem"), scratch.filePath("server.key")});
+    // Unbuffered, python writes the parts of the printed line one by one, so it may take more than one read.
+    QByteArray said;
     QRegularExpressionMatch port;
-    while (!(port = QRegularExpression(R"(port (\d+))").match(server.readAll())).hasMatch())
-        server.waitForReadyRead(30'000);
+    while (!(port = QRegularExpression(R"(port (\d+)\n)").match(said += server.readAll())).hasMatch()) {
+        if (!server.waitForReadyRead(30'000)) {
+            state.SkipWithError("the file server did not start");
+            return;
+        }
+    }
     const QString origin = QStringLiteral("https://127.0.0.1:%1/").arg(port.captured(1));
     const QUrl archive(origin + "Ovri.zip");
 
