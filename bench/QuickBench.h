@@ -5,8 +5,10 @@
 #include "BenchMain.h"
 #include "views/controls/ViewImageProviders.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -19,6 +21,25 @@ inline void prepare(QQmlEngine &engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     addViewImageProviders(engine);
+}
+
+// Asks the window for a frame and returns once it was drawn.
+inline void waitForFrame(QQuickWindow &window)
+{
+    QEventLoop loop;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+    window.update();
+    loop.exec();
+}
+
+// Lets the window do what it does while the user only looks: the engine finishes the objects it was creating
+// bit by bit (through the window's incubation controller), then a frame is drawn.
+inline void settle(QQuickWindow &window, QQmlEngine &engine)
+{
+    const QQmlIncubationController *incubation = engine.incubationController();
+    while (incubation && incubation->incubatingObjectCount() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    waitForFrame(window);
 }
 
 // Runs the program's benchmarks offscreen with the software renderer; each of `Scope` is made once the

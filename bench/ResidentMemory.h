@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <malloc.h>
 
 // A figure of a running process's memory in megabytes (`field` of /proc/<pid>/status, e.g. "VmRSS:").
 inline double processStatusMegabytes(const char *field, const QString &pid = QStringLiteral("self"))
@@ -35,4 +36,12 @@ inline void resetPeakResidentMemory()
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
+}
+
+// What the C heap has handed out and not taken back, in megabytes: unlike resident memory it leaves out freed
+// pages the allocator keeps for later, so it tells objects that stay from memory that was used and given back.
+inline double heapInUseMegabytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }

@@ -51,14 +51,6 @@ double percentile(std::vector<double> values, int percent)
     return values.empty() ? 0 : values.at(std::min(values.size() - 1, values.size() * percent / 100));
 }
 
-void waitForFrame(QQuickWindow &window)
-{
-    QEventLoop loop;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-    window.update();
-    loop.exec();
-}
-
 // A chat view model holding the long chat and a short one (open), and the chat screen on it in a window.
 struct ChatScreenOnLongChat {
     QTemporaryDir config, data;
@@ -88,7 +80,7 @@ struct ChatScreenOnLongChat {
             return;
         }
         screen->setParentItem(window.contentItem());
-        waitForFrame(window);
+        QuickBench::waitForFrame(window);
     }
     ~ChatScreenOnLongChat() { delete screen; }
 
@@ -102,7 +94,7 @@ struct ChatScreenOnLongChat {
         sinceOpen.start();
         viewModel.selectConversation(chat.id);
         do
-            waitForFrame(window);
+            QuickBench::waitForFrame(window);
         while (!showsLongChat());
         return sinceOpen.nsecsElapsed() / 1e6;
     }
@@ -120,7 +112,7 @@ void OpenLongChat(benchmark::State &state)
         openMs.push_back(fixture.openLongChat());
         state.PauseTiming();
         fixture.viewModel.selectConversation(fixture.other.id);
-        waitForFrame(fixture.window);
+        QuickBench::waitForFrame(fixture.window);
         state.ResumeTiming();
     }
     state.counters["median_ms"] = percentile(openMs, 50);
@@ -147,7 +139,7 @@ void ScrollLongChatUp(benchmark::State &state)
             const qreal top = list->property("originY").toReal();
             sinceStep.start();
             list->setProperty("contentY", std::max(top, list->property("contentY").toReal() - 200));
-            waitForFrame(fixture.window);
+            QuickBench::waitForFrame(fixture.window);
             frameMs.push_back(sinceStep.nsecsElapsed() / 1e6);
         }
     }

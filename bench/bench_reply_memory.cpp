@@ -1,7 +1,10 @@
 // Memory over one long session: 1,000 replies of 2 KB (prose and a code block, in events of about 100
 // characters) stream from the Tavo service (a loopback server on its own thread) into the chat screen,
 // drawn by the software renderer offscreen; a new chat starts after every ten replies, as a user's day
-// goes. The typewriter reveals each reply in all its steps but does not pause between them. Resident memory after the first 100 replies and after all 1,000.
+// goes. The typewriter reveals each reply in all its steps but does not pause between them. As in the
+// application, the engine creates rows through the window's incubation controller, and between two replies
+// the window finishes the rows it was creating and draws a frame, following the end of the transcript.
+// Resident memory and the heap in use after the first 100 replies and after all 1,000.
 // Target: memory after 1,000 replies within 10 % of memory after 100.
 #include "QuickBench.h"
 #include "MarkdownSamples.h"
@@ -45,6 +48,7 @@ QStringList replyPieces()
 std::function<void(ScriptedHttpServer &)> tavoService()
 {
     return [](ScriptedHttpServer &server) {
+        server.setRecordsRequests(false); // the fake's memory is not the application's
         server.script("GET", "/v1/models", {ScriptedResponse::json(200, R"({"data":[{"id":"gpt-5.5"}]})")});
         server.script("POST", "/v1/chat/completions",
                       {ScriptedResponse::eventStream(openAIStreamEvents(replyPieces()) + "data: [DONE]\n\n", 100)});
@@ -77,6 +81,7 @@ void MemoryOverThousandReplies(benchmark::State &state)
         QQuickWindow window;
         window.resize(1100, 760);
         window.show();
+        engine.setIncubationController(window.incubationController()); // as the main window gives its engine
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Ovri\nChatScreen { width: 1100; height: 760 }", QUrl());
         std::unique_ptr<QQuickItem> screen(qobject_cast<QQuickItem *>(
@@ -87,22 +92,33 @@ void MemoryOverThousandReplies(benchmark::State &state)
         }
         screen->setParentItem(window.contentItem());
 
+        QuickBench::waitForFrame(window);
+
         double early = 0;
+        double earlyHeap = 0;
         for (int sent = 1; sent <= replies; ++sent) {
             chat.setInputText(QStringLiteral("Question %1: show me a small example.").arg(sent));
             chat.startSend();
             while (chat.isGenerating())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            if (sent == measuredEarly)
+            QuickBench::settle(window, engine);
+            if (sent == measuredEarly) {
                 early = residentMegabytes();
-            if (sent % repliesPerChat == 0)
+                earlyHeap = heapInUseMegabytes();
+            }
+            if (sent % repliesPerChat == 0) {
                 chat.startNewChat();
+                QuickBench::settle(window, engine);
+            }
         }
         chat.saveMessages();
         const double late = residentMegabytes();
+        const double lateHeap = heapInUseMegabytes();
         state.counters["rss_after_100_MB"] = early;
         state.counters["rss_after_1000_MB"] = late;
         state.counters["growth_percent"] = (late - early) / early * 100;
+        state.counters["heap_after_100_MB"] = earlyHeap;
+        state.counters["heap_after_1000_MB"] = lateHeap;
         WebSearchStore::shared().setEnabled(true);
     }
 }

@@ -218,7 +218,8 @@ void ScriptedHttpServer::readFrom(QTcpSocket *socket)
         return; // the rest of the body is still on its way
     request.body = buffer.mid(headEnd + 4, bodyLength);
     socket->setProperty("answered", true);
-    m_requests << request;
+    if (m_recordsRequests)
+        m_requests << request;
     emit requestReceived(request);
     answer(socket, request);
 }

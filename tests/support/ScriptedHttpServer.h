@@ -72,6 +72,9 @@ public:
     void stopListening() { m_server->close(); }
 
     const QList<RecordedRequest> &requests() const { return m_requests; }
+    // Whether requests() keeps every request; a server that answers a long session (a benchmark's) keeps none,
+    // so its own memory stays flat.
+    void setRecordsRequests(bool records) { m_recordsRequests = records; }
     // Connections the server still holds open (a client that went away has closed its one).
     int openConnections() const;
 
@@ -89,4 +92,5 @@ private:
     QHash<QByteArray, QList<ScriptedResponse>> m_scripts;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<RecordedRequest> m_requests;
+    bool m_recordsRequests = true;
 };
