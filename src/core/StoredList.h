@@ -98,17 +98,23 @@ public:
         schedule([records] { return JsonFields::encodeList(records, DateForm::SecondsSince2001, QJsonDocument::Compact); });
     }
 
-    // The records of `blocks`, one after the other, written as one list.
+    // The records of `blocks`, one after the other, written as one list. The text is put together one record at
+    // a time: a long history (every streamed piece of a session) never exists as one JSON tree, whose size
+    // would grow the memory of every save with the history.
     template <typename T>
     void writeBlocks(const QList<QList<T>> &blocks)
     {
         schedule([blocks] {
-            QJsonArray array;
+            QByteArray text("[");
             for (const QList<T> &block : blocks) {
-                for (const T &record : block)
-                    array.append(toJson(record, DateForm::SecondsSince2001));
+                for (const T &record : block) {
+                    if (text.size() > 1)
+                        text += ',';
+                    text += QJsonDocument(toJson(record, DateForm::SecondsSince2001)).toJson(QJsonDocument::Compact);
+                }
             }
-            return QJsonDocument(array).toJson(QJsonDocument::Compact);
+            text += ']';
+            return text;
         });
     }
 
