@@ -8,7 +8,6 @@
 // the worker thread the update uses.
 
 #include "BenchMain.h"
-#include "HeapInUse.h"
 #include "ResidentMemory.h"
 #include "ThreadCpuTime.h"
 #include "platform/UserDefaults.h"
