@@ -72,10 +72,16 @@ public:
 
     // Clicks the middle of the item named `name` once the window's pending layout has run: a sheet that has
     // just opened places its content only then, and a click before it misses.
-    void click(const QString &name)
+    void click(const QString &name) { click(item(name)); }
+
+    // Clicks the middle of `target` once the window's pending layout has run: a row that an earlier click
+    // opened moves the rows below it only then.
+    void click(QQuickItem *target)
     {
+        QVERIFY(target);
         QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(name));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
+                          target->mapToScene({target->width() / 2, target->height() / 2}).toPoint());
     }
 
     // The first item named `name` under `root` (nullptr when root is).

@@ -176,13 +176,7 @@ private:
         return found && found->isVisible();
     }
 
-    void clickIn(const QString &id, const QString &name)
-    {
-        QQuickItem *target = QmlViewHarness::find(rowItem(id), name);
-        QVERIFY(target);
-        QTest::mouseClick(m_view.window(), Qt::LeftButton, {},
-                          target->mapToScene({target->width() / 2, target->height() / 2}).toPoint());
-    }
+    void clickIn(const QString &id, const QString &name) { m_view.click(QmlViewHarness::find(rowItem(id), name)); }
 
     QmlViewHarness m_view;
     std::unique_ptr<ScriptedHttpServer> m_server;
