@@ -132,6 +132,8 @@ void RunProcess::onFinished(int exitCode, QProcess::ExitStatus exitStatus)
 {
     m_finished = true;
     m_repeatTimer.stop();
+    // The sweep below is the forced end: a later one would find only the strays of whatever runs next.
+    m_graceTimer.stop();
     unfinishedLeaders().removeAll(m_leader);
     endLeftovers();
     // Whatever reached the pipes before the end belongs to the run.
@@ -184,7 +186,7 @@ void RunProcess::endForQuit()
 
 void RunProcess::deleteWhenSettled()
 {
-    // A pending forced end still has to reach the processes the program left behind.
+    // A pending forced end still has to reach the processes the program left behind while it runs.
     if (m_finished && !m_graceTimer.isActive())
         deleteLater();
 }

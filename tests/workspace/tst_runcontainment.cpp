@@ -5,11 +5,13 @@
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
 #include "workspace/RunFolder.h"
+#include "workspace/RunProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
@@ -214,6 +216,27 @@ private slots:
                 QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
             QTRY_VERIFY_WITH_TIMEOUT(!runner.isRunning(), 20000);
         }
+        QTRY_VERIFY_WITH_TIMEOUT(!processRunsWith(mark), 20000);
+    }
+
+    // A stopped run's end never reaches the run after it: what the next program leaves running is its own.
+    void theEndOfAStoppedRunSparesTheNextOne()
+    {
+        auto *stopped = new RunProcess({"sleep", uniqueMark()}, m_temp.path(), RunProcess::Containment::processTree);
+        QString error;
+        QVERIFY2(stopped->start(error), qPrintable(error));
+        const QPointer<RunProcess> watched = stopped;
+        stopped->abandon();
+        QTRY_VERIFY_WITH_TIMEOUT(!watched || !watched->isRunning(), 20000);
+
+        WorkspaceRunner runner(WorkspaceRunner::Sandboxing::never);
+        const QString mark = uniqueMark();
+        const auto entry = detachingProgram(mark, "time.sleep(100)\n");
+        runner.run({entry}, entry, freshKey());
+        QTRY_VERIFY_WITH_TIMEOUT(processRunsWith(mark), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!watched, 20000); // the stopped run has settled and gone
+        QVERIFY(processRunsWith(mark));
+        runner.stop();
         QTRY_VERIFY_WITH_TIMEOUT(!processRunsWith(mark), 20000);
     }
 
