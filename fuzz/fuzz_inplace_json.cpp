@@ -4,9 +4,8 @@
 
 #include "core/InPlaceJson.h"
 #include "FuzzPromise.h"
+#include "support/QtJsonReading.h"
 
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -66,21 +65,6 @@ void compare(const InPlaceJsonValue &value, const QJsonValue &expected)
     }
 }
 
-// The document as the reader promises to read it: as Qt's parser does, once more with every byte that is
-// not UTF-8 replaced when it reads them as replacement characters.
-QJsonValue expectedRoot(const QByteArray &bytes, InPlaceJson::InvalidUtf8 invalidUtf8)
-{
-    QJsonParseError error;
-    QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error == QJsonParseError::IllegalUTF8String && invalidUtf8 == InPlaceJson::InvalidUtf8::Replace)
-        document = QJsonDocument::fromJson(QString::fromUtf8(bytes).toUtf8());
-    if (document.isObject())
-        return document.object();
-    if (document.isArray())
-        return document.array();
-    return QJsonValue(QJsonValue::Undefined);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -88,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     for (const auto invalidUtf8 : {InPlaceJson::InvalidUtf8::Refuse, InPlaceJson::InvalidUtf8::Replace}) {
         const InPlaceJson document(bytes, invalidUtf8);
-        compare(document.root(), expectedRoot(bytes, invalidUtf8));
+        compare(document.root(), qtJsonRoot(bytes, invalidUtf8 == InPlaceJson::InvalidUtf8::Replace));
     }
     return 0;
 }

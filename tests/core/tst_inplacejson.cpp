@@ -1,8 +1,8 @@
 #include "core/InPlaceJson.h"
+#include "support/QtJsonReading.h"
 #include "support/TestMain.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTest>
 #include <variant>
@@ -35,25 +35,11 @@ const QList<Path> paths{
     {"e"},
 };
 
-// What Qt's parser makes of the bytes, with bytes that are not UTF-8 read as U+FFFD.
-QJsonValue qtRoot(const QByteArray &bytes)
-{
-    QJsonParseError error;
-    QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error == QJsonParseError::IllegalUTF8String)
-        document = QJsonDocument::fromJson(QString::fromUtf8(bytes).toUtf8());
-    if (document.isObject())
-        return document.object();
-    if (document.isArray())
-        return document.array();
-    return QJsonValue(QJsonValue::Undefined);
-}
-
 // Both readings agree along every path; the first difference otherwise.
 QString difference(const QByteArray &bytes)
 {
     const InPlaceJson json(bytes, InPlaceJson::InvalidUtf8::Replace);
-    const QJsonValue expectedRoot = qtRoot(bytes);
+    const QJsonValue expectedRoot = qtJsonRoot(bytes, true);
     for (const Path &path : paths) {
         InPlaceJsonValue ours = json.root();
         QJsonValue theirs = expectedRoot;
