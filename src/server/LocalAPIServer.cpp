@@ -84,9 +84,14 @@ void LocalAPIServer::accept()
         LocalAPIConnection *key = connection.get();
         m_connections.insert(key, connection);
         m_order.append(key);
-        connect(key, &LocalAPIConnection::closed, this, [this, key] {
-            // Not from inside the connection's own signal: the server may hold its last reference.
-            QMetaObject::invokeMethod(this, [this, key] { forget(key); }, Qt::QueuedConnection);
+        connect(key, &LocalAPIConnection::closed, this, [this, weak = std::weak_ptr(connection)] {
+            // Not from inside the connection's own signal: the server may hold its last reference. By then it
+            // may have been forgotten already (dropped to make room) and a newer connection may have its address,
+            // so the address alone does not say which one to forget.
+            QMetaObject::invokeMethod(this, [this, weak] {
+                if (const Connection connection = weak.lock())
+                    forget(connection.get());
+            }, Qt::QueuedConnection);
         });
         connect(key, &LocalAPIConnection::requestReady, this, [this, key](const ParsedHTTPRequest &request) {
             if (const Connection connection = m_connections.value(key))

@@ -221,16 +221,30 @@ private slots:
     {
         const OpenFileAllowance allowance(4096); // both ends of every connection live in this process
         LocalAPIServerFixture fixture;
+        fixture.server.setRequestTimeLimit(std::chrono::minutes(10)); // the idle ones stay however slow the machine
         std::vector<std::unique_ptr<QTcpSocket>> idle;
-        for (int i = 0; i < 1000; ++i) {
-            idle.push_back(std::make_unique<QTcpSocket>());
-            idle.back()->connectToHost(QHostAddress::LocalHost, fixture.port());
+        // The server has taken every client once as many count themselves connected as it holds: the ones it
+        // dropped have seen their connection end.
+        const auto serverTookEveryClient = [&] {
+            qsizetype connected = 0;
+            for (const auto &socket : idle) {
+                if (socket->state() == QAbstractSocket::ConnectedState)
+                    ++connected;
+                else if (socket->state() != QAbstractSocket::UnconnectedState)
+                    return false;
+            }
+            return connected == fixture.server.openConnections();
+        };
+        // In rounds the system's queue of unaccepted connections holds: past it, a client may count itself
+        // connected while the server hears of it only seconds later, or never.
+        for (int round = 0; round < 10; ++round) {
+            for (int i = 0; i < 100; ++i) {
+                idle.push_back(std::make_unique<QTcpSocket>());
+                idle.back()->connectToHost(QHostAddress::LocalHost, fixture.port());
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(serverTookEveryClient(), 20000);
         }
-        for (const auto &socket : idle)
-            QTRY_VERIFY(socket->state() == QAbstractSocket::ConnectedState ||
-                        socket->state() == QAbstractSocket::UnconnectedState);
-        QTRY_VERIFY(fixture.server.openConnections() > 0);
-        QVERIFY(fixture.server.openConnections() <= LocalAPIServer::maxOpenConnections);
+        QCOMPARE(fixture.server.openConnections(), LocalAPIServer::maxOpenConnections);
         QCOMPARE(fixture.send(requestBytes("GET", "/v1/models")).status(), 200);
         QVERIFY(fixture.server.openConnections() <= LocalAPIServer::maxOpenConnections);
     }
