@@ -7,6 +7,8 @@
 #include "providers/ModelPreferencesStore.h"
 #include "providers/ProviderLogoStore.h"
 #include "server/LocalAPIServer.h"
+#include "support/ScriptedHttpServer.h"
+#include "support/TavoServiceOnLoopback.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -89,8 +91,11 @@ inline QByteArray requestBytes(const QByteArray &method, const QByteArray &path,
 }
 
 // The server over private settings, keys, providers, model preferences and local runtime (whose runners are
-// found only in the fixture's own bin folder).
+// found only in the fixture's own bin folder). The Tavo service, which every model listing also asks, is a
+// loopback stand-in (unscripted, it answers 404), so no answer waits on the outside network.
 struct LocalAPIServerFixture : LocalFixture {
+    ScriptedHttpServer tavo;
+    TavoServiceOnLoopback tavoOnLoopback{tavo.url("/v1")};
     ProviderLogoStore logos{environment.dataHome() + QStringLiteral("/logos")};
     CustomProviderStore customProviders{*defaults, environment.credentials(), logos, environment.dataHome()};
     ModelPreferencesStore preferences{*defaults};

@@ -289,8 +289,7 @@ private slots:
     void modelList()
     {
         LocalAPIServerFixture fixture;
-        ScriptedHttpServer tavo;
-        TavoServiceOnLoopback onLoopback(tavo.url("/v1"));
+        ScriptedHttpServer &tavo = fixture.tavo;
         tavo.script("GET", "/v1/models",
                     {tavoModelList(R"([{"id":"agnes","type":"Text"},{"id":"deepseek-v3"},)"
                                    R"({"id":"diffusion-gemma","type":"image"},{"id":"deepseek-v3.1"}])")});
@@ -320,14 +319,15 @@ private slots:
 
     void aListingWhoseServerIsGoneEndsWithoutAnswer()
     {
+        // This Tavo service outlives the server that asks it.
         ScriptedHttpServer tavo;
-        TavoServiceOnLoopback onLoopback(tavo.url("/v1"));
         ScriptedResponse slowList = tavoModelList(R"([{"id":"agnes"}])");
         slowList.headPause = std::chrono::milliseconds(500);
         tavo.script("GET", "/v1/models", {slowList});
         QTcpSocket client;
         {
             LocalAPIServerFixture fixture;
+            TavoServiceOnLoopback onLoopback(tavo.url("/v1"));
             client.connectToHost(QHostAddress::LocalHost, fixture.port());
             QVERIFY(client.waitForConnected(10000));
             client.write(requestBytes("GET", "/v1/models"));
