@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+#include <algorithm>
 
 // A chat view model whose Tavo service is a scripted loopback server, with a Tavo key stored and the
 // model "gpt-5.5" (sees images) or "hermes" (text only) to choose. Web search is off and memory is empty
@@ -26,7 +27,10 @@ struct SendFixture : ChatModelFixture {
         scriptTavoModels(R"([{"id":"gpt-5.5","name":"GPT 5.5"},{"id":"hermes","name":"Hermes 4 70B"}])");
         keys.write(QStringLiteral("tavodevs-api-key"), tavoKey);
         start();
-        fetch();
+        // With a key stored, start-up fetches the lists once the keyring has answered, which on a busy machine
+        // may be after anything a test does next. That fetch ends by reconciling the choice of model, so a test
+        // choosing an image model before it ended would find the first chat model chosen instead.
+        QTRY_VERIFY_WITH_TIMEOUT(modelListRequests() >= 2 && !chat->isLoadingModels(), 20000);
         chat->selectModel(model);
     }
 
@@ -57,6 +61,13 @@ struct SendFixture : ChatModelFixture {
         chat->setInputText(text);
         chat->startSend();
         QTRY_VERIFY_WITH_TIMEOUT(!chat->isGenerating(), 20000);
+    }
+
+    // Each fetch asks the Tavo service for its list twice: once for the chat models, once for the image models.
+    qsizetype modelListRequests() const
+    {
+        return std::count_if(tavo.requests().cbegin(), tavo.requests().cend(),
+                             [](const RecordedRequest &request) { return request.path() == u"/v1/models"; });
     }
 
     QList<RecordedRequest> completionRequests() const
