@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <utility>
 
-DefaultsWriter::DefaultsWriter(QString folder, std::function<void()> failureChanged)
-    : m_folder(std::move(folder)), m_failureChanged(std::move(failureChanged))
+DefaultsWriter::DefaultsWriter(QString folder, Callbacks callbacks)
+    : m_folder(std::move(folder)), m_callbacks(std::move(callbacks))
 {
     // A folder that refuses writes is told at once, before the first change is lost to it.
     m_failure = AtomicFile::whyFolderIsUnwritable(m_folder);
@@ -76,6 +76,12 @@ void DefaultsWriter::run()
         const std::uint64_t flushesServed = m_flushesAsked;
         lock.unlock();
         auto [failed, reason] = write(changes);
+        if (m_callbacks.written) {
+            for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+                if (!failed.contains(it.key()))
+                    m_callbacks.written(it.key(), it.value());
+            }
+        }
         // With nothing to write, a folder that refused writes before is looked at again.
         const auto folderProblem = changes.isEmpty() ? AtomicFile::whyFolderIsUnwritable(m_folder) : std::nullopt;
         changes = {}; // large values are freed before the lock is taken again, so callers never wait for that
@@ -121,6 +127,6 @@ void DefaultsWriter::setFailureLocked(std::optional<QString> failure)
     if (m_failure == failure)
         return;
     m_failure = std::move(failure);
-    if (m_failureChanged)
-        m_failureChanged(); // must not call back into the writer: the lock is held
+    if (m_callbacks.failureChanged)
+        m_callbacks.failureChanged(); // must not call back into the writer: the lock is held
 }

@@ -20,8 +20,15 @@
 // change is on disk, failure() says why not.
 class DefaultsWriter {
 public:
-    // `failureChanged` is called on the writer's thread whenever failure() changes.
-    DefaultsWriter(QString folder, std::function<void()> failureChanged);
+    // What the writer tells its owner, on the writer's thread and never with the writer's lock held.
+    struct Callbacks {
+        // failure() changed.
+        std::function<void()> failureChanged;
+        // A change is on disk: the key's new contents, nothing for a removal.
+        std::function<void(const QString &key, const std::optional<QByteArray> &contents)> written;
+    };
+
+    DefaultsWriter(QString folder, Callbacks callbacks);
     // Writes everything still pending, with one more try of what failed, then stops the thread.
     ~DefaultsWriter();
 
@@ -53,7 +60,7 @@ private:
     void setFailureLocked(std::optional<QString> failure);
 
     const QString m_folder;
-    const std::function<void()> m_failureChanged;
+    const Callbacks m_callbacks;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_written;

@@ -23,6 +23,11 @@ namespace {
 // Every application name keeps its domain in the same place: <settings base>/<name>/defaults.
 const QString domainFolderName = QStringLiteral("defaults");
 
+// A value larger than this (a long stored list) is kept in memory only until it is on disk; when asked for
+// again it is read from its file. Those who store such lists keep them decoded already, and the text of a
+// long history would otherwise stay in memory beside them for the whole session.
+constexpr qsizetype largestValueKeptInMemory = 64 * 1024;
+
 QByteArray encodeJson(const QJsonValue &value)
 {
     if (value.isArray())
@@ -59,9 +64,14 @@ public:
             QDir().mkpath(folder);
             QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             DefaultsKeyFiles::removeLeftoverTemporaryFiles(folder);
-            // Told on the domain's own thread; the writer's thread only posts it.
-            writer = std::make_unique<DefaultsWriter>(folder, [q] {
-                QMetaObject::invokeMethod(q, &UserDefaults::writeFailureChanged, Qt::QueuedConnection);
+            writer = std::make_unique<DefaultsWriter>(folder, DefaultsWriter::Callbacks{
+                // Told on the domain's own thread; the writer's thread only posts it.
+                .failureChanged = [q] {
+                    QMetaObject::invokeMethod(q, &UserDefaults::writeFailureChanged, Qt::QueuedConnection);
+                },
+                .written = [this](const QString &key, const std::optional<QByteArray> &contents) {
+                    forgetLargeValueOnDisk(key, contents);
+                },
             });
         }
         // Only the names: a value is read when it is first asked for, so opening costs the same whatever
@@ -95,9 +105,24 @@ public:
                 values.erase(it);
                 return {};
             }
+            if (read.contents->size() > largestValueKeptInMemory)
+                return *read.contents;
             *it = std::move(*read.contents);
         }
         return **it;
+    }
+
+    // Called on the writer's thread once `contents` of `key` is on disk: a large value that is still the
+    // key's latest leaves memory, since its file now holds it.
+    void forgetLargeValueOnDisk(const QString &key, const std::optional<QByteArray> &contents)
+    {
+        if (!contents || contents->size() <= largestValueKeptInMemory)
+            return;
+        QWriteLocker locker(&lock);
+        const auto it = values.find(key);
+        // The same shared bytes, not merely equal ones: a newer value set meanwhile stays until it is written.
+        if (it != values.end() && it->has_value() && (*it)->constData() == contents->constData())
+            *it = std::nullopt;
     }
 
     // Changes the value in memory at once and hands the file write to the writer thread.
@@ -124,7 +149,8 @@ public:
 
     const QString folder;
     mutable QReadWriteLock lock;
-    // Every key of the domain; a value not asked for yet is still only on disk (nothing).
+    // Every key of the domain; a value not asked for yet, or a large one already on disk, is only on disk
+    // (nothing).
     QHash<QString, std::optional<QByteArray>> values;
     // Keys whose entry is there but could not be read, with the system's reason.
     QHash<QString, QString> unreadable;

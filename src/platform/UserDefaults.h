@@ -9,9 +9,10 @@
 #include <optional>
 
 // One settings domain: a folder holding one file per key, each the key's value as JSON text.
-// Opening lists the keys only; each value is read when first asked for and then kept in memory. Every
-// change is written atomically off the main thread (latest value wins) and everything pending is flushed
-// at quit.
+// Opening lists the keys only; each value is read when first asked for and then kept in memory, except a
+// large one (a long stored list), which is read from its file whenever asked for and kept only while a
+// change of it is not on disk yet. Every change is written atomically off the main thread (latest value
+// wins) and everything pending is flushed at quit.
 class UserDefaults : public QObject {
     Q_OBJECT
 public:

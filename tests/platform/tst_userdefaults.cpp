@@ -93,6 +93,32 @@ private slots:
         QVERIFY(!defaults->contains("gone"));
     }
 
+    void aLargeValueIsKeptOnlyUntilItIsOnDisk()
+    {
+        // A long list is read from its file whenever asked for, so a file rewritten behind the domain's back
+        // shows; until a change of it is written it comes from memory, even when the write fails.
+        TestEnvironment env;
+        auto defaults = env.openDefaults();
+        const QByteArray large = '"' + QByteArray(100'000, 'a') + '"';
+        const QByteArray rewritten = '"' + QByteArray(100'000, 'b') + '"';
+        defaults->setData("list", large);
+        defaults->setData("small", "1");
+        QVERIFY(defaults->flush());
+        QCOMPARE(DefaultsKeyFiles::write(env.defaultsFolder(), "list", rewritten), std::nullopt);
+        QCOMPARE(DefaultsKeyFiles::write(env.defaultsFolder(), "small", "2"), std::nullopt);
+        QCOMPARE(defaults->data("list"), rewritten);
+        QCOMPARE(defaults->data("small"), "1"); // a small value stays in memory
+
+        QVERIFY(QFile::remove(defaults->folder() + "/" + DefaultsKeyFiles::fileNameForKey("list")));
+        QVERIFY(QDir().mkpath(defaults->folder() + "/" + DefaultsKeyFiles::fileNameForKey("list")));
+        defaults->setData("list", large);
+        QVERIFY(!defaults->flush());
+        QCOMPARE(defaults->data("list"), large);
+        QVERIFY(QDir(defaults->folder() + "/" + DefaultsKeyFiles::fileNameForKey("list")).removeRecursively());
+        QVERIFY(defaults->flush());
+        QCOMPARE(env.openDefaults()->data("list"), large);
+    }
+
     void unreadableValueIsUndefinedButItsBytesStay()
     {
         TestEnvironment env;
