@@ -4,7 +4,8 @@
 // goes. The typewriter reveals each reply in all its steps but does not pause between them. As in the
 // application, the engine creates rows through the window's incubation controller, and between two replies
 // the window finishes the rows it was creating and draws a frame, following the end of the transcript.
-// Resident memory and the heap in use after the first 100 replies and after all 1,000.
+// Resident memory and the heap in use after the first 100 replies and after all 1,000, each taken at rest:
+// once the chats and the statistics are on disk, as when the user reads the last reply.
 // Target: memory after 1,000 replies within 10 % of memory after 100.
 #include "QuickBench.h"
 #include "MarkdownSamples.h"
@@ -12,9 +13,12 @@
 #include "app/ChatViewModel.h"
 #include "app/ModelSources.h"
 #include "chat/WebSearchStore.h"
+#include "platform/ProcessMemory.h"
+#include "platform/UserDefaults.h"
 #include "providers/CustomProviderStore.h"
 #include "providers/ModelPreferencesStore.h"
 #include "providers/ProviderLogoStore.h"
+#include "stats/StatisticsTracker.h"
 #include "support/ImmediateTypewriterClock.h"
 #include "support/OpenAIStreamEvents.h"
 #include "support/ScriptedServerThread.h"
@@ -94,6 +98,11 @@ void MemoryOverThousandReplies(benchmark::State &state)
 
         QuickBench::waitForFrame(window);
 
+        const auto waitForSaves = [&chat] {
+            chat.waitForPendingWrites();
+            StatisticsTracker::shared().saveNow();
+            UserDefaults::shared().flush(); // the statistics' lists are on disk, not only handed to the domain
+        };
         double early = 0;
         double earlyHeap = 0;
         for (int sent = 1; sent <= replies; ++sent) {
@@ -103,6 +112,7 @@ void MemoryOverThousandReplies(benchmark::State &state)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             QuickBench::settle(window, engine);
             if (sent == measuredEarly) {
+                waitForSaves();
                 early = residentMegabytes();
                 earlyHeap = heapInUseMegabytes();
             }
@@ -112,6 +122,7 @@ void MemoryOverThousandReplies(benchmark::State &state)
             }
         }
         chat.saveMessages();
+        waitForSaves();
         const double late = residentMegabytes();
         const double lateHeap = heapInUseMegabytes();
         state.counters["rss_after_100_MB"] = early;
@@ -128,5 +139,6 @@ BENCHMARK(MemoryOverThousandReplies)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {
+    ProcessMemory::returnLargeBlocksWhenFreed(); // as the application's first step does
     return QuickBench::run(argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "views/window/OvriDesktopApp.h"
 
 #include "app/LegacyDefaultsMigrator.h"
+#include "platform/ProcessMemory.h"
 #include "views/controls/ViewImageProviders.h"
 #include "views/window/AppFocus.h"
 
@@ -19,6 +20,7 @@ const QUrl modelPageUrl(QStringLiteral("qrc:/qt/qml/Ovri/models/ModelPageWindow.
 
 void OvriDesktopApp::prepareProcess()
 {
+    ProcessMemory::returnLargeBlocksWhenFreed();
     // What the web engine needs of a process that shows its pages: windows drawn with OpenGL, sharing their
     // contexts with the one the engine draws in. The engine itself is loaded only when a page is first shown.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

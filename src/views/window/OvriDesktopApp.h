@@ -17,8 +17,9 @@ class OvriDesktopApp : public QObject {
     Q_OBJECT
 
 public:
-    // What must happen before the application object exists (what the web engine needs of the process; the
-    // engine is loaded, and a web view created, only when a view first shows a page).
+    // What must happen before the application object exists: how the heap gives memory back, and what the
+    // web engine needs of the process (the engine is loaded, and a web view created, only when a view first
+    // shows a page).
     static void prepareProcess();
 
     // Needs the application object; there is one per process. Brings the settings of an older installation
