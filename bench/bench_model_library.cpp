@@ -1,8 +1,10 @@
 // The Models page: regrouping a 500-entry catalogue on a keystroke; the download sizes of 25 listed
 // repositories looked up at once against a service that takes 100 ms for each; and the frames the page
-// draws (software renderer, offscreen) while 25 results and their sizes land.
+// draws (software renderer, offscreen) while 25 results and their sizes land: each frame's wall time and the
+// drawing thread's CPU time.
 
 #include "QuickBench.h"
+#include "ThreadCpuTime.h"
 #include "local/LocalAIManager.h"
 #include "local/ModelLibraryText.h"
 #include "support/ScopedEnvironment.h"
@@ -134,14 +136,22 @@ void FramesWhile25ResultsLand(benchmark::State &state)
     window.show();
     auto *library = page->property("library").value<ModelLibraryModel *>();
 
-    // Each frame from its start to its swap, while a list and its sizes land.
+    // Each frame from its start to its swap, while a list and its sizes land: its wall time, and the CPU time
+    // the drawing thread spent on it (on a busy machine the wall time also holds the time other work had).
     std::vector<double> frameMs;
+    std::vector<double> frameCpuMs;
     bool measuring = false;
     QElapsedTimer frame;
-    QObject::connect(&window, &QQuickWindow::beforeFrameBegin, &window, [&] { frame.start(); }, Qt::DirectConnection);
+    double frameCpuStart = 0;
+    QObject::connect(&window, &QQuickWindow::beforeFrameBegin, &window, [&] {
+        frame.start();
+        frameCpuStart = threadCpuMilliseconds();
+    }, Qt::DirectConnection);
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
-        if (measuring && frame.isValid())
+        if (measuring && frame.isValid()) {
             frameMs.push_back(frame.nsecsElapsed() / 1e6);
+            frameCpuMs.push_back(threadCpuMilliseconds() - frameCpuStart);
+        }
     }, Qt::DirectConnection);
     // The Hugging Face section is shown first, so the frames measured are those of the results alone.
     library->setSource(QStringLiteral("huggingFace"));
@@ -166,6 +176,7 @@ void FramesWhile25ResultsLand(benchmark::State &state)
     state.counters["median_ms"] = frameMs.at(frameMs.size() / 2);
     state.counters["p95_ms"] = frameMs.at(std::min(frameMs.size() - 1, frameMs.size() * 95 / 100));
     state.counters["max_ms"] = frameMs.back();
+    state.counters["max_cpu_ms"] = *std::max_element(frameCpuMs.begin(), frameCpuMs.end());
 }
 BENCHMARK(FramesWhile25ResultsLand)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include "support/TestMain.h"
 #include "views/local/ModelLibraryModel.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -91,7 +92,10 @@ private slots:
             QVERIFY(library.isCheckingCustomPullSize());
             QVERIFY(library.ollamaRowState(library.customPullName(), -1).value("fitLoading").toBool());
         }
+        QElapsedTimer sinceTyping;
+        sinceTyping.start();
         QTRY_VERIFY(!library.isCheckingCustomPullSize());
+        QCOMPARE_GE(sinceTyping.elapsed(), 475); // half a second of rest, less a timer's leeway
         for (const RecordedRequest &request : f.registry.requests())
             QVERIFY2(request.path().startsWith("/v2/library/mymodel/"), qPrintable(request.path()));
         QCOMPARE(library.customPullSize(), std::optional<qint64>(4'000'000'000));
@@ -158,7 +162,10 @@ private slots:
 
         for (const QString &text : {"o", "ol", "old"})
             library.setSearchText(text);
+        QElapsedTimer sinceTyping;
+        sinceTyping.start();
         QTRY_COMPARE(searchesOf(f).size(), 2);
+        QCOMPARE_GE(sinceTyping.elapsed(), 380); // 400 ms of rest, less a timer's leeway
         QCOMPARE(searchesOf(f).last(), "old@25");
         QVERIFY(library.isSearchingHF());
         library.setSearchText("new");
