@@ -1,4 +1,5 @@
 #include "agent/ApprovedConversations.h"
+#include "core/JsonFields.h"
 #include "platform/UserDefaults.h"
 
 #include <QJsonArray>
@@ -61,6 +62,6 @@ void ApprovedConversations::write(Kind kind, const QSet<QUuid> &ids)
 {
     QJsonArray array;
     for (const QUuid &id : ids)
-        array.append(id.toString(QUuid::WithoutBraces).toUpper());
+        array.append(JsonFields::uuidText(id));
     m_defaults.setData(defaultsKey(kind), QJsonDocument(array).toJson(QJsonDocument::Compact));
 }

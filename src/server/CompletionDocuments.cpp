@@ -1,6 +1,7 @@
 #include "server/CompletionDocuments.h"
 
 #include "core/Graphemes.h"
+#include "core/JsonFields.h"
 #include "core/JsonStringWriter.h"
 
 #include <QJsonArray>
@@ -26,7 +27,7 @@ QJsonObject chunk(const ReplyIdentity &reply, const QJsonObject &delta, const QJ
 
 ReplyIdentity ReplyIdentity::make(const QString &model)
 {
-    return {QStringLiteral("chatcmpl-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
+    return {QStringLiteral("chatcmpl-") + JsonFields::uuidText(QUuid::createUuid()),
             QDateTime::currentSecsSinceEpoch(), model};
 }
 

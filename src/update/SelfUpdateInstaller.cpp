@@ -1,5 +1,6 @@
 #include "update/SelfUpdateInstaller.h"
 
+#include "core/JsonFields.h"
 #include "platform/AppRelaunch.h"
 #include "platform/ArchiveUnpacker.h"
 #include "platform/FolderMove.h"
@@ -39,7 +40,7 @@ QString createWorkFolder()
     if (base.isEmpty())
         throw UserFacingError(error);
     const QString path =
-        base + QStringLiteral("/OvriUpdate-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        base + QStringLiteral("/OvriUpdate-") + JsonFields::uuidText(QUuid::createUuid());
     if (!QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         throw UserFacingError(QStringLiteral("Couldn't create the folder %1.").arg(path));
     return path;

@@ -1,5 +1,6 @@
 #include "update/UpdateChecker.h"
 
+#include "core/JsonFields.h"
 #include "core/UserFacingError.h"
 #include "platform/PrivateTempFolder.h"
 #include "providers/HttpStream.h"
@@ -28,7 +29,7 @@ QCoro::Task<QString> UpdateChecker::download(UpdateManifest manifest)
     if (folder.isEmpty())
         throw UserFacingError(error);
     const QString path = folder + QStringLiteral("/OvriDownload-%1.zip")
-                                      .arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+                                      .arg(JsonFields::uuidText(QUuid::createUuid()));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw UserFacingError(file.errorString());

@@ -2,6 +2,7 @@
 
 #include "app/ChatViewModel.h"
 #include "core/APIKeyStore.h"
+#include "core/JsonFields.h"
 #include "providers/CustomProviderAPIService.h"
 #include "providers/CustomProviderStore.h"
 #include "providers/ModelCatalog.h"
@@ -37,7 +38,7 @@ CustomProviderDetailModel::CustomProviderDetailModel(ProviderSettingsServices se
 
 QString CustomProviderDetailModel::connectionId() const
 {
-    return m_id.isNull() ? QString() : m_id.toString(QUuid::WithoutBraces).toUpper();
+    return m_id.isNull() ? QString() : JsonFields::uuidText(m_id);
 }
 
 void CustomProviderDetailModel::setConnectionId(const QString &id)

@@ -1,6 +1,7 @@
 #include "views/providers/CustomProviderEditorModel.h"
 
 #include "app/ChatViewModel.h"
+#include "core/JsonFields.h"
 #include "core/LocalizedOrder.h"
 #include "providers/CustomProviderAPIService.h"
 #include "providers/CustomProviderStore.h"
@@ -48,7 +49,7 @@ void CustomProviderEditorModel::startEditing(const CustomProviderConfig &existin
 
 QString CustomProviderEditorModel::existingId() const
 {
-    return m_existing ? m_existing->id.toString(QUuid::WithoutBraces).toUpper() : QString();
+    return m_existing ? JsonFields::uuidText(m_existing->id) : QString();
 }
 
 void CustomProviderEditorModel::setExistingId(const QString &id)

@@ -1,5 +1,6 @@
 #include "SettingsPageSwitch.h"
 
+#include "core/JsonFields.h"
 #include "providers/CustomProviderStore.h"
 #include "views/settings/SettingsCategories.h"
 
@@ -63,7 +64,7 @@ void SettingsPageSwitch::evaluate()
     } else if (m_selectedId.startsWith(customPrefix)) {
         const QString uuidText = m_selectedId.mid(customPrefix.size());
         for (const CustomProviderConfig &config : m_providers.configs()) {
-            if (config.id.toString(QUuid::WithoutBraces).toUpper() == uuidText) {
+            if (JsonFields::uuidText(config.id) == uuidText) {
                 page = Page::customProvider;
                 customProvider = uuidText;
                 title = config.displayName();

@@ -1,6 +1,7 @@
 #include "SettingsSidebarModel.h"
 
 #include "core/APIKeyStore.h"
+#include "core/JsonFields.h"
 #include "local/LocalAIManager.h"
 #include "local/LocalBackendPresentation.h"
 #include "providers/CustomProviderStore.h"
@@ -50,7 +51,7 @@ QVariantList SettingsSidebarModel::customProviders() const
                      [](const auto &a, const auto &b) { return a.createdAt < b.createdAt; });
     QVariantList rows;
     for (const CustomProviderConfig &config : configs) {
-        const QString uuid = config.id.toString(QUuid::WithoutBraces).toUpper();
+        const QString uuid = JsonFields::uuidText(config.id);
         rows.append(QVariantMap{
             {"selectionId", QStringLiteral("custom-provider:") + uuid},
             {"title", config.displayName()},
