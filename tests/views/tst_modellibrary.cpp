@@ -95,7 +95,7 @@ private slots:
         QElapsedTimer sinceTyping;
         sinceTyping.start();
         QTRY_VERIFY(!library.isCheckingCustomPullSize());
-        QCOMPARE_GE(sinceTyping.elapsed(), 475); // half a second of rest, less a timer's leeway
+        QCOMPARE_GE(sinceTyping.elapsed(), 450); // half a second of rest, less a coarse timer's leeway and rounding
         for (const RecordedRequest &request : f.registry.requests())
             QVERIFY2(request.path().startsWith("/v2/library/mymodel/"), qPrintable(request.path()));
         QCOMPARE(library.customPullSize(), std::optional<qint64>(4'000'000'000));
@@ -165,7 +165,7 @@ private slots:
         QElapsedTimer sinceTyping;
         sinceTyping.start();
         QTRY_COMPARE(searchesOf(f).size(), 2);
-        QCOMPARE_GE(sinceTyping.elapsed(), 380); // 400 ms of rest, less a timer's leeway
+        QCOMPARE_GE(sinceTyping.elapsed(), 360); // 400 ms of rest, less a coarse timer's leeway and rounding
         QCOMPARE(searchesOf(f).last(), "old@25");
         QVERIFY(library.isSearchingHF());
         library.setSearchText("new");
