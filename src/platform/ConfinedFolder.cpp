@@ -1,6 +1,7 @@
 #include "platform/ConfinedFolder.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Descriptor.h"
 
 #include <QFile>
 #include <QStringList>
@@ -15,27 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Closes the descriptor it holds when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor() { reset(-1); }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor(Descriptor &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    Descriptor &operator=(const Descriptor &) = delete;
-    void reset(int fd)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-    int get() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
 
 QString systemError()
 {

@@ -1,5 +1,7 @@
 #include "platform/FolderMove.h"
 
+#include "platform/FolderRemoval.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,9 +53,9 @@ bool FolderMove::move(const QString &from, const QString &to)
     if (errno != EXDEV || QFileInfo::exists(to) || QFileInfo(to).isSymLink())
         return false;
     if (!copyItem(QFileInfo(from), to)) {
-        QDir(to).removeRecursively();
+        FolderRemoval::removeTree(to);
         return false;
     }
-    QDir(from).removeRecursively();
+    FolderRemoval::removeTree(from);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "platform/AppRelaunch.h"
 #include "platform/ArchiveUnpacker.h"
 #include "platform/FolderMove.h"
+#include "platform/FolderRemoval.h"
 #include "platform/PrivateTempFolder.h"
 #include "update/ArchiveSignature.h"
 
@@ -44,16 +45,6 @@ QString createWorkFolder()
     if (!QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         throw UserFacingError(QStringLiteral("Couldn't create the folder %1.").arg(path));
     return path;
-}
-
-// Removes what is at `path`: a folder with everything in it, a link or a file as itself.
-void removeItem(const QString &path)
-{
-    const QFileInfo item(path);
-    if (item.isDir() && !item.isSymLink())
-        QDir(path).removeRecursively();
-    else
-        QFile::remove(path);
 }
 
 } // namespace
@@ -105,7 +96,7 @@ void SelfUpdateInstaller::installBlocking(const QString &archivePath, const Targ
     if (!ArchiveSignature::isSignedBy(archivePath, target.publicKey))
         throw InstallError(Kind::invalidBundle);
     const QString workFolder = createWorkFolder();
-    const auto removeWorkFolder = qScopeGuard([&] { QDir(workFolder).removeRecursively(); });
+    const auto removeWorkFolder = qScopeGuard([&] { FolderRemoval::removeTree(workFolder); });
     if (QString error; !ArchiveUnpacker::unpackZip(archivePath, workFolder, error)) {
         qWarning("Ovri: the update was not unpacked: %s", qPrintable(error));
         throw InstallError(Kind::extractionFailed);
@@ -141,7 +132,7 @@ QString SelfUpdateInstaller::backupFolder(const QString &appFolder)
 void SelfUpdateInstaller::swap(const QString &newApp, const QString &target)
 {
     const QString backup = backupFolder(target);
-    removeItem(backup);
+    FolderRemoval::removeTree(backup);
     if (!QDir().rename(target, backup))
         throw InstallError(Kind::swapFailed);
     // The work folder may lie on another file system than the application.
@@ -162,5 +153,5 @@ void SelfUpdateInstaller::removeBackupOfPreviousVersion(const QString &appFolder
     const QString backup = backupFolder(appFolder);
     const QFileInfo info(backup);
     if (info.isDir() && !info.isSymLink() && namesThisApplication(backup))
-        QDir(backup).removeRecursively();
+        FolderRemoval::removeTree(backup);
 }

@@ -4,6 +4,7 @@
 #include "support/SecretTool.h"
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
+#include "workspace/PreviewFolder.h"
 #include "workspace/RunFolder.h"
 #include "workspace/RunProcess.h"
 
@@ -238,6 +239,59 @@ private slots:
         QVERIFY(processRunsWith(mark));
         runner.stop();
         QTRY_VERIFY_WITH_TIMEOUT(!processRunsWith(mark), 20000);
+    }
+
+    // A program of a run that ignores the request to end and keeps swapping a folder in the run folder (or
+    // the preview folder) with a link to a folder of the settings never gets the application to remove what
+    // the link points to when that folder is made again: at the next run of the chat while the program still
+    // runs, or when the preview is written again.
+    void aLinkSwappedInWhileAFolderIsEmptiedIsNeverFollowed_data()
+    {
+        QTest::addColumn<WorkspaceRunner::Sandboxing>("sandboxing");
+        QTest::addColumn<bool>("inPreview");
+        addSandboxingRows("run folder", [](QTestData &row) { row << false; });
+        addSandboxingRows("preview folder", [](QTestData &row) { row << true; });
+    }
+    void aLinkSwappedInWhileAFolderIsEmptiedIsNeverFollowed()
+    {
+        QFETCH(WorkspaceRunner::Sandboxing, sandboxing);
+        QFETCH(bool, inPreview);
+        skipUnlessContained(sandboxing);
+        const QString precious = AppPaths::configFolder() + "/precious-" + freshKey();
+        const QString kept = precious + "/kept.json";
+        QVERIFY(QDir().mkpath(precious));
+        QFile keptFile(kept);
+        QVERIFY(keptFile.open(QIODevice::WriteOnly) && keptFile.write("{}") == 2);
+        keptFile.close();
+
+        const QString key = freshKey();
+        QString error;
+        QStringList skipped;
+        const QString folder = inPreview ? PreviewFolder::write(key, {}, error) : RunFolder::prepare(key, {}, skipped, error);
+        QVERIFY2(!folder.isEmpty(), qPrintable(error));
+        const auto swapper =
+            workspaceFile("swap.sh", "exec '" LINK_SWAPPER_CHILD "' '" + precious + "' '" + folder + "'\n");
+        WorkspaceRunner runner(sandboxing);
+        runner.run({swapper}, swapper, key);
+        QTRY_VERIFY2_WITH_TIMEOUT(consoleText(runner).contains("swapping"), qPrintable(consoleText(runner)), 20000);
+
+        const QList<WorkspaceFile> files{workspaceFile("index.html", "<p>page</p>")};
+        for (int attempt = 1; attempt <= 500; ++attempt) {
+            if (inPreview)
+                PreviewFolder::write(key, files, error);
+            else
+                RunFolder::prepare(key, files, skipped, error);
+            QVERIFY2(QFile::exists(kept), qPrintable(QString("followed the link at attempt %1").arg(attempt)));
+        }
+        if (!inPreview) {
+            // The next run of the chat starts while the swapper is still in its grace after the request to end.
+            runner.run({swapper}, swapper, key);
+            QTRY_VERIFY_WITH_TIMEOUT(consoleText(runner).contains("swapping"), 20000);
+            QVERIFY(QFile::exists(kept));
+        }
+        runner.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!processRunsWith(precious), 20000);
+        QVERIFY(QFile::exists(kept));
     }
 
     // A process that keeps putting a link where the run folder's files go never gets a file written outside.
