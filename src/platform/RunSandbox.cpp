@@ -7,16 +7,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
-#include <QStandardPaths>
 #include <optional>
 #include <unistd.h>
 
 namespace {
 
-QString sandboxProgram()
-{
-    return QStandardPaths::findExecutable(QStringLiteral("bwrap"));
-}
+// The system's own sandbox program, never one found on the search path: a program of the user's planted in a
+// folder named there earlier would run everything unconfined.
+const QString sandboxProgram = QStringLiteral("/usr/bin/bwrap");
 
 // The user's runtime folder: the session bus, the keyring's sockets and the desktop's other private channels.
 QString runtimeFolder()
@@ -53,7 +51,7 @@ QStringList hiding(const QString &path)
 bool RunSandbox::isAvailable()
 {
     static const bool available = [] {
-        if (sandboxProgram().isEmpty())
+        if (!QFileInfo(sandboxProgram).isExecutable())
             return false;
         const QStringList trial = wrap({QStringLiteral("/bin/true")}, QDir::rootPath());
         QProcess process;
@@ -69,9 +67,12 @@ bool RunSandbox::isAvailable()
 
 QStringList RunSandbox::wrap(const QStringList &command, const QString &workingDirectory)
 {
-    QStringList arguments{sandboxProgram(),
+    QStringList arguments{sandboxProgram,
                           // the whole file system as the user sees it, with a process list of the run's own
                           "--bind", "/", "/", "--dev-bind", "/dev", "/dev", "--proc", "/proc", "--unshare-pid",
+                          // a user namespace and no capability in it, also when the application runs as root:
+                          // nothing inside can mount or unmount what hides the application's folders
+                          "--unshare-user", "--cap-drop", "ALL",
                           // no way back into the application's terminal, and nothing outlives the application
                           "--new-session", "--die-with-parent"};
     const QStringList hidden = QStringList{AppPaths::configFolder(), AppPaths::dataFolder(), runtimeFolder()} +

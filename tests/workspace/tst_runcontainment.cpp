@@ -1,6 +1,7 @@
 #include "RunnerFixture.h"
 #include "platform/AppPaths.h"
 #include "platform/RunSandbox.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SecretTool.h"
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
@@ -157,8 +158,17 @@ private slots:
             QVERIFY2(outcome.output.endsWith("looked again\n"), qPrintable(outcome.output)); // the runtime folder is empty
     }
 
+    // Also when the application runs as root (nothing inside may unmount what hides them), and when a program
+    // named like the sandbox's comes first on the search path.
+    void theSettingsAndDataFoldersAreOutOfReach_data()
+    {
+        QTest::addColumn<bool>("plantedSandbox");
+        QTest::newRow("as installed") << false;
+        QTest::newRow("a bwrap planted on the search path") << true;
+    }
     void theSettingsAndDataFoldersAreOutOfReach()
     {
+        QFETCH(bool, plantedSandbox);
         skipUnlessContained(WorkspaceRunner::Sandboxing::whenAvailable);
         const QString settings = AppPaths::configFolder() + "/probe.json";
         const QString data = AppPaths::dataFolder() + "/probe.json";
@@ -167,11 +177,23 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("stored-value");
         }
+        // What a planted program would do: run the command as it is, unconfined.
+        QTemporaryDir planted;
+        QFile fake(planted.path() + "/bwrap");
+        QVERIFY(fake.open(QIODevice::WriteOnly));
+        fake.write("#!/bin/sh\nwhile [ \"$1\" != -- ]; do shift; done\nshift\nexec \"$@\"\n");
+        fake.close();
+        QVERIFY(fake.setPermissions(fake.permissions() | QFile::ExeOwner | QFile::ExeOther));
+        const ScopedEnvironment path("PATH", (plantedSandbox ? planted.path() + ':' : QString()).toUtf8() + qgetenv("PATH"));
+
         WorkspaceRunner runner;
         const auto entry = workspaceFile(
-            "reach.sh", "exec 2>&1\ncat '" + settings + "' '" + data + "'\necho changed > '" + settings + "'\nls -A '" +
-                            AppPaths::configFolder() + "' '" + AppPaths::dataFolder() + "'\necho done");
+            "reach.sh", "exec 2>&1\ngrep CapEff /proc/self/status\numount '" + AppPaths::configFolder() + "' '" +
+                            AppPaths::dataFolder() + "'\ncat '" + settings + "' '" + data + "'\necho changed > '" +
+                            settings + "'\nls -A '" + AppPaths::configFolder() + "' '" + AppPaths::dataFolder() +
+                            "'\necho done");
         const auto outcome = TaskRunner::run(runner.agentRun({entry}, entry, freshKey(), 30));
+        QVERIFY2(outcome.output.startsWith("CapEff:\t0000000000000000\n"), qPrintable(outcome.output));
         QVERIFY2(!outcome.output.contains("stored-value"), qPrintable(outcome.output));
         QVERIFY2(outcome.output.endsWith("done\n"), qPrintable(outcome.output));
         for (const QString &path : {settings, data}) {
