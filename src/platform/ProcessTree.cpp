@@ -1,5 +1,7 @@
 #include "platform/ProcessTree.h"
 
+#include "platform/ProcessGroupSeal.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -78,6 +80,21 @@ void ProcessTree::startInOwnGroup(QProcess &process)
     // Runs in the child between fork and exec: only async-signal-safe calls belong here. A session of its own
     // also leaves the program without a controlling terminal, so nothing it runs can prompt on one.
     process.setChildProcessModifier([] { ::setsid(); });
+}
+
+void ProcessTree::startInSealedGroup(QProcess &process)
+{
+    // As above; the seal comes after the program's own new session, so that nothing it runs can leave that.
+    process.setChildProcessModifier([] {
+        ::setsid();
+        ProcessGroupSeal::apply();
+    });
+}
+
+void ProcessTree::signalGroup(qint64 group, int signal)
+{
+    if (group > 0)
+        ::kill(pid_t(-group), signal);
 }
 
 void ProcessTree::adoptOrphans()

@@ -13,6 +13,14 @@ namespace ProcessTree {
 // controlling terminal, so that what it starts stays apart from the processes of this application.
 void startInOwnGroup(QProcess &process);
 
+// As startInOwnGroup(), and no process of the group can leave it (ProcessGroupSeal), so that signalGroup()
+// reaches all of them at once, also those that fork and exit over and over.
+void startInSealedGroup(QProcess &process);
+
+// Sends `signal` to every process of the process group `group` (a program started in a group of its own
+// leads it: the group has the program's process id), in one step that a fork under way cannot slip through.
+void signalGroup(qint64 group, int signal);
+
 // Makes this application the parent of every orphan among its descendants (instead of the system's first
 // process), so that a detached helper of a run stays within reach. Idempotent.
 void adoptOrphans();

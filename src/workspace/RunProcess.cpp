@@ -32,15 +32,16 @@ RunProcess::RunProcess(const QStringList &arguments, const QString &workingDirec
         const QStringList wrapped = RunSandbox::wrap(command, workingDirectory);
         m_process.setProgram(wrapped.first());
         m_process.setArguments(wrapped.mid(1));
+        ProcessTree::startInOwnGroup(m_process);
     } else {
         m_process.setProgram(command.first());
         m_process.setArguments(command.mid(1));
+        ProcessTree::startInSealedGroup(m_process);
         ProcessTree::adoptOrphans();
     }
     m_process.setWorkingDirectory(workingDirectory);
     m_process.setProcessEnvironment(SearchPath::runEnvironment());
     m_process.setStandardInputFile(QProcess::nullDevice());
-    ProcessTree::startInOwnGroup(m_process);
 
     m_graceTimer.setSingleShot(true);
     m_graceTimer.setInterval(terminationGrace);
@@ -90,6 +91,8 @@ void RunProcess::terminate()
 {
     if (m_leader == 0 || m_graceTimer.isActive())
         return;
+    if (m_containment == Containment::processTree)
+        ProcessTree::signalGroup(m_leader, SIGTERM);
     askToEnd();
     m_graceTimer.start();
     m_repeatTimer.start();
@@ -157,8 +160,11 @@ void RunProcess::forceEnd()
 
 void RunProcess::endLeftovers()
 {
-    // Processes killed in one round cannot start others; a process started while a round was under way is
-    // found by the next one.
+    // Without the sandbox, the program's group holds every process of the run however fast they fork, and
+    // ends at once. The rounds below find the rest (in the sandbox, all of it). Processes killed in one round
+    // cannot start others; a process started while a round was under way is found by the next one.
+    if (m_containment == Containment::processTree)
+        ProcessTree::signalGroup(m_leader, SIGKILL);
     QSet<qint64> killed;
     for (int round = 0; round < 20; ++round) {
         const QList<qint64> processes = processesToStop();

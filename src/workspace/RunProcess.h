@@ -8,8 +8,8 @@
 #include <chrono>
 
 // One program of a run and every process it starts. Inside the sandbox they share a process-id namespace
-// that ends with the program; without it, the program leads a process group of its own, the application
-// adopts whatever it detaches, and all of it is found and ended. Nothing of a run outlives it: what is still
+// that ends with the program; without it, the program leads a process group of its own that none of them
+// can leave, ended as one, and the application adopts whatever they detach. Nothing of a run outlives it: what is still
 // running when the program ends, is stopped, or the application quits is ended with it.
 //
 // The program gets the reduced environment of runs and the null device as its input; its two output pipes

@@ -19,6 +19,9 @@
 #include <QTest>
 #include <QUuid>
 #include <atomic>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <thread>
 
 Q_DECLARE_METATYPE(WorkspaceRunner::Sandboxing)
@@ -47,6 +50,16 @@ bool processRunsWith(const QString &argument)
             return true;
     }
     return false;
+}
+
+// True when nothing holds a lock on the file at `path`.
+bool lockIsFree(const QString &path)
+{
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool free = file >= 0 && ::flock(file, LOCK_EX | LOCK_NB) == 0;
+    if (file >= 0)
+        ::close(file);
+    return free;
 }
 
 // A program that starts "sleep <mark>" detached from itself (a new session, two forks away, the way daemons
@@ -240,6 +253,51 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!runner.isRunning(), 20000);
         }
         QTRY_VERIFY_WITH_TIMEOUT(!processRunsWith(mark), 20000);
+    }
+
+    // A process that forks and lets its parent exit, over and over, is never where a look at the processes saw
+    // it; it ends with its run all the same, also when each copy asks for a session of its own.
+    void aProcessThatKeepsForkingEndsWithTheRun_data()
+    {
+        QTest::addColumn<WorkspaceRunner::Sandboxing>("sandboxing");
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QString>("hops");
+        for (const char *ending : {"ends by itself", "time limit", "stop", "quit"}) {
+            for (const char *hops : {"group", "sessions"}) {
+                addSandboxingRows(qPrintable(QString(ending) + ", " + hops),
+                                  [ending, hops](QTestData &row) { row << QString(ending) << QString(hops); });
+            }
+        }
+    }
+    void aProcessThatKeepsForkingEndsWithTheRun()
+    {
+        QFETCH(WorkspaceRunner::Sandboxing, sandboxing);
+        QFETCH(QString, ending);
+        QFETCH(QString, hops);
+        skipUnlessContained(sandboxing);
+        const QString lock = m_temp.path() + "/hopper-" + freshKey();
+        const auto hopper = [&](const char *first) {
+            return workspaceFile("hop.sh", "exec '" FORK_HOPPER_CHILD "' '" + lock + "' " + first + ' ' + hops + '\n');
+        };
+        WorkspaceRunner runner(sandboxing);
+        if (ending == "ends by itself" || ending == "time limit") {
+            const bool waits = ending == "time limit";
+            const auto entry = hopper(waits ? "stays" : "exits");
+            const auto outcome = TaskRunner::run(runner.agentRun({entry}, entry, freshKey(), waits ? 2 : 30));
+            QCOMPARE(outcome.output, "hopping\n");
+            QCOMPARE(outcome.timedOut, waits);
+        } else {
+            const auto entry = hopper("stays");
+            runner.run({entry}, entry, freshKey());
+            QTRY_VERIFY2_WITH_TIMEOUT(consoleText(runner).contains("hopping"), qPrintable(consoleText(runner)), 20000);
+            if (ending == "stop")
+                runner.stop();
+            else
+                QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+            QTRY_VERIFY_WITH_TIMEOUT(!runner.isRunning(), 20000);
+        }
+        // Every copy holds the lock: it is free once none is left.
+        QTRY_VERIFY_WITH_TIMEOUT(lockIsFree(lock), 20000);
     }
 
     // A stopped run's end never reaches the run after it: what the next program leaves running is its own.
