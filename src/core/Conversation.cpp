@@ -36,12 +36,23 @@ void IndentedJsonText::append(QByteArray &out, const Conversation &conversation,
 }
 
 namespace {
+// A chat is stored and listed by its id, and the nil UUID names none.
+template <typename Object>
+QUuid conversationId(const Object &object)
+{
+    const QString key = QStringLiteral("id");
+    const QUuid id = requiredUuid(object, key);
+    if (id.isNull())
+        throw DecodeError(key, QStringLiteral("is the nil UUID"));
+    return id;
+}
+
 // The same fields from either kind of object.
 template <typename Object>
 Conversation conversationFrom(const Object &object, DateForm form)
 {
     return Conversation{
-        .id = requiredUuid(object, QStringLiteral("id")),
+        .id = conversationId(object),
         .title = requiredString(object, QStringLiteral("title")),
         .messages = requiredList<ChatMessage>(object, QStringLiteral("messages"), form),
         .createdAt = requiredDate(object, QStringLiteral("createdAt"), form),

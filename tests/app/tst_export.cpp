@@ -200,6 +200,8 @@ private slots:
                                                     << chat + ", message 1: \"localMemoryBytes\": is not a 64-bit integer";
         QTest::newRow("flag as text") << "message.isUser" << QJsonValue("yes")
                                       << chat + ", message 1: \"isUser\": is not a Boolean";
+        QTest::newRow("nil id") << "id" << QJsonValue("00000000-0000-0000-0000-000000000000")
+                                << chat + ": \"id\": is the nil UUID";
         QTest::newRow("title as number") << "title" << QJsonValue(42) << "Chat 2: \"title\": is not a string";
     }
 
