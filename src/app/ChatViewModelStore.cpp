@@ -185,6 +185,10 @@ void ChatViewModel::tellAboutKeptAsideLists()
     if (const auto &failure = m_storedConversations.fileReadFailure())
         lines << QStringLiteral("Some of your saved chats could not be read: %1. They were left unchanged in %2.")
                      .arg(*failure, m_storedConversations.folder());
+    if (const auto &folder = m_storedConversations.unreadableLeftIn())
+        lines << QStringLiteral("Some of your saved chats could not be read, and no copy of them could be made in %1. "
+                                "They were left unchanged in %2.")
+                     .arg(RecoveredValues::folder(m_dataFolder), *folder);
     if (const auto line = aboutList(m_storedProjects, QStringLiteral("projects")))
         lines << *line;
     if (!lines.isEmpty())

@@ -61,7 +61,7 @@ std::optional<QList<QUuid>> decodeIndex(const QByteArray &json)
 struct FileRead {
     QUuid id;
     std::optional<Conversation> conversation;
-    QByteArray unreadable;
+    std::optional<QByteArray> unreadable; // also an empty file: it holds no chat either
     std::optional<QString> failure; // the file is there but could not be read at all
 };
 } // namespace
@@ -121,18 +121,17 @@ std::optional<QList<Conversation>> ConversationFiles::read()
         m_refusingWrites = true;
         return std::nullopt;
     }
-    if (m_defaults.contains(m_key)) {
-        if (!index || index->isEmpty()) {
-            if (auto converted = convertSingleValue())
-                return converted;
-        } else {
-            removeSingleValue(); // converted before, but the process ended before the older value went
-        }
+    const bool singleValueBesideFiles = m_defaults.contains(m_key) && index && !index->isEmpty();
+    if (m_defaults.contains(m_key) && !singleValueBesideFiles) {
+        if (auto converted = convertSingleValue())
+            return converted;
     }
     if (!QFileInfo::exists(m_folder))
         return std::nullopt;
     QList<Conversation> conversations = readFiles(index);
     remember(conversations);
+    if (singleValueBesideFiles)
+        mergeSingleValue(conversations);
     return conversations;
 }
 
@@ -192,9 +191,13 @@ QList<Conversation> ConversationFiles::readFiles(const std::optional<QList<QUuid
             (i < indexed ? conversations : unindexed) << *read.conversation;
         else if (read.failure && !m_fileReadFailure)
             m_fileReadFailure = read.failure;
-        else if (!read.unreadable.isNull() && keepAside(m_key + QLatin1Char('-') + JsonFields::uuidText(read.id), read.unreadable))
-            (void)DefaultsKeyFiles::remove(m_folder, JsonFields::uuidText(read.id)); // its bytes live on in the copy
-        // A file whose copy could not be made stays where it is, out of the list, and is tried again next time.
+        else if (read.unreadable) {
+            // A file whose copy could not be made stays where it is, out of the list, and is tried again next time.
+            if (keepAside(m_key + QLatin1Char('-') + JsonFields::uuidText(read.id), *read.unreadable))
+                (void)DefaultsKeyFiles::remove(m_folder, JsonFields::uuidText(read.id)); // its bytes live on in the copy
+            else if (!m_unreadableLeftIn)
+                m_unreadableLeftIn = m_folder;
+        }
     }
     std::stable_sort(unindexed.begin(), unindexed.end(),
                      [](const Conversation &a, const Conversation &b) { return a.createdAt < b.createdAt; });
@@ -230,6 +233,42 @@ std::optional<QList<Conversation>> ConversationFiles::convertSingleValue()
     return conversations;
 }
 
+void ConversationFiles::mergeSingleValue(QList<Conversation> &conversations)
+{
+    const QByteArray raw = m_defaults.data(m_key);
+    QList<Conversation> older;
+    try {
+        older = JsonFields::decodeList<Conversation>(raw, DateForm::SecondsSince2001);
+    } catch (const DecodeError &) {
+        if (keepAside(m_key, raw))
+            removeSingleValue();
+        else if (!m_unreadableLeftIn)
+            m_unreadableLeftIn = m_defaults.folder(); // it stays where it is, and is tried again next time
+        return;
+    }
+    QSet<QUuid> present;
+    for (const Conversation &conversation : std::as_const(conversations))
+        present.insert(conversation.id);
+    Changes added;
+    for (const Conversation &conversation : std::as_const(older)) {
+        if (present.contains(conversation.id))
+            continue;
+        present.insert(conversation.id);
+        conversations << conversation;
+        added.written.insert(conversation.id, conversation);
+    }
+    if (added.isEmpty()) {
+        removeSingleValue(); // every chat it holds is in the files
+        return;
+    }
+    remember(conversations);
+    added.order = m_knownOrder;
+    // As in a conversion, the older value goes only once the files of its chats and the index are durable.
+    QMutexLocker locker(&m_mutex);
+    m_removeSingleValueOnceWritten = true;
+    startDraining(std::move(added));
+}
+
 void ConversationFiles::removeSingleValue()
 {
     m_defaults.remove(m_key);
@@ -243,7 +282,6 @@ bool ConversationFiles::keepAside(const QString &name, const QByteArray &raw)
             m_keptAside << copy->path;
         return true;
     }
-    m_refusingWrites = m_refusingWrites || name == m_key;
     qWarning().noquote() << "Chats: cannot keep an unreadable file aside in" << RecoveredValues::folder(m_dataFolder);
     return false;
 }

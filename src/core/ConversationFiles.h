@@ -19,7 +19,9 @@
 // They live in the folder of their settings key, inside the settings domain's folder: "<id>.json" holds one
 // conversation (compact JSON, dates as seconds since 2001) and "index.json" the ids in storage order.
 // Older installations kept the whole list as the key's one value; the first read converts it, and that
-// value is removed only once every file of the converted form is durable.
+// value is removed only once every file of the converted form is durable. Such a value found beside the
+// files (an older version ran again, a backup was restored) adds the chats the files do not hold, and goes
+// in the same way.
 //
 // A file that does not decode is copied to the Recovered folder before anything can replace it; the
 // other chats load as usual. Writing hands the changes to a worker thread; changes handed over while it
@@ -60,6 +62,8 @@ public:
     const std::optional<QString> &readFailure() const { return m_readFailure; }
     // Why some chat files that are there could not be read at all; they are left as they are.
     const std::optional<QString> &fileReadFailure() const { return m_fileReadFailure; }
+    // Where chats that did not decode, and could not be copied aside either, were left as they are.
+    const std::optional<QString> &unreadableLeftIn() const { return m_unreadableLeftIn; }
     // What could not be read, or not copied aside, is left where it is, and changes are not saved.
     bool isRefusingWrites() const { return m_refusingWrites; }
 
@@ -81,6 +85,7 @@ private:
     std::optional<QList<QUuid>> readIndex();
     QList<Conversation> readFiles(const std::optional<QList<QUuid>> &index);
     std::optional<QList<Conversation>> convertSingleValue();
+    void mergeSingleValue(QList<Conversation> &conversations);
     void removeSingleValue();
     bool keepAside(const QString &name, const QByteArray &raw);
     void remember(const QList<Conversation> &conversations);
@@ -99,6 +104,7 @@ private:
     bool m_refusingWrites = false;
     std::optional<QString> m_readFailure;
     std::optional<QString> m_fileReadFailure;
+    std::optional<QString> m_unreadableLeftIn;
 
     // What the files hold, as far as this object knows; used on the caller's thread only.
     QHash<QUuid, Conversation> m_known;

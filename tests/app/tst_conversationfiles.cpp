@@ -98,14 +98,20 @@ private slots:
         QVERIFY(f.vm().storedDataNotice().has_value());
     }
 
+    void anUnreadableChatIsKeptAsideAndHidesNoOther_data()
+    {
+        QTest::addColumn<QByteArray>("broken");
+        QTest::newRow("cut in the middle") << QByteArray("{\"id\": \"half a chat");
+        QTest::newRow("cut to nothing") << QByteArray("");
+    }
     void anUnreadableChatIsKeptAsideAndHidesNoOther()
     {
+        QFETCH(QByteArray, broken);
         ChatStoreFixture f;
         const QList<Conversation> chats = RealisticChats::make(3, 1024);
         f.seed(conversationsKey, storeForm(chats));
         f.vm().waitForPendingWrites();
         const QString folder = DefaultsKeyFiles::folderForKey(f.defaults().folder(), conversationsKey);
-        const QByteArray broken = "{\"id\": \"half a chat";
         QCOMPARE(DefaultsKeyFiles::write(folder, JsonFields::uuidText(chats.at(1).id), broken), std::nullopt);
 
         f.restart();
@@ -164,6 +170,38 @@ private slots:
         QCOMPARE(f.vm().storedDataNotice(), std::nullopt);
     }
 
+    // With no copy to be had (a full disk, a data folder that cannot be written), a chat file that does not
+    // decode stays where it is, out of the list, and each start says so until a copy can be made.
+    void anUnreadableChatThatCannotBeCopiedIsToldAndLeftAlone()
+    {
+        ChatStoreFixture f;
+        const QList<Conversation> chats = RealisticChats::make(3, 1024);
+        f.seed(conversationsKey, storeForm(chats));
+        f.vm().waitForPendingWrites();
+        const QString folder = DefaultsKeyFiles::folderForKey(f.defaults().folder(), conversationsKey);
+        const QString name = JsonFields::uuidText(chats.at(1).id);
+        QCOMPARE(DefaultsKeyFiles::write(folder, name, ""), std::nullopt);
+        const QString recovered = f.dataFolder() + "/Recovered";
+        QVERIFY(QDir().mkpath(f.dataFolder()));
+        QVERIFY(QFile(recovered).open(QIODevice::WriteOnly)); // no folder can be made there, whoever runs the test
+
+        for (int start = 0; start < 2; ++start) {
+            f.restart();
+            QCOMPARE(idsOf(f.vm().conversations()), (QList<QUuid>{chats.at(0).id, chats.at(2).id}));
+            const std::optional<QString> notice = f.vm().storedDataNotice();
+            QVERIFY(notice.has_value());
+            QVERIFY2(notice->contains("no copy of them could be made in " + recovered) && notice->contains(folder),
+                     qPrintable(*notice));
+            QCOMPARE(DefaultsKeyFiles::read(folder, name).contents.value_or("gone"), QByteArray());
+        }
+
+        QVERIFY(QFile::remove(recovered));
+        f.restart();
+        QCOMPARE(QDir(recovered).entryList(QDir::Files).size(), 1);
+        QVERIFY(f.vm().storedDataNotice()->contains(recovered));
+        QVERIFY(!QFile::exists(folder + "/" + fileOf(chats.at(1).id)));
+    }
+
     void aChatThatCannotBeWrittenIsToldAndWrittenLater()
     {
         ChatStoreFixture f;
@@ -183,15 +221,63 @@ private slots:
         QCOMPARE(f.vm().conversations().first().messages.size(), 2);
     }
 
-    void anOlderValueLeftBehindAfterItsConversionIsRemoved()
+    // An older single value beside the files (a conversion cut short before it went, an older version run
+    // again, a restored backup) adds the chats the files lack, after theirs, and goes once they are written.
+    void anOlderValueBesideTheFilesAddsTheChatsTheyLack()
     {
         ChatStoreFixture f;
         const QList<Conversation> chats = RealisticChats::make(2, 1024);
         f.seed(conversationsKey, storeForm(chats));
-        // The process ended after the files were durable but before the older value went.
-        f.seed(conversationsKey, storeForm(RealisticChats::make(5, 1024, 7)));
-        QCOMPARE(f.vm().conversations(), chats);
+        f.vm().waitForPendingWrites();
+        Conversation olderVersion = chats.at(0);
+        olderVersion.title = "an older title";
+        const QList<Conversation> lacking = {storedChat("restored one", "2024-01-01T00:00:00Z"),
+                                             storedChat("restored two", "2024-01-02T00:00:00Z")};
+        f.seed(conversationsKey, storeForm({lacking.at(0), olderVersion, lacking.at(1), chats.at(1)}));
+
+        const QList<Conversation> merged = chats + lacking;
+        QCOMPARE(f.vm().conversations(), merged);
+        f.vm().waitForPendingWrites();
         QVERIFY(!f.defaults().contains(conversationsKey));
+        f.restart();
+        QCOMPARE(f.vm().conversations(), merged);
+        QCOMPARE(f.vm().storedDataNotice(), std::nullopt);
+    }
+
+    // One that does not decode is kept aside and told once; while no copy can be made it stays where it is.
+    void anUnreadableOlderValueBesideTheFilesIsKeptAside()
+    {
+        ChatStoreFixture f;
+        const QList<Conversation> chats = RealisticChats::make(2, 1024);
+        f.seed(conversationsKey, storeForm(chats));
+        f.vm().waitForPendingWrites();
+        const QString recovered = f.dataFolder() + "/Recovered";
+        QVERIFY(QDir().mkpath(f.dataFolder()));
+        QVERIFY(QFile(recovered).open(QIODevice::WriteOnly)); // no folder can be made there
+        const QByteArray garbage = "[{\"id\": 7";
+        f.seed(conversationsKey, garbage);
+        QCOMPARE(f.vm().conversations(), chats);
+        QVERIFY(f.defaults().contains(conversationsKey));
+        const std::optional<QString> notice = f.vm().storedDataNotice();
+        QVERIFY(notice.has_value());
+        QVERIFY2(notice->contains("no copy of them could be made in " + recovered)
+                     && notice->contains(f.defaults().folder()),
+                 qPrintable(*notice));
+
+        QVERIFY(QFile::remove(recovered));
+        f.restart();
+        QCOMPARE(f.vm().conversations(), chats);
+        const QStringList kept = QDir(recovered).entryList(QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(kept.first().startsWith("tavo_conversations-"));
+        QVERIFY(f.vm().storedDataNotice()->contains(recovered + "/" + kept.first()));
+        QFile copy(recovered + "/" + kept.first());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), garbage);
+        QVERIFY(!f.defaults().contains(conversationsKey));
+        f.restart();
+        QCOMPARE(f.vm().conversations(), chats);
+        QCOMPARE(f.vm().storedDataNotice(), std::nullopt);
     }
 
     void aConversionKilledAtAnyMomentLosesNothing()
