@@ -1,5 +1,6 @@
 #include "platform/AppPaths.h"
 #include "platform/AppRelaunch.h"
+#include "platform/DesktopNotification.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "views/window/OvriDesktopApp.h"
@@ -9,6 +10,15 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(OvriPlugin)
+
+namespace {
+// Says why this launch ends before any window shows: on stderr, and on the desktop for a launch from a menu.
+void tellWhyNotStarting(const QString &why)
+{
+    qCritical("%s", qPrintable(why));
+    DesktopNotification::show(QStringLiteral("Ovri did not start"), why);
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -25,16 +35,23 @@ int main(int argc, char *argv[])
     // sure it is alone does not start either.
     int status = 0;
     {
-        SingleInstance instance(AppPaths::configFolder() + '\n' + AppPaths::dataFolder());
+        SingleInstance instance({AppPaths::configFolder(), AppPaths::dataFolder()});
         switch (instance.claim()) {
         case SingleInstance::Claim::Claimed:
             break;
         case SingleInstance::Claim::HandedOver:
             return 0;
+        case SingleInstance::Claim::RunningElsewhere:
+            tellWhyNotStarting(
+                QStringLiteral("Another copy of Ovri is running on the same chats, but it could not be brought forward "
+                               "(%1), so this one does not start: two copies would overwrite each other's chats.")
+                    .arg(instance.errorString()));
+            return 1;
         case SingleInstance::Claim::Failed:
-            qCritical("Ovri cannot make sure that no other copy of it is running (%s), so it does not start: two "
-                      "copies would overwrite each other's chats.",
-                      qPrintable(instance.errorString()));
+            tellWhyNotStarting(
+                QStringLiteral("Ovri cannot make sure that no other copy of it is running (%1), so it does not start: "
+                               "two copies would overwrite each other's chats.")
+                    .arg(instance.errorString()));
             return 1;
         }
 

@@ -1,12 +1,15 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/FolderLock.h"
 #include "platform/PrivateTempFolder.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <QThread>
+#include <QtDebug>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -15,7 +18,9 @@
 namespace {
 const QByteArray activateMessage = "activate\n";
 constexpr int connectTimeoutMs = 1000;
-constexpr int lockTimeoutMs = 10000;
+// How long a launch waits for the holder of the stores to answer: it may be starting at the same moment.
+constexpr int answerTimeoutMs = 10000;
+constexpr int answerPollMs = 50;
 constexpr qsizetype longestSocketPath = sizeof(sockaddr_un::sun_path) - 1;
 
 bool isOwnedByUser(const struct stat &info)
@@ -51,39 +56,36 @@ bool isSocketOfUser(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode) && isOwnedByUser(info);
 }
 
-QString lockError(const QLockFile &lock, const QString &path)
-{
-    switch (lock.error()) {
-    case QLockFile::LockFailedError:
-        return path + " is held by another launch that did not finish starting";
-    case QLockFile::PermissionError:
-        return "no permission to create " + path;
-    default:
-        return "cannot create " + path;
-    }
-}
 } // namespace
 
-SingleInstance::SingleInstance(const QString &key, QObject *parent)
+SingleInstance::SingleInstance(const QStringList &storeFolders, QObject *parent)
     : QObject(parent)
-    , m_key(key)
+    , m_storeFolders(storeFolders)
 {
+    for (const QString &folder : storeFolders)
+        m_locks.push_back(std::make_unique<FolderLock>(folder));
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    // The socket goes before the locks: a launch that takes them next may listen on the same path.
+    delete m_server;
+    m_server = nullptr;
+}
 
-QString SingleInstance::socketPath(const QString &key)
+QString SingleInstance::socketPath(const QStringList &storeFolders)
 {
     QString ignored;
-    return socketPath(key, ignored);
+    return socketPath(storeFolders, ignored);
 }
 
-QString SingleInstance::socketPath(const QString &key, QString &error)
+QString SingleInstance::socketPath(const QStringList &storeFolders, QString &error)
 {
     const QString folder = instanceFolder(error);
     if (folder.isEmpty())
         return {};
-    const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    const QByteArray key = storeFolders.join(QLatin1Char('\n')).toUtf8();
+    const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16);
     const QString path = folder + "/instance-" + QString::fromLatin1(digest);
     if (QFile::encodeName(path).size() > longestSocketPath) {
         error = QStringLiteral("%1: longer than the %2 bytes a local socket's path may have")
@@ -97,29 +99,76 @@ QString SingleInstance::socketPath(const QString &key, QString &error)
 SingleInstance::Claim SingleInstance::claim()
 {
     m_error.clear();
-    m_socketPath = socketPath(m_key, m_error);
+    m_socketPath = socketPath(m_storeFolders, m_error);
     if (m_socketPath.isEmpty())
         return Claim::Failed;
 
-    // Two launches at the same moment take turns, so exactly one of them ends up listening.
-    const QString lockPath = m_socketPath + ".lock";
-    QLockFile lock(lockPath);
-    if (!lock.tryLock(lockTimeoutMs)) {
-        m_error = lockError(lock, lockPath);
-        return Claim::Failed;
+    // The locks decide which launch runs. A holder that started at the same moment may not have written
+    // its address yet: it is asked again until it answers, lets go, or the time is up.
+    const QDeadlineTimer deadline(answerTimeoutMs);
+    for (;;) {
+        QString holderAddress;
+        switch (lockAll(holderAddress)) {
+        case Locking::Locked:
+            if (!listen()) {
+                unlockAll();
+                return Claim::Failed;
+            }
+            publishAddress();
+            return Claim::Claimed;
+        case Locking::Failed:
+            return Claim::Failed;
+        case Locking::HeldElsewhere:
+            break;
+        }
+        if (!holderAddress.isEmpty() && handOver(holderAddress))
+            return Claim::HandedOver;
+        if (deadline.hasExpired()) {
+            m_error = holderAddress.isEmpty()
+                ? QStringLiteral("the copy using its folders did not say where it can be reached")
+                : QStringLiteral("the copy using its folders did not answer on %1").arg(holderAddress);
+            return Claim::RunningElsewhere;
+        }
+        QThread::msleep(answerPollMs);
     }
-    if (handOver())
-        return Claim::HandedOver;
-    return listen() ? Claim::Claimed : Claim::Failed;
 }
 
-bool SingleInstance::handOver()
+SingleInstance::Locking SingleInstance::lockAll(QString &holderAddress)
+{
+    for (const auto &lock : m_locks) {
+        const FolderLock::Outcome outcome = lock->tryLock(m_error);
+        if (outcome == FolderLock::Outcome::Held)
+            continue;
+        if (outcome == FolderLock::Outcome::HeldElsewhere)
+            holderAddress = lock->holderAddress();
+        unlockAll();
+        return outcome == FolderLock::Outcome::HeldElsewhere ? Locking::HeldElsewhere : Locking::Failed;
+    }
+    return Locking::Locked;
+}
+
+void SingleInstance::unlockAll()
+{
+    for (const auto &lock : m_locks)
+        lock->unlock();
+}
+
+void SingleInstance::publishAddress()
+{
+    // Without it later launches cannot reach this one; they still see the stores are taken and do not start.
+    for (const auto &lock : m_locks) {
+        if (!lock->publishAddress(m_socketPath))
+            qWarning().noquote() << "Ovri: cannot write where this copy listens into" << lock->path();
+    }
+}
+
+bool SingleInstance::handOver(const QString &address)
 {
     // Only a socket this user made can be a running instance.
-    if (!isSocketOfUser(m_socketPath))
+    if (!isSocketOfUser(address))
         return false;
     QLocalSocket socket;
-    socket.connectToServer(m_socketPath);
+    socket.connectToServer(address);
     if (!socket.waitForConnected(connectTimeoutMs))
         return false;
     socket.write(activateMessage);
@@ -130,7 +179,7 @@ bool SingleInstance::handOver()
 
 bool SingleInstance::listen()
 {
-    // Nobody answered: a socket file left here belongs to an instance that has ended.
+    // The stores are this process's now: a socket file left here belongs to an instance that has ended.
     QLocalServer::removeServer(m_socketPath);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);

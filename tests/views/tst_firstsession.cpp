@@ -111,7 +111,7 @@ private slots:
             environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + env.root() + "/no-bus");
         program.setProcessEnvironment(environment);
         program.start(OVRI_PROGRAM);
-        const QString socket = SingleInstance::socketPath(AppPaths::configFolder() + '\n' + AppPaths::dataFolder());
+        const QString socket = SingleInstance::socketPath({AppPaths::configFolder(), AppPaths::dataFolder()});
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 30000);
         // The older chats come over once the window's content is built (and are kept as one file each now).
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(env.defaultsFolder() + "/tavo_conversations/" + someChatId + ".json"), 30000);

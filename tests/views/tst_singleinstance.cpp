@@ -1,8 +1,10 @@
 #include "platform/AppPaths.h"
+#include "platform/FolderLock.h"
 #include "platform/SingleInstance.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,16 +18,15 @@
 #include <vector>
 
 namespace {
-// The key the program uses: its settings and data folders, here those of the test's environment.
-QString programKey()
+// The store folders the program uses: its settings and data folders, here those of the test's environment.
+QStringList programStores()
 {
-    return AppPaths::configFolder() + '\n' + AppPaths::dataFolder();
+    return {AppPaths::configFolder(), AppPaths::dataFolder()};
 }
 
-std::unique_ptr<QProcess> startProgram()
+std::unique_ptr<QProcess> startProgram(QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
 {
     auto program = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     program->setProcessEnvironment(environment);
     program->start(OVRI_PROGRAM);
@@ -33,16 +34,26 @@ std::unique_ptr<QProcess> startProgram()
     return program;
 }
 
-// Waits until a program answers on the key's socket (a file left behind by an ended one never does).
+// Waits until a program holding the stores answers where it says it listens (a socket left behind by an
+// ended one never does).
 bool waitUntilAnswering()
 {
     return QTest::qWaitFor(
         [] {
+            QFile lock(AppPaths::configFolder() + "/instance.lock");
+            if (!lock.open(QIODevice::ReadOnly))
+                return false;
             QLocalSocket socket;
-            socket.connectToServer(SingleInstance::socketPath(programKey()));
+            socket.connectToServer(QString::fromUtf8(lock.readLine().trimmed()));
             return socket.waitForConnected(1000);
         },
         20000);
+}
+
+// Waits for the program to end while this process answers on the bus.
+bool waitUntilEnded(QProcess &program)
+{
+    return QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 30000);
 }
 
 void stop(QProcess &program)
@@ -91,6 +102,41 @@ QString privateTemporaryBase(const QString &temporaryFolder)
 }
 
 enum class Obstacle { FolderAtSocketPath, SocketPathTooLong, InstanceFolderNotWritable, PrivateTemporaryFolderIsALink };
+
+// Ways two launches can name the same stores differently, or reach each other through different folders.
+enum class Naming { RuntimeFolders, TemporaryFolders, SettingsWithTrailingSlash, SettingsThroughLink, DataThroughLink };
+
+// The desktop's notification service, as the program reaches it on the session bus.
+class NotificationService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    bool registerOnBus()
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        return bus.registerObject(objectPath, this, QDBusConnection::ExportAllSlots) && bus.registerService(service);
+    }
+    ~NotificationService() override
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bus.unregisterService(service);
+        bus.unregisterObject(objectPath);
+    }
+
+    QStringList shown; // summary and body of each notification
+
+public slots:
+    uint Notify(const QString &, uint, const QString &, const QString &summary, const QString &body,
+                const QStringList &, const QVariantMap &, int)
+    {
+        shown << summary + '\n' + body;
+        return uint(shown.size());
+    }
+
+private:
+    const QString service = "org.freedesktop.Notifications";
+    const QString objectPath = "/org/freedesktop/Notifications";
+};
 } // namespace
 
 class SingleInstanceTest : public QObject {
@@ -99,7 +145,7 @@ private slots:
     void secondLaunchRaisesTheFirstAndExits()
     {
         TestEnvironment env;
-        SingleInstance running(programKey());
+        SingleInstance running(programStores());
         QCOMPARE(running.claim(), SingleInstance::Claim::Claimed);
         QSignalSpy raised(&running, &SingleInstance::activationRequested);
 
@@ -128,12 +174,12 @@ private slots:
         auto crashed = startProgram();
         QVERIFY(waitUntilAnswering());
         stop(*crashed); // killed: its socket file stays behind
-        QVERIFY(QFileInfo::exists(SingleInstance::socketPath(programKey())));
+        QVERIFY(QFileInfo::exists(SingleInstance::socketPath(programStores())));
 
         auto next = startProgram();
         QVERIFY(waitUntilAnswering());
         QCOMPARE(next->state(), QProcess::Running);
-        SingleInstance probe(programKey());
+        SingleInstance probe(programStores());
         QCOMPARE(probe.claim(), SingleInstance::Claim::HandedOver); // the new one answers
         stop(*next);
     }
@@ -182,15 +228,15 @@ private slots:
 
         switch (obstacle) {
         case Obstacle::FolderAtSocketPath:
-            QVERIFY(QDir().mkpath(SingleInstance::socketPath(programKey())));
+            QVERIFY(QDir().mkpath(SingleInstance::socketPath(programStores())));
             break;
         case Obstacle::SocketPathTooLong:
-            QCOMPARE(SingleInstance::socketPath(programKey()), QString());
+            QCOMPARE(SingleInstance::socketPath(programStores()), QString());
             break;
         case Obstacle::InstanceFolderNotWritable:
             if (::geteuid() == 0)
                 QSKIP("permissions do not hold for root");
-            QVERIFY(QFile::setPermissions(QFileInfo(SingleInstance::socketPath(programKey())).path(),
+            QVERIFY(QFile::setPermissions(QFileInfo(SingleInstance::socketPath(programStores())).path(),
                                           QFile::ReadOwner | QFile::ExeOwner));
             break;
         case Obstacle::PrivateTemporaryFolderIsALink:
@@ -198,12 +244,94 @@ private slots:
             break;
         }
 
+        NotificationService desktop;
+        QVERIFY(desktop.registerOnBus());
         auto program = startProgram();
-        QVERIFY(program->waitForFinished(20000));
+        QVERIFY(waitUntilEnded(*program));
         QCOMPARE(program->exitStatus(), QProcess::NormalExit);
         QCOMPARE(program->exitCode(), 1);
         const QString said = QString::fromLocal8Bit(program->readAllStandardError());
-        QVERIFY2(said.contains("Ovri cannot make sure that no other copy of it is running ("), qPrintable(said));
+        const QString why = "Ovri cannot make sure that no other copy of it is running (";
+        QVERIFY2(said.contains(why), qPrintable(said));
+        // A launch from the desktop has no terminal: the desktop shows the same words.
+        QCOMPARE(desktop.shown.size(), 1);
+        QVERIFY2(desktop.shown.first().startsWith("Ovri did not start\n" + why), qPrintable(desktop.shown.first()));
+    }
+
+    // Whatever the launches' environments call the stores, only one copy writes them; a later one hands over
+    // to it and exits.
+    void differentlyNamedLaunchesLeaveOneRunning_data()
+    {
+        QTest::addColumn<Naming>("naming");
+        QTest::newRow("different runtime folders") << Naming::RuntimeFolders;
+        QTest::newRow("different temporary folders") << Naming::TemporaryFolders;
+        QTest::newRow("settings named with a trailing slash") << Naming::SettingsWithTrailingSlash;
+        QTest::newRow("settings named through a link") << Naming::SettingsThroughLink;
+        QTest::newRow("data named through a link") << Naming::DataThroughLink;
+    }
+    void differentlyNamedLaunchesLeaveOneRunning()
+    {
+        QFETCH(Naming, naming);
+        TestEnvironment env;
+        QProcessEnvironment first = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment second = first;
+        switch (naming) {
+        case Naming::RuntimeFolders:
+            first.insert("XDG_RUNTIME_DIR", makePrivateFolder(env.root() + "/run-a"));
+            second.insert("XDG_RUNTIME_DIR", makePrivateFolder(env.root() + "/run-b"));
+            break;
+        case Naming::TemporaryFolders:
+            first.remove("XDG_RUNTIME_DIR");
+            second.remove("XDG_RUNTIME_DIR");
+            first.insert("TMPDIR", makePrivateFolder(env.root() + "/tmp-a"));
+            second.insert("TMPDIR", makePrivateFolder(env.root() + "/tmp-b"));
+            break;
+        case Naming::SettingsWithTrailingSlash:
+            second.insert("XDG_CONFIG_HOME", env.configHome() + "/");
+            break;
+        case Naming::SettingsThroughLink:
+            QVERIFY(QFile::link(env.configHome(), env.root() + "/config-link"));
+            second.insert("XDG_CONFIG_HOME", env.root() + "/config-link");
+            break;
+        case Naming::DataThroughLink:
+            QVERIFY(QFile::link(env.dataHome(), env.root() + "/data-link"));
+            second.insert("XDG_DATA_HOME", env.root() + "/data-link");
+            break;
+        }
+
+        auto running = startProgram(first);
+        QVERIFY(waitUntilAnswering());
+        auto later = startProgram(second);
+        QVERIFY(later->waitForFinished(20000));
+        QCOMPARE(later->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(later->exitCode(), 0); // it reached the running copy
+        QCOMPARE(running->state(), QProcess::Running);
+        stop(*running);
+    }
+
+    // A copy that holds the stores but cannot be reached keeps them: the launch waits for it a while, then
+    // says why it does not start.
+    void unreachableRunningCopyKeepsTheStores()
+    {
+        TestEnvironment env;
+        FolderLock held(AppPaths::dataFolder()); // holds the data folder and never says where it listens
+        QString error;
+        QCOMPARE(held.tryLock(error), FolderLock::Outcome::Held);
+
+        NotificationService desktop;
+        QVERIFY(desktop.registerOnBus());
+        auto program = startProgram();
+        QVERIFY(waitUntilEnded(*program));
+        QCOMPARE(program->exitCode(), 1);
+        const QString why = "Another copy of Ovri is running on the same chats, but it could not be brought forward";
+        QVERIFY(QString::fromLocal8Bit(program->readAllStandardError()).contains(why));
+        QCOMPARE(desktop.shown.size(), 1);
+        QVERIFY(desktop.shown.first().contains(why));
+
+        held.unlock();
+        auto next = startProgram();
+        QVERIFY(waitUntilAnswering());
+        stop(*next);
     }
 
     // Without a runtime folder that is private to the user, the socket goes to the user's private temporary
@@ -224,7 +352,7 @@ private slots:
         EnvironmentOverride temporary("TMPDIR", temporaryFolder);
 
         auto first = startProgram();
-        const QString socket = SingleInstance::socketPath(programKey());
+        const QString socket = SingleInstance::socketPath(programStores());
         QVERIFY2(socket.startsWith(privateTemporaryBase(temporaryFolder) + '/'), qPrintable(socket));
         QVERIFY(waitUntilAnswering());
         const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
