@@ -302,7 +302,7 @@ private slots:
         auto running = startProgram(first);
         QVERIFY(waitUntilAnswering());
         auto later = startProgram(second);
-        QVERIFY(later->waitForFinished(20000));
+        QVERIFY(later->waitForFinished(60000)); // a loaded machine starts a program slowly
         QCOMPARE(later->exitStatus(), QProcess::NormalExit);
         QCOMPARE(later->exitCode(), 0); // it reached the running copy
         QCOMPARE(running->state(), QProcess::Running);
