@@ -1,26 +1,24 @@
-// Our streaming clients against the official npm clients (tests/peers), reading the same reply from the
-// same loopback server: events per second, and ours over theirs. Each iteration reads with ours, then
-// with theirs, so both meet the same load of a busy machine. Ours is the whole path of a send: request,
-// HTTP, lines, JSON, the reveal typewriter and the statistics. Theirs is a node process that reads the
-// stream once to warm up, then `readsPerRound` times, timed by itself, adding every delta to the reply.
+// Our streaming clients against the official npm clients, reading the same reply from the same loopback
+// server: events per second and CPU time per event, ours over theirs. Ours is the whole road of a send
+// (request, HTTP, lines, JSON, the reveal typewriter and the statistics' record of every piece), run as in a
+// desktop session, where TZ is not set. Theirs are node processes: the releases the tests pin (tests/peers)
+// and the newest releases (bench/peers). Each reads the stream once to warm up, then `readsPerRound` times,
+// timed by itself. Every iteration reads with ours, then with each of theirs, so all meet the same load of a
+// busy machine; the load average at the end is reported. Our CPU time is the whole process's, the loopback
+// server's thread included.
 
 #include "BenchMain.h"
-#include "providers/CustomProviderAPIService.h"
-#include "providers/TypewriterStreamController.h"
 #include "support/ScriptedServerThread.h"
-#include "support/TaskRunner.h"
+#include "support/ServiceStreams.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStandardPaths>
+#include <ctime>
 #include <variant>
 
 namespace {
@@ -28,159 +26,116 @@ namespace {
 constexpr int deltaCount = 40000;
 constexpr int readsPerRound = 3;
 
-enum class Format { openAI, anthropic };
-
-// A long reply as services stream it: mostly a word or two per delta, every few dozen deltas a longer
-// one (a line of code, a sentence, a paragraph), now and then text beyond ASCII.
-QStringList replyDeltas()
-{
-    static const QStringList words{"the", " model", " answer", ",", " and", " é", " stream", "\n\n", " `code`",
-                                   " über", " 数据", " 👍", " of", " a", ".", " which", " is", " to", "\n- ", " in"};
-    QRandomGenerator random(7);
-    QStringList deltas;
-    for (int i = 0; i < deltaCount; ++i) {
-        if (random.bounded(40) == 0) {
-            QString longer;
-            const int pieces = 10 + random.bounded(300);
-            for (int w = 0; w < pieces; ++w)
-                longer += words[random.bounded(words.size())];
-            deltas << longer;
-        } else {
-            QString delta = words[random.bounded(words.size())];
-            if (random.bounded(2) == 0)
-                delta += words[random.bounded(words.size())];
-            deltas << delta;
-        }
-    }
-    return deltas;
-}
-
-QByteArray compact(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-struct PeerStream {
-    QByteArray body;
-    int events = 0; // the events an official client hands out (no pings, no end marker)
+struct Reading {
+    double seconds = 0;
+    double cpuMicroseconds = 0;
 };
 
-PeerStream openAIStream()
+QString formatName(StreamFormat format)
 {
-    PeerStream stream;
-    const auto chunk = [&](const QJsonObject &delta, const QJsonValue &finishReason) {
-        const QJsonObject choice{{"index", 0}, {"delta", delta}, {"logprobs", QJsonValue()}, {"finish_reason", finishReason}};
-        stream.body += "data: "
-                       + compact({{"id", "chatcmpl-9x3bEnchStreamReply0001"}, {"object", "chat.completion.chunk"},
-                                  {"created", 1767225600}, {"model", "bench-model"}, {"service_tier", "default"},
-                                  {"system_fingerprint", "fp_bench01"}, {"choices", QJsonArray{choice}}})
-                       + "\n\n";
-        ++stream.events;
-    };
-    chunk({{"role", "assistant"}, {"content", ""}, {"refusal", QJsonValue()}}, QJsonValue());
-    for (const QString &delta : replyDeltas())
-        chunk({{"content", delta}}, QJsonValue());
-    chunk({}, "stop");
-    stream.body += "data: [DONE]\n\n";
-    return stream;
+    switch (format) {
+    case StreamFormat::openAI:
+        return QStringLiteral("openai");
+    case StreamFormat::anthropic:
+        return QStringLiteral("anthropic");
+    case StreamFormat::gemini:
+        return QStringLiteral("gemini");
+    }
+    return {};
 }
 
-PeerStream anthropicStream()
+Reading ours(StreamFormat format, const QUrl &root)
 {
-    PeerStream stream;
-    const auto event = [&](const char *type, const QJsonObject &data) {
-        stream.body += QByteArray("event: ") + type + "\ndata: " + compact(data) + "\n\n";
-        ++stream.events;
-    };
-    event("message_start",
-          {{"type", "message_start"},
-           {"message", QJsonObject{{"id", "msg_01BenchStreamReply"}, {"type", "message"}, {"role", "assistant"},
-                                   {"model", "bench-model"}, {"content", QJsonArray()}, {"stop_reason", QJsonValue()},
-                                   {"stop_sequence", QJsonValue()},
-                                   {"usage", QJsonObject{{"input_tokens", 25}, {"output_tokens", 1}}}}}});
-    event("content_block_start",
-          {{"type", "content_block_start"}, {"index", 0}, {"content_block", QJsonObject{{"type", "text"}, {"text", ""}}}});
-    stream.body += "event: ping\ndata: {\"type\": \"ping\"}\n\n";
-    for (const QString &delta : replyDeltas())
-        event("content_block_delta", {{"type", "content_block_delta"}, {"index", 0},
-                                      {"delta", QJsonObject{{"type", "text_delta"}, {"text", delta}}}});
-    event("content_block_stop", {{"type", "content_block_stop"}, {"index", 0}});
-    event("message_delta", {{"type", "message_delta"},
-                            {"delta", QJsonObject{{"stop_reason", "end_turn"}, {"stop_sequence", QJsonValue()}}},
-                            {"usage", QJsonObject{{"output_tokens", deltaCount}}}});
-    event("message_stop", {{"type", "message_stop"}});
-    return stream;
-}
-
-// Seconds our client takes to read the stream `readsPerRound` times.
-double oursSeconds(Format format, const QUrl &base)
-{
-    const QList<HistoryTurn> history{{"user", "Hello", {}}};
     QElapsedTimer timer;
     timer.start();
-    for (int read = 0; read < readsPerRound; ++read) {
-        TypewriterStreamController typewriter(false, [](const QString &) {});
-        if (format == Format::openAI)
-            TaskRunner::run(CustomProviderAPIService::streamOpenAICompatible(base, "sk-bench", "bench-model", history,
-                                                                             typewriter, std::nullopt));
-        else
-            TaskRunner::run(CustomProviderAPIService::streamAnthropicMessages(base, "sk-ant-bench", "bench-model", history,
-                                                                              typewriter));
-        typewriter.cancel();
-    }
-    return timer.nsecsElapsed() / 1e9;
+    const std::clock_t cpuBefore = std::clock();
+    for (int read = 0; read < readsPerRound; ++read)
+        readThroughApplication(format, root);
+    return {timer.nsecsElapsed() / 1e9, double(std::clock() - cpuBefore) * 1e6 / CLOCKS_PER_SEC};
 }
 
-// Events per second of the official client, or an error text.
-std::variant<double, QString> officialEventsPerSecond(Format format, const QUrl &root, int events)
+struct Official {
+    QString name;
+    QString folder; // holds the clients' node_modules
+};
+
+const QList<Official> officialClients{
+    {QStringLiteral("pinned"), QStringLiteral(OVRI_SOURCE_DIR "/tests/peers")},
+    {QStringLiteral("newest"), QStringLiteral(OVRI_SOURCE_DIR "/bench/peers")},
+};
+
+// The official client's reading of `events` × readsPerRound events, or an error text.
+std::variant<Reading, QString> official(const Official &client, StreamFormat format, const QUrl &root, int events)
 {
-    const QString peers = QStringLiteral(OVRI_SOURCE_DIR "/tests/peers");
     const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty() || !QDir(peers + "/node_modules").exists())
-        return QStringLiteral("node or tests/peers/node_modules is missing: run scripts/setup");
+    if (node.isEmpty() || !QDir(client.folder + "/node_modules").exists())
+        return QStringLiteral("node or %1/node_modules is missing: run scripts/setup").arg(client.folder);
     QProcess process;
-    process.start(node, {peers + "/stream-throughput.mjs", format == Format::openAI ? "openai" : "anthropic",
-                         root.toString(), QString::number(events), QString::number(readsPerRound)});
-    if (!process.waitForFinished(300000) || process.exitCode() != 0)
-        return QStringLiteral("the official client failed: ") + QString::fromUtf8(process.readAllStandardError());
-    return process.readAllStandardOutput().trimmed().toDouble();
+    process.start(node, {QStringLiteral(OVRI_SOURCE_DIR "/tests/peers/stream-throughput.mjs"), formatName(format),
+                         root.toString(), QString::number(events), QString::number(readsPerRound), client.folder});
+    if (!process.waitForFinished(600000) || process.exitCode() != 0)
+        return QStringLiteral("the %1 official client failed: %2")
+            .arg(client.name, QString::fromUtf8(process.readAllStandardError()));
+    const QList<QByteArray> figures = process.readAllStandardOutput().trimmed().split(' ');
+    const double eventsPerSecond = figures.value(0).toDouble();
+    const double totalEvents = double(events) * readsPerRound;
+    return Reading{totalEvents / eventsPerSecond, figures.value(1).toDouble() * totalEvents};
 }
 
-void OursAgainstOfficialClient(benchmark::State &state, Format format)
+double loadAverage()
 {
-    const PeerStream stream = format == Format::openAI ? openAIStream() : anthropicStream();
-    const ScriptedServerThread server([&](ScriptedHttpServer &s) {
-        s.script("POST", format == Format::openAI ? "/v1/chat/completions" : "/v1/messages",
-                 {ScriptedResponse::eventStream(stream.body)});
-    });
-    const double eventsPerRound = double(stream.events) * readsPerRound;
-    double ours = 0;
-    double theirs = 0;
-    for (auto _ : state) {
-        const double seconds = oursSeconds(format, server.url("/v1"));
-        state.SetIterationTime(seconds);
-        ours += seconds;
-        const auto official = officialEventsPerSecond(format, server.url(), stream.events);
-        if (const QString *error = std::get_if<QString>(&official)) {
-            state.SkipWithError(qPrintable(*error));
-            return;
-        }
-        theirs += eventsPerRound / std::get<double>(official);
-    }
-    const double rounds = double(state.iterations());
-    state.counters["stream_MB"] = double(stream.body.size()) / 1e6;
-    state.counters["ours_events_per_s"] = eventsPerRound * rounds / ours;
-    state.counters["official_events_per_s"] = eventsPerRound * rounds / theirs;
-    state.counters["ours_over_official"] = theirs / ours;
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : -1;
 }
-BENCHMARK_CAPTURE(OursAgainstOfficialClient, openai_format, Format::openAI)
+
+void OursAgainstOfficialClients(benchmark::State &state, StreamFormat format)
+{
+    const ServiceStream stream = serviceStream(format, longReplyDeltas(deltaCount));
+    const ScriptedServerThread server([&](ScriptedHttpServer &s) {
+        s.script("POST", serviceStreamPath(format), {ScriptedResponse::eventStream(stream.body)});
+    });
+    readThroughApplication(format, server.url()); // as theirs, ours reads once before it is timed
+    Reading oursTotal;
+    QList<Reading> theirsTotal(officialClients.size());
+    for (auto _ : state) {
+        const Reading reading = ours(format, server.url());
+        state.SetIterationTime(reading.seconds);
+        oursTotal.seconds += reading.seconds;
+        oursTotal.cpuMicroseconds += reading.cpuMicroseconds;
+        for (qsizetype i = 0; i < officialClients.size(); ++i) {
+            const auto theirs = official(officialClients[i], format, server.url(), stream.events);
+            if (const QString *error = std::get_if<QString>(&theirs)) {
+                state.SkipWithError(qPrintable(*error));
+                return;
+            }
+            theirsTotal[i].seconds += std::get<Reading>(theirs).seconds;
+            theirsTotal[i].cpuMicroseconds += std::get<Reading>(theirs).cpuMicroseconds;
+        }
+    }
+    const double totalEvents = double(stream.events) * readsPerRound * double(state.iterations());
+    state.counters["stream_MB"] = double(stream.body.size()) / 1e6;
+    state.counters["ours_events_per_s"] = totalEvents / oursTotal.seconds;
+    state.counters["ours_cpu_us_per_event"] = oursTotal.cpuMicroseconds / totalEvents;
+    for (qsizetype i = 0; i < officialClients.size(); ++i) {
+        const std::string name = officialClients[i].name.toStdString();
+        state.counters[name + "_events_per_s"] = totalEvents / theirsTotal[i].seconds;
+        state.counters[name + "_cpu_us_per_event"] = theirsTotal[i].cpuMicroseconds / totalEvents;
+        state.counters["ours_over_" + name] = theirsTotal[i].seconds / oursTotal.seconds;
+        state.counters["ours_cpu_share_of_" + name] = oursTotal.cpuMicroseconds / theirsTotal[i].cpuMicroseconds;
+    }
+    state.counters["load"] = loadAverage();
+}
+BENCHMARK_CAPTURE(OursAgainstOfficialClients, openai_format, StreamFormat::openAI)
     ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OursAgainstOfficialClient, anthropic_format, Format::anthropic)
+BENCHMARK_CAPTURE(OursAgainstOfficialClients, anthropic_format, StreamFormat::anthropic)
+    ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OursAgainstOfficialClients, gemini_format, StreamFormat::gemini)
     ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    qunsetenv("TZ"); // as in a desktop session
     return runBenchmarks(argc, argv);
 }

@@ -52,9 +52,11 @@ StatisticsTracker &StatisticsTracker::shared()
     return *instance;
 }
 
+// Records are timed in UTC: a local time costs a time-zone look-up (without TZ set, a read of /etc/localtime)
+// for every streamed piece. Days are worked out in local time where they are shown.
 StatisticsTracker::StatisticsTracker(UserDefaults &defaults, const QString &dataFolder, Clock clock, QObject *parent)
     : QObject(parent),
-      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); })),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); })),
       m_sessionStart(m_clock()),
       m_storedPrompts(defaults, eventsKey, dataFolder),
       m_storedTokens(defaults, tokenEventKey, dataFolder),
