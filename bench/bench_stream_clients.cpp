@@ -31,19 +31,6 @@ struct Reading {
     double cpuMicroseconds = 0;
 };
 
-QString formatName(StreamFormat format)
-{
-    switch (format) {
-    case StreamFormat::openAI:
-        return QStringLiteral("openai");
-    case StreamFormat::anthropic:
-        return QStringLiteral("anthropic");
-    case StreamFormat::gemini:
-        return QStringLiteral("gemini");
-    }
-    return {};
-}
-
 Reading ours(StreamFormat format, const QUrl &root)
 {
     QElapsedTimer timer;
@@ -71,7 +58,7 @@ std::variant<Reading, QString> official(const Official &client, StreamFormat for
     if (node.isEmpty() || !QDir(client.folder + "/node_modules").exists())
         return QStringLiteral("node or %1/node_modules is missing: run scripts/setup").arg(client.folder);
     QProcess process;
-    process.start(node, {QStringLiteral(OVRI_SOURCE_DIR "/tests/peers/stream-throughput.mjs"), formatName(format),
+    process.start(node, {QStringLiteral(OVRI_SOURCE_DIR "/tests/peers/stream-throughput.mjs"), streamFormatName(format),
                          root.toString(), QString::number(events), QString::number(readsPerRound), client.folder});
     if (!process.waitForFinished(600000) || process.exitCode() != 0)
         return QStringLiteral("the %1 official client failed: %2")

@@ -12,10 +12,11 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString name = app.arguments().value(1);
-    const StreamFormat format = name == "anthropic" ? StreamFormat::anthropic
-                                : name == "gemini"  ? StreamFormat::gemini
-                                                    : StreamFormat::openAI;
+    StreamFormat format = StreamFormat::openAI;
+    for (StreamFormat named : {StreamFormat::anthropic, StreamFormat::gemini}) {
+        if (app.arguments().value(1) == streamFormatName(named))
+            format = named;
+    }
     const ServiceStream stream = serviceStream(format, longReplyDeltas(10000));
     const ScriptedServerThread server([&](ScriptedHttpServer &s) {
         s.script("POST", serviceStreamPath(format), {ScriptedResponse::eventStream(stream.body)});

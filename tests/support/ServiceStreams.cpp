@@ -89,6 +89,19 @@ ServiceStream geminiStream(const QStringList &deltas)
 
 } // namespace
 
+QString streamFormatName(StreamFormat format)
+{
+    switch (format) {
+    case StreamFormat::openAI:
+        return QStringLiteral("openai");
+    case StreamFormat::anthropic:
+        return QStringLiteral("anthropic");
+    case StreamFormat::gemini:
+        return QStringLiteral("gemini");
+    }
+    return {};
+}
+
 QStringList longReplyDeltas(int count)
 {
     static const QStringList words{"the", " model", " answer", ",", " and", " é", " stream", "\n\n", " `code`",

@@ -7,6 +7,9 @@
 // read a whole stream through the application's road.
 enum class StreamFormat { openAI, anthropic, gemini };
 
+// The format's name as the official clients' script takes it: "openai", "anthropic" or "gemini".
+QString streamFormatName(StreamFormat format);
+
 struct ServiceStream {
     QByteArray body;
     int events = 0; // the events an official client hands out (no pings, no end marker)
