@@ -3,7 +3,7 @@
 #include <QCoroFuture>
 #include <QPointer>
 #include <QSet>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 QCoro::Task<void> ChatViewModel::removeUnnamedAttachments(std::shared_ptr<QList<MessageAttachment>> candidates)
 {

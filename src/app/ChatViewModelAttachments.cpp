@@ -2,7 +2,7 @@
 
 #include <QCoroFuture>
 #include <QPointer>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 #include <variant>
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 #include <atomic>
 
 namespace {

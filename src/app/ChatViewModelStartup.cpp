@@ -9,7 +9,7 @@
 
 #include <QCoroFuture>
 #include <QPointer>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 namespace {
 const QString tavoKeyAccount = QStringLiteral("tavodevs-api-key");

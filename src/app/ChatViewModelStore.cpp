@@ -9,7 +9,7 @@
 #include "platform/UserDefaults.h"
 #include "providers/TypewriterStreamController.h"
 
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 #include <algorithm>
 #include <utility>
 

@@ -6,7 +6,7 @@
 
 #include <QFile>
 #include <QMutex>
-#include <QtConcurrent>
+#include <QtConcurrentMap>
 #include <vector>
 
 namespace ChatsFile {

@@ -3,7 +3,7 @@
 #include "core/IndentedJsonText.h"
 
 #include <QMutex>
-#include <QtConcurrent>
+#include <QtConcurrentMap>
 #include <numeric>
 
 namespace {

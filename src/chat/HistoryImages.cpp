@@ -2,7 +2,7 @@
 
 #include <QBuffer>
 #include <QCoroFuture>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 namespace HistoryImages {
 

@@ -5,7 +5,7 @@
 #include "computer/ShellRunner.h"
 
 #include <QCoroFuture>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 namespace {
 

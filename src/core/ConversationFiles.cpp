@@ -11,7 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutexLocker>
-#include <QtConcurrent>
+#include <QtConcurrentMap>
 #include <QtDebug>
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "core/ElementRuns.h"
 
 #include <QThreadPool>
-#include <QtConcurrent>
+#include <QtConcurrentMap>
 #include <iterator>
 #include <numeric>
 

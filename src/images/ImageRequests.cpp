@@ -8,7 +8,7 @@
 #include <QCoroFuture>
 #include <QJsonDocument>
 #include <QStringDecoder>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 namespace ImageRequests {
 namespace {

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QNetworkRequest>
 #include <QTemporaryFile>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
 

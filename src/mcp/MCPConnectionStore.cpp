@@ -11,7 +11,7 @@
 #include "providers/NetworkError.h"
 
 #include <QCoroFuture>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 MCPConnectionStore &MCPConnectionStore::shared()
 {

@@ -11,7 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 #include <variant>
 
 namespace {

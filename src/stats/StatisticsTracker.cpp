@@ -5,7 +5,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -16,7 +16,7 @@
 #include <QJsonObject>
 #include <QScopeGuard>
 #include <QUuid>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 using Kind = SelfUpdateInstaller::InstallError::Kind;
 

@@ -5,7 +5,7 @@
 
 #include <QCoroFuture>
 #include <QPointer>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 TavoKeyLookup::TavoKeyLookup(QObject *parent) : QObject(parent)
 {

@@ -8,7 +8,7 @@
 #include "providers/ModelPreferencesStore.h"
 #include "providers/ModelProviderKey.h"
 
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 #include <algorithm>
 
 SettingsSidebarModel::SettingsSidebarModel(QObject *parent)

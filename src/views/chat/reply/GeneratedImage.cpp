@@ -6,7 +6,7 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ConversationSearch.h"
 
 #include <QSet>
-#include <QtConcurrent>
+#include <QtConcurrentMap>
 
 void ConversationSearch::update(const QList<Conversation> &conversations)
 {

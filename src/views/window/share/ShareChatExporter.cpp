@@ -6,7 +6,7 @@
 
 #include <QCoroFuture>
 #include <QCoroTask>
-#include <QtConcurrent>
+#include <QtConcurrentRun>
 
 QObject *ShareChatExporter::viewModel() const
 {
