@@ -1,14 +1,13 @@
 #include "ComposerScenes.h"
 
+#include "SceneItems.h"
 #include "app/ChatViewModel.h"
 #include "app/AttachmentStore.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTemporaryDir>
 
 namespace {
@@ -62,15 +61,17 @@ QList<CaptureScene::Shot> ComposerScenes::shots()
     for (int line = 1; line <= 14; ++line)
         longDraft += QStringLiteral("Line %1 of a long draft that keeps going past the height of the field.\n").arg(line);
     const auto openMenu = [] {
-        for (QWindow *window : QGuiApplication::topLevelWindows())
-            if (auto *quick = qobject_cast<QQuickWindow *>(window))
-                if (auto *plus = quick->contentItem()->findChild<QQuickItem *>("composerPlusButton"))
-                    QMetaObject::invokeMethod(plus, "clicked");
+        if (QQuickItem *plus = SceneItems::findInWindows("composerPlusButton"))
+            QMetaObject::invokeMethod(plus, "clicked");
+    };
+    const auto menuMissing = [](QQuickItem *) {
+        const QQuickItem *row = SceneItems::findInWindows("menuAddFiles");
+        return row && row->isVisible() ? QString() : QStringLiteral("the attachment menu is not open");
     };
     return {
         {"empty", showing(QString(), false)},
         {"draft", showing(longDraft.trimmed(), false)},
-        {"menu", [showing, openMenu] { showing(QString(), false)(); openMenu(); }},
+        {"menu", [showing, openMenu] { showing(QString(), false)(); openMenu(); }, menuMissing},
         {"pending", showing(QStringLiteral("What stands out in these two?"), true)},
     };
 }

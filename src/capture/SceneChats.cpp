@@ -1,5 +1,6 @@
 #include "SceneChats.h"
 
+#include "SceneItems.h"
 #include "app/ChatViewModel.h"
 
 namespace SceneChats {
@@ -72,6 +73,13 @@ void seed()
         APIModel{"aperture-mini", QString("Aperture Mini")},
         APIModel{"swift-writer", QString("Swift Writer")},
     });
+}
+
+QString shareSheetMissing(QQuickItem *)
+{
+    const QQuickItem *title = SceneItems::findInWindows("shareTitle");
+    return title && !title->property("text").toString().isEmpty() ? QString()
+                                                                   : QStringLiteral("the sheet shows no chat title");
 }
 
 } // namespace SceneChats

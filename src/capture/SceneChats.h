@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+class QQuickItem;
+
 // The chats, projects and models the sidebar, palette, share and projects scenes show, put into the
 // process's chat view model with dates counted back from now, so the history always has several date
 // titles. Some have fixed ids for the scenes to name.
@@ -11,5 +15,8 @@ inline constexpr const char *researchProjectId = "0C3E5D2A-7B14-4F6E-9A21-5D8C3B
 inline constexpr const char *sharedChatId = "7A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D";
 
 void seed();
+
+// What the share scene lacks when its sheet does not show the shared chat's title (empty when it does).
+QString shareSheetMissing(QQuickItem *root);
 
 } // namespace SceneChats

@@ -188,7 +188,9 @@ const QList<CaptureScene> &all()
          QUrl("qrc:/scenes/SidebarScene.qml"), 240, {{"", &SceneChats::seed}}},
         {"palette", "the search palette with a query that finds chats, settings, models and themes",
          QUrl("qrc:/scenes/PaletteScene.qml"), 800, {{"", &SceneChats::seed}}},
-        {"share", "the share sheet of a chat", QUrl("qrc:/scenes/ShareScene.qml"), 800, {{"", &SceneChats::seed}}},
+        // The sheet takes its copy of the chat as it opens: the chats are there before it is built.
+        {"share", "the share sheet of a chat", QUrl("qrc:/scenes/ShareScene.qml"), 800,
+         {{"", {}, SceneChats::shareSheetMissing}}, &SceneChats::seed},
         {"projects", "the projects page with its grid of folder cards", QUrl("qrc:/scenes/ProjectsScene.qml"), 820,
          {{"", &SceneChats::seed}}},
         {"project-detail", "a project's page with its chats", QUrl("qrc:/scenes/ProjectDetailScene.qml"), 720,

@@ -14,6 +14,7 @@
 //                                          window (what the start-up benchmark compares against)
 
 #include "Scenes.h"
+#include "SettledFrame.h"
 #include "app/AppearanceSettings.h"
 #include "app/ChatViewModel.h"
 #include "views/controls/ViewImageProviders.h"
@@ -38,9 +39,8 @@
 Q_IMPORT_QML_PLUGIN(OvriPlugin)
 
 namespace {
-// Asynchronous images and text layout settle within a few frames of the first one.
-constexpr int settleMs = 300;
-constexpr int giveUpMs = 30000;
+// How long a window may take to settle (a busy machine included) before the capture gives up.
+constexpr int giveUpMs = 60000;
 
 void fail(const QString &message)
 {
@@ -121,21 +121,22 @@ int runScene(QGuiApplication &app, const CaptureScene &scene, const QString &the
             return;
         }
         const CaptureScene::Shot &shot = scene.shots.at(next++);
+        const QString file = QStringLiteral("%1-%2%3.png").arg(scene.name, theme, shot.name.isEmpty() ? QString() : "-" + shot.name);
         if (content->property("shot").isValid())
             content->setProperty("shot", shot.name);
         if (shot.prepare)
             shot.prepare();
-        QTimer::singleShot(settleMs, &app, [&, name = shot.name] {
-            const QString file = QStringLiteral("%1-%2%3.png").arg(scene.name, theme, name.isEmpty() ? QString() : "-" + name);
+        new SettledFrame(&window, [&, file, missing = shot.missing] {
+            if (const QString lacking = missing ? missing(content) : QString(); !lacking.isEmpty())
+                fail(file + " does not show its state: " + lacking);
             const QString path = QDir(outFolder).filePath(file);
             if (!window.grabWindow().save(path))
                 fail("cannot write " + path);
             std::printf("%s\n", qPrintable(path));
             takeNext();
-        });
+        }, [file](const QStringList &pending) { fail(file + " did not settle: " + pending.join("; ")); }, giveUpMs);
     };
     QObject::connect(&window, &QQuickWindow::frameSwapped, &app, [&] { takeNext(); }, Qt::SingleShotConnection);
-    QTimer::singleShot(giveUpMs, &app, [] { fail("the scene was not drawn in time"); });
     return app.exec();
 }
 
@@ -222,14 +223,16 @@ int main(int argc, char *argv[])
                     QTimer::singleShot(0, &app, reportChatsLoaded);
                 return;
             }
-            QTimer::singleShot(settleMs, &app, [&, window] {
+            new SettledFrame(window, [&, window] {
                 const QString path = QDir(outFolder).filePath(fileNameFor(window, written));
                 if (!window->grabWindow().save(path))
                     fail("cannot write " + path);
                 std::printf("%s\n", qPrintable(path));
                 if (--pending == 0)
                     app.quit();
-            });
+            }, [window](const QStringList &still) {
+                fail(window->objectName() + " did not settle: " + still.join("; "));
+            }, giveUpMs);
         });
     });
 
