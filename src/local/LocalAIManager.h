@@ -153,6 +153,8 @@ signals:
     void hfDownloadsChanged();
 
 private:
+    friend class LocalAIManagerTestAccess;
+
     // The start in flight: every request waits for it, and those for its model take its outcome.
     struct PendingStart {
         QString modelId;

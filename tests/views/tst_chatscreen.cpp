@@ -1,4 +1,5 @@
 #include "QmlViewHarness.h"
+#include "QuickItems.h"
 #include "app/ChatStoreFixture.h"
 #include "app/MessageListModel.h"
 #include "support/TestMain.h"
@@ -111,6 +112,54 @@ private slots:
         QTRY_VERIFY(view.item("thinkingIndicator")->isVisible());
     }
 
+    // Regenerate answers the last prompt again and removes what follows it: only the chat's last reply
+    // offers it. The other replies keep their other actions.
+    void onlyTheLastReplyOffersRegenerate()
+    {
+        ChatStoreFixture f;
+        QQuickItem *screen = view.show("ChatScreen { required property var model; chat: model }",
+                                       {{"model", QVariant::fromValue(&f.vm())}}, {1000, 700});
+        QVERIFY(screen);
+        send(f.vm(), "First question");
+        f.vm().appendMessage(replyMessage("First answer"));
+        send(f.vm(), "Second question");
+        f.vm().appendMessage(replyMessage("Second answer"));
+        const auto regenerateShown = [&] {
+            QList<bool> shown;
+            for (QQuickItem *actions : itemsNamed(screen, "messageActions"))
+                shown << itemNamed(actions, "regenerateButton")->isVisible();
+            return shown;
+        };
+        QTRY_COMPARE(itemsNamed(screen, "messageActions").size(), 2);
+        QCOMPARE(regenerateShown(), (QList<bool>{false, true}));
+        QVERIFY(itemNamed(itemsNamed(screen, "messageActions").first(), "copyReplyButton")->isVisible());
+
+        send(f.vm(), "Third question");
+        f.vm().appendMessage(replyMessage("Third answer"));
+        QTRY_COMPARE(itemsNamed(screen, "messageActions").size(), 3);
+        QTRY_COMPARE(regenerateShown(), (QList<bool>{false, false, true}));
+    }
+
+    // A long activity line (a long search query) stays inside the column, cut at its end.
+    void aLongActivityLineStaysInTheColumn()
+    {
+        ChatStoreFixture f;
+        QQuickItem *screen = view.show("ChatScreen { required property var model; chat: model }",
+                                       {{"model", QVariant::fromValue(&f.vm())}}, {1000, 700});
+        QVERIFY(screen);
+        send(f.vm(), "Find it");
+        f.vm().setAgentActivityText("Searching the web for " + QString("very long query words ").repeated(12).trimmed());
+        QQuickItem *transcript = view.item("transcript");
+        QTRY_VERIFY(transcript && view.item("thinkingIndicator") && view.item("thinkingIndicator")->isVisible());
+        QQuickItem *indicator = view.item("thinkingIndicator");
+        QTRY_VERIFY(indicator->width() > 0);
+        const qreal columnRight = transcript->width() / 2 + 768 / 2;
+        const QRectF drawn = indicator->mapRectToItem(transcript, indicator->childrenRect());
+        QVERIFY2(drawn.right() <= columnRight + 0.5, qPrintable(QString::number(drawn.right())));
+        QVERIFY(drawn.width() > 700); // the line fills the column instead of stopping short
+        QVERIFY(itemNamed(indicator, "waveStillText")->property("text").toString().endsWith(QChar(0x2026)));
+    }
+
     void aLongChatOpensAtItsEndBuildingOnlyWhatIsInView()
     {
         MessageListModel messages;
@@ -185,7 +234,18 @@ private slots:
         }
         QCOMPARE(transcript->property("contentY").toReal(), readingAt);
 
-        // Back at the end, however it got there, it follows again.
+        // The user sends from up there: the sent message comes into view, and the reply after it is followed.
+        messages.insertRowAt(messages.rowCount(), ChatMessage{.content = "And then?", .isUser = true});
+        QTRY_VERIFY(transcript->property("atYEnd").toBool());
+        messages.insertRowAt(messages.rowCount(), ChatMessage{.content = "Then"});
+        for (int step = 0; step < 5; ++step) {
+            messages.editRowInPlace(messages.rowCount() - 1, [](ChatMessage &m) { m.content += QString(200, 'y'); });
+            QTRY_VERIFY(transcript->property("atYEnd").toBool());
+        }
+
+        // Scrolled up again, then back at the end, however it got there, it follows again.
+        wheel(transcript, 600);
+        QTRY_VERIFY(!transcript->property("following").toBool());
         QMetaObject::invokeMethod(transcript, "positionViewAtEnd");
         QTRY_VERIFY(transcript->property("following").toBool());
         messages.editRowInPlace(messages.rowCount() - 1, [](ChatMessage &m) { m.content += QString(400, 'x'); });

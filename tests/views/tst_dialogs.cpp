@@ -142,6 +142,26 @@ private slots:
         QVERIFY2(dialog->property("height").toReal() > oneLine + 60, qPrintable(QString::number(oneLine)));
     }
 
+    // The command box holds its text with 10 of padding on each side, not more: a one-line command sits in
+    // a box as tall as its line and that padding; a long one scrolls inside a box of 140.
+    void theCommandBoxIsItsTextAndItsPadding()
+    {
+        for (const QString &detail : {QStringLiteral("ls -la ~/Documents"), QString("echo step\n").repeated(30)}) {
+            QObject *dialog = open("DesktopCallConfirmationDialog",
+                                   {{"call", QVariantMap{{"summary", "Run a shell command"}, {"detail", detail}}}});
+            QVERIFY(dialog);
+            QQuickItem *text = view.item("confirmationText");
+            QQuickItem *box = view.item("confirmationTextBox");
+            QVERIFY(text && box);
+            const qreal lines = text->property("contentHeight").toReal();
+            QCOMPARE(box->height(), std::min(140.0, lines + 20));
+            if (lines + 20 <= 140) {
+                const QPointF lastLine = text->mapToItem(box, QPointF(0, 10 + lines));
+                QCOMPARE(lastLine.y(), box->height() - 10);
+            }
+        }
+    }
+
     void confirmationsAnswerOnlyThroughTheirButtonsAndBackdrop_data()
     {
         QTest::addColumn<QByteArray>("type");

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QtMath>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QQuickTextDocument>
@@ -81,16 +82,24 @@ class MarkdownViewsTest : public QObject {
         body.movePosition(QTextCursor::NextCharacter);
         QCOMPARE(body.charFormat().fontWeight(), int(QFont::Normal));
 
-        const QList<std::pair<qreal, QColor>> dividers{
-            {1, ThemeColors::dark().borderMedium}, {1, ThemeColors::dark().borderSubtle}, {0, QColor()}};
         for (int row = 0; row < 3; ++row) {
             const QTextTableCellFormat format = grid->cellAt(row, 1).format().toTableCellFormat();
-            QCOMPARE(format.bottomBorder(), dividers.at(row).first);
-            if (dividers.at(row).first > 0)
-                QCOMPARE(format.bottomBorderBrush().color().rgba(), dividers.at(row).second.rgba());
             QCOMPARE(format.leftPadding(), 12.0);
             QCOMPARE(format.topPadding(), 8.0);
         }
+    }
+
+    // `top` drawn over `bottom`.
+    static QColor over(const QColor &top, const QColor &bottom)
+    {
+        const qreal a = top.alphaF();
+        return QColor::fromRgbF(top.redF() * a + bottom.redF() * (1 - a), top.greenF() * a + bottom.greenF() * (1 - a),
+                                top.blueF() * a + bottom.blueF() * (1 - a));
+    }
+
+    static bool near(const QColor &a, const QColor &b)
+    {
+        return qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 && qAbs(a.blue() - b.blue()) <= 3;
     }
 
 private slots:
@@ -104,6 +113,7 @@ private slots:
     {
         harness.reset();
         CursorBlink::setClock({});
+        AppearanceSettings::shared().setTheme(AppearanceSettings::AppTheme::Dark);
     }
 
     void cleanupTestCase()
@@ -146,6 +156,70 @@ private slots:
         QCOMPARE(pixelSize(table), 16);
         AppearanceSettings::shared().setFontSize(AppearanceSettings::AppFontSize::Small);
         QCOMPARE(pixelSize(paragraph), 13);
+    }
+
+    // The dividers are drawn, in both palettes: `borderMedium` under the header, `borderSubtle` between
+    // rows, none under the last row; a table of only a header keeps the one under it.
+    void tableDividersAreDrawn_data()
+    {
+        QTest::addColumn<AppearanceSettings::AppTheme>("theme");
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("dark") << AppearanceSettings::AppTheme::Dark << QByteArray("| a | b |\\n|--|--|\\n| 1 | 2 |\\n| 3 | 4 |") << 3;
+        QTest::newRow("light") << AppearanceSettings::AppTheme::Light << QByteArray("| a | b |\\n|--|--|\\n| 1 | 2 |\\n| 3 | 4 |") << 3;
+        QTest::newRow("header only") << AppearanceSettings::AppTheme::Dark << QByteArray("| a | b |\\n|--|--|") << 1;
+    }
+
+    void tableDividersAreDrawn()
+    {
+        QFETCH(AppearanceSettings::AppTheme, theme);
+        QFETCH(QByteArray, table);
+        QFETCH(int, rows);
+        AppearanceSettings::shared().setTheme(theme);
+        const ThemeColors &palette = theme == AppearanceSettings::AppTheme::Dark ? ThemeColors::dark() : ThemeColors::light();
+        QQuickItem *view = show("MarkdownBlockView { text: \"" + table + "\" }");
+        QVERIFY(view);
+        QVERIFY(QQuickTest::qWaitForPolish(harness->window()));
+        const QImage drawn = harness->window()->grabWindow();
+        const QColor panel = over(palette.backgroundSubtle, harness->window()->color());
+
+        // Down the table's left padding, inside its outline: one run of pixel rows of another colour than
+        // the panel's per line drawn across.
+        QQuickItem *outline = itemNamed(view, "tablePanel");
+        const QRectF area = outline->mapRectToScene(QRectF(0, 0, outline->width(), outline->height()));
+        const int x = qRound(area.left() + 4);
+        QList<QColor> lines;
+        bool inLine = false;
+        for (int y = qCeil(area.top()) + 1; y < qFloor(area.bottom()) - 1; ++y) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            if (!near(pixel, panel) && !inLine)
+                lines << pixel;
+            inLine = !near(pixel, panel);
+        }
+        QList<QColor> expected{over(palette.borderMedium, panel)};
+        for (int row = 2; row < rows; ++row)
+            expected << over(palette.borderSubtle, panel);
+        QCOMPARE(lines.size(), expected.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            QVERIFY2(near(lines.at(i), expected.at(i)), qPrintable(lines.at(i).name() + " " + expected.at(i).name()));
+    }
+
+    // The number a list item was written with, however large, with digits of equal width: items of as
+    // many digits put their text at the same place.
+    void numberedItemsShowTheirNumberInTabularFigures()
+    {
+        QQuickItem *view = show("MarkdownBlockView { text: \"3000000000. big\\n10. ten\\n11. eleven\\n1. one\\n7. seven\" }");
+        QVERIFY(view);
+        const auto items = itemsNamed(view, "markdownNumbered");
+        QCOMPARE(items.size(), 5);
+        QCOMPARE(itemNamed(items.at(0), "itemNumber")->property("text").toString(), QString("3000000000."));
+        const auto textX = [](QQuickItem *item) {
+            QQuickItem *label = itemNamed(item, "itemNumber");
+            return label->x() + label->width();
+        };
+        QCOMPARE(textX(items.at(1)), textX(items.at(2)));
+        QCOMPARE(textX(items.at(3)), textX(items.at(4)));
+        QVERIFY(textX(items.at(0)) > textX(items.at(1)));
     }
 
     void bulletsIndentAtMost54()
@@ -289,6 +363,32 @@ private slots:
         view->setProperty("code", tall);
         QTRY_COMPARE(area->height(), 420.0);
         QVERIFY(area->property("contentWidth").toReal() > area->width());
+    }
+
+    // A new block shows no scroll bar while it settles (it used to flash a full-height one); code taller
+    // than the box shows one for good.
+    void aNewCodeBlockFlashesNoScrollBar()
+    {
+        QQuickItem *view = show("CodeBlockView { language: \"sh\"; code: \"echo one\\necho two\"; showTypingCursor: false }");
+        QVERIFY(view);
+        QQuickItem *bar = itemNamed(view, "codeScrollBar");
+        QVERIFY(bar);
+        const auto barDrawn = [bar] { return bar->isVisible() && bar->opacity() > 0; };
+        int framesWithBar = 0;
+        int frames = 0;
+        connect(harness->window(), &QQuickWindow::frameSwapped, this, [&] { ++frames; framesWithBar += barDrawn(); });
+        while (frames < 10) {
+            harness->window()->update();
+            QTest::qWait(20);
+        }
+        QCOMPARE(framesWithBar, 0);
+
+        QString tall;
+        for (int i = 0; i < 60; ++i)
+            tall += QStringLiteral("echo line %1\n").arg(i);
+        view->setProperty("code", tall);
+        QTRY_VERIFY(barDrawn());
+        QVERIFY(bar->height() < itemNamed(view, "codeArea")->height()); // a handle, not the whole height
     }
 
     void cursorBlinksOnTheTypedBlockOnly()

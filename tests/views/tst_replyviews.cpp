@@ -6,9 +6,11 @@
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 #include "app/ViewValues.h"
+#include "local/LocalAIManager.h"
 #include "views/chat/reply/GeneratedImage.h"
 
 #include <QClipboard>
+#include <algorithm>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -35,6 +37,16 @@ std::optional<MessageAttachment> storedPicture(QSize size)
 }
 
 } // namespace
+
+// Puts the shared runner manager in the state of a server that is starting.
+class LocalAIManagerTestAccess {
+public:
+    static void setStarting(bool starting, std::optional<QString> status)
+    {
+        LocalAIManager::shared().setStartupStatus(std::move(status));
+        LocalAIManager::shared().setStartingServer(starting);
+    }
+};
 
 class ReplyViewsTest : public QObject {
     Q_OBJECT
@@ -129,8 +141,21 @@ private slots:
         QTRY_VERIFY(itemNamed(view, "thinkingBody"));
         QCOMPARE(itemNamed(view, "reasoningText")->property("text").toString(), "The plan");
         QTRY_VERIFY(itemNamed(view, "markdownBlock")->y() > proseY); // laid out below the open body
+        // Closing, the body fades out while it moves back up under the header, and only then goes.
+        QTRY_COMPARE(itemNamed(view, "thinkingBody")->opacity(), 1.0);
+        QQuickItem *body = itemNamed(view, "thinkingBody");
+        QQuickItem *reasoning = itemNamed(body, "reasoningText");
+        QList<qreal> opacities, heights; // frame after frame, until it goes
+        connect(body, &QQuickItem::opacityChanged, this, [&] { opacities << body->opacity(); });
+        connect(reasoning, &QQuickItem::yChanged, this, [&] { heights << reasoning->y(); });
         QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOf(header));
+        QCOMPARE(itemNamed(view, "thinkingBody"), body); // still drawn
         QTRY_VERIFY(!itemNamed(view, "thinkingBody"));
+        for (QList<qreal> *values : {&opacities, &heights}) {
+            QVERIFY(!values->isEmpty());
+            QCOMPARE(values->last(), 0.0);
+            QVERIFY(std::is_sorted(values->rbegin(), values->rend()));
+        }
         QCOMPARE(itemsNamed(view, "markdownBlock").size(), 1);
 
         // Reasoning still arriving waves its label; the answer has no blocks yet and no waiting indicator.
@@ -138,6 +163,43 @@ private slots:
         view->setProperty("isTyping", true);
         QTRY_VERIFY(itemNamed(view, "waveText"));
         QVERIFY(!itemNamed(view, "thinkingIndicator"));
+    }
+
+    // A chip with a long label is as wide as its reply at most, its padding included; the label is cut
+    // 10 inside the chip's edge.
+    void aLongToolChipStaysInsideItsReply()
+    {
+        QQuickItem *view = show("AssistantMessageContentView { isTyping: false; text: \"" + fence + "ovri:run path="
+                                + QByteArray("deeply/nested/").repeated(60) + "main.py\\nprint(1)\\n" + fence + "\" }");
+        QVERIFY(view);
+        QQuickItem *chip = itemNamed(view, "toolActionChip");
+        QVERIFY(chip);
+        QCOMPARE(chip->width(), view->width());
+        QQuickItem *label = itemNamed(chip, "toolChipLabel");
+        QCOMPARE(label->mapToItem(chip, QPointF(label->width(), 0)).x(), chip->width() - 10);
+        QVERIFY(label->property("truncated").toBool());
+    }
+
+    // While a local runner's server starts, the reply being typed shows that start's status line, or a
+    // line of its own before there is one; then the chat's loading line again.
+    void aStartingLocalServerShowsItsStatusInTheWaitingReply()
+    {
+        QQuickItem *cell = showCell("text", "content: \"\"; isActivelyTyping: true; loadingStatusText: \"Loading model…\"");
+        QVERIFY(cell);
+        const auto shownLine = [cell] {
+            QQuickItem *wave = itemNamed(cell, "waveText");
+            return wave ? wave->property("text").toString() : QString();
+        };
+        QTRY_COMPARE(shownLine(), QString("Loading model…"));
+        LocalAIManagerTestAccess::setStarting(true, std::nullopt);
+        QTRY_COMPARE(shownLine(), QString("Starting the local server…"));
+        LocalAIManagerTestAccess::setStarting(true, QString("Loading phi.gguf…"));
+        QTRY_COMPARE(shownLine(), QString("Loading phi.gguf…"));
+        cell->setProperty("isActivelyTyping", false); // only the reply being typed shows it
+        QTRY_VERIFY(!itemNamed(cell, "thinkingIndicator"));
+        cell->setProperty("isActivelyTyping", true);
+        LocalAIManagerTestAccess::setStarting(false, std::nullopt);
+        QTRY_COMPARE(shownLine(), QString("Loading model…"));
     }
 
     void hoverRevealsTheActionsAndCopyLeavesTheReasoningOut()

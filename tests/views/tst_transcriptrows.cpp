@@ -24,7 +24,8 @@ QList<int> column(const TranscriptRowModel &rows, int role)
 }
 } // namespace
 
-// What each transcript row takes from its neighbours: spacing above it, the model header and the footer.
+// What each transcript row takes from its neighbours: spacing above it, the model header, the footer and
+// Regenerate, which only the last row offers.
 class TranscriptRowsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -39,6 +40,7 @@ private slots:
         QCOMPARE(column(rows, TranscriptRowModel::TopSpacingRole), (QList<int>{0, 24, 6, 6, 24, 24}));
         QCOMPARE(column(rows, TranscriptRowModel::ShowHeaderRole), (QList<int>{1, 1, 0, 0, 0, 1}));
         QCOMPARE(column(rows, TranscriptRowModel::ShowFooterRole), (QList<int>{0, 0, 0, 1, 0, 1}));
+        QCOMPARE(column(rows, TranscriptRowModel::OffersRegenerateRole), (QList<int>{0, 0, 0, 0, 0, 1}));
         QCOMPARE(rows.index(0, 0).data(MessageListModel::IsUserRole), true); // the message roles pass through
 
         messages.setRows({message(false)}); // a chat of one reply
@@ -62,6 +64,7 @@ private slots:
         QCOMPARE(changed.first().at(0).toModelIndex().row(), 2);
         QCOMPARE(rows.index(2, 0).data(TranscriptRowModel::ShowFooterRole), true);
         QCOMPARE(rows.index(3, 0).data(TranscriptRowModel::TopSpacingRole), 24);
+        QCOMPARE(column(rows, TranscriptRowModel::OffersRegenerateRole), (QList<int>{0, 0, 0, 1}));
 
         // Removing the reply between two messages reports both of them.
         changed.clear();

@@ -42,7 +42,12 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentHeight > height || contentWidth > width
-        ScrollBar.vertical: ScrollBar { policy: codeArea.contentHeight > codeArea.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+        // Shown for code taller than the box. Decided from the code alone: compared with the area's own
+        // height, which follows the code a moment later, a new block would flash a bar that is not needed.
+        ScrollBar.vertical: ScrollBar {
+            objectName: "codeScrollBar"
+            policy: codeText.implicitHeight > block.maximumCodeHeight ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
 
         TextEdit {
             id: codeText

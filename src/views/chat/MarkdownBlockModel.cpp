@@ -39,14 +39,14 @@ QVariant MarkdownBlockModel::data(const QModelIndex &index, int role) const
     case RichTextRole: return row.richText;
     case LevelRole: return row.line.level;
     case IndentRole: return row.line.indent;
-    case NumberRole: return row.line.number;
+    case NumberLabelRole: return QString::number(row.line.number) + QLatin1Char('.');
     default: return {};
     }
 }
 
 QHash<int, QByteArray> MarkdownBlockModel::roleNames() const
 {
-    return {{KindRole, "kind"}, {RichTextRole, "richText"}, {LevelRole, "level"}, {IndentRole, "indent"}, {NumberRole, "number"}};
+    return {{KindRole, "kind"}, {RichTextRole, "richText"}, {LevelRole, "level"}, {IndentRole, "indent"}, {NumberLabelRole, "numberLabel"}};
 }
 
 void MarkdownBlockModel::setText(const QString &text)
@@ -113,7 +113,6 @@ MarkdownBlockModel::Row MarkdownBlockModel::makeRow(const MarkdownLine &line) co
 {
     if (line.kind != MarkdownLine::Kind::Table)
         return {line, richText(line.text)};
-    const ThemeColors &palette = colors();
-    return {line, MarkdownTableHtml::build(line, {palette.textPrimary, palette.borderMedium, palette.borderSubtle},
+    return {line, MarkdownTableHtml::build(line, colors().textPrimary,
                                            [this](const QString &cell) { return richText(cell); })};
 }

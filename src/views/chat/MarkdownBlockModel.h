@@ -24,7 +24,7 @@ public:
         RichTextRole,                // the row's text with its inline markdown, or a table's grid, as escaped rich text
         LevelRole,
         IndentRole,
-        NumberRole,
+        NumberLabelRole,             // a numbered item's label, "12." for 12, at any 64-bit number
     };
     Q_ENUM(Role)
 

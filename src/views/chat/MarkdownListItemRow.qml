@@ -9,7 +9,7 @@ Item {
     required property string kind
     required property string richText
     required property int indent
-    required property int number
+    required property string numberLabel
 
     objectName: kind === "bullet" ? "markdownBullet" : "markdownNumbered"
     implicitHeight: text.implicitHeight + 6
@@ -31,20 +31,20 @@ Item {
         color: Theme.colors.textSecondary
     }
 
-    Text {
+    TabularFiguresText {
         id: label
         objectName: "itemNumber"
         visible: row.kind === "numbered"
         x: row.indent * 18
         y: text.y
-        text: row.number + "."
+        text: row.numberLabel
         font: AppFont.sans(MarkdownTextSizes.body, Font.Medium)
         color: Theme.colors.textSecondary
     }
 
     MarkdownText {
         id: text
-        x: (row.kind === "bullet" ? dot.x + dot.width : label.x + label.implicitWidth) + 8
+        x: (row.kind === "bullet" ? dot.x + dot.width : label.x + label.width) + 8
         y: 3
         width: row.width - x
         html: row.richText

@@ -16,31 +16,28 @@ QString alignment(const QList<MarkdownTableAlignment> &alignments, qsizetype col
 
 } // namespace
 
-QString build(const MarkdownLine &table, const Style &style, const std::function<QString(const QString &)> &inlineHtml)
+QString build(const MarkdownLine &table, const QColor &headerText,
+              const std::function<QString(const QString &)> &inlineHtml)
 {
     const qsizetype columns = table.headers.size();
-    // `divider`: the colour of the line under the row, or none.
-    const auto row = [&](const QStringList &cells, bool header, const QColor &divider) {
-        const QString border = divider.isValid()
-            ? QStringLiteral("border-bottom:1px solid %1;").arg(divider.name(QColor::HexArgb))
-            : QString();
+    const auto row = [&](const QStringList &cells, bool header) {
         QString html = QStringLiteral("<tr>");
         for (qsizetype c = 0; c < columns; ++c) {
             QString text = inlineHtml(c < cells.size() ? cells.at(c) : QString());
             if (header)
                 text = QStringLiteral("<span style=\"font-weight:600; color:%1\">%2</span>")
-                           .arg(style.headerText.name(QColor::HexArgb), text);
+                           .arg(headerText.name(QColor::HexArgb), text);
             html += QStringLiteral("<td align=\"%1\" style=\"padding-left:12px; padding-right:12px; padding-top:8px; "
-                                   "padding-bottom:8px; %2\">%3</td>")
-                        .arg(alignment(table.alignments, c), border, text);
+                                   "padding-bottom:8px\">%2</td>")
+                        .arg(alignment(table.alignments, c), text);
         }
         return html + QStringLiteral("</tr>");
     };
 
     QString html = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" style=\"border-collapse:collapse\">");
-    html += row(table.headers, true, style.strongDivider);
-    for (qsizetype r = 0; r < table.rows.size(); ++r)
-        html += row(table.rows.at(r), false, r + 1 < table.rows.size() ? style.divider : QColor());
+    html += row(table.headers, true);
+    for (const QStringList &cells : table.rows)
+        html += row(cells, false);
     return html + QStringLiteral("</table>");
 }
 

@@ -2,19 +2,23 @@ import QtQuick
 import Ovri
 
 // A pipe table on a rounded panel: its whole grid is one selectable text, which the block model has
-// already built with the header, the dividers and every row padded or cut to the header count.
+// already built with the header and every row padded or cut to the header count. The dividers are lines
+// over the text at its rows' edges: `borderMedium` under the header, `borderSubtle` between rows.
 Item {
     id: row
 
     required property string richText
 
     objectName: "markdownTable"
-    implicitHeight: grid.implicitHeight + 16
+    implicitHeight: panel.height + 16
 
     Rectangle {
+        id: panel
+        objectName: "tablePanel"
         y: 8
         width: row.width
-        height: grid.height
+        // A table of only a header has its divider under the text: the panel takes it in, above its outline.
+        height: Math.max(grid.height, dividers.positions.length > 0 ? dividers.positions[dividers.positions.length - 1] + 2 : 0)
         radius: 10
         color: Theme.colors.backgroundSubtle
         border.width: 1
@@ -29,5 +33,26 @@ Item {
         html: row.richText
         font: AppFont.sans(MarkdownTextSizes.tableCell)
         color: Theme.colors.textSecondary
+    }
+
+    MarkdownTableDividers {
+        id: dividers
+        document: grid.textDocument
+    }
+
+    Repeater {
+        model: dividers.positions
+
+        Rectangle {
+            required property real modelData
+            required property int index
+
+            objectName: "tableDivider"
+            x: 1
+            y: grid.y + modelData
+            width: row.width - 2
+            height: 1
+            color: index === 0 ? Theme.colors.borderMedium : Theme.colors.borderSubtle
+        }
     }
 }

@@ -85,6 +85,7 @@ Column {
         active: blocks.showsWaitingIndicator
         visible: active
         sourceComponent: ThinkingIndicator {
+            maximumWidth: content.width
             statusText: content.loadingStatusText.length > 0 ? content.loadingStatusText : "Thinking…"
         }
     }

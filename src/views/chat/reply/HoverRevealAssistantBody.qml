@@ -12,6 +12,7 @@ Column {
     property string loadingStatusText
     property string statsCaption
     property bool showFooter: true
+    property bool offersRegenerate: true
 
     signal regenerateRequested()
     signal openWorkspaceFileRequested(string path)
@@ -51,6 +52,7 @@ Column {
             MessageActionsRow {
                 // Copy takes the answer without the reasoning.
                 content: replyContent.answer
+                offersRegenerate: body.offersRegenerate
                 opacity: hover.hovered ? 1 : 0
                 Behavior on opacity { OpacityAnimator { duration: 120; easing.type: Easing.OutQuad } }
                 onRegenerateRequested: body.regenerateRequested()

@@ -1,13 +1,14 @@
 import QtQuick
 import Ovri
 
-// The four actions under a finished reply: copy its answer, rate it good or bad, regenerate it. The rating
-// and the copied mark are the view's own and are not kept.
+// The actions under a finished reply: copy its answer, rate it good or bad, and, under the chat's last
+// reply only, regenerate it. The rating and the copied mark are the view's own and are not kept.
 Row {
     id: actions
 
     required property string content
     property int reaction: 0 // 1 good, -1 bad, 0 none
+    property bool offersRegenerate: true
 
     signal regenerateRequested()
 
@@ -44,6 +45,7 @@ Row {
     }
     ActionIcon {
         objectName: "regenerateButton"
+        visible: actions.offersRegenerate
         systemName: "arrow.clockwise"
         text: "Regenerate"
         toolTip: "Regenerate"

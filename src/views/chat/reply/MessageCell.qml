@@ -16,6 +16,8 @@ Item {
     property bool isActivelyTyping: false
     property bool showHeader: true
     property bool showFooter: true
+    // Only the chat's last reply offers Regenerate, which answers the last prompt again.
+    property bool offersRegenerate: true
     property string loadingStatusText
 
     signal regenerateRequested()
@@ -23,8 +25,14 @@ Item {
 
     readonly property string modelIdText: modelId ? modelId : ""
     readonly property string modelNameText: modelName ? modelName : ""
-    // Only the reply being typed shows the line of a model that is loading.
-    readonly property string liveLoadingText: isActivelyTyping ? loadingStatusText : ""
+    // Only the reply being typed shows the line of a model that is loading or a local server that starts.
+    readonly property string liveLoadingText: liveLoading.text
+
+    LiveLoadingLine {
+        id: liveLoading
+        isActivelyTyping: cell.isActivelyTyping
+        loadingStatusText: cell.loadingStatusText
+    }
 
     objectName: "messageCell"
     implicitHeight: body.item ? body.item.implicitHeight : 0
@@ -101,6 +109,7 @@ Item {
             isActivelyTyping: cell.isActivelyTyping
             showHeader: cell.showHeader
             showFooter: cell.showFooter
+            offersRegenerate: cell.offersRegenerate
             loadingStatusText: cell.liveLoadingText
             statsCaption: cell.statsCaption ? cell.statsCaption : ""
             onRegenerateRequested: cell.regenerateRequested()

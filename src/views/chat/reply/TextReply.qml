@@ -11,6 +11,7 @@ Column {
     required property bool isActivelyTyping
     property bool showHeader: true
     property bool showFooter: true
+    property bool offersRegenerate: true
     property string loadingStatusText
     property string statsCaption
 
@@ -36,6 +37,7 @@ Column {
         loadingStatusText: reply.loadingStatusText
         statsCaption: reply.statsCaption
         showFooter: reply.showFooter
+        offersRegenerate: reply.offersRegenerate
         onRegenerateRequested: reply.regenerateRequested()
         onOpenWorkspaceFileRequested: path => reply.openWorkspaceFileRequested(path)
     }

@@ -2,20 +2,28 @@ import QtQuick
 import Ovri
 
 // The open reasoning: selectable mono text behind a thin bar on its leading edge. It fades in while it
-// moves down from the header.
+// moves down from the header, and leaves the same way back once `open` turns false.
 Item {
     id: body
 
     required property string reasoning
+    property bool open: true
+    // 0 while hidden under the header, 1 when fully shown; follows `open` over 0.16 s.
+    property real shown: 0
 
     objectName: "thinkingBody"
     implicitHeight: 8 + text.implicitHeight
+    opacity: shown
+
+    Behavior on shown { NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
+    Component.onCompleted: shown = open ? 1 : 0
+    onOpenChanged: shown = open ? 1 : 0
 
     SelectableText {
         id: text
         objectName: "reasoningText"
         x: 6
-        y: 8
+        y: 8 * body.shown
         width: body.width - 6
         leftPadding: 10
         rightPadding: 4
@@ -33,11 +41,5 @@ Item {
         width: 2
         height: text.height
         color: Theme.colors.borderSubtle
-    }
-
-    ParallelAnimation {
-        running: true
-        OpacityAnimator { target: body; from: 0; to: 1; duration: 160; easing.type: Easing.OutQuad }
-        NumberAnimation { target: text; property: "y"; from: 0; to: 8; duration: 160; easing.type: Easing.OutQuad }
     }
 }

@@ -54,11 +54,14 @@ Column {
         OvriText { text: "Thinking"; font: AppFont.mono(13); color: Theme.colors.textSecondary }
     }
 
+    // The body stays while it fades and moves away after the section is closed.
     Loader {
-        active: disclosure.isExpanded
+        id: body
+        active: disclosure.isExpanded || (item !== null && item.shown > 0)
         width: disclosure.width
         sourceComponent: ThinkingBody {
             reasoning: disclosure.reasoning
+            open: disclosure.isExpanded
         }
     }
 }

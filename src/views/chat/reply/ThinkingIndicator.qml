@@ -6,6 +6,8 @@ Row {
     id: indicator
 
     property string statusText
+    // The widest the row may be (below zero: no limit); a longer status line is cut at its end.
+    property real maximumWidth: -1
 
     objectName: "thinkingIndicator"
     spacing: 8
@@ -39,6 +41,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         visible: indicator.statusText.length > 0
         text: indicator.statusText
+        maximumWidth: indicator.maximumWidth < 0 ? -1 : Math.max(0, indicator.maximumWidth - dot.width - indicator.spacing)
         font: AppFont.mono(13)
         color: Theme.colors.textSecondary
     }

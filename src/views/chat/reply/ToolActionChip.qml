@@ -13,7 +13,8 @@ RoundedPanel {
     property real maximumWidth: 600
 
     objectName: "toolActionChip"
-    implicitWidth: Math.min(row.implicitWidth, maximumWidth) + 20
+    // As wide as its content, padding included, and never wider than `maximumWidth`.
+    implicitWidth: Math.min(row.implicitWidth + 20, maximumWidth)
     implicitHeight: row.implicitHeight + 14
     radius: 9
     color: Theme.colors.backgroundChip
@@ -55,7 +56,8 @@ RoundedPanel {
         OvriText {
             objectName: "toolChipLabel"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, chip.maximumWidth - 30 - (spinner.active ? 20 : 0))
+            // What the padding, the icon box and the spinner leave of the chip's widest.
+            width: Math.max(0, Math.min(implicitWidth, chip.maximumWidth - 20 - 30 - (spinner.active ? 20 : 0)))
             text: chip.label
             font: AppFont.mono(12, Font.Medium)
         }

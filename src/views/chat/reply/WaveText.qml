@@ -3,13 +3,16 @@ import QtQuick
 import Ovri
 
 // A label whose characters rise and fall one after another, so a wave runs through it. Only the first
-// characters of a long line wave; the rest stands still behind them.
+// characters of a long line wave; the rest stands still behind them. A line wider than `maximumWidth` is
+// cut at its end with "…".
 Row {
     id: wave
 
     required property string text
     property font font: AppFont.mono(13)
     property color color: Theme.colors.textSecondary
+    // Below zero: as wide as the text.
+    property real maximumWidth: -1
 
     objectName: "waveText"
     Accessible.role: Accessible.StaticText
@@ -18,6 +21,8 @@ Row {
     WaveTextCharacters {
         id: characters
         text: wave.text
+        font: wave.font
+        maximumWidth: wave.maximumWidth
     }
 
     Repeater {
@@ -54,6 +59,7 @@ Row {
     }
 
     OvriText {
+        objectName: "waveStillText"
         visible: characters.still.length > 0
         text: characters.still
         font: wave.font

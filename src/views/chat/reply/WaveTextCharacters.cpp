@@ -2,20 +2,44 @@
 
 #include "core/Graphemes.h"
 
+#include <QFontMetricsF>
+
 void WaveTextCharacters::setText(const QString &text)
 {
     if (m_text == text)
         return;
     m_text = text;
+    split();
+}
+
+void WaveTextCharacters::setFont(const QFont &font)
+{
+    if (m_font == font)
+        return;
+    m_font = font;
+    split();
+}
+
+void WaveTextCharacters::setMaximumWidth(qreal width)
+{
+    if (m_maximumWidth == width)
+        return;
+    m_maximumWidth = width;
+    split();
+}
+
+void WaveTextCharacters::split()
+{
+    const QString shown = m_maximumWidth < 0 ? m_text
+                                             : QFontMetricsF(m_font).elidedText(m_text, Qt::ElideRight, m_maximumWidth);
     m_waving.clear();
-    m_still.clear();
-    const QString head = Graphemes::prefix(text, wavingLimit);
+    const QString head = Graphemes::prefix(shown, wavingLimit);
     const QList<qsizetype> ends = Graphemes::ends(head);
     qsizetype start = 0;
     for (const qsizetype end : ends) {
         m_waving << head.sliced(start, end - start);
         start = end;
     }
-    m_still = text.sliced(head.size());
+    m_still = shown.sliced(head.size());
     emit textChanged();
 }

@@ -26,6 +26,8 @@ void TranscriptRowModel::setSourceModel(QAbstractItemModel *source)
     m_sourceConnections << connect(source, &QAbstractItemModel::rowsInserted, this,
                                    [this](const QModelIndex &, int first, int last) {
                                        neighboursChanged(first - 1, last + 1);
+                                       if (last == rowCount() - 1 && isUser(last))
+                                           emit messageSent();
                                    });
     m_sourceConnections << connect(source, &QAbstractItemModel::rowsRemoved, this,
                                    [this](const QModelIndex &, int first, int) { neighboursChanged(first - 1, first); });
@@ -40,6 +42,8 @@ QVariant TranscriptRowModel::data(const QModelIndex &index, int role) const
         return showHeader(index.row());
     case ShowFooterRole:
         return showFooter(index.row());
+    case OffersRegenerateRole:
+        return offersRegenerate(index.row());
     default:
         return QIdentityProxyModel::data(index, role);
     }
@@ -51,6 +55,7 @@ QHash<int, QByteArray> TranscriptRowModel::roleNames() const
     names.insert(TopSpacingRole, "topSpacing");
     names.insert(ShowHeaderRole, "showHeader");
     names.insert(ShowFooterRole, "showFooter");
+    names.insert(OffersRegenerateRole, "offersRegenerate");
     return names;
 }
 
@@ -71,6 +76,11 @@ bool TranscriptRowModel::showFooter(int row) const
     return row >= rowCount() - 1 || isUser(row + 1);
 }
 
+bool TranscriptRowModel::offersRegenerate(int row) const
+{
+    return row == rowCount() - 1;
+}
+
 bool TranscriptRowModel::isUser(int row) const
 {
     return sourceModel()->index(row, 0).data(MessageListModel::IsUserRole).toBool();
@@ -86,7 +96,7 @@ void TranscriptRowModel::updateCount()
 
 void TranscriptRowModel::neighboursChanged(int first, int last)
 {
-    const QList<int> roles{TopSpacingRole, ShowHeaderRole, ShowFooterRole};
+    const QList<int> roles{TopSpacingRole, ShowHeaderRole, ShowFooterRole, OffersRegenerateRole};
     for (int row : {first, last})
         if (row >= 0 && row < rowCount())
             emit dataChanged(index(row, 0), index(row, 0), roles);

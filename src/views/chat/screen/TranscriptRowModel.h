@@ -5,7 +5,8 @@
 
 // The open chat's messages as transcript rows: every message role, and what each row takes from its
 // neighbours: the space above it, whether it shows the model header, and whether it may show the footer
-// (it ends a run of replies). When rows come or go, only the neighbours whose values change are reported.
+// (it ends a run of replies), and whether it offers Regenerate (it is the last message). When rows come or
+// go, only the neighbours whose values change are reported.
 class TranscriptRowModel : public QIdentityProxyModel {
     Q_OBJECT
     QML_ELEMENT
@@ -17,6 +18,7 @@ public:
         TopSpacingRole = Qt::UserRole + 1000,
         ShowHeaderRole,
         ShowFooterRole,
+        OffersRegenerateRole,
     };
 
     explicit TranscriptRowModel(QObject *parent = nullptr);
@@ -33,12 +35,16 @@ public:
     bool showHeader(int row) const;
     // The last message, and every message followed by a user message.
     bool showFooter(int row) const;
+    // The last message only: Regenerate answers the last prompt again, replacing what follows it.
+    bool offersRegenerate(int row) const;
 
 signals:
     void countChanged();
     // After a reset, once every view of this model has taken it in (rebuilt its rows): a view can then
     // place itself without its own rebuild undoing it.
     void resetDelivered();
+    // The user sent a message: a user message arrived at the end.
+    void messageSent();
 
 private:
     bool isUser(int row) const;

@@ -4,7 +4,7 @@ import Ovri
 
 // The messages of the open chat, built lazily: only the rows in view and a bounded margin around them
 // exist. It follows the newest text (a growing reply, a new message, the activity line) at most once per
-// frame; scrolling up stops following until the end is reached again.
+// frame; scrolling up stops following until the end is reached again or the user sends a message.
 ListView {
     id: list
 
@@ -63,6 +63,7 @@ ListView {
             statsCaption: row.model.statsCaption
             showHeader: row.model.showHeader
             showFooter: row.model.showFooter
+            offersRegenerate: row.model.offersRegenerate
             isActivelyTyping: list.chat?.activeTypingMessageId === row.model.id
             loadingStatusText: list.chat?.loadingStatusText ?? ""
             onRegenerateRequested: list.chat.regenerate()
@@ -85,6 +86,7 @@ ListView {
             ThinkingIndicator {
                 id: indicator
                 y: 6
+                maximumWidth: activity.width
                 statusText: list.activityText
                 opacity: list.activityText.length > 0 ? 1 : 0
                 visible: opacity > 0
@@ -122,6 +124,12 @@ ListView {
             list.heightBeforeReset = -1
             list.following = true
             list.positionViewAtEnd()
+        }
+        // Sending brings the end into view, wherever the user had scrolled: the sent message and its reply
+        // are followed.
+        function onMessageSent() {
+            list.following = true
+            list.followEnd()
         }
     }
 

@@ -11,8 +11,11 @@ Rectangle {
     property string text
     property bool selectable: false
 
+    objectName: "confirmationTextBox"
+
     Layout.fillWidth: true
-    implicitHeight: Math.min(140, content.implicitHeight + 20)
+    // The text's own padding of 10 is part of its implicit height.
+    implicitHeight: Math.min(140, content.implicitHeight)
     radius: 8
     color: Theme.colors.backgroundInput
     border.width: 1
@@ -23,7 +26,7 @@ Rectangle {
         id: scroll
         objectName: "confirmationTextScroll"
         anchors.fill: parent
-        ScrollBar.vertical.policy: content.implicitHeight + 20 > box.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        ScrollBar.vertical.policy: content.implicitHeight > 140 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         contentWidth: availableWidth
 
         TextEdit {
