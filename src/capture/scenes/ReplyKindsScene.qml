@@ -128,7 +128,9 @@ Rectangle {
             ProviderBadge { brand: "reka"; size: 40 }
             ProviderBadge { brand: "groq"; size: 40; customImage: "qrc:/resources/logos/tavo-glyph.svg" }
             BrandLogoView { brand: "openAI"; size: 40 }
-            BrandLogoView { brand: "openAI"; size: 40; darkArtwork: true }
+            BrandLogoView { brand: "xAI"; size: 40 }
+            BrandLogoView { brand: "kimi"; size: 40 }
+            BrandLogoView { brand: "zhipu"; size: 40 }
         }
     }
 }

@@ -2,16 +2,18 @@ import QtQuick
 import Ovri
 
 // A model maker's or service's logo in a square: the user's own picture (cut to a circle), the maker's
-// mark for its own service, the brand's artwork for the chosen scheme, or its symbol in its colour.
+// mark for its own service, the brand's artwork that shows on the background it stands on, or its
+// symbol in its colour. A brand's dark artwork is white or nearly so: it is drawn only on a dark
+// background (the window's palette unless told otherwise), its light artwork everywhere else.
 Item {
     id: logo
 
     required property string brand
     property real size: 14
-    property bool darkArtwork: false
+    property bool onDarkBackground: Theme.isDark
     property url customImage: ""
 
-    readonly property string artwork: BrandLogos.logoSource(brand, darkArtwork)
+    readonly property string artwork: BrandLogos.logoSource(brand, onDarkBackground)
 
     objectName: "brandLogo"
     implicitWidth: size

@@ -1,7 +1,7 @@
 import QtQuick
 import Ovri
 
-// A brand's logo on a round badge tinted with its colour; always the dark artwork.
+// A brand's logo on a round badge tinted with its colour, in the artwork that shows on the badge.
 Item {
     id: badge
 
@@ -28,7 +28,6 @@ Item {
         anchors.centerIn: parent
         brand: badge.brand
         size: badge.hasCustomImage ? badge.size : badge.size * 0.6
-        darkArtwork: true
         customImage: badge.customImage
     }
 }

@@ -26,7 +26,6 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             size: 18
             brand: header.names.brand(header.slot.modelId)
-            darkArtwork: true
         }
         PressableButton {
             id: menuButton

@@ -52,7 +52,6 @@ Item {
                     anchors.centerIn: parent
                     size: 16
                     brand: row.brand
-                    darkArtwork: true
                 }
             }
             Row {

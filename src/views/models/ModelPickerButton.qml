@@ -48,7 +48,6 @@ PressableButton {
                 anchors.fill: parent
                 size: 20
                 brand: pickerModel.selectedBrand
-                darkArtwork: true
             }
             Rectangle {
                 objectName: "runsLocallyDot"

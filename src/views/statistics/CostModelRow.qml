@@ -16,7 +16,6 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         brand: row.entry.brand
         size: 16
-        darkArtwork: true
     }
 
     OvriText {

@@ -21,7 +21,6 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         brand: attribution.brand
         size: 14
-        darkArtwork: true
     }
 
     OvriText {
