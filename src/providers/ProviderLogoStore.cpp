@@ -74,6 +74,11 @@ QImage ProviderLogoStore::image(const QString &fileName)
     return loaded;
 }
 
+QUrl ProviderLogoStore::imageUrl(const QString &fileName)
+{
+    return image(fileName).isNull() ? QUrl() : QUrl::fromLocalFile(QDir(m_directory).filePath(fileName));
+}
+
 QCoro::Task<std::optional<QString>> ProviderLogoStore::saveLogo(QString sourcePath, std::optional<QString> replacing,
                                                                 QUuid connectionId)
 {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <QUrl>
 #include <QUuid>
 #include <optional>
 
@@ -25,6 +26,9 @@ public:
     // The logo of that file name; a null image when the file is missing, unreadable or the name is not
     // a plain file name. Misses are not remembered.
     QImage image(const QString &fileName);
+
+    // Where views load that logo from; empty when image() finds none, so they draw the brand's logo.
+    QUrl imageUrl(const QString &fileName);
 
     // Makes a logo from the image file the user picked and returns its new file name; nothing when the
     // file is not an image; throws a UserFacingError with the system's words when the logo cannot be

@@ -1,6 +1,7 @@
 #include "local/LocalFixture.h"
 #include "providers/CustomProviderStore.h"
 #include "providers/ModelPreferencesStore.h"
+#include "providers/ProviderLogoStore.h"
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
 #include "views/local/LocalRunnerPageModel.h"
@@ -86,7 +87,8 @@ private slots:
     void theSettingsListShowsWhichRunnersAreInstalledAndRunning()
     {
         RunnerPageFixture f;
-        SettingsSidebarModel list(CustomProviderStore::shared(), ModelPreferencesStore::shared(), *f.manager);
+        SettingsSidebarModel list(CustomProviderStore::shared(), ModelPreferencesStore::shared(), ProviderLogoStore::shared(),
+                                  *f.manager);
         const auto shown = [&list] {
             QStringList rows;
             for (const QVariant &row : list.localRunners()) {

@@ -17,12 +17,8 @@ const QString turnedOffNote = QStringLiteral("Turned off — click the gear to t
 
 QString customLogoSource(const ProviderGroup &group)
 {
-    if (!group.customLogoFileName)
-        return {};
-    ProviderLogoStore &logos = ProviderLogoStore::shared();
-    if (logos.image(*group.customLogoFileName).isNull())
-        return {};
-    return QUrl::fromLocalFile(logos.directory() + u'/' + *group.customLogoFileName).toString();
+    return group.customLogoFileName ? ProviderLogoStore::shared().imageUrl(*group.customLogoFileName).toString()
+                                    : QString();
 }
 
 } // namespace

@@ -26,6 +26,13 @@ SettingsCard {
             onClicked: logoDialog.open()
 
             contentItem: Item {
+                ProviderBadge {
+                    objectName: "connectionBadge"
+                    size: 36
+                    brand: card.settings.brand
+                    customImage: card.settings.customLogoUrl
+                }
+
                 Rectangle {
                     x: parent.width - width + 4
                     y: parent.height - height + 4

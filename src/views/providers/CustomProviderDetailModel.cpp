@@ -9,7 +9,6 @@
 #include "providers/ModelPreferencesStore.h"
 #include "providers/ProviderLogoStore.h"
 
-#include <QFileInfo>
 #include <QPointer>
 #include <algorithm>
 #include <exception>
@@ -114,10 +113,7 @@ QString CustomProviderDetailModel::brand() const
 
 QUrl CustomProviderDetailModel::customLogoUrl() const
 {
-    if (!hasCustomLogo())
-        return {};
-    const QFileInfo file(m_services.logos.directory() + u'/' + *m_config->customLogoFileName);
-    return file.isFile() ? QUrl::fromLocalFile(file.absoluteFilePath()) : QUrl();
+    return hasCustomLogo() ? m_services.logos.imageUrl(*m_config->customLogoFileName) : QUrl();
 }
 
 bool CustomProviderDetailModel::hasCustomLogo() const

@@ -16,10 +16,9 @@ SettingsCard {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 12
 
-            Item {
-                objectName: "tavoMarkSlot"
-                width: 36
-                height: 36
+            TavoMark {
+                objectName: "tavoProviderMark"
+                size: 36
             }
 
             Column {

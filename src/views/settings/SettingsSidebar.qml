@@ -123,6 +123,8 @@ Item {
                     selectionId: modelData.selectionId
                     title: modelData.title
                     isEnabled: modelData.isEnabled
+                    brand: modelData.brand
+                    customLogoSource: modelData.customLogoSource
                     isSelected: sidebar.pages.selectedId === selectionId
                     onClicked: sidebar.pages.selectedId = selectionId
                 }

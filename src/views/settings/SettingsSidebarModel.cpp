@@ -7,19 +7,20 @@
 #include "providers/CustomProviderStore.h"
 #include "providers/ModelPreferencesStore.h"
 #include "providers/ModelProviderKey.h"
+#include "providers/ProviderLogoStore.h"
 
 #include <QtConcurrentRun>
 #include <algorithm>
 
 SettingsSidebarModel::SettingsSidebarModel(QObject *parent)
-    : SettingsSidebarModel(CustomProviderStore::shared(), ModelPreferencesStore::shared(), LocalAIManager::shared(),
-                           parent)
+    : SettingsSidebarModel(CustomProviderStore::shared(), ModelPreferencesStore::shared(), ProviderLogoStore::shared(),
+                           LocalAIManager::shared(), parent)
 {
 }
 
 SettingsSidebarModel::SettingsSidebarModel(CustomProviderStore &providers, ModelPreferencesStore &preferences,
-                                           LocalAIManager &localAI, QObject *parent)
-    : QObject(parent), m_providers(providers), m_preferences(preferences), m_localAI(localAI)
+                                           ProviderLogoStore &logos, LocalAIManager &localAI, QObject *parent)
+    : QObject(parent), m_providers(providers), m_preferences(preferences), m_logos(logos), m_localAI(localAI)
 {
     connect(&m_providers, &CustomProviderStore::configsChanged, this, &SettingsSidebarModel::customProvidersChanged);
     connect(&m_preferences, &ModelPreferencesStore::disabledProviderIDsChanged, this,
@@ -56,6 +57,9 @@ QVariantList SettingsSidebarModel::customProviders() const
             {"selectionId", QStringLiteral("custom-provider:") + uuid},
             {"title", config.displayName()},
             {"isEnabled", !m_preferences.disabledProviderIDs().contains(ModelProviderKey::custom(config.id).storedID())},
+            {"brand", rawValue(config.brand)},
+            {"customLogoSource",
+             config.customLogoFileName ? m_logos.imageUrl(*config.customLogoFileName).toString() : QString()},
         });
     }
     return rows;

@@ -9,6 +9,7 @@
 class CustomProviderStore;
 class LocalAIManager;
 class ModelPreferencesStore;
+class ProviderLogoStore;
 
 // The rows of the settings list below the categories: the Tavo entry (its row while a Tavo key is
 // stored, else the "Add provider" row), one row per custom provider and one per local runner.
@@ -17,7 +18,8 @@ class SettingsSidebarModel : public QObject {
     QML_ELEMENT
     // Whether a Tavo key is stored, as last looked up (the keyring is asked off the main thread).
     Q_PROPERTY(bool hasTavoKey READ hasTavoKey NOTIFY hasTavoKeyChanged)
-    // Oldest first: selectionId ("custom-provider:<UUID>"), title, isEnabled.
+    // Oldest first: selectionId ("custom-provider:<UUID>"), title, isEnabled, brand and customLogoSource (the
+    // connection's own logo, empty when it has none that loads).
     Q_PROPERTY(QVariantList customProviders READ customProviders NOTIFY customProvidersChanged)
     // Ollama, llama.cpp, MLX: selectionId ("local:<raw value>"), title, icon, tint, isInstalled and isActive
     // (Ollama answers; llama.cpp or MLX: the server this process started runs that runner).
@@ -28,8 +30,8 @@ public:
 
     // On the shared stores and local AI manager; looks the Tavo key up at once.
     explicit SettingsSidebarModel(QObject *parent = nullptr);
-    SettingsSidebarModel(CustomProviderStore &providers, ModelPreferencesStore &preferences, LocalAIManager &localAI,
-                         QObject *parent = nullptr);
+    SettingsSidebarModel(CustomProviderStore &providers, ModelPreferencesStore &preferences, ProviderLogoStore &logos,
+                         LocalAIManager &localAI, QObject *parent = nullptr);
 
     bool hasTavoKey() const { return m_hasTavoKey; }
     QVariantList customProviders() const;
@@ -46,6 +48,7 @@ signals:
 private:
     CustomProviderStore &m_providers;
     ModelPreferencesStore &m_preferences;
+    ProviderLogoStore &m_logos;
     LocalAIManager &m_localAI;
     QFutureWatcher<bool> m_keyLookup;
     bool m_hasTavoKey = false;
