@@ -17,6 +17,11 @@ QString BrandLogos::logoSource(const QString &brand, bool dark) const
     return name ? BrandLogoSource::url(*name) : QString();
 }
 
+bool BrandLogos::hasLogo(const QString &assetName) const
+{
+    return !BrandLogoSource::url(assetName).isEmpty();
+}
+
 QString BrandLogos::fallbackIcon(const QString &brand) const
 {
     const auto known = providerBrandFromRawValue(brand);

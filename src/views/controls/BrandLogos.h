@@ -22,6 +22,8 @@ public:
     Q_INVOKABLE bool isMakersOwn(const QString &brand) const;
     // The logo image for the scheme (dark or light artwork); empty when the brand has none that loads.
     Q_INVOKABLE QString logoSource(const QString &brand, bool dark) const;
+    // Whether a logo image of that name ships with the application (a plugin service's mark, for one).
+    Q_INVOKABLE bool hasLogo(const QString &assetName) const;
     Q_INVOKABLE QString fallbackIcon(const QString &brand) const;
     Q_INVOKABLE QColor accentColor(const QString &brand) const;
 };

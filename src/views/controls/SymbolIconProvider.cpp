@@ -11,8 +11,10 @@ namespace {
 constexpr int defaultSide = 24;
 }
 
-SymbolIconProvider::SymbolIconProvider()
-    : QQuickImageProvider(QQuickImageProvider::Image)
+SymbolIconProvider::SymbolIconProvider() : SymbolIconProvider(&SymbolIcons::resourcePath) {}
+
+SymbolIconProvider::SymbolIconProvider(PathLookup pathOf)
+    : QQuickImageProvider(QQuickImageProvider::Image), m_pathOf(std::move(pathOf))
 {
 }
 
@@ -27,7 +29,7 @@ QImage SymbolIconProvider::requestImage(const QString &id, QSize *size, const QS
 
     QImage image(side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    const QString path = SymbolIcons::resourcePath(symbol);
+    const QString path = m_pathOf(symbol);
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return image;

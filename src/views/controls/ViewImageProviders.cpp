@@ -1,5 +1,6 @@
 #include "views/controls/ViewImageProviders.h"
 
+#include "providers/BrandLogoLoader.h"
 #include "views/chat/composer/AttachmentThumbnailProvider.h"
 #include "views/controls/LocalPictureProvider.h"
 #include "views/controls/ShadowImageProvider.h"
@@ -10,6 +11,9 @@
 void addViewImageProviders(QQmlEngine &engine)
 {
     engine.addImageProvider(QStringLiteral("symbols"), new SymbolIconProvider);
+    engine.addImageProvider(QStringLiteral("servicelogos"), new SymbolIconProvider([](const QString &name) {
+        return BrandLogoLoader::shared().filePath(name);
+    }));
     engine.addImageProvider(QStringLiteral("shadow"), new ShadowImageProvider);
     engine.addImageProvider(QStringLiteral("attachment"), new AttachmentThumbnailProvider);
     engine.addImageProvider(QStringLiteral("picture"), new LocalPictureProvider);

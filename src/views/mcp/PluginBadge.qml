@@ -1,13 +1,15 @@
 import QtQuick
 import Ovri
 
-// The 36 × 36 tile of a plugin row: the service's logo, or a puzzle piece when there is none.
+// The 36 × 36 tile of a plugin row: the service's mark in the palette's text colour, so it shows in
+// both palettes, or a puzzle piece when no mark ships for it.
 Rectangle {
     id: badge
 
     required property string logoName
-    readonly property string artwork: BrandLogos.logoSource(logoName, Theme.isDark)
+    readonly property bool hasLogo: BrandLogos.hasLogo(logoName)
 
+    objectName: "pluginBadge"
     implicitWidth: 36
     implicitHeight: 36
     radius: 8
@@ -16,20 +18,23 @@ Rectangle {
     border.color: Theme.colors.borderSubtle
 
     Image {
+        objectName: "serviceLogo"
         anchors.centerIn: parent
-        visible: badge.artwork !== ""
+        visible: badge.hasLogo
         width: 20
         height: 20
-        source: badge.artwork
-        sourceSize: Qt.size(40, 40)
+        source: badge.hasLogo
+                ? "image://servicelogos/" + badge.logoName + "/" + Theme.colors.textPrimary.toString().substring(1)
+                : ""
+        sourceSize: Qt.size(Math.ceil(20 * Screen.devicePixelRatio), Math.ceil(20 * Screen.devicePixelRatio))
         fillMode: Image.PreserveAspectFit
-        smooth: true
-        antialiasing: true
+        asynchronous: true
     }
 
     SymbolIcon {
+        objectName: "puzzlePiece"
         anchors.centerIn: parent
-        visible: badge.artwork === ""
+        visible: !badge.hasLogo
         symbol: "puzzlepiece.extension"
         size: 13
         color: Theme.colors.textTertiary
