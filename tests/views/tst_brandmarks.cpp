@@ -1,12 +1,106 @@
+#include "ProviderSettingsFixture.h"
+#include "QmlViewHarness.h"
+#include "app/AppearanceSettings.h"
+#include "core/JsonFields.h"
 #include "support/TestMain.h"
 #include "views/controls/TavoGlyph.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QTest>
 
-// The service's glyph as an outline.
+namespace {
+
+using Theme = AppearanceSettings::AppTheme;
+
+// How many pixels of `area` differ clearly from its most common colour, the background the mark stands
+// on: an empty tile, or artwork the colour of its background, has next to none.
+int markPixels(const QImage &frame, const QRect &area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[frame.pixel(x, y)];
+    const QColor background = QColor::fromRgb(
+        std::max_element(counts.cbegin(), counts.cend(), [](int a, int b) { return a < b; }).key());
+    int differing = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const QColor c = QColor::fromRgb(it.key());
+        const int distance = std::max({std::abs(c.red() - background.red()), std::abs(c.green() - background.green()),
+                                       std::abs(c.blue() - background.blue())});
+        if (distance > 48)
+            differing += it.value();
+    }
+    return differing;
+}
+
+QByteArray plainId(const QUuid &id)
+{
+    return id.toString(QUuid::WithoutBraces).toUtf8();
+}
+
+} // namespace
+
+// Every place that shows a brand's logo, a provider badge, a service's mark or the maker's mark, drawn
+// in both palettes, and the maker's glyph as an outline.
 class BrandMarksTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<ProviderSettingsFixture> f;
+    std::unique_ptr<ProviderSettingsServices> services;
+    CustomProviderConfig plain;       // an OpenAI connection with no logo of its own
+    CustomProviderConfig withLogo;    // one with a red logo
+    CustomProviderConfig brokenLogo;  // one whose logo file is not an image
+    QString logoUrl;
+
+    CustomProviderConfig connection(ProviderBrand brand, const QString &url, std::optional<QString> logo = {})
+    {
+        CustomProviderConfig config = f->addConnection(QUrl(url), {"model-a"});
+        config.brand = brand;
+        config.customLogoFileName = logo;
+        f->providers->save(config, "sk-stored");
+        return config;
+    }
+
+    QString writeLogo(const QUuid &id, const QByteArray &bytes)
+    {
+        const QString name = JsonFields::uuidText(id) + '-' + JsonFields::uuidText(QUuid::createUuid()) + ".png";
+        QFile file(QDir(f->logos.directory()).filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return {};
+        return name;
+    }
+
 private slots:
+    void initTestCase()
+    {
+        f = std::make_unique<ProviderSettingsFixture>();
+        services = std::make_unique<ProviderSettingsServices>(f->services());
+        ProviderSettingsServices::setShared(services.get());
+
+        plain = connection(ProviderBrand::openAI, "https://plain.test/v1");
+        const QUuid logoOwner = QUuid::createUuid();
+        QImage red(64, 32, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(red.save(&buffer, "PNG"));
+        withLogo = connection(ProviderBrand::groq, "https://logo.test/v1", writeLogo(logoOwner, png));
+        QVERIFY(withLogo.customLogoFileName && !withLogo.customLogoFileName->isEmpty());
+        logoUrl = f->logos.imageUrl(*withLogo.customLogoFileName).toString();
+        QVERIFY(!logoUrl.isEmpty());
+        brokenLogo = connection(ProviderBrand::anthropic, "https://broken.test/v1",
+                                writeLogo(QUuid::createUuid(), "not a picture"));
+    }
+
+    void cleanupTestCase()
+    {
+        ProviderSettingsServices::setShared(nullptr);
+        services.reset();
+        f.reset();
+        AppearanceSettings::shared().setTheme(Theme::Dark);
+    }
+
     void glyphStretchesToItsFrameFromTheOrigin()
     {
         // The rectangle's origin is not added: only its size counts.
@@ -23,6 +117,103 @@ private slots:
         QVERIFY(glyph.contains(QPointF(50, 33)));
         QVERIFY(!glyph.contains(QPointF(50, 34)));
         QCOMPARE(glyph.fillRule(), Qt::WindingFill);
+    }
+
+    void everyPlaceDrawsAMarkThatShowsOnItsBackground_data()
+    {
+        QTest::addColumn<QByteArray>("qml");
+        QTest::addColumn<QString>("markArea"); // object name of the item the mark is drawn in
+        QTest::addColumn<QColor>("centre"); // the colour at the area's centre, when it must be the user's logo
+        QTest::addColumn<Theme>("theme");
+
+        const QByteArray compareSlot =
+            "QtObject { property string modelId: \"kimi-k2\"; property bool isGenerating: false;"
+            " property var tokensPerSecond; property var latencySeconds; property int generatedTokenCount: 0 }";
+        const QColor ownLogo(Qt::red);
+        const QList<std::tuple<const char *, QByteArray, QString, QColor>> places = {
+            {"brand picker button", "BrandPickerDropdown { width: 260; selection: \"openAI\"; brands: [\"openAI\"] }",
+             "brandLogoTile", QColor()},
+            {"brand picker row", "BrandPickerRow { width: 260; brand: \"xAI\"; companyName: \"xAI\" }",
+             "brandLogoTile", QColor()},
+            {"brand picker row, no artwork", "BrandPickerRow { width: 260; brand: \"writer\"; companyName: \"Writer\" }",
+             "brandLogoTile", QColor()},
+            {"custom provider page, brand",
+             "CustomProviderCard { width: 600; settings: CustomProviderDetailModel { connectionId: \""
+                 + plainId(plain.id) + "\" } }",
+             "logoPickerButton", QColor()},
+            {"custom provider page, own logo",
+             "CustomProviderCard { width: 600; settings: CustomProviderDetailModel { connectionId: \""
+                 + plainId(withLogo.id) + "\" } }",
+             "logoPickerButton", ownLogo},
+            {"custom provider page, unreadable logo",
+             "CustomProviderCard { width: 600; settings: CustomProviderDetailModel { connectionId: \""
+                 + plainId(brokenLogo.id) + "\" } }",
+             "logoPickerButton", QColor()},
+            {"Tavo page", "TavoProviderCard { width: 600; settings: TavoProviderSettingsModel {} }",
+             "tavoProviderMark", QColor()},
+            {"settings list row, brand",
+             "CustomProviderSidebarRow { width: 220; selectionId: \"a\"; title: \"Moon\"; isEnabled: true;"
+             " brand: \"kimi\"; customLogoSource: \"\" }",
+             "customProviderBadge", QColor()},
+            {"settings list row, own logo",
+             "CustomProviderSidebarRow { width: 220; selectionId: \"b\"; title: \"Mine\"; isEnabled: false;"
+             " brand: \"groq\"; customLogoSource: \"" + logoUrl.toUtf8() + "\" }",
+             "customProviderBadge", ownLogo},
+            {"plugin row with a mark", "PluginBadge { logoName: \"github\" }", "pluginBadge", QColor()},
+            {"plugin row without a mark", "PluginBadge { logoName: \"slack\" }", "pluginBadge", QColor()},
+            {"reply header", "ModelAttributionHeader { modelId: \"grok-4\"; modelName: \"Grok 4\" }", "brandLogo", QColor()},
+            {"picker row",
+             "MinimalModelRow { width: 300; modelId: \"glm-5\"; displayName: \"GLM 5\"; brand: \"zhipu\";"
+             " supportsVision: false; isPro: false; isFavorite: false; isSelected: false }",
+             "brandLogo", QColor()},
+            {"picker section",
+             "ProviderGroupHeader { width: 300; title: \"Anthropic\"; isEnabled: true; isCollapsed: false;"
+             " brand: \"anthropic\"; customLogoSource: \"\" }",
+             "providerBadge", QColor()},
+            {"picker section, own logo",
+             "ProviderGroupHeader { width: 300; title: \"Mine\"; isEnabled: true; isCollapsed: false;"
+             " brand: \"groq\"; customLogoSource: \"" + logoUrl.toUtf8() + "\" }",
+             "providerBadge", ownLogo},
+            {"compare slot",
+             "CompareColumnHeader {\n width: 400; removable: false\n names: CompareModelNames {}\n slot: " + compareSlot
+                 + "\n}",
+             "brandLogo", QColor()},
+            {"cost row",
+             "CostModelRow { width: 500; entry: ({ brand: \"openAI\", name: \"gpt-5\", share: 1, tokens: \"1\", cost: \"$1\" }) }",
+             "brandLogo", QColor()},
+            {"image providers page",
+             "ImageProviderCard { width: 500; connectionId: \"c\"; displayName: \"Studio\"; detail: \"x\";"
+             " symbol: \"cloud\" }",
+             "imageProviderSymbolTile", QColor()},
+        };
+        for (const auto &[place, qml, area, centre] : places)
+            for (const auto &[theme, name] : {std::pair{Theme::Light, "light"}, std::pair{Theme::Dark, "dark"}})
+                QTest::addRow("%s, %s", place, name) << qml << area << centre << theme;
+    }
+
+    void everyPlaceDrawsAMarkThatShowsOnItsBackground()
+    {
+        QFETCH(QByteArray, qml);
+        QFETCH(QString, markArea);
+        QFETCH(QColor, centre);
+        QFETCH(Theme, theme);
+        AppearanceSettings::shared().setTheme(theme);
+
+        QmlViewHarness harness;
+        QVERIFY(harness.show("Rectangle { color: Theme.colors.backgroundPrimary\n" + qml + "\n}", {}, {640, 160}));
+        QQuickItem *area = harness.item(markArea);
+        QVERIFY2(area, qPrintable(markArea + " is not drawn"));
+        QTRY_VERIFY(area->width() > 0);
+        const QRect rect = area->mapRectToScene(QRectF(0, 0, area->width(), area->height())).toAlignedRect();
+        // A fallback symbol is small and thin; an empty tile or a mark the colour of its background gives
+        // next to nothing.
+        const int needed = std::max(5, rect.width() * rect.height() / 100);
+        int found = 0;
+        // Pictures load asynchronously: wait for the mark rather than for a time.
+        QTRY_VERIFY2((found = markPixels(harness.window()->grabWindow(), rect)) >= needed,
+                     qPrintable(QStringLiteral("%1 of %2 pixels stand out").arg(found).arg(needed)));
+        if (centre.isValid())
+            QTRY_COMPARE(harness.window()->grabWindow().pixelColor(rect.center()).rgb(), centre.rgb());
     }
 };
 

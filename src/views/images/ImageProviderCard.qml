@@ -22,6 +22,7 @@ SettingsCard {
         spacing: 12
 
         Rectangle {
+            objectName: "imageProviderSymbolTile"
             Layout.leftMargin: 14
             Layout.topMargin: 14
             Layout.bottomMargin: 14
