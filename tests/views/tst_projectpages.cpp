@@ -1,15 +1,22 @@
+#include "QmlViewHarness.h"
 #include "app/ChatStoreFixture.h"
 #include "app/ProjectListModel.h"
 #include "support/TestMain.h"
+#include "views/window/RootViewModel.h"
 #include "views/window/projects/ProjectCardsModel.h"
 #include "views/window/projects/ProjectGridLayout.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
 
-// The projects grid: its columns for a width, the cards' order and their chat counts.
+// The projects grid: its columns for a width, the cards' order and their chat counts; a project's page as
+// the window shows it.
 class ProjectPagesTest : public QObject {
     Q_OBJECT
+    QmlViewHarness view;
+
+    QString shownText(const QString &name) { return view.item(name)->property("text").toString(); }
+
 private slots:
     void columnsAdaptToTheWidth_data()
     {
@@ -66,6 +73,31 @@ private slots:
         three.projectId = twinB.id;
         vm.setConversations({one, two, three});
         QCOMPARE(column(ProjectCardsModel::ChatCountTextRole), (QStringList{"1 chat", "1 chat", "1 chat"}));
+    }
+
+    // Renamed from its own page, the project shows its new name at once; with no chats the notice sits
+    // 30 below the new-chat row (its 8 below, the list's 2 and the notice's own 20).
+    void aProjectPageFollowsItsProject()
+    {
+        ChatStoreFixture store;
+        RootViewModel root(store.vm());
+        const Project garden = store.vm().createProject("Garden");
+        root.setDestination(SidebarDestination::project(garden.id));
+        QVERIFY(view.show("DetailArea { required property var model; rootModel: model }",
+                          {{"model", QVariant::fromValue(&root)}}, {720, 500}));
+        QTRY_VERIFY(view.item("projectDetailName"));
+        QCOMPARE(shownText("projectDetailName"), "Garden");
+
+        store.vm().renameProject(garden.id, "Orchard");
+        QCOMPARE(shownText("projectDetailName"), "Orchard");
+        QCOMPARE(shownText("newChatInProjectRow"), "New chat in Orchard");
+
+        QQuickItem *row = view.item("newChatInProjectRow");
+        QQuickItem *notice = view.item("noChatsInProjectText");
+        QVERIFY(notice->isVisible());
+        const qreal rowBottom = row->mapToScene({0, row->height()}).y();
+        const qreal textTop = notice->mapToScene({0, notice->property("topPadding").toReal()}).y();
+        QCOMPARE(textTop - rowBottom, 30.0);
     }
 };
 

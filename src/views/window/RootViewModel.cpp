@@ -59,10 +59,11 @@ RootViewModel::RootViewModel(ChatViewModel &chat, QObject *parent)
         if (UpdateChecker::shared().available() && assign(m_showingUpdateBanner, true))
             overlayStateChanged();
     });
-    // A project page falls back to the grid when its project goes.
+    // A project page falls back to the grid when its project goes, and shows its new name when renamed.
     connect(&m_chat, &ChatViewModel::projectsChanged, this, [this] {
         if (assign(m_page, resolvedPage()))
             emit pageChanged();
+        emit pageProjectChanged();
     });
     m_overlays.refresh();
 }
@@ -75,6 +76,7 @@ void RootViewModel::setDestination(const SidebarDestination &destination)
     m_page = resolvedPage();
     emit selectionChanged();
     emit pageChanged();
+    emit pageProjectChanged();
 }
 
 void RootViewModel::setSelection(const QString &key)

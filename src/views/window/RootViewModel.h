@@ -28,9 +28,9 @@ class RootViewModel : public QObject {
     // The page the detail area shows: "chat", "projects", "models", "project" or "compare". A project
     // page whose project no longer exists shows the projects grid.
     Q_PROPERTY(QString page READ page NOTIFY pageChanged)
-    // The project of the "project" page.
-    Q_PROPERTY(QString pageProjectId READ pageProjectId NOTIFY pageChanged)
-    Q_PROPERTY(QString pageProjectName READ pageProjectName NOTIFY pageChanged)
+    // The project of the "project" page, as it is now (a rename shows at once).
+    Q_PROPERTY(QString pageProjectId READ pageProjectId NOTIFY pageProjectChanged)
+    Q_PROPERTY(QString pageProjectName READ pageProjectName NOTIFY pageProjectChanged)
     Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed NOTIFY sidebarCollapsedChanged)
 
     Q_PROPERTY(bool showingSearchPalette READ showingSearchPalette WRITE setShowingSearchPalette NOTIFY overlaysChanged)
@@ -60,7 +60,6 @@ public:
     void setSelection(const QString &key);
     QString page() const;
     QString pageProjectId() const;
-    // The name of the project page's project, as it was when the page was chosen.
     QString pageProjectName() const;
     bool sidebarCollapsed() const { return m_sidebarCollapsed; }
 
@@ -118,6 +117,7 @@ public:
 signals:
     void selectionChanged();
     void pageChanged();
+    void pageProjectChanged();
     void sidebarCollapsedChanged();
     void overlaysChanged();
 

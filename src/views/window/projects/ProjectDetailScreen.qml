@@ -137,10 +137,11 @@ Rectangle {
                 }
             }
 
+            // Below the row's 8 and the list's spacing of 2, with 20 of its own.
             OvriText {
                 objectName: "noChatsInProjectText"
                 width: parent.width
-                topPadding: 20 - 8
+                topPadding: 8 + 2 + 20
                 horizontalAlignment: Text.AlignHCenter
                 visible: chats.count === 0
                 text: "No chats in this project yet."
