@@ -21,3 +21,16 @@ inline QQuickItem *itemNamed(QQuickItem *root, const QString &name)
     const auto items = itemsNamed(root, name);
     return items.isEmpty() ? nullptr : items.first();
 }
+
+inline QRectF sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene({0, 0, item->width(), item->height()});
+}
+
+// The card of the popup that holds `inside`: the item the window's popup layer holds.
+inline QQuickItem *popupCardOf(QQuickItem *inside)
+{
+    while (inside && inside->parentItem() && !inside->parentItem()->inherits("QQuickOverlay"))
+        inside = inside->parentItem();
+    return inside;
+}

@@ -1,4 +1,5 @@
 #include "QmlViewHarness.h"
+#include "QuickItems.h"
 #include "app/AppearanceSettings.h"
 #include "stats/StatisticsOverlaySwitch.h"
 #include "stats/StatisticsTracker.h"
@@ -108,6 +109,59 @@ private slots:
         QCOMPARE(textOf("hudEngine"), StatisticsTracker::shared().selectedEngine());
         view.click("statisticsHUD");
         QTRY_COMPARE(root->property("clicks").toInt(), 1);
+    }
+
+    // The value label of the top grid line and the label of the last day are drawn whole inside the chart:
+    // nothing but the chart's own fill touches its top edge left of the grid or its right edge beside the
+    // day labels.
+    void chartLabelsStayInsideTheChart()
+    {
+        const QColor fill(Qt::white);
+        QVERIFY(view.show(R"(StatisticsChart {
+            kind: StatisticsChart.Kind.PromptsPerDay
+            days: [{day: "2026-12-01", value: 3}, {day: "2026-12-09", value: 12}]
+            lineColor: "green"; backgroundColor: "white"; gridColor: "white"; labelColor: "black"
+        })", {}, {400, 140}));
+        QVERIFY(QQuickTest::qWaitForPolish(view.window()));
+        const QImage drawn = view.window()->grabWindow();
+        for (int x = 0; x < 22; ++x)
+            QCOMPARE(drawn.pixelColor(x, 0), fill);
+        for (int y = 140 - 16; y < 140 - 8; ++y)
+            QCOMPARE(drawn.pixelColor(399, y), fill);
+    }
+
+    // Over an open dialog the live card is drawn in front of the dialog's card, and a click on it still
+    // reaches the dialog's button beneath.
+    void overlayStaysInFrontOfDialogsAndLetsTheirClicksThrough()
+    {
+        AppearanceSettings &appearance = AppearanceSettings::shared();
+        const auto previous = appearance.notificationPosition();
+        auto restore = qScopeGuard([&] { appearance.setNotificationPosition(previous); });
+        appearance.setNotificationPosition(AppearanceSettings::NotificationPosition::BottomRight);
+
+        QQuickItem *root = view.show(R"(Item {
+            property int confirmations: 0
+            DeleteChatDialog { visible: true; chatTitle: "Trip plans"; onConfirmed: parent.confirmations++ }
+            StatisticsHUDLayer { anchors.fill: parent; z: 0.5 }
+        })", {}, {440, 260});
+        QVERIFY(root);
+        QTRY_VERIFY(view.item("statisticsHUD") && view.item("statisticsHUD")->width() > 0);
+        QTRY_VERIFY(view.item("confirmButton"));
+        QVERIFY(QQuickTest::qWaitForPolish(view.window()));
+        QQuickItem *card = view.item("statisticsHUD");
+        const QRectF overlap = sceneRect(card).intersected(sceneRect(popupCardOf(view.item("confirmButton"))));
+        QVERIFY(!overlap.isEmpty());
+
+        const QImage shown = view.window()->grabWindow();
+        card->setVisible(false);
+        const QImage hidden = view.window()->grabWindow();
+        card->setVisible(true);
+        QVERIFY(shown.copy(overlap.toAlignedRect()) != hidden.copy(overlap.toAlignedRect()));
+
+        const QRectF button = sceneRect(view.item("confirmButton")).intersected(sceneRect(card));
+        QVERIFY(!button.isEmpty());
+        QTest::mouseClick(view.window(), Qt::LeftButton, {}, button.center().toPoint());
+        QTRY_COMPARE(root->property("confirmations").toInt(), 1);
     }
 };
 

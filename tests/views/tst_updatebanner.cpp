@@ -1,4 +1,5 @@
 #include "QmlViewHarness.h"
+#include "QuickItems.h"
 #include "platform/UserDefaults.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TestCertificateAuthority.h"
@@ -12,6 +13,29 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+
+namespace {
+
+// An update checker that has found version 2027.1 on a scripted server.
+struct OfferedUpdate {
+    TestEnvironment env;
+    const std::unique_ptr<UserDefaults> defaults = env.openDefaults();
+    ScriptedHttpServer server{TestCertificateAuthority::shared().serverConfiguration()};
+    UpdateChecker checker{*defaults};
+
+    OfferedUpdate()
+    {
+        qputenv("OVRI_UPDATE_BASE_URL", server.url().toString().toUtf8());
+        const QJsonObject manifest{{"latestVersion", "2027.1"}, {"downloadURL", server.url("/Ovri.zip").toString()}};
+        server.script("GET", "/update-manifest.json", {ScriptedResponse::json(200, QJsonDocument(manifest).toJson())});
+        checker.checkManually();
+        if (!QTest::qWaitFor([this] { return checker.available().has_value(); }))
+            qWarning("no update was offered");
+        qunsetenv("OVRI_UPDATE_BASE_URL");
+    }
+};
+
+} // namespace
 
 // The update banner: what it shows in each state of an update, and its two actions carried through to the
 // update checker.
@@ -113,18 +137,8 @@ private slots:
     // close control puts the version off for a day and withdraws the offer.
     void actionsReachTheChecker()
     {
-        TestEnvironment env;
-        const std::unique_ptr<UserDefaults> defaults = env.openDefaults();
-        ScriptedHttpServer server(TestCertificateAuthority::shared().serverConfiguration());
-        qputenv("OVRI_UPDATE_BASE_URL", server.url().toString().toUtf8());
-        const QJsonObject manifest{{"latestVersion", "2027.1"}, {"downloadURL", server.url("/Ovri.zip").toString()}};
-        server.script("GET", "/update-manifest.json", {ScriptedResponse::json(200, QJsonDocument(manifest).toJson())});
-        UpdateChecker checker(*defaults);
-        checker.checkManually();
-        QTRY_VERIFY(checker.available());
-        qunsetenv("OVRI_UPDATE_BASE_URL");
-
-        UpdateOffer offer(checker);
+        OfferedUpdate update;
+        UpdateOffer offer(update.checker);
         QmlViewHarness harness;
         QQuickItem *overlay = harness.show("UpdateBannerOverlay {}", {{"offer", QVariant::fromValue(&offer)}});
         QVERIFY(overlay);
@@ -137,12 +151,42 @@ private slots:
 
         QSignalSpy gone(overlay, SIGNAL(gone()));
         harness.click("updateNotNowButton");
-        QVERIFY(!checker.available());
+        QVERIFY(!update.checker.available());
         QTRY_COMPARE(gone.count(), 1); // after sliding down and fading out
         QCOMPARE(harness.item("updateBanner")->opacity(), 0.0);
         QCOMPARE(harness.item("updateBannerTitle")->property("text").toString(), "Ovri 2027.1");
-        QCOMPARE(checker.downloadState().kind, UpdateChecker::DownloadState::Kind::Idle);
-        QVERIFY(checker.isSnoozed("2027.1"));
+        QCOMPARE(update.checker.downloadState().kind, UpdateChecker::DownloadState::Kind::Idle);
+        QVERIFY(update.checker.isSnoozed("2027.1"));
+    }
+
+    // Over an open dialog the banner is drawn in front of the dialog's card and takes its own clicks.
+    void theBannerStaysInFrontOfAnOpenDialog()
+    {
+        OfferedUpdate update;
+        UpdateOffer offer(update.checker);
+        QmlViewHarness harness;
+        QQuickItem *root = harness.show(R"(Item {
+            property alias offer: banner.offer
+            DeleteChatDialog { visible: true; chatTitle: "Trip plans" }
+            UpdateBannerOverlay { id: banner; anchors.fill: parent; z: 5 }
+        })", {{"offer", QVariant::fromValue(&offer)}}, {460, 380});
+        QVERIFY(root);
+        QTRY_COMPARE(harness.item("updateBanner")->opacity(), 1.0);
+        QTRY_VERIFY(harness.item("confirmButton"));
+        const QRectF card = sceneRect(popupCardOf(harness.item("confirmButton")));
+        const QRectF overlap = sceneRect(harness.item("updateBanner")).intersected(card);
+        QVERIFY(!overlap.isEmpty());
+
+        QQuickItem *banner = harness.item("updateBanner");
+        const QImage shown = harness.window()->grabWindow();
+        banner->setVisible(false);
+        const QImage hidden = harness.window()->grabWindow();
+        banner->setVisible(true);
+        const QRect region = overlap.toAlignedRect();
+        QVERIFY(shown.copy(region) != hidden.copy(region));
+
+        harness.click("updateNotNowButton");
+        QVERIFY(!update.checker.available());
     }
 };
 OVRI_TEST(UpdateBannerTest);

@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Templates as T
 import Ovri
 
 // A layer over the whole window holding the live statistics card in the chosen corner, 12 in from both
-// edges. Nothing here takes the mouse: every click reaches what lies beneath.
+// edges. It lies in the window's popup layer, so the card stays in front of the dialogs, the palette and
+// the share sheet. Nothing here takes the mouse: every click reaches what lies beneath.
 Item {
     id: layer
 
@@ -12,8 +14,15 @@ Item {
 
     objectName: "statisticsOverlay"
 
-    StatisticsHUDView {
-        x: layer.onLeft ? 12 : layer.width - width - 12
-        y: layer.onTop ? 12 : layer.height - height - 12
+    Item {
+        id: front
+        parent: T.Overlay.overlay
+        anchors.fill: parent
+        z: layer.z
+
+        StatisticsHUDView {
+            x: layer.onLeft ? 12 : front.width - width - 12
+            y: layer.onTop ? 12 : front.height - height - 12
+        }
     }
 }
