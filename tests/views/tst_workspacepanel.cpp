@@ -1,5 +1,6 @@
 #include "QmlViewHarness.h"
 #include "app/ChatStoreFixture.h"
+#include "views/window/RootViewModel.h"
 #include "support/PrivateTempDir.h"
 #include "support/TestMain.h"
 #include "workspace/WorkspaceRunner.h"
@@ -46,6 +47,28 @@ private slots:
         runner.stop();
         QTRY_VERIFY_WITH_TIMEOUT(!runner.isRunning(), 30000);
         runner.clear();
+    }
+
+    // Beside the chat the panel comes in from the trailing edge and leaves the same way, and the chat
+    // gives it room and takes it back.
+    void thePanelSlidesInAndOutBesideTheChat()
+    {
+        ChatStoreFixture f;
+        RootViewModel root(f.vm());
+        QVERIFY(view.show("DetailArea { required property var model; rootModel: model }",
+                          {{"model", QVariant::fromValue(&root)}}, {1100, 700}));
+        QVERIFY(!view.item("codeWorkspacePanel"));
+
+        root.openWorkspace(QString());
+        QQuickItem *panel = view.item("codeWorkspacePanel");
+        QVERIFY(panel);
+        const auto left = [&] { return panel->mapToScene({0, 0}).x(); };
+        QVERIFY(left() >= 1100); // out of sight when it starts
+        QTRY_COMPARE(left(), 1100.0 - 9 - 440);
+
+        f.vm().closeWorkspace();
+        QCOMPARE(view.item("codeWorkspacePanel"), panel); // still there: it slides out first
+        QTRY_VERIFY(!view.item("codeWorkspacePanel"));
     }
 
     void anEmptyWorkspaceInvitesTheUser()

@@ -8,11 +8,23 @@ Rectangle {
 
     required property RootViewModel rootModel
 
+    // How far the workspace panel has come in from the trailing edge, 0 (out) to 1 (in): it slides in
+    // over 0.25 s and out over 0.2 s, ease-out, while the chat narrows or widens with it.
+    property real workspaceReveal: area.rootModel.chat.isWorkspaceOpen ? 1 : 0
+
+    Behavior on workspaceReveal {
+        NumberAnimation {
+            duration: area.rootModel.chat.isWorkspaceOpen ? 250 : 200
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+        }
+    }
+
     color: Theme.colors.backgroundPrimary
 
     Loader {
         anchors.fill: parent
-        anchors.rightMargin: workspacePanel.active ? workspacePanel.width + 12 : 0
+        anchors.rightMargin: workspacePanel.active ? area.workspaceReveal * (workspacePanel.width + 12) : 0
         active: area.rootModel.page === "chat"
         sourceComponent: ChatScreen {
             chat: area.rootModel.chat
@@ -64,7 +76,7 @@ Rectangle {
         sourceComponent: ModelCompareView {}
     }
 
-    // The open chat's workspace, floating at the right of the chat.
+    // The open chat's workspace, floating at the right of the chat; it stays while it slides out.
     Loader {
         id: workspacePanel
         anchors.top: parent.top
@@ -72,9 +84,10 @@ Rectangle {
         anchors.right: parent.right
         anchors.topMargin: 10
         anchors.bottomMargin: 9
-        anchors.rightMargin: 9
+        // Out of sight past the trailing edge, shadow included, while hidden.
+        anchors.rightMargin: 9 - (1 - area.workspaceReveal) * (width + 9 + 24)
         width: 440
-        active: area.rootModel.page === "chat" && area.rootModel.chat.isWorkspaceOpen
+        active: area.rootModel.page === "chat" && (area.rootModel.chat.isWorkspaceOpen || area.workspaceReveal > 0)
         sourceComponent: CodeWorkspacePanel {
             chat: area.rootModel.chat
             radius: 16
