@@ -160,6 +160,43 @@ private slots:
         QVERIFY(itemNamed(indicator, "waveStillText")->property("text").toString().endsWith(QChar(0x2026)));
     }
 
+    // The share sheet's backdrop dims the chat screen and nothing beside it (the sidebar stays as it was),
+    // and a social target crossfades to "Soon" instead of swapping at once.
+    void theShareSheetCoversTheChatScreenAlone()
+    {
+        ChatStoreFixture f;
+        send(f.vm(), "What should I pack for the Alps?");
+        f.vm().appendMessage(replyMessage("Layers and boots."));
+        QQuickItem *root = view.show(R"(Item {
+            required property var model
+            Rectangle { width: 250; height: parent.height; color: "#3366CC" }
+            ChatScreen { x: 250; width: parent.width - 250; height: parent.height; chat: model }
+        })", {{"model", QVariant::fromValue(&f.vm())}}, {1100, 700});
+        QVERIFY(root);
+        QTRY_VERIFY(view.item("shareButton") && view.item("shareButton")->isVisible());
+        const QImage before = view.window()->grabWindow();
+        view.click("shareButton");
+        QTRY_VERIFY(view.item("shareBackdrop"));
+        QTRY_VERIFY(view.item("copyChatTarget"));
+        QVERIFY(QQuickTest::qWaitForPolish(view.window()));
+        const QImage open = view.window()->grabWindow();
+        QCOMPARE(open.pixelColor(100, 650), before.pixelColor(100, 650)); // beside the screen
+        QVERIFY(open.pixelColor(1080, 650) != before.pixelColor(1080, 650)); // on the screen, dimmed
+        const QRectF card = sceneRect(popupCardOf(view.item("copyChatTarget")));
+        QCOMPARE(card.center().x(), 250 + (1100 - 250) / 2.0);
+
+        QQuickItem *x = itemsNamed(view.window()->contentItem(), "socialTarget").value(0);
+        QVERIFY(x);
+        QQuickItem *soon = itemNamed(x, "shareTargetAlternateLabel");
+        QCOMPARE(soon->property("text").toString(), "Soon");
+        view.click(x);
+        QVERIFY(soon->opacity() < 1); // on its way in
+        QTRY_COMPARE(soon->opacity(), 1.0);
+
+        QTest::mouseClick(view.window(), Qt::LeftButton, {}, {1080, 650});
+        QTRY_VERIFY(!view.item("shareBackdrop"));
+    }
+
     void aLongChatOpensAtItsEndBuildingOnlyWhatIsInView()
     {
         MessageListModel messages;

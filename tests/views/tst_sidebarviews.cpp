@@ -149,6 +149,35 @@ private slots:
         QCOMPARE(destination.size(), 1); // folding never changes the page
     }
 
+    // A pressed sidebar row shrinks to 98 %, its highlight with it, and springs back; folding a project
+    // crossfades its folder and fades its highlight in over 0.15 s instead of swapping them at once.
+    void rowsGiveWayWhenPressedAndProjectsFoldSmoothly()
+    {
+        const Project project{QUuid::createUuid(), "Garden", QDateTime::currentDateTimeUtc()};
+        vm().setProjects({project});
+        vm().setConversations({chatAt("Alpha", 60, project.id)});
+        QVERIFY(show("Sidebar {}", {}, {240, 700}));
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = rowTitled("projectRow", "Garden")));
+        QQuickItem *label = row->property("contentItem").value<QQuickItem *>();
+        QQuickItem *highlight = row->property("background").value<QQuickItem *>();
+
+        QTest::mousePress(harness->window(), Qt::LeftButton, {}, centreOf(row));
+        QTRY_COMPARE(label->scale(), 0.98);
+        QCOMPARE(highlight->scale(), label->scale());
+        QQuickItem *fill = itemsNamed(row, "projectRowSelectedFill").value(0);
+        QQuickItem *openFolder = itemsNamed(row, "projectFolderOpen").value(0);
+        QVERIFY(fill && openFolder);
+        QCOMPARE(fill->opacity(), 0.0);
+        QTest::mouseRelease(harness->window(), Qt::LeftButton, {}, centreOf(row));
+        QVERIFY(row->property("isExpanded").toBool());
+        QVERIFY(fill->opacity() < 1); // on its way in
+        QVERIFY(openFolder->opacity() < 1);
+        QTRY_COMPARE(fill->opacity(), 1.0);
+        QTRY_COMPARE(openFolder->opacity(), 1.0);
+        QTRY_COMPARE(label->scale(), 1.0);
+    }
+
     void paletteFollowsTheKeyboard()
     {
         vm().setConversations({chatAt("Alpha", 60), chatAt("Beta", 120)});
@@ -194,10 +223,12 @@ private slots:
                      "ShareChatSheet { viewModel: host.viewModel; conversationId: host.conversationId } }",
                      {{"conversationId", JsonFields::uuidText(chat.id)}}));
         QTRY_COMPARE(visibleNamed(harness->window(), "socialTarget").size(), 3);
+        // What each target says now, in order.
         const auto labels = [&] {
             QStringList out;
-            for (QQuickItem *label : visibleNamed(harness->window(), "shareTargetLabel"))
-                out << label->property("text").toString();
+            for (const char *name : {"copyChatTarget", "socialTarget", "exportMarkdownTarget", "exportJsonTarget"})
+                for (QQuickItem *target : visibleNamed(harness->window(), name))
+                    out << target->property("text").toString();
             return out;
         };
         QCOMPARE(labels(), (QStringList{"Copy chat", "X", "LinkedIn", "Reddit", "Export Markdown", "Export JSON"}));

@@ -3,8 +3,9 @@ import Ovri
 
 // A row of a sidebar-like list: fixed height, content padded 10 left and right and 7 above and below,
 // and the whole rounded row takes clicks. Filled `backgroundSelected` while `isSelected`, otherwise (in
-// the sidebar variant) `backgroundHover` under the pointer. The default content is an optional symbol
-// and the text; callers may give their own `contentItem`.
+// the sidebar variant) `backgroundHover` under the pointer. A sidebar row, its highlight included, shrinks
+// slightly while pressed; a settings row does not. The default content is an optional symbol and the
+// text; callers may give their own `contentItem`.
 PressableButton {
     id: row
 
@@ -16,7 +17,7 @@ PressableButton {
 
     readonly property real cornerRadius: variant === ListRow.Variant.Settings ? 8 : 9
 
-    pressFeedback: false
+    pressFeedback: variant === ListRow.Variant.Sidebar
     implicitHeight: 32
     leftPadding: 10
     rightPadding: 10
@@ -28,6 +29,7 @@ PressableButton {
     Accessible.selected: isSelected
 
     background: Rectangle {
+        scale: row.contentItem.scale
         radius: row.cornerRadius
         color: row.isSelected ? Theme.colors.backgroundSelected
              : row.hovered && row.variant === ListRow.Variant.Sidebar ? Theme.colors.backgroundHover

@@ -54,15 +54,32 @@ Rectangle {
         }
     }
 
-    // The share sheet of the open chat, over the whole screen while it is open.
+    // The share sheet of the open chat while it is open: its backdrop covers this screen (not the sidebar)
+    // and closes it when clicked; the card is centred on the screen.
     Loader {
         id: shareSheet
         anchors.fill: parent
         active: false
-        sourceComponent: ShareChatSheet {
-            viewModel: screen.chat
-            conversationId: screen.chat.currentConversationId ?? ""
-            onCloseRequested: shareSheet.active = false
+        sourceComponent: Item {
+            id: shareArea
+
+            MouseArea {
+                objectName: "shareBackdrop"
+                anchors.fill: parent
+                onClicked: shareSheet.active = false
+
+                Rectangle {
+                    anchors.fill: parent
+                    color: Theme.colors.backgroundOverlay
+                }
+            }
+
+            ShareChatSheet {
+                parent: shareArea
+                viewModel: screen.chat
+                conversationId: screen.chat.currentConversationId ?? ""
+                onCloseRequested: shareSheet.active = false
+            }
         }
     }
 

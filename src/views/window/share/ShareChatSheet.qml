@@ -7,7 +7,8 @@ import Ovri
 // The card that takes one chat out of the application: copy it as Markdown, save it as a Markdown or a
 // JSON file, or (not yet available) share it on X, LinkedIn or Reddit, which only says "Soon" for a
 // moment. It shows the chat as it was when the sheet opened. Copying and saving leave it open; a file
-// that could not be written is said under the targets. Only the close button and the backdrop close it.
+// that could not be written is said under the targets. Only the close button and the backdrop (the host's,
+// over the chat screen) close it; the card is centred on its parent.
 Sheet {
     id: sheet
 
@@ -18,7 +19,9 @@ Sheet {
 
     objectName: "shareChatSheet"
     visible: true
-    closePolicy: T.Popup.CloseOnReleaseOutside
+    // The host lays the backdrop over the chat screen alone and closes the sheet when it is clicked.
+    modal: false
+    closePolicy: T.Popup.NoAutoClose
     onClosed: closeRequested()
 
     ShareChatExporter {
@@ -99,8 +102,11 @@ Sheet {
 
             ShareTarget {
                 objectName: "copyChatTarget"
-                symbol: copy.copied ? "checkmark" : "doc.on.doc"
-                label: copy.copied ? "Copied" : "Copy chat"
+                symbol: "doc.on.doc"
+                label: "Copy chat"
+                alternateSymbol: "checkmark"
+                alternateLabel: "Copied"
+                showsAlternate: copy.copied
                 onClicked: copy.copy(exporter.markdown())
             }
             Repeater {
@@ -110,8 +116,12 @@ Sheet {
                 ShareTarget {
                     required property var modelData
                     objectName: "socialTarget"
-                    symbol: soon.target === modelData.name ? "clock" : modelData.icon
-                    label: soon.target === modelData.name ? "Soon" : modelData.name
+                    symbol: modelData.icon
+                    label: modelData.name
+                    alternateSymbol: "clock"
+                    alternateLabel: "Soon"
+                    showsAlternate: soon.target === modelData.name
+                    animatesSwap: true
                     onClicked: soon.flash(modelData.name)
                 }
             }

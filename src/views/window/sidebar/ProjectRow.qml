@@ -2,7 +2,8 @@ import QtQuick
 import Ovri
 
 // A project in the sidebar: chevron, folder and name; a click folds its chats in or out. The row is
-// highlighted while unfolded. Its "…" button shows only under the pointer; it and a secondary click open
+// highlighted while unfolded; folding turns the chevron, swaps the folder and changes the highlight over
+// 0.15 s, ease-out. Its "…" button shows only under the pointer; it and a secondary click open
 // "Rename" and "Delete".
 ListRow {
     id: row
@@ -13,12 +14,39 @@ ListRow {
     signal renameRequested()
     signal deleteRequested()
 
+    // The ease-out curve of the fold's animations.
+    readonly property var easeOut: [0, 0, 0.58, 1, 1, 1]
+
     text: name
     isSelected: isExpanded
     Accessible.name: name
 
     HoverHandler {
         id: pointer
+    }
+
+    // The hover fill shows at once; the fill of the unfolded row comes and goes with the fold.
+    background: Item {
+        scale: row.contentItem.scale
+
+        Rectangle {
+            anchors.fill: parent
+            radius: row.cornerRadius
+            color: Theme.colors.backgroundHover
+            visible: row.hovered && !row.isExpanded
+        }
+
+        Rectangle {
+            objectName: "projectRowSelectedFill"
+            anchors.fill: parent
+            radius: row.cornerRadius
+            color: Theme.colors.backgroundSelected
+            opacity: row.isExpanded ? 1 : 0
+
+            Behavior on opacity {
+                NumberAnimation { duration: 150; easing.type: Easing.BezierSpline; easing.bezierCurve: row.easeOut }
+            }
+        }
     }
 
     TapHandler {
@@ -39,19 +67,36 @@ ListRow {
             rotation: row.isExpanded ? 90 : 0
 
             Behavior on rotation {
-                NumberAnimation { duration: 150; easing.type: Easing.OutCubic }
+                NumberAnimation { duration: 150; easing.type: Easing.BezierSpline; easing.bezierCurve: row.easeOut }
             }
         }
 
-        SymbolIcon {
+        // The open and the closed folder lie on each other; the fold crossfades them.
+        Item {
             id: folder
             width: 16
+            height: 16
             anchors.left: chevron.right
             anchors.leftMargin: 6
             anchors.verticalCenter: parent.verticalCenter
-            symbol: row.isExpanded ? "folder.fill" : "folder"
-            size: 13
-            color: Theme.colors.textSecondary
+
+            Repeater {
+                model: [{symbol: "folder.fill", open: true}, {symbol: "folder", open: false}]
+
+                SymbolIcon {
+                    required property var modelData
+                    objectName: modelData.open ? "projectFolderOpen" : "projectFolderClosed"
+                    anchors.centerIn: parent
+                    symbol: modelData.symbol
+                    size: 13
+                    color: Theme.colors.textSecondary
+                    opacity: modelData.open === row.isExpanded ? 1 : 0
+
+                    Behavior on opacity {
+                        NumberAnimation { duration: 150; easing.type: Easing.BezierSpline; easing.bezierCurve: row.easeOut }
+                    }
+                }
+            }
         }
 
         OvriText {

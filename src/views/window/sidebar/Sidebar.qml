@@ -34,8 +34,15 @@ Item {
         destinationRequested("chat")
     }
 
+    // Folding a project animates the chat rows it brings or takes away; other changes of the list do not.
     function toggleExpanded(projectId) {
+        folding.restart()
         entries.toggleExpanded(projectId)
+    }
+
+    Timer {
+        id: folding
+        interval: 150
     }
 
     Item {
@@ -84,6 +91,19 @@ Item {
         delegate: SidebarEntryView {
             width: list.width - list.leftMargin - list.rightMargin
             sidebar: view
+        }
+
+        add: Transition {
+            enabled: folding.running
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+        }
+        remove: Transition {
+            enabled: folding.running
+            NumberAnimation { property: "opacity"; to: 0; duration: 150; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+        }
+        displaced: Transition {
+            enabled: folding.running
+            NumberAnimation { property: "y"; duration: 150; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
         }
 
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
