@@ -1,5 +1,7 @@
 #include "core/APIKeyStore.h"
 
+#include "core/APIKeyChanges.h"
+
 QString APIKeyStore::legacyDefaultsKey(const QString &account)
 {
     return QStringLiteral("api_key_") + account;
@@ -39,4 +41,5 @@ void APIKeyStore::saveAPIKey(const QString &key, const QString &account, UserDef
         store.write(account, trimmed);
     // A key saved or deleted now must never come back through the move of an older value.
     defaults.remove(legacyDefaultsKey(account));
+    emit APIKeyChanges::shared().keyChanged(account);
 }

@@ -88,7 +88,11 @@ Item {
                 objectName: "addModelMenu"
                 y: addButton.height
                 Instantiator {
-                    model: bar.names.addableModels(bar.comparison.slotModelIds)
+                    // Follows the list of models as well as the slots: models may arrive after the screen opened.
+                    model: {
+                        bar.names.availableModels
+                        return bar.names.addableModels(bar.comparison.slotModelIds)
+                    }
                     delegate: OvriMenuItem {
                         required property var modelData
                         text: modelData.name

@@ -1,6 +1,7 @@
 #include "views/models/TavoKeyLookup.h"
 
 #include "chat/CompareViewModel.h"
+#include "core/APIKeyChanges.h"
 #include "core/APIKeyStore.h"
 
 #include <QCoroFuture>
@@ -9,6 +10,10 @@
 
 TavoKeyLookup::TavoKeyLookup(QObject *parent) : QObject(parent)
 {
+    connect(&APIKeyChanges::shared(), &APIKeyChanges::keyChanged, this, [this](const QString &changed) {
+        if (changed == account)
+            refresh();
+    });
     refresh();
 }
 
@@ -36,8 +41,9 @@ void TavoKeyLookup::refresh()
 QCoro::Task<void> TavoKeyLookup::refreshing()
 {
     const QPointer<TavoKeyLookup> self(this);
+    const quint64 lookup = ++m_lookups;
     const std::optional<QString> key = co_await lookUp();
-    if (self)
+    if (self && lookup == m_lookups)
         setHasKey(key.has_value());
 }
 
@@ -50,10 +56,12 @@ QCoro::Task<void> TavoKeyLookup::running(CompareViewModel *comparison)
 {
     const QPointer<TavoKeyLookup> self(this);
     const QPointer<CompareViewModel> target(comparison);
+    const quint64 lookup = ++m_lookups;
     const std::optional<QString> key = co_await lookUp();
     if (!self)
         co_return;
-    setHasKey(key.has_value());
+    if (lookup == m_lookups)
+        setHasKey(key.has_value());
     if (key && target && target->canRun())
         target->run(*key); // not awaited: the comparison's isRunning shows its progress
 }

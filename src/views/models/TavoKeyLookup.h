@@ -6,8 +6,9 @@
 
 class CompareViewModel;
 
-// Whether the Tavo key is stored, asked of the keyring off the main thread, and the run of a comparison
-// with that key: a run starts only when a key is stored at the time of the click.
+// Whether the Tavo key is stored, asked of the keyring off the main thread (again whenever a key of that
+// account is saved or deleted; the latest answer wins), and the run of a comparison with that key: a run
+// starts only when a key is stored at the time of the click.
 class TavoKeyLookup : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -34,4 +35,6 @@ private:
     void setHasKey(bool hasKey);
 
     bool m_hasKey = false;
+    // Counts the lookups started, so that an older answer arriving late changes nothing.
+    quint64 m_lookups = 0;
 };

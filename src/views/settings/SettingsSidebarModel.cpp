@@ -1,5 +1,6 @@
 #include "SettingsSidebarModel.h"
 
+#include "core/APIKeyChanges.h"
 #include "core/APIKeyStore.h"
 #include "core/JsonFields.h"
 #include "local/LocalAIManager.h"
@@ -28,7 +29,13 @@ SettingsSidebarModel::SettingsSidebarModel(CustomProviderStore &providers, Model
     for (const auto change : {&LocalAIManager::installedChanged, &LocalAIManager::ollamaReachableChanged,
                               &LocalAIManager::spawnedChanged})
         connect(&m_localAI, change, this, &SettingsSidebarModel::localRunnersChanged);
+    connect(&APIKeyChanges::shared(), &APIKeyChanges::keyChanged, this, [this](const QString &account) {
+        if (account == tavoKeyAccount)
+            refreshTavoKey();
+    });
     connect(&m_keyLookup, &QFutureWatcher<bool>::finished, this, [this] {
+        if (std::exchange(m_lookUpAgain, false))
+            return refreshTavoKey();
         const bool stored = m_keyLookup.result();
         if (stored == m_hasTavoKey)
             return;
@@ -40,8 +47,10 @@ SettingsSidebarModel::SettingsSidebarModel(CustomProviderStore &providers, Model
 
 void SettingsSidebarModel::refreshTavoKey()
 {
-    if (m_keyLookup.isRunning())
+    if (m_keyLookup.isRunning()) {
+        m_lookUpAgain = true;
         return;
+    }
     m_keyLookup.setFuture(QtConcurrent::run([] { return APIKeyStore::loadAPIKey(tavoKeyAccount).has_value(); }));
 }
 

@@ -37,7 +37,8 @@ public:
     QVariantList customProviders() const;
     QVariantList localRunners() const;
 
-    // Asks the key store again (after the provider editor closed, for one).
+    // Asks the key store again (after the provider editor closed, for one); a Tavo key saved or deleted
+    // anywhere does this by itself.
     Q_INVOKABLE void refreshTavoKey();
 
 signals:
@@ -51,5 +52,7 @@ private:
     ProviderLogoStore &m_logos;
     LocalAIManager &m_localAI;
     QFutureWatcher<bool> m_keyLookup;
+    // A refresh asked for while a lookup runs: that answer may be older than the change, so ask again.
+    bool m_lookUpAgain = false;
     bool m_hasTavoKey = false;
 };

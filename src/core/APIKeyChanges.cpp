@@ -1,0 +1,7 @@
+#include "core/APIKeyChanges.h"
+
+APIKeyChanges &APIKeyChanges::shared()
+{
+    static APIKeyChanges changes;
+    return changes;
+}
