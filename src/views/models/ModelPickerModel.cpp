@@ -29,7 +29,7 @@ ModelPickerModel::ModelPickerModel(QObject *parent)
 }
 
 ModelPickerModel::ModelPickerModel(ChatViewModel &chat, ModelSources sources, QObject *parent)
-    : QAbstractListModel(parent), m_chat(chat), m_sources(sources)
+    : KeyedListModel(parent), m_chat(chat), m_sources(sources)
 {
     connectSources();
     rebuild();
@@ -66,16 +66,33 @@ ModelPickerInputs ModelPickerModel::inputs() const
     };
 }
 
-void ModelPickerModel::appendModelRows(const QList<APIModel> &models)
+ModelPickerRow ModelPickerModel::modelRow(const QString &section, const APIModel &model) const
 {
-    for (const APIModel &model : models)
-        m_rows.append({RowKind::Model, model});
+    ModelPickerRow row{.id = section + u'/' + model.id, .kind = int(RowKind::Model), .model = model};
+    row.displayName = displayName(model.id, model.name);
+    row.isFavorite = m_sources.preferences.favoriteIDs().contains(model.id);
+    row.isSelected = model.id == m_chat.selectedModel();
+    return row;
+}
+
+ModelPickerRow ModelPickerModel::groupRow(RowKind kind, const ProviderGroup &group, const QString &text) const
+{
+    const QString part = kind == RowKind::ProviderHeader ? QStringLiteral("header/") : QStringLiteral("note/");
+    return {.id = part + group.id,
+            .kind = int(kind),
+            .groupKey = group.id,
+            .settingsSelectionId = group.settingsSelectionId,
+            .title = group.title,
+            .isEnabled = group.isEnabled,
+            .isCollapsed = m_sources.preferences.collapsedProviderGroupIDs().contains(group.id),
+            .brand = rawValue(group.brand),
+            .customLogoSource = customLogoSource(group),
+            .text = text};
 }
 
 void ModelPickerModel::rebuild()
 {
-    beginResetModel();
-    m_rows.clear();
+    QList<ModelPickerRow> rows;
     const ModelPickerInputs read = inputs();
     m_sections = ModelPickerSections::build(read, m_searchText);
     const QList<APIModel> imageModels = m_chat.imageModels();
@@ -89,88 +106,67 @@ void ModelPickerModel::rebuild()
     else
         m_body = Body::List;
 
+    const auto appendSection = [&](const QString &name, RowKind header, const QList<APIModel> &models) {
+        rows.append({.id = QStringLiteral("header/") + name, .kind = int(header)});
+        for (const APIModel &model : models)
+            rows.append(modelRow(name, model));
+    };
+    const auto appendDivider = [&](const QString &below) {
+        rows.append({.id = QStringLiteral("divider/") + below, .kind = int(RowKind::Divider)});
+    };
     if (m_body == Body::List) {
         if (!m_sections.favoriteModels.isEmpty()) {
-            m_rows.append({RowKind::FavoritesHeader});
-            appendModelRows(m_sections.favoriteModels);
-            m_rows.append({RowKind::Divider});
+            appendSection(QStringLiteral("favorites"), RowKind::FavoritesHeader, m_sections.favoriteModels);
+            appendDivider(QStringLiteral("favorites"));
         }
         if (!m_sections.localModels.isEmpty()) {
-            m_rows.append({RowKind::LocalHeader});
-            appendModelRows(m_sections.localModels);
-            m_rows.append({RowKind::Divider});
+            appendSection(QStringLiteral("local"), RowKind::LocalHeader, m_sections.localModels);
+            appendDivider(QStringLiteral("local"));
         }
         // Models of other providers stay listed after a failed fetch of the Tavo list; the error and the
         // way to fetch again take the Tavo group's place.
         if (const auto &error = m_chat.modelsLoadError())
-            m_rows.append({RowKind::TavoError, {}, nullptr, *error});
+            rows.append({.id = QStringLiteral("tavoError"), .kind = int(RowKind::TavoError), .text = *error});
         const QSet<QString> &collapsed = m_sources.preferences.collapsedProviderGroupIDs();
         for (const ProviderGroup &group : std::as_const(m_sections.providerGroups)) {
-            m_rows.append({RowKind::ProviderHeader, {}, &group});
+            rows.append(groupRow(RowKind::ProviderHeader, group));
             if (collapsed.contains(group.id))
                 continue;
             if (!group.isEnabled)
-                m_rows.append({RowKind::Note, {}, &group, turnedOffNote});
+                rows.append(groupRow(RowKind::Note, group, turnedOffNote));
             else if (group.models.isEmpty())
-                m_rows.append({RowKind::Note, {}, &group, noModelsNote});
+                rows.append(groupRow(RowKind::Note, group, noModelsNote));
             else
-                appendModelRows(group.models);
+                for (const APIModel &model : group.models)
+                    rows.append(modelRow(group.id, model));
         }
         if (!imageModels.isEmpty()) {
-            m_rows.append({RowKind::Divider});
-            m_rows.append({RowKind::ImageHeader});
-            appendModelRows(imageModels);
+            appendDivider(QStringLiteral("groups"));
+            appendSection(QStringLiteral("image"), RowKind::ImageHeader, imageModels);
         }
     }
-    endResetModel();
+    setRows(rows);
     emit rowsRebuilt();
 }
 
-int ModelPickerModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant ModelPickerModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Row &row = m_rows.at(index.row());
-    if (role == KindRole)
-        return int(row.kind);
-    if (role == TextRole)
-        return row.text;
-    if (row.kind == RowKind::Model)
-        return modelData(row.model, role);
-    if (row.group)
-        return groupData(*row.group, role);
-    return {};
-}
-
-QVariant ModelPickerModel::modelData(const APIModel &model, int role) const
+QVariant ModelPickerModel::roleValue(const ModelPickerRow &row, int role) const
 {
     switch (role) {
-    case ModelIdRole: return model.id;
-    case DisplayNameRole: return displayName(model.id, model.name);
-    case BrandRole: return rawValue(ModelCatalog::brand(model.id));
-    case SupportsVisionRole: return ModelCatalog::supportsVision(model.id);
-    case IsProRole: return model.tier && model.tier->toLower() == QLatin1String("premium");
-    case IsFavoriteRole: return m_sources.preferences.favoriteIDs().contains(model.id);
-    case IsSelectedRole: return model.id == m_chat.selectedModel();
-    default: return {};
-    }
-}
-
-QVariant ModelPickerModel::groupData(const ProviderGroup &group, int role) const
-{
-    switch (role) {
-    case GroupKeyRole: return group.id;
-    case SettingsSelectionIdRole: return group.settingsSelectionId;
-    case TitleRole: return group.title;
-    case IsEnabledRole: return group.isEnabled;
-    case IsCollapsedRole: return m_sources.preferences.collapsedProviderGroupIDs().contains(group.id);
-    case BrandRole: return rawValue(group.brand);
-    case CustomLogoSourceRole: return customLogoSource(group);
+    case KindRole: return row.kind;
+    case TextRole: return row.text;
+    case ModelIdRole: return row.model.id;
+    case DisplayNameRole: return row.displayName;
+    case BrandRole: return RowKind(row.kind) == RowKind::Model ? rawValue(ModelCatalog::brand(row.model.id)) : row.brand;
+    case SupportsVisionRole: return ModelCatalog::supportsVision(row.model.id);
+    case IsProRole: return row.model.tier && row.model.tier->toLower() == QLatin1String("premium");
+    case IsFavoriteRole: return row.isFavorite;
+    case IsSelectedRole: return row.isSelected;
+    case GroupKeyRole: return row.groupKey;
+    case SettingsSelectionIdRole: return row.settingsSelectionId;
+    case TitleRole: return row.title;
+    case IsEnabledRole: return row.isEnabled;
+    case IsCollapsedRole: return row.isCollapsed;
+    case CustomLogoSourceRole: return row.customLogoSource;
     default: return {};
     }
 }

@@ -1,18 +1,42 @@
 #pragma once
 
 #include "app/ModelSources.h"
+#include "core/KeyedListModel.h"
 #include "views/models/ModelPickerSections.h"
 
-#include <QAbstractListModel>
 #include <QHash>
 #include <QtQml/qqmlregistration.h>
 
 class ChatViewModel;
 
+// One row of the picker's list with everything it shows, so that a rebuild changes only the rows whose
+// look changed.
+struct ModelPickerRow {
+    QString id; // unique in the list: the row's section and what it shows there
+    int kind = 0; // a ModelPickerModel::RowKind
+    APIModel model{};
+    QString displayName{};
+    bool isFavorite = false;
+    bool isSelected = false;
+    // Headers and notes of a provider group.
+    QString groupKey{};
+    QString settingsSelectionId{};
+    QString title{};
+    bool isEnabled = true;
+    bool isCollapsed = false;
+    QString brand{};
+    QString customLogoSource{};
+    QString text{}; // a note's text, the Tavo error's text
+
+    bool operator==(const ModelPickerRow &) const = default;
+};
+
 // The model picker's popover as one list: section headers, model rows, notes and dividers in the order
 // they are drawn, worked out afresh from the chat view model and the model preferences whenever one of
-// them or the search text changes. Also what the picker's button shows and the popover's body state.
-class ModelPickerModel : public QAbstractListModel {
+// them or the search text changes. Only the rows that differ change, so the list keeps its scroll position
+// when a star or a group's fold is clicked. Also what the picker's button shows and the popover's body
+// state.
+class ModelPickerModel : public KeyedListModel<ModelPickerRow> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
@@ -54,8 +78,6 @@ public:
     // On the given ones (tests).
     ModelPickerModel(ChatViewModel &chat, ModelSources sources, QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     const QString &searchText() const { return m_searchText; }
@@ -90,25 +112,19 @@ signals:
     void closeRequested();
     void openProviderSettings(const QString &settingsSelectionId);
 
-private:
-    struct Row {
-        RowKind kind;
-        APIModel model{};
-        const ProviderGroup *group = nullptr; // headers and notes of a group
-        QString text{};
-    };
+protected:
+    QVariant roleValue(const ModelPickerRow &row, int role) const override;
 
+private:
     void connectSources();
     void rebuild();
     ModelPickerInputs inputs() const;
-    void appendModelRows(const QList<APIModel> &models);
-    QVariant modelData(const APIModel &model, int role) const;
-    QVariant groupData(const ProviderGroup &group, int role) const;
+    ModelPickerRow modelRow(const QString &section, const APIModel &model) const;
+    ModelPickerRow groupRow(RowKind kind, const ProviderGroup &group, const QString &text = {}) const;
 
     ChatViewModel &m_chat;
     ModelSources m_sources;
     QString m_searchText;
     Body m_body = Body::Loading;
     ModelPickerSections m_sections;
-    QList<Row> m_rows;
 };
