@@ -1,6 +1,8 @@
 #include "app/ChatViewModel.h"
 #include "chat/CompareViewModel.h"
+#include "core/APIKeyStore.h"
 #include "platform/UserDefaults.h"
+#include "providers/ModelPreferencesStore.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 #include "views/controls/ViewImageProviders.h"
@@ -17,6 +19,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 namespace {
 
@@ -111,6 +114,15 @@ class ModelViewsTest : public QObject {
         return item;
     }
 
+    // The labels of the open menu's entries, in order.
+    QStringList menuLabels() const
+    {
+        QStringList labels;
+        for (QQuickItem *label : visibleItemsNamed(window->contentItem(), "menuItemLabel"))
+            labels << label->property("text").toString();
+        return labels;
+    }
+
 private slots:
     void init()
     {
@@ -174,6 +186,41 @@ private slots:
         QTRY_VERIFY(!button->property("isExpanded").toBool());
     }
 
+    // A star clicked far down the list leaves the list where it was: the same row stays under the pointer.
+    void pickerKeepsItsPlaceWhenAStarIsClicked()
+    {
+        QList<APIModel> many;
+        for (int i = 0; i < 40; ++i)
+            many << textModel(QStringLiteral("model-%1").arg(i, 2, 10, QChar('0')), QStringLiteral("Model %1").arg(i));
+        ChatViewModel::shared().setAvailableModels(many);
+        QQuickItem *content = show("ModelPickerPopoverContent { width: 340; height: 480; picker: ModelPickerModel {} }",
+                                   {340, 480});
+        QVERIFY(content);
+        QQuickItem *list = itemsNamed(content, "modelPickerList").first();
+        QTRY_VERIFY(list->property("contentHeight").toReal() > 1200);
+        list->setProperty("contentY", 900);
+        const QPoint pointer(120, 300);
+        const auto rowUnderPointer = [&]() -> QString {
+            for (QQuickItem *row : visibleItemsNamed(content, "modelRow"))
+                if (row->mapRectToScene({0, 0, row->width(), row->height()}).contains(pointer))
+                    return row->property("modelId").toString();
+            return {};
+        };
+        QTRY_VERIFY(!rowUnderPointer().isEmpty());
+        const QString pointed = rowUnderPointer();
+        QTest::mouseMove(window.get(), pointer);
+        QQuickItem *star = nullptr;
+        QTRY_VERIFY((star = visibleItemsNamed(content, "favoriteStarButton").value(0)));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(star));
+        QTRY_VERIFY(ModelPreferencesStore::shared().favoriteIDs().contains(pointed));
+        QVERIFY(QQuickTest::qWaitForPolish(window.get()));
+        QCOMPARE(rowUnderPointer(), pointed);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(star));
+        QTRY_VERIFY(!ModelPreferencesStore::shared().favoriteIDs().contains(pointed));
+        QVERIFY(QQuickTest::qWaitForPolish(window.get()));
+        QCOMPARE(rowUnderPointer(), pointed);
+    }
+
     void compareColumnsFollowTheSlots()
     {
         QQuickItem *view = show("ModelCompareView { width: 1000; height: 600 }", {1000, 600});
@@ -202,6 +249,31 @@ private slots:
         QTRY_COMPARE(vm->slotModelIds(), (QStringList{"sonnet-5", "sonnet-5"}));
         QTRY_VERIFY(visibleItemsNamed(view, "compareRemoveButton").isEmpty());
         QVERIFY(itemsNamed(view, "addModelButton").first()->isVisible());
+    }
+
+    // A key saved and models listed while the screen is open reach it at once: Run turns on and off with
+    // the key, and "Add Model" offers a model that arrived after the screen opened.
+    void compareFollowsTheKeyAndTheModelList()
+    {
+        QQuickItem *view = show("ModelCompareView { width: 1000; height: 600 }", {1000, 600});
+        QVERIFY(view);
+        auto *vm = view->findChild<CompareViewModel *>();
+        vm->addSlot("gpt-5.5");
+        vm->addSlot("sonnet-5");
+        vm->setPrompt("Which is faster?");
+        QQuickItem *run = itemsNamed(view, "runButton").first();
+        QVERIFY(!run->isEnabled());
+        APIKeyStore::saveAPIKey("tavo-key", "tavodevs-api-key");
+        QTRY_VERIFY(run->isEnabled());
+        APIKeyStore::saveAPIKey(QString(), "tavodevs-api-key");
+        QTRY_VERIFY(!run->isEnabled());
+
+        ChatViewModel::shared().setAvailableModels({textModel("gpt-5.5", "GPT 5.5"), textModel("sonnet-5", "Sonnet 5"),
+                                                    textModel("kimi-k2.6", "Kimi K2.6"), textModel("newcomer", "Newcomer")});
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(itemsNamed(view, "addModelButton").first()));
+        QStringList offered;
+        QTRY_VERIFY(!(offered = menuLabels()).isEmpty());
+        QCOMPARE(offered, (QStringList{"Kimi K2.6", "Newcomer"}));
     }
 
     void modelPagesShowOnlyWebPagesAndSendOtherSitesOutside()
