@@ -232,6 +232,13 @@ private slots:
         QCOMPARE(model.resultMessage().toString().split('\n').size(), 3);
         QVERIFY(model.resultMessage().toString().startsWith("Nothing new to import — those chats are already here.\nChat 1:"));
         QCOMPARE(vm.conversations().size(), 2);
+        // Past three, the refusals are counted rather than named.
+        writeFile(files.filePath("many.json"), "[" + QByteArray("1,").repeated(39) + "1]");
+        TaskRunner::run(model.importChats(files.filePath("many.json")));
+        const QStringList lines = model.resultMessage().toString().split('\n');
+        QCOMPARE(lines.size(), 5);
+        QVERIFY(lines.at(3).startsWith("Chat 3:"));
+        QCOMPARE(lines.at(4), QStringLiteral("…and 37 more chats that could not be imported."));
 
         writeFile(files.filePath("one.json"), *ChatViewModel::exportConversationJSON(chat("three")));
         TaskRunner::run(model.importChats(files.filePath("one.json")));

@@ -3,7 +3,7 @@ import Ovri
 
 // The settings page of one custom provider connection (`connectionId`): logo, switch and key, the model
 // list with refresh, favourites, nicknames and removals, the full editor and the removal of the connection.
-Rectangle {
+Item {
     id: page
 
     property alias connectionId: detail.connectionId
@@ -14,7 +14,6 @@ Rectangle {
     property bool showingAdvancedEdit: false
 
     objectName: "customProviderDetailPage"
-    color: Theme.colors.backgroundPrimary
     Component.onCompleted: settings.appear()
 
     OvriText {

@@ -3,7 +3,7 @@ import Ovri
 
 // The settings page of the Tavo service: the provider switch, the key, and the model list with refresh,
 // favourites, nicknames, hiding and restoring.
-Rectangle {
+Item {
     id: page
 
     readonly property TavoProviderSettingsModel settings: TavoProviderSettingsModel {}
@@ -11,7 +11,6 @@ Rectangle {
     property string pendingRemovalId
 
     objectName: "tavoProviderSettingsPage"
-    color: Theme.colors.backgroundPrimary
     Component.onCompleted: settings.appear()
 
     OvriText {

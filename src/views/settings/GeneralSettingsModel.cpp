@@ -1,7 +1,6 @@
 #include "GeneralSettingsModel.h"
 
 #include "MakerDetails.h"
-#include "app/TavoBrand.h"
 #include "core/AppDataLocation.h"
 #include "platform/FileManager.h"
 #include "platform/LinkOpener.h"
@@ -20,11 +19,6 @@ GeneralSettingsModel::GeneralSettingsModel(QString dataFolder, QObject *parent)
 QString GeneralSettingsModel::version()
 {
     return UpdateChecker::currentVersion;
-}
-
-QColor GeneralSettingsModel::brandColor()
-{
-    return TavoBrand::accent();
 }
 
 QString GeneralSettingsModel::tagline()

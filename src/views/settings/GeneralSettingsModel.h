@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqml.h>
@@ -11,7 +10,6 @@ class GeneralSettingsModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString version READ version CONSTANT)
-    Q_PROPERTY(QColor brandColor READ brandColor CONSTANT)
     Q_PROPERTY(QString tagline READ tagline CONSTANT)
     Q_PROPERTY(QString websiteHost READ websiteHost CONSTANT)
     Q_PROPERTY(QString supportEmail READ supportEmail CONSTANT)
@@ -23,7 +21,6 @@ public:
     GeneralSettingsModel(QString dataFolder, QObject *parent = nullptr);
 
     static QString version();
-    static QColor brandColor();
     static QString tagline();
     static QString websiteHost();
     static QString supportEmail();

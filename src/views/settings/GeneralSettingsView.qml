@@ -22,28 +22,19 @@ SettingsPageFrame {
                 y: 18
                 spacing: 16
 
-                Rectangle {
+                TavoMark {
+                    objectName: "aboutMark"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 44
-                    height: 44
-                    radius: 11
-                    color: model.brandColor
-
-                    SymbolIcon {
-                        anchors.centerIn: parent
-                        symbol: "drop.fill"
-                        size: 24
-                        color: FixedColors.white
-                    }
+                    size: 44
                 }
 
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 4
 
-                    OvriText {
-                        text: "Ovri"
-                        font: AppFont.mono(18, Font.Bold)
+                    TavoWordmark {
+                        objectName: "aboutWordmark"
+                        size: 18
                     }
                     OvriText {
                         text: model.tagline

@@ -21,8 +21,13 @@ QString importMessage(const ChatsFile::ImportResult &result)
     QString message = result.added <= 0
                           ? QStringLiteral("Nothing new to import — those chats are already here.")
                           : QStringLiteral("Imported %1 chat%2.").arg(result.added).arg(result.added == 1 ? "" : "s");
-    for (const QString &refusal : result.refused)
+    // A few refusals are named; past those they are counted, so the line under the heading stays short
+    // whatever the file holds.
+    constexpr qsizetype namedRefusals = 3;
+    for (const QString &refusal : result.refused.first(qMin(namedRefusals, result.refused.size())))
         message += QLatin1Char('\n') + refusal;
+    if (const qsizetype more = result.refused.size() - namedRefusals; more > 0)
+        message += QStringLiteral("\n…and %1 more chat%2 that could not be imported.").arg(more).arg(more == 1 ? "" : "s");
     return message;
 }
 

@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Ovri
 
 // The frame every settings page shares: a fixed title (optionally marked beta) and an optional description
-// over a scrolling column of cards, inset 32 at the sides and below, on `backgroundPrimary`.
+// over a scrolling column of cards, inset 32 at the sides and below. It paints no fill of its own: the
+// settings card's `backgroundPrimary` shows through, rounded at the card's corners.
 Item {
     id: page
 
@@ -13,11 +14,6 @@ Item {
     property bool isBeta
     property real cardSpacing: 16
     default property alias cards: column.data
-
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.colors.backgroundPrimary
-    }
 
     Column {
         id: header

@@ -23,11 +23,6 @@ Item {
         id: dateRange
     }
 
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.colors.backgroundPrimary
-    }
-
     Item {
         id: header
         x: 28
