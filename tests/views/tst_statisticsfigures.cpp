@@ -200,12 +200,17 @@ private slots:
         const Layout prompts = layout(Kind::promptsPerDay, QList<double>(8, 0.0), week, 400, 140);
         QCOMPARE(prompts.dayLabels.size(), 8);
         QCOMPARE(prompts.points.constLast(), QPointF(396, 118));
-        // One day: no line, its label at the left; 4 or more prompts reach the top line.
+        // One day: no line, its label at the left.
         const Layout oneDay = layout(Kind::promptsPerDay, {6}, {today}, 400, 140);
         QVERIFY(oneDay.points.isEmpty());
         QVERIFY(!oneDay.drawsBaseline);
         QCOMPARE(oneDay.dayLabels, (QList<std::pair<qreal, QString>>{{24.0, dayLabel(today)}}));
-        QCOMPARE(layout(Kind::promptsPerDay, {6, 1}, {today.addDays(-5), today}, 400, 140).points[0].y(), 0.0);
+        // More than 4 prompts a day raise the scale to a multiple of 4 as the readings do: 6 is not drawn
+        // as high as 8.
+        const Layout busy = layout(Kind::promptsPerDay, {6, 8}, {today.addDays(-5), today}, 400, 140);
+        QCOMPARE(busy.valueLabels, (QList<QString>{"0", "2", "4", "6", "8"}));
+        QCOMPARE(busy.points[0].y(), 118 - 118 * 6.0 / 8);
+        QCOMPARE(busy.points[1].y(), 0.0);
 
         // Tokens: one day gives a dimmed baseline and no labels; more days scale to the largest.
         const Layout tokensOneDay = layout(Kind::tokensPerDay, {500}, {today}, 400, 130);

@@ -29,11 +29,7 @@ Layout layout(Kind kind, const QList<double> &values, const QList<QDate> &days, 
     const qsizetype count = values.size();
 
     const double largest = values.isEmpty() ? 0.0 : *std::max_element(values.cbegin(), values.cend());
-    double scale = 4;
-    if (kind == Kind::tokensPerDay)
-        scale = std::max(1.0, largest);
-    else if (kind == Kind::tokensPerMinute)
-        scale = std::max(4.0, std::ceil(largest / 4) * 4);
+    const double scale = kind == Kind::tokensPerDay ? std::max(1.0, largest) : std::max(4.0, std::ceil(largest / 4) * 4);
     if (kind != Kind::tokensPerDay) {
         for (int i = 0; i <= 4; ++i)
             result.valueLabels.append(QString::number(qint64(scale) / 4 * i));

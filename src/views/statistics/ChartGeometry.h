@@ -7,10 +7,10 @@
 #include <utility>
 
 // Where the statistics charts put their points, grid and labels in a box of width W and height H (y grows
-// downwards). The plot starts 24 in from the left and ends 4 before the right edge. The prompts chart has a
-// fixed scale of 4; the tokens-per-minute chart reaches at least 4 and otherwise its largest reading rounded
-// up to a multiple of 4, so its five value labels stay whole numbers; the tokens-per-day chart scales to
-// its largest day and has no value labels.
+// downwards). The plot starts 24 in from the left and ends 4 before the right edge. The prompts and the
+// tokens-per-minute charts reach at least 4 and otherwise their largest value rounded up to a multiple of 4,
+// so their five value labels stay whole numbers; the tokens-per-day chart scales to its largest day and has
+// no value labels.
 namespace ChartGeometry {
 
 enum class Kind { tokensPerMinute, promptsPerDay, tokensPerDay };

@@ -2,7 +2,7 @@ import QtQuick
 import Ovri
 
 // One model of the cost list: its logo, name, a bar of its share of the largest model's tokens (at least
-// 6 wide), its tokens and its cost.
+// 6 wide), its tokens and its cost. Names take a fixed width, so the bars of all rows start together.
 Item {
     id: row
 
@@ -21,7 +21,9 @@ Item {
     OvriText {
         id: name
         x: 30
-        width: Math.min(180, Math.max(120, implicitWidth))
+        // The same width on every row, so the bars line up: 180, or less (down to 120) when the row is
+        // too narrow to leave the bar 40.
+        width: Math.max(120, Math.min(180, row.width - x - 10 - 40 - tokens.width - cost.width - 20))
         anchors.verticalCenter: parent.verticalCenter
         text: row.entry.name
         font: AppFont.mono(13, Font.Medium)

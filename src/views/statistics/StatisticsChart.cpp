@@ -3,6 +3,7 @@
 #include "app/AppFont.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <QPainterPath>
 
 StatisticsChart::StatisticsChart(QQuickItem *parent) : QQuickPaintedItem(parent)
@@ -47,6 +48,16 @@ ChartGeometry::Layout StatisticsChart::currentLayout() const
     return ChartGeometry::layout(kind, dataValues, days, width(), height());
 }
 
+QRectF StatisticsChart::labelBox(QPointF centre, const QString &text, const QFontMetrics &metrics) const
+{
+    // Centred on its point, but moved in where it would run past the chart's edge (the top value label,
+    // the last day label), so no label is cut.
+    const QSizeF size(metrics.horizontalAdvance(text) + 2, metrics.height());
+    const qreal left = std::clamp(centre.x() - size.width() / 2, 0.0, std::max(0.0, width() - size.width()));
+    const qreal top = std::clamp(centre.y() - size.height() / 2, 0.0, std::max(0.0, height() - size.height()));
+    return {QPointF(left, top), size};
+}
+
 void StatisticsChart::paint(QPainter *painter)
 {
     const qreal w = width();
@@ -68,7 +79,8 @@ void StatisticsChart::paint(QPainter *painter)
         painter->drawLine(QPointF(left, y), QPointF(w, y));
         if (!layout.valueLabels.isEmpty()) {
             painter->setPen(m_labelColor);
-            painter->drawText(QRectF(-10, y - 8, 40, 16), Qt::AlignCenter, layout.valueLabels[i]);
+            painter->drawText(labelBox(QPointF(10, y), layout.valueLabels[i], painter->fontMetrics()),
+                              Qt::AlignCenter, layout.valueLabels[i]);
         }
     }
 
@@ -88,5 +100,5 @@ void StatisticsChart::paint(QPainter *painter)
 
     painter->setPen(m_labelColor);
     for (const auto &[x, text] : layout.dayLabels)
-        painter->drawText(QRectF(x - 30, h - 16, 60, 16), Qt::AlignCenter, text);
+        painter->drawText(labelBox(QPointF(x, h - 8), text, painter->fontMetrics()), Qt::AlignCenter, text);
 }

@@ -3,6 +3,7 @@
 #include "views/statistics/ChartGeometry.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QQuickPaintedItem>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -51,6 +52,8 @@ signals:
 private:
     template <typename T>
     void assign(T &member, const T &value);
+    // Where a label centred on `centre` is drawn: inside the chart.
+    QRectF labelBox(QPointF centre, const QString &text, const QFontMetrics &metrics) const;
 
     Kind m_kind = Kind::TokensPerMinute;
     QList<double> m_values;
