@@ -2,14 +2,17 @@
 #include "app/AppearanceSettings.h"
 #include "app/ChatViewModel.h"
 #include "chat/MemoryStore.h"
+#include "core/APIKeyStore.h"
 #include "providers/CustomProviderStore.h"
 #include "support/TestMain.h"
 #include "views/settings/SettingsPageSwitch.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 namespace {
 
@@ -185,6 +188,62 @@ private slots:
         chat.setCustomInstructions(QString());
     }
 
+    // The card's four corners are drawn round on every kind of page: the right-hand ones, where the
+    // page lies, look like the left-hand ones beside the list (the shadow falls straight down).
+    void theCardsCornersAreRoundBesideEveryPage_data()
+    {
+        QTest::addColumn<QString>("page");
+        for (const char *page : {"general", "statistics", "tavo", "memory"})
+            QTest::newRow(page) << QString(page);
+    }
+
+    void theCardsCornersAreRoundBesideEveryPage()
+    {
+        QFETCH(QString, page);
+        open(page);
+        QTRY_VERIFY(item("settingsPageTitle"));
+        QTRY_COMPARE(item("settingsCard")->scale(), 1.0);
+        QVERIFY(QQuickTest::qWaitForPolish(view.window()));
+        const QRect card = item("settingsCard")->mapRectToScene(QRectF(0, 0, 980, 700)).toRect();
+        const QImage drawn = view.window()->grabWindow();
+        for (const int y : {card.top() + 1, card.bottom() - 1})
+            QCOMPARE(drawn.pixelColor(card.right() - 1, y), drawn.pixelColor(card.left() + 1, y));
+    }
+
+    // A Tavo key saved or deleted while the settings are open (on the Tavo page, say) changes the list at
+    // once: the Tavo row takes the place of "Add provider", and the other way round.
+    void theTavoRowFollowsTheKey()
+    {
+        const QString account = QStringLiteral("tavodevs-api-key");
+        APIKeyStore::saveAPIKey(QString(), account);
+        open("tavo");
+        QTRY_VERIFY(visibleItem("addTavoRow"));
+        QVERIFY(!visibleItem("settingsRow_tavo"));
+        APIKeyStore::saveAPIKey("tavo-test-key", account);
+        QTRY_VERIFY(visibleItem("settingsRow_tavo"));
+        QVERIFY(!visibleItem("addTavoRow"));
+        APIKeyStore::saveAPIKey(QString(), account);
+        QTRY_VERIFY(visibleItem("addTavoRow"));
+        QVERIFY(!visibleItem("settingsRow_tavo"));
+    }
+
+    // Beside their BETA badges the titles of the beta categories are shown whole, inside their rows.
+    void betaTitlesAreShownWhole()
+    {
+        open("general");
+        for (const QString id : {"computer", "localServer"}) {
+            QQuickItem *row = item("settingsRow_" + id);
+            QVERIFY2(row, qPrintable(id));
+            QQuickItem *title = QmlViewHarness::find(row, "settingsRowTitle");
+            QQuickItem *badge = QmlViewHarness::find(row, "betaBadge");
+            QVERIFY(!title->property("truncated").toBool());
+            const QRectF rowRect = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+            const QRectF badgeRect = badge->mapRectToScene(QRectF(0, 0, badge->width(), badge->height()));
+            QVERIFY(title->mapToScene({title->width(), 0}).x() <= badgeRect.left());
+            QVERIFY(badgeRect.right() <= rowRect.right());
+        }
+    }
+
     void memoryFactsAreAddedWithReturn()
     {
         MemoryStore &memory = MemoryStore::shared();
@@ -200,6 +259,9 @@ private slots:
         QCOMPARE(item("memoryCount")->property("text").toString(), QStringLiteral("1 REMEMBERED"));
         click("removeFactButton");
         QVERIFY(memory.memories().isEmpty());
+        // The row leaves with an animation: it is still there, fading, right after the click.
+        QVERIFY(item("removeFactButton"));
+        QTRY_VERIFY(!item("removeFactButton"));
         memory.setEnabled(false);
     }
 };

@@ -34,9 +34,14 @@ ListRow {
             }
         }
 
+        // A title too long for the row beside its badge is set a little smaller (down to 11) before any of
+        // it is cut.
         OvriText {
+            objectName: "settingsRowTitle"
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, row.availableWidth - 36 - (badge.visible ? badge.width + 10 : 0))
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 11
             text: row.title
             font: AppFont.mono(13, row.isSelected ? Font.DemiBold : Font.Normal)
             color: row.isSelected ? Theme.colors.textPrimary
@@ -46,6 +51,7 @@ ListRow {
 
         BetaBadge {
             id: badge
+            objectName: "betaBadge"
             anchors.verticalCenter: parent.verticalCenter
             visible: row.isBeta
         }
