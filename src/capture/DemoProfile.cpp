@@ -13,6 +13,7 @@ const QString modelName = QStringLiteral("Demo Large");
 
 QUuid s_longChat;
 QUuid s_unfinishedChat;
+QUuid s_shareableChat;
 
 ChatMessage question(const QString &text, const QList<MessageAttachment> &attachments = {})
 {
@@ -117,7 +118,7 @@ void DemoProfile::install(ChatViewModel &chat)
     chat.togglePinned(photos);
 
     s_unfinishedChat = addChat(chat, {question("Plan a weekend in Lisbon."), reply(lisbonReply.left(lisbonReply.size() / 2))});
-    addChat(chat, {question("Plan a weekend in Lisbon for two."), reply(lisbonReply)});
+    s_shareableChat = addChat(chat, {question("Plan a weekend in Lisbon for two."), reply(lisbonReply)});
 }
 
 QUuid DemoProfile::longChat()
@@ -128,4 +129,9 @@ QUuid DemoProfile::longChat()
 QUuid DemoProfile::unfinishedChat()
 {
     return s_unfinishedChat;
+}
+
+QUuid DemoProfile::shareableChat()
+{
+    return s_shareableChat;
 }

@@ -14,5 +14,7 @@ void install(ChatViewModel &chat);
 QUuid longChat();
 // A chat whose last reply is half written.
 QUuid unfinishedChat();
+// A finished chat with a question and a whole reply.
+QUuid shareableChat();
 
 } // namespace DemoProfile

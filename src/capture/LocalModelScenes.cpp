@@ -1,12 +1,15 @@
 #include "LocalModelScenes.h"
 
+#include "ServerScenes.h"
 #include "local/LocalAIManager.h"
 #include "server/HTTPRequestParser.h"
 #include "server/HTTPResponses.h"
 
+#include <QCoroTask>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QStandardPaths>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -100,6 +103,50 @@ void placeStub(const QString &folder, LocalBackend backend)
     }
 }
 
+// A llama.cpp server stand-in: it says what a real one says while it loads, then answers the health check
+// on the port it is given until it is ended, so the runner page shows a running server and its log.
+void placeServingStub(const QString &folder)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    QFile server(folder + QStringLiteral("/health-server.py"));
+    if (server.open(QIODevice::WriteOnly)) {
+        server.write("import http.server, sys\n"
+                     "class Health(http.server.BaseHTTPRequestHandler):\n"
+                     "    def do_GET(self):\n"
+                     "        body = b'{\"status\":\"ok\"}'\n"
+                     "        self.send_response(200)\n"
+                     "        self.send_header('Content-Length', str(len(body)))\n"
+                     "        self.end_headers()\n"
+                     "        self.wfile.write(body)\n"
+                     "    def log_message(self, *args):\n"
+                     "        pass\n"
+                     "http.server.HTTPServer(('127.0.0.1', int(sys.argv[1])), Health).serve_forever()\n");
+    }
+    QFile stub(folder + QLatin1Char('/') + executableName(LocalBackend::llamaCpp));
+    if (stub.open(QIODevice::WriteOnly)) {
+        stub.write("#!/bin/sh\n"
+                   "port=8586\n"
+                   "while [ $# -gt 0 ]; do [ \"$1\" = --port ] && port=$2; shift; done\n"
+                   "echo 'build: 5123 (3f4a9c1) with cc (Debian 12.2.0-14) for x86_64-linux-gnu' >&2\n"
+                   "echo 'llama_model_loader: loaded meta data with 36 key-value pairs and 340 tensors' >&2\n"
+                   "echo 'load_tensors:   CPU_Mapped model buffer size =   762.49 MiB' >&2\n"
+                   "echo 'llama_context: n_ctx = 4096, n_batch = 2048' >&2\n"
+                   "echo \"main: server is listening on http://127.0.0.1:$port - starting the main loop\" >&2\n"
+                   "exec " + python.toUtf8() + " \"$(dirname \"$0\")/health-server.py\" \"$port\"\n");
+        stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+// Starts the runner of `record`; a start that fails says why and leaves the page as it is.
+QCoro::Task<void> serve(LocalModelRecord record)
+{
+    try {
+        co_await LocalAIManager::shared().ensureReady(record);
+    } catch (const std::exception &error) {
+        qWarning("the llama.cpp stand-in did not start: %s", error.what());
+    }
+}
+
 } // namespace
 
 void seedRunners(const QList<LocalBackend> &installed)
@@ -119,6 +166,8 @@ void seedRunners(const QList<LocalBackend> &installed)
     qputenv("OVRI_OLLAMA_REGISTRY_URL", address);
     for (const LocalBackend backend : installed)
         placeStub(bin.path(), backend);
+    if (installed.contains(LocalBackend::llamaCpp))
+        placeServingStub(bin.path());
     qputenv("PATH", bin.path().toUtf8());
     LocalAIManager &manager = LocalAIManager::shared();
     manager.detectInstalledBackends();
@@ -127,6 +176,26 @@ void seedRunners(const QList<LocalBackend> &installed)
         manager.addUserModel(LocalBackend::llamaCpp, QDir::homePath() + QStringLiteral("/Models/phi-3.5-mini-Q4_K_M.gguf"), true);
         manager.addUserModel(LocalBackend::mlx, QStringLiteral("mlx-community/Llama-3.2-3B-Instruct-4bit"), false);
     }
+}
+
+void startLlamaServer()
+{
+    qputenv("OVRI_LLAMACPP_PORT", QByteArray::number(ServerScenes::freeLoopbackPort()));
+    LocalAIManager &manager = LocalAIManager::shared();
+    for (const LocalModelRecord &record : manager.userModels()) {
+        if (record.backend == LocalBackend::llamaCpp) {
+            QCoro::connect(serve(record), &manager, [] {});
+            break;
+        }
+    }
+    // Waits for the server's answer, not for a time; a stand-in that never answers ends the wait after 30 s.
+    QEventLoop loop;
+    QObject::connect(&manager, &LocalAIManager::spawnedChanged, &loop, [&] {
+        if (manager.activeSpawned() && !manager.isStartingServer())
+            loop.quit();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void letLoadsLand()
@@ -141,10 +210,12 @@ QList<CaptureScene> scenes()
     const auto seedAll = [] { seedRunners({LocalBackend::ollama, LocalBackend::llamaCpp, LocalBackend::mlx}); };
     const auto seedSome = [] { seedRunners({LocalBackend::ollama, LocalBackend::llamaCpp}); };
     return {
-        {"models", "the Models page: the Ollama catalogue, a typed name with its fit, Hugging Face GGUF results with fit "
-                   "badges, the MLX format without its runner, and the models on this computer",
+        {"models", "the Models page: the Ollama catalogue, a typed name with its fit, the pull row of a name the "
+                   "catalogue does not know, Hugging Face GGUF results with fit badges, the MLX format without its "
+                   "runner, and the models on this computer",
          QUrl("qrc:/scenes/ModelLibraryScene.qml"), 1000,
-         {{"ollama", letLoadsLand}, {"typed-name", letLoadsLand}, {"huggingface", letLoadsLand}, {"mlx-missing", letLoadsLand}},
+         {{"ollama", letLoadsLand}, {"typed-name", letLoadsLand}, {"custom-pull", letLoadsLand},
+          {"huggingface", letLoadsLand}, {"mlx-missing", letLoadsLand}},
          seedSome},
         {"quant-picker", "a GGUF repository's quantisation picker open over the Hugging Face results",
          QUrl("qrc:/scenes/ModelLibraryScene.qml"), 1000, {{"quant-picker", letLoadsLand}}, seedSome},
@@ -154,6 +225,10 @@ QList<CaptureScene> scenes()
          QUrl("qrc:/scenes/SettingsScene.qml"), 1040, {{QString(), letLoadsLand}}, seedAll, {{"selectionId", "local:ollama"}}},
         {"settings:local-llamacpp", "the llama.cpp runner's settings page with two added models",
          QUrl("qrc:/scenes/SettingsScene.qml"), 1040, {{QString(), letLoadsLand}}, seedSome, {{"selectionId", "local:llamaCpp"}}},
+        {"settings:local-llamacpp-running", "the llama.cpp runner's page while our server runs one of its models: "
+                                            "the RUNNING badge on that model and the server's log",
+         QUrl("qrc:/scenes/SettingsScene.qml"), 1040, {{QString(), startLlamaServer}, {"lower", {}}}, seedSome,
+         {{"selectionId", "local:llamaCpp"}}},
     };
 }
 

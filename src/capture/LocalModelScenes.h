@@ -13,6 +13,8 @@ namespace LocalModelScenes {
 void seedRunners(const QList<LocalBackend> &installed);
 // Lets the page's look-ups (delayed by design) reach the fake and land before a shot is taken.
 void letLoadsLand();
+// Starts llama.cpp's server stand-in for the first llama.cpp model and waits until it answers.
+void startLlamaServer();
 QList<CaptureScene> scenes();
 
 } // namespace LocalModelScenes

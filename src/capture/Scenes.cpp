@@ -15,6 +15,7 @@
 #include "app/ChatViewModel.h"
 #include "providers/CustomProviderStore.h"
 #include "chat/MemoryStore.h"
+#include "computer/DesktopControlStore.h"
 #include "computer/DesktopTool.h"
 #include "views/settings/SettingsPageSwitch.h"
 
@@ -99,6 +100,10 @@ QList<CaptureScene> settingsScenes()
         scenes.append({"settings:" + id, "the settings overlay open at the page \"" + id + "\"",
                        QUrl("qrc:/scenes/SettingsScene.qml"), 1040, shots, seed, {{"selectionId", id}}});
     }
+    scenes.append({"settings:computer-on", "the computer-control page switched on, at its top and at its end with "
+                                           "the whole permission card",
+                   QUrl("qrc:/scenes/SettingsScene.qml"), 1040, {{QString(), {}}, {"lower", {}}},
+                   [] { DesktopControlStore::shared().setEnabled(true); }, {{"selectionId", "computer"}}});
     return scenes;
 }
 
@@ -191,8 +196,14 @@ const QList<CaptureScene> &all()
         // The sheet takes its copy of the chat as it opens: the chats are there before it is built.
         {"share", "the share sheet of a chat", QUrl("qrc:/scenes/ShareScene.qml"), 800,
          {{"", {}, SceneChats::shareSheetMissing}}, &SceneChats::seed},
+        {"share-chat", "the main window on a chat with replies, its share sheet open over the chat screen",
+         QUrl("qrc:/scenes/ShareChatScene.qml"), 1100, demoChatShot([](ChatViewModel &chat) {
+             chat.selectConversation(DemoProfile::shareableChat());
+         })},
         {"projects", "the projects page with its grid of folder cards", QUrl("qrc:/scenes/ProjectsScene.qml"), 820,
          {{"", &SceneChats::seed}}},
+        {"projects-empty", "the projects page before any project exists", QUrl("qrc:/scenes/ProjectsScene.qml"), 820,
+         {{"", {}}}},
         {"project-detail", "a project's page with its chats", QUrl("qrc:/scenes/ProjectDetailScene.qml"), 720,
          {{"", &SceneChats::seed}}},
         {"brand-marks", "the maker's mark at several sizes and the product's wordmark",

@@ -10,13 +10,6 @@
 
 namespace {
 
-int freeLoopbackPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 // Sends one request to the running server as another program would, and waits for its answer.
 void request(const QByteArray &method, const QByteArray &path)
 {
@@ -32,6 +25,13 @@ void request(const QByteArray &method, const QByteArray &path)
 } // namespace
 
 namespace ServerScenes {
+
+int freeLoopbackPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
 
 void chooseFreePort()
 {

@@ -8,6 +8,8 @@
 // that other programs made.
 namespace ServerScenes {
 
+// A loopback port nothing listens on now.
+int freeLoopbackPort();
 // Stores a free port before the page is built, so the running shot listens where the page says.
 void chooseFreePort();
 QList<CaptureScene::Shot> localServerShots();

@@ -70,7 +70,7 @@ void seedUsage()
 
 QList<CaptureScene::Shot> pageShots()
 {
-    return {{"usage", {}}, {"cost", {}}};
+    return {{"usage", {}}, {"usage-lower", {}}, {"cost", {}}, {"cost-lower", {}}};
 }
 
 QList<CaptureScene::Shot> overlayShots()

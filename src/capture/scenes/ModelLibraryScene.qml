@@ -21,6 +21,9 @@ Rectangle {
         case "typed-name":
             library.searchText = "qwen3:14b"
             break
+        case "custom-pull":
+            library.searchText = "granite-code:8b"
+            break
         case "huggingface":
             library.searchText = ""
             library.source = "huggingFace"
