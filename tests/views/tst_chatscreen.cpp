@@ -169,7 +169,7 @@ private slots:
         f.vm().appendMessage(replyMessage("Layers and boots."));
         QQuickItem *root = view.show(R"(Item {
             required property var model
-            Rectangle { width: 250; height: parent.height; color: "#3366CC" }
+            Rectangle { width: 250; height: parent.height; color: "steelblue" }
             ChatScreen { x: 250; width: parent.width - 250; height: parent.height; chat: model }
         })", {{"model", QVariant::fromValue(&f.vm())}}, {1100, 700});
         QVERIFY(root);
