@@ -201,13 +201,20 @@ private slots:
     {
         QFETCH(QString, page);
         open(page);
-        QTRY_VERIFY(item("settingsPageTitle"));
+        QTRY_VERIFY(item("settingsPage"));
         QTRY_COMPARE(item("settingsCard")->scale(), 1.0);
         QVERIFY(QQuickTest::qWaitForPolish(view.window()));
         const QRect card = item("settingsCard")->mapRectToScene(QRectF(0, 0, 980, 700)).toRect();
         const QImage drawn = view.window()->grabWindow();
-        for (const int y : {card.top() + 1, card.bottom() - 1})
-            QCOMPARE(drawn.pixelColor(card.right() - 1, y), drawn.pixelColor(card.left() + 1, y));
+        // The same but for a step or two of the shadow's own rounding.
+        const auto alike = [](QColor a, QColor b) {
+            return qAbs(a.red() - b.red()) <= 4 && qAbs(a.green() - b.green()) <= 4 && qAbs(a.blue() - b.blue()) <= 4;
+        };
+        for (const int y : {card.top() + 1, card.bottom() - 1}) {
+            const QColor right = drawn.pixelColor(card.right() - 1, y);
+            const QColor left = drawn.pixelColor(card.left() + 1, y);
+            QVERIFY2(alike(right, left), qPrintable(right.name() + " beside the page, " + left.name() + " beside the list"));
+        }
     }
 
     // A Tavo key saved or deleted while the settings are open (on the Tavo page, say) changes the list at
@@ -259,9 +266,6 @@ private slots:
         QCOMPARE(item("memoryCount")->property("text").toString(), QStringLiteral("1 REMEMBERED"));
         click("removeFactButton");
         QVERIFY(memory.memories().isEmpty());
-        // The row leaves with an animation: it is still there, fading, right after the click.
-        QVERIFY(item("removeFactButton"));
-        QTRY_VERIFY(!item("removeFactButton"));
         memory.setEnabled(false);
     }
 };

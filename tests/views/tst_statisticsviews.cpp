@@ -140,13 +140,15 @@ private slots:
         appearance.setNotificationPosition(AppearanceSettings::NotificationPosition::BottomRight);
 
         QQuickItem *root = view.show(R"(Item {
+            id: host
             property int confirmations: 0
-            DeleteChatDialog { visible: true; chatTitle: "Trip plans"; onConfirmed: parent.confirmations++ }
+            DeleteChatDialog { visible: true; chatTitle: "Trip plans"; onConfirmed: host.confirmations++ }
             StatisticsHUDLayer { anchors.fill: parent; z: 0.5 }
         })", {}, {440, 260});
         QVERIFY(root);
         QTRY_VERIFY(view.item("statisticsHUD") && view.item("statisticsHUD")->width() > 0);
         QTRY_VERIFY(view.item("confirmButton"));
+        QTRY_COMPARE(popupCardOf(view.item("confirmButton"))->scale(), 1.0); // the dialog has come in
         QVERIFY(QQuickTest::qWaitForPolish(view.window()));
         QQuickItem *card = view.item("statisticsHUD");
         const QRectF overlap = sceneRect(card).intersected(sceneRect(popupCardOf(view.item("confirmButton"))));

@@ -12,11 +12,14 @@ Item {
     readonly property bool onLeft: corner === AppearanceSettings.NotificationPosition.TopLeft || corner === AppearanceSettings.NotificationPosition.BottomLeft
     readonly property bool onTop: corner === AppearanceSettings.NotificationPosition.TopRight || corner === AppearanceSettings.NotificationPosition.TopLeft
 
+    // The popup layer of this layer's window: asked of this item, which is in the window once shown.
+    readonly property Item popupLayer: T.Overlay.overlay
+
     objectName: "statisticsOverlay"
 
     Item {
         id: front
-        parent: T.Overlay.overlay
+        parent: layer.popupLayer
         anchors.fill: parent
         z: layer.z
 
