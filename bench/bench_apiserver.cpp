@@ -1,6 +1,9 @@
 // The local API server relaying replies: how many events per second the official OpenAI client reads
 // through it, the latency the relay adds to each event, and 100 whole requests at once to a slow upstream.
+// Reading requests: the longest stall of the main thread while a 32 MiB body arrives, and the memory that
+// 256 slow connections make the server hold.
 #include "BenchMain.h"
+#include "ResidentMemory.h"
 #include "server/ChatFixture.h"
 #include "support/ScriptedServerThread.h"
 
@@ -238,6 +241,105 @@ void HundredWholeRequestsToASlowUpstream(benchmark::State &state)
     state.counters["descriptors_left"] = double(leftOpen);
 }
 BENCHMARK(HundredWholeRequestsToASlowUpstream)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A client on another thread sends a chat request of 32 MiB; the main thread's timer ticks every millisecond
+// meanwhile, and the longest gap between two ticks is how long the window would have stalled.
+void ThirtyTwoMebibyteBodyStall(benchmark::State &state)
+{
+    ChatFixture fixture;
+    const QByteArray prefix = R"({"model":"no-such-model","messages":[{"role":"user","content":")";
+    const QByteArray suffix = R"("}]})";
+    const QByteArray body = prefix + QByteArray(HTTPRequestParser::maxBodyBytes - prefix.size() - suffix.size(), 'w') + suffix;
+    const QByteArray request = requestBytes("POST", "/v1/chat/completions", body);
+    double longestStallMs = 0;
+    double answeredMs = 0;
+    for (auto _ : state) {
+        std::atomic<bool> done = false;
+        QByteArray answer;
+        const quint16 port = fixture.port();
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        std::thread client([&] {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, port);
+            socket.waitForConnected(10000);
+            socket.write(request);
+            while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(30000)) {
+            }
+            while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(30000))
+                answer += socket.readAll();
+            answer += socket.readAll();
+            done = true;
+        });
+        qint64 lastTick = sinceStart.nsecsElapsed();
+        qint64 longest = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = sinceStart.nsecsElapsed();
+            longest = std::max(longest, now - lastTick);
+            lastTick = now;
+        });
+        tick.start(1);
+        spinUntil([&] { return done.load(); }, 120000);
+        client.join();
+        answeredMs = sinceStart.nsecsElapsed() / 1e6;
+        if (!answer.startsWith("HTTP/1.1 400")) {
+            state.SkipWithError("the request was not read whole");
+            return;
+        }
+        longestStallMs = std::max(longestStallMs, longest / 1e6);
+        state.SetIterationTime(answeredMs / 1000);
+    }
+    state.counters["longest_stall_ms"] = longestStallMs;
+    state.counters["answered_ms"] = answeredMs;
+}
+BENCHMARK(ThirtyTwoMebibyteBodyStall)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// 256 clients in another process each announce a body of 32 MiB and send its first MiB, then wait: what the
+// server holds for them, and how much its heap grew.
+void SlowConnectionsHoldBoundedMemory(benchmark::State &state)
+{
+    constexpr int connections = 256;
+    const char *clients = R"(
+import socket, sys
+port, count, size = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
+head = (b"POST /v1/chat/completions HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+        b"Content-Length: 33554432\r\n\r\n")
+held = []
+for i in range(count):
+    s = socket.create_connection(("127.0.0.1", port))
+    s.settimeout(30)
+    try:
+        s.sendall(head + b" " * size)
+    except OSError:
+        pass  # refused and closed by the server
+    held.append(s)
+print("sent", flush=True)
+sys.stdin.read()
+)";
+    LocalAPIServerFixture fixture;
+    double heldMb = 0;
+    double heapGrowthMb = 0;
+    for (auto _ : state) {
+        const double heapBefore = heapInUseMegabytes();
+        QProcess python;
+        python.start("python3", {"-c", clients, QString::number(fixture.port()), QString::number(connections),
+                                 QString::number(1024 * 1024)});
+        spinUntil([&] { return python.canReadLine() || python.state() == QProcess::NotRunning; }, 120000);
+        if (!python.readLine().startsWith("sent")) {
+            state.SkipWithError("the clients could not send");
+            return;
+        }
+        heldMb = fixture.server.heldRequestBytes() / (1024.0 * 1024.0);
+        heapGrowthMb = heapInUseMegabytes() - heapBefore;
+        python.closeWriteChannel();
+        python.waitForFinished(30000);
+        spinUntil([&] { return fixture.server.openConnections() == 0; }, 30000);
+    }
+    state.counters["held_MB"] = heldMb;
+    state.counters["heap_growth_MB"] = heapGrowthMb;
+}
+BENCHMARK(SlowConnectionsHoldBoundedMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

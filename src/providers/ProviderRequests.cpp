@@ -15,8 +15,11 @@ namespace ProviderRequests {
 QUrl baseURL(const QString &typed)
 {
     const QUrl url(typed, QUrl::StrictMode);
-    if (typed.isEmpty() || !url.isValid())
-        throw APIClientError::unexpectedResponse(QStringLiteral("\"%1\" isn't a valid base URL.").arg(typed));
+    if (typed.isEmpty() || !url.isValid()) {
+        // The address is quoted without its query, where a key may have been typed.
+        const QString quoted = typed.left(typed.indexOf(u'?'));
+        throw APIClientError::unexpectedResponse(QStringLiteral("\"%1\" isn't a valid base URL.").arg(quoted));
+    }
     return url;
 }
 

@@ -2,21 +2,13 @@
 
 #include <QStringDecoder>
 #include <QStringList>
+#include <algorithm>
 
 namespace HTTPRequestParser {
 namespace {
 
 const QByteArray headerEnd = QByteArrayLiteral("\r\n\r\n");
 constexpr qsizetype maxChunkSizeLineBytes = 1024; // a size with its extensions is never longer
-
-Result refused(const char *status)
-{
-    Result result;
-    result.state = Result::State::Refused;
-    result.status = QString::fromLatin1(status);
-    result.headerComplete = true;
-    return result;
-}
 
 std::optional<QString> decodedUtf8(const QByteArray &bytes)
 {
@@ -38,64 +30,14 @@ QString trimmedBlanks(const QString &text)
     return text.mid(start, end - start);
 }
 
-// A chunked body decoded, or nothing while it is incomplete. Sets `malformed` or `tooLarge` when it can
-// never become a body the server takes.
-std::optional<QByteArray> decodeChunked(const QByteArray &bytes, qsizetype at, bool &malformed, bool &tooLarge)
+// Takes bytes into `line` up to and including the next line feed; true once `line` ends with CR LF.
+bool takeLine(QByteArray &line, QByteArrayView &bytes, qsizetype cap)
 {
-    QByteArray body;
-    while (true) {
-        const qsizetype lineEnd = bytes.indexOf("\r\n", at);
-        if (lineEnd < 0) {
-            // A last "\r" may be the start of the line end.
-            const qsizetype lineSoFar = bytes.size() - at - (bytes.endsWith('\r') ? 1 : 0);
-            malformed = lineSoFar > maxChunkSizeLineBytes;
-            return std::nullopt;
-        }
-        if (lineEnd - at > maxChunkSizeLineBytes) {
-            malformed = true;
-            return std::nullopt;
-        }
-        QByteArray sizeText = bytes.mid(at, lineEnd - at);
-        if (const qsizetype extension = sizeText.indexOf(';'); extension >= 0)
-            sizeText.truncate(extension);
-        sizeText = sizeText.trimmed();
-        bool ok = false;
-        const qint64 size = sizeText.toLongLong(&ok, 16);
-        if (!ok || size < 0 || sizeText.startsWith('+') || sizeText.startsWith('-')) {
-            malformed = true;
-            return std::nullopt;
-        }
-        if (size > maxBodyBytes - body.size()) {
-            tooLarge = true;
-            return std::nullopt;
-        }
-        at = lineEnd + 2;
-        if (size == 0) {
-            // Trailers, if any, end with an empty line; together they are held to the header block's cap. An
-            // unfinished one is refused only once its empty line can no longer come within the cap.
-            const qsizetype trailersFrom = at;
-            while (true) {
-                const qsizetype trailerEnd = bytes.indexOf("\r\n", at);
-                if (trailerEnd < 0) {
-                    tooLarge = bytes.size() - trailersFrom > maxHeaderBytes + 2;
-                    return std::nullopt;
-                }
-                if (trailerEnd == at) {
-                    tooLarge = at - trailersFrom > maxHeaderBytes;
-                    return tooLarge ? std::nullopt : std::optional(body);
-                }
-                at = trailerEnd + 2;
-            }
-        }
-        if (bytes.size() < at + size + 2)
-            return std::nullopt;
-        if (bytes.mid(at + size, 2) != "\r\n") {
-            malformed = true;
-            return std::nullopt;
-        }
-        body.append(bytes.constData() + at, size);
-        at += size + 2;
-    }
+    const qsizetype lineFeed = bytes.indexOf('\n');
+    const qsizetype taken = std::min(lineFeed < 0 ? bytes.size() : lineFeed + 1, cap + 2 - line.size());
+    line.append(bytes.first(taken));
+    bytes = bytes.sliced(taken);
+    return line.endsWith("\r\n");
 }
 
 // A Content-Length value: an optional sign and decimal digits, surrounding blanks allowed; anything else
@@ -121,25 +63,58 @@ qint64 contentLength(const QString &value)
 
 Result parse(const QByteArray &bytes)
 {
-    const qsizetype end = bytes.indexOf(headerEnd);
-    // Without its blank line yet, the block is refused only once that line can no longer end within the cap,
-    // so a request is taken or refused the same whatever pieces it arrives in.
-    if (end < 0)
-        return bytes.size() >= maxHeaderBytes + headerEnd.size() ? refused("431 Request Header Fields Too Large") : Result{};
-    if (end > maxHeaderBytes)
-        return refused("431 Request Header Fields Too Large");
+    HTTPRequestReader reader;
+    reader.feed(bytes);
+    return reader.result();
+}
 
-    Result result;
-    result.headerComplete = true;
-    const std::optional<QString> head = decodedUtf8(bytes.left(end));
+} // namespace HTTPRequestParser
+
+using namespace HTTPRequestParser;
+
+void HTTPRequestReader::feed(QByteArrayView bytes)
+{
+    if (m_phase == Phase::head)
+        feedHead(bytes);
+    else
+        feedBody(bytes);
+}
+
+void HTTPRequestReader::feedHead(QByteArrayView bytes)
+{
+    // The block is refused only once its blank line can no longer end within the cap, so a request is taken
+    // or refused the same whatever pieces it arrives in.
+    const qsizetype room = maxHeaderBytes + headerEnd.size() - m_head.size();
+    const qsizetype taken = std::min(bytes.size(), room);
+    const qsizetype searchFrom = std::max<qsizetype>(0, m_head.size() - (headerEnd.size() - 1));
+    m_head.append(bytes.first(taken));
+    const qsizetype end = m_head.indexOf(headerEnd, searchFrom);
+    if (end < 0) {
+        if (m_head.size() >= maxHeaderBytes + headerEnd.size())
+            refuse("431 Request Header Fields Too Large");
+        return;
+    }
+    const QByteArray afterHead = m_head.mid(end + headerEnd.size());
+    m_head.truncate(end);
+    m_result.headerComplete = true;
+    startBody();
+    feedBody(afterHead);
+    feedBody(bytes.sliced(taken));
+}
+
+void HTTPRequestReader::startBody()
+{
+    // A block that is not UTF-8 or has no request line never becomes a request.
+    m_phase = Phase::unreadable;
+    const std::optional<QString> head = decodedUtf8(m_head);
     if (!head)
-        return result;
+        return;
     const QStringList lines = head->split(QStringLiteral("\r\n"));
     const QStringList requestLine = lines.first().split(u' ');
     if (requestLine.size() < 2)
-        return result;
+        return;
 
-    ParsedHTTPRequest &request = result.request;
+    ParsedHTTPRequest &request = m_result.request;
     request.method = requestLine[0];
     request.path = requestLine[1];
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -149,35 +124,161 @@ Result parse(const QByteArray &bytes)
         request.headers.insert(trimmedBlanks(lines[i].left(colon)).toLower(), trimmedBlanks(lines[i].mid(colon + 1)));
     }
 
-    const qsizetype bodyStart = end + headerEnd.size();
     if (request.hasHeader(QStringLiteral("transfer-encoding"))) {
         if (request.header(QStringLiteral("transfer-encoding")).compare(u"chunked", Qt::CaseInsensitive) != 0)
-            return refused("411 Length Required");
-        bool malformed = false;
-        bool tooLarge = false;
-        std::optional<QByteArray> body = decodeChunked(bytes, bodyStart, malformed, tooLarge);
-        if (tooLarge)
-            return refused("413 Content Too Large");
-        if (malformed)
-            return refused("400 Bad Request");
-        if (!body && bytes.size() - bodyStart > maxChunkedBodyBytes)
-            return refused("413 Content Too Large");
-        if (!body)
-            return result;
-        request.body = std::move(*body);
-        result.state = Result::State::Complete;
-        return result;
+            refuse("411 Length Required");
+        else
+            m_phase = Phase::chunkSize;
+        return;
     }
-
     const qint64 length = contentLength(request.header(QStringLiteral("content-length")));
-    if (length > maxBodyBytes)
-        return refused("413 Content Too Large");
-    if (bytes.size() - bodyStart < length)
-        return result;
-    if (length > 0)
-        request.body = bytes.mid(bodyStart, length);
-    result.state = Result::State::Complete;
-    return result;
+    if (length > maxBodyBytes) {
+        refuse("413 Content Too Large");
+        return;
+    }
+    m_remaining = length;
+    m_phase = Phase::lengthBody;
+    if (length <= 0)
+        complete();
 }
 
-} // namespace HTTPRequestParser
+void HTTPRequestReader::feedBody(QByteArrayView bytes)
+{
+    const bool chunked = m_phase == Phase::chunkSize || m_phase == Phase::chunkData || m_phase == Phase::chunkDataEnd
+                         || m_phase == Phase::trailers;
+    const qsizetype offered = bytes.size();
+    while (!bytes.isEmpty()) {
+        switch (m_phase) {
+        case Phase::lengthBody:
+            readSizedBody(bytes);
+            break;
+        case Phase::chunkSize:
+            readChunkSizeLine(bytes);
+            break;
+        case Phase::chunkData:
+            readChunkData(bytes);
+            break;
+        case Phase::chunkDataEnd:
+            readChunkDataEnd(bytes);
+            break;
+        case Phase::trailers:
+            readTrailers(bytes);
+            break;
+        case Phase::head:
+        case Phase::unreadable:
+        case Phase::done:
+            return;
+        }
+    }
+    if (chunked && m_phase != Phase::done) {
+        m_chunkedBytes += offered;
+        if (m_chunkedBytes > maxChunkedBodyBytes)
+            refuse("413 Content Too Large");
+    }
+}
+
+void HTTPRequestReader::readSizedBody(QByteArrayView &bytes)
+{
+    const qsizetype taken = qsizetype(std::min<qint64>(bytes.size(), m_remaining));
+    m_result.request.body.append(bytes.first(taken));
+    bytes = bytes.sliced(taken);
+    m_remaining -= taken;
+    if (m_remaining == 0)
+        complete();
+}
+
+void HTTPRequestReader::readChunkSizeLine(QByteArrayView &bytes)
+{
+    if (!takeLine(m_line, bytes, maxChunkSizeLineBytes)) {
+        // A last "\r" may be the start of the line end.
+        if (m_line.size() - (m_line.endsWith('\r') ? 1 : 0) > maxChunkSizeLineBytes)
+            refuse("400 Bad Request");
+        return;
+    }
+    QByteArray sizeText = m_line.chopped(2);
+    m_line.clear();
+    if (sizeText.size() > maxChunkSizeLineBytes) {
+        refuse("400 Bad Request");
+        return;
+    }
+    if (const qsizetype extension = sizeText.indexOf(';'); extension >= 0)
+        sizeText.truncate(extension);
+    sizeText = sizeText.trimmed();
+    bool ok = false;
+    const qint64 size = sizeText.toLongLong(&ok, 16);
+    if (!ok || size < 0 || sizeText.startsWith('+') || sizeText.startsWith('-')) {
+        refuse("400 Bad Request");
+        return;
+    }
+    if (size > maxBodyBytes - m_result.request.body.size()) {
+        refuse("413 Content Too Large");
+        return;
+    }
+    m_remaining = size;
+    m_phase = size == 0 ? Phase::trailers : Phase::chunkData;
+}
+
+void HTTPRequestReader::readChunkData(QByteArrayView &bytes)
+{
+    const qsizetype taken = qsizetype(std::min<qint64>(bytes.size(), m_remaining));
+    m_result.request.body.append(bytes.first(taken));
+    bytes = bytes.sliced(taken);
+    m_remaining -= taken;
+    if (m_remaining == 0)
+        m_phase = Phase::chunkDataEnd;
+}
+
+void HTTPRequestReader::readChunkDataEnd(QByteArrayView &bytes)
+{
+    const qsizetype taken = std::min<qsizetype>(bytes.size(), 2 - m_line.size());
+    m_line.append(bytes.first(taken));
+    bytes = bytes.sliced(taken);
+    if (m_line.size() < 2)
+        return;
+    const bool lineEnd = m_line == "\r\n";
+    m_line.clear();
+    if (!lineEnd)
+        refuse("400 Bad Request");
+    else
+        m_phase = Phase::chunkSize;
+}
+
+void HTTPRequestReader::readTrailers(QByteArrayView &bytes)
+{
+    // Trailers, if any, end with an empty line; together they are held to the header block's cap. An
+    // unfinished one is refused only once its empty line can no longer come within the cap.
+    const qsizetype before = bytes.size();
+    const bool lineDone = takeLine(m_line, bytes, maxHeaderBytes + 2);
+    m_trailerBytes += before - bytes.size();
+    if (lineDone && m_line == "\r\n") {
+        m_line.clear();
+        if (m_trailerBytes - 2 > maxHeaderBytes)
+            refuse("413 Content Too Large");
+        else
+            complete();
+        return;
+    }
+    if (lineDone)
+        m_line.clear(); // a trailer's content is not kept
+    if (m_trailerBytes > maxHeaderBytes + 2)
+        refuse("413 Content Too Large");
+}
+
+void HTTPRequestReader::refuse(const char *status)
+{
+    m_phase = Phase::done;
+    m_result = Result();
+    m_result.state = Result::State::Refused;
+    m_result.status = QString::fromLatin1(status);
+    m_result.headerComplete = true;
+    m_head.clear();
+    m_line.clear();
+}
+
+void HTTPRequestReader::complete()
+{
+    m_phase = Phase::done;
+    m_result.state = Result::State::Complete;
+    m_head.clear();
+    m_line.clear();
+}

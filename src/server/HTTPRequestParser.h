@@ -16,10 +16,9 @@ struct ParsedHTTPRequest {
     bool hasHeader(const QString &name) const { return headers.contains(name); }
 };
 
-// Reads the bytes received so far on one connection, parsed whole every time; keeps no state.
-//
-// A request whose header block, announced length or decoded body passes the caps is refused with its
-// status instead of being read to its end, so a client cannot make the server hold unbounded data.
+// Reads one request off a connection. The caps refuse a request whose header block, announced length or
+// decoded body passes them with its status instead of reading it to its end, so a client cannot make the
+// server hold unbounded data.
 namespace HTTPRequestParser {
 
 constexpr qsizetype maxHeaderBytes = 64 * 1024;
@@ -40,6 +39,46 @@ struct Result {
     bool headerComplete = false; // the blank line after the headers has arrived
 };
 
+// The request in `bytes`, read at once.
 Result parse(const QByteArray &bytes);
 
 } // namespace HTTPRequestParser
+
+// Reads one request from the bytes of a connection as they arrive. Every byte is looked at once and a chunked
+// body is decoded as it comes, so reading a large body costs the same whatever pieces it arrives in; the
+// outcome does not depend on the pieces either.
+class HTTPRequestReader {
+public:
+    using Result = HTTPRequestParser::Result;
+
+    // Takes the next bytes; those after a complete or refused request are left alone.
+    void feed(QByteArrayView bytes);
+    const Result &result() const { return m_result; }
+    // The request once complete, moved out.
+    ParsedHTTPRequest takeRequest() { return std::move(m_result.request); }
+    // What the reader holds: the header block, the body so far and any unfinished line of a chunked body.
+    qint64 heldBytes() const { return m_head.size() + m_result.request.body.size() + m_line.size(); }
+
+private:
+    enum class Phase { head, lengthBody, chunkSize, chunkData, chunkDataEnd, trailers, unreadable, done };
+
+    void feedHead(QByteArrayView bytes);
+    void startBody();
+    void feedBody(QByteArrayView bytes);
+    // Each takes what it needs from the front of `bytes`.
+    void readSizedBody(QByteArrayView &bytes);
+    void readChunkSizeLine(QByteArrayView &bytes);
+    void readChunkData(QByteArrayView &bytes);
+    void readChunkDataEnd(QByteArrayView &bytes);
+    void readTrailers(QByteArrayView &bytes);
+    void refuse(const char *status);
+    void complete();
+
+    Phase m_phase = Phase::head;
+    Result m_result;
+    QByteArray m_head;
+    QByteArray m_line; // an unfinished chunk size line, chunk end or trailer line
+    qint64 m_remaining = 0; // of the sized body or of the current chunk
+    qint64 m_chunkedBytes = 0; // of the chunked body as sent
+    qint64 m_trailerBytes = 0;
+};

@@ -1,27 +1,23 @@
 #include "server/LocalAPIConnection.h"
 
+#include "platform/StreamSocket.h"
 #include "server/HTTPResponses.h"
 
-#include <QTcpSocket>
+#include <algorithm>
 
-LocalAPIConnection::LocalAPIConnection(QTcpSocket *socket, std::chrono::milliseconds timeLimit)
-    : m_socket(socket)
+LocalAPIConnection::LocalAPIConnection(StreamSocket *socket, std::chrono::milliseconds timeLimit,
+                                       std::shared_ptr<RequestMemoryBudget> memory)
+    : m_socket(socket), m_memory(std::move(memory))
 {
     m_socket->setParent(this);
-    connect(m_socket, &QTcpSocket::readyRead, this, &LocalAPIConnection::read);
-    connect(m_socket, &QTcpSocket::disconnected, this, &LocalAPIConnection::socketClosed);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, [this] {
-        // The peer reset the connection or it broke; a connection still reading can never be answered.
-        if (m_socket->state() != QAbstractSocket::ConnectedState)
-            socketClosed();
-        m_sendProgress.notify();
-    });
-    connect(m_socket, &QTcpSocket::bytesWritten, this, [this] { m_sendProgress.notify(); });
+    connect(m_socket, &StreamSocket::readyRead, this, &LocalAPIConnection::read);
+    connect(m_socket, &StreamSocket::inputEnded, this, &LocalAPIConnection::inputEnded);
+    connect(m_socket, &StreamSocket::closed, this, &LocalAPIConnection::socketClosed);
+    connect(m_socket, &StreamSocket::bytesWritten, this, [this] { m_sendProgress.notify(); });
     // A request must be complete within the limit from the moment of acceptance, however slowly it trickles.
     m_requestTimer.setSingleShot(true);
     connect(&m_requestTimer, &QTimer::timeout, this, &LocalAPIConnection::abort);
     m_requestTimer.start(timeLimit);
-    QMetaObject::invokeMethod(this, &LocalAPIConnection::read, Qt::QueuedConnection);
 }
 
 LocalAPIConnection::~LocalAPIConnection()
@@ -29,6 +25,7 @@ LocalAPIConnection::~LocalAPIConnection()
     // The socket may report its end while it is destroyed; nothing of this half-destroyed object hears it.
     disconnect(m_socket, nullptr, this, nullptr);
     delete m_socket;
+    m_memory->giveBack(m_memoryTaken);
     m_clientGone.cancel();
 }
 
@@ -36,29 +33,52 @@ void LocalAPIConnection::read()
 {
     if (!m_reading)
         return;
-    m_buffer += m_socket->readAll();
-    const HTTPRequestParser::Result result = HTTPRequestParser::parse(m_buffer);
+    m_reader.feed(m_socket->takeReceived());
+    using State = HTTPRequestParser::Result::State;
+    const HTTPRequestParser::Result &result = m_reader.result();
+    if (result.state != State::Refused) {
+        // The request's bytes count against what all connections may hold together until it is answered.
+        const qint64 more = m_reader.heldBytes() - m_memoryTaken;
+        if (more > 0 && !m_memory->take(more)) {
+            stopReading();
+            writeErrorResponse(QStringLiteral("503 Service Unavailable"),
+                               QStringLiteral("The server is reading too many large requests at once. Try again in a moment."));
+            return;
+        }
+        m_memoryTaken += std::max<qint64>(more, 0);
+    }
     switch (result.state) {
-    case HTTPRequestParser::Result::State::Incomplete:
+    case State::Incomplete:
         if (result.headerComplete && !m_sentContinue &&
             result.request.header(QStringLiteral("expect")).compare(u"100-continue", Qt::CaseInsensitive) == 0) {
             m_sentContinue = true;
             m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
         }
         return;
-    case HTTPRequestParser::Result::State::Refused:
-        m_reading = false;
-        m_requestTimer.stop();
-        m_buffer.clear();
+    case State::Refused:
+        stopReading();
         writeErrorResponse(result.status, QStringLiteral("The request is too large or not framed as this server reads it."));
         return;
-    case HTTPRequestParser::Result::State::Complete:
-        m_reading = false;
-        m_requestTimer.stop();
-        m_buffer.clear();
-        emit requestReady(result.request);
+    case State::Complete:
+        stopReading();
+        emit requestReady(m_reader.takeRequest());
         return;
     }
+}
+
+void LocalAPIConnection::inputEnded()
+{
+    // The client has sent all it will: a request still incomplete can never be answered. One that is whole is
+    // answered all the same.
+    if (m_reading)
+        abort();
+}
+
+void LocalAPIConnection::stopReading()
+{
+    m_reading = false;
+    m_requestTimer.stop();
+    m_socket->setReading(false);
 }
 
 void LocalAPIConnection::write(const QByteArray &bytes)
@@ -89,7 +109,6 @@ QCoro::Task<void> LocalAPIConnection::sendChunkedBytes(QByteArray payload)
     if (bytes.isEmpty() || m_closed)
         co_return;
     write(bytes);
-    m_socket->flush(); // hands the bytes to the system now, so a reader keeping up costs no extra turn
     while (!m_closed && m_socket->bytesToWrite() > 0)
         co_await m_sendProgress.next();
 }
@@ -104,7 +123,7 @@ void LocalAPIConnection::finishResponse()
 {
     // A graceful close: the socket sends what it holds, then ends the connection.
     if (!m_closed)
-        m_socket->disconnectFromHost();
+        m_socket->closeWhenWritten();
 }
 
 void LocalAPIConnection::abort()

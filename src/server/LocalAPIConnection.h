@@ -3,24 +3,30 @@
 #include "core/CancellationToken.h"
 #include "providers/CoroutineWakeup.h"
 #include "server/HTTPRequestParser.h"
+#include "server/RequestMemoryBudget.h"
 
 #include <QByteArray>
 #include <QCoroTask>
 #include <QObject>
 #include <QTimer>
 #include <chrono>
+#include <memory>
 
-class QTcpSocket;
+class StreamSocket;
 
-// One accepted connection of the local API server: reads one request off the socket (within the size caps
-// and the time limit for a complete request), then carries its one response and closes. Bytes sent after a
-// complete request are never read. Main thread only.
+// One accepted connection of the local API server: reads one request off the socket (within the size caps,
+// the memory all connections may hold together and the time limit for a complete request), then carries its
+// one response and closes. Bytes sent after a complete request are never read. A client that ends its input
+// after a whole request still gets the answer; one whose request is incomplete when its input ends is dropped
+// without one. Main thread only.
 class LocalAPIConnection : public QObject {
     Q_OBJECT
 public:
     // Takes the socket over; reading starts at once. A request not complete within `timeLimit` of acceptance
-    // drops the connection.
-    LocalAPIConnection(QTcpSocket *socket, std::chrono::milliseconds timeLimit);
+    // drops the connection; one that would make the connections together hold more than `memory` allows is
+    // refused.
+    LocalAPIConnection(StreamSocket *socket, std::chrono::milliseconds timeLimit,
+                       std::shared_ptr<RequestMemoryBudget> memory);
     ~LocalAPIConnection() override;
 
     // Whether the connection is still reading its request (no response has started).
@@ -50,12 +56,16 @@ signals:
 
 private:
     void read();
+    void inputEnded();
+    void stopReading();
     void write(const QByteArray &bytes);
     void finishResponse();
     void socketClosed();
 
-    QTcpSocket *m_socket;
-    QByteArray m_buffer;
+    StreamSocket *m_socket;
+    HTTPRequestReader m_reader;
+    std::shared_ptr<RequestMemoryBudget> m_memory;
+    qint64 m_memoryTaken = 0;
     QTimer m_requestTimer;
     bool m_reading = true;
     bool m_sentContinue = false;

@@ -1,13 +1,29 @@
 #include "server/LocalAPIServer.h"
 
 #include "local/LocalAIManager.h"
+#include "platform/StreamSocket.h"
 #include "platform/UserDefaults.h"
 #include "providers/CustomProviderStore.h"
 #include "providers/ModelPreferencesStore.h"
 #include "server/LocalAPIConnection.h"
 #include "server/LocalAPIServerStore.h"
 
-#include <QTcpSocket>
+namespace {
+
+// Hands each accepted connection on as its descriptor: the server reads and writes it through StreamSocket,
+// which keeps answering a client that has ended its input.
+class DescriptorListener : public QTcpServer {
+public:
+    explicit DescriptorListener(std::function<void(qintptr)> accepted) : m_accepted(std::move(accepted)) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override { m_accepted(descriptor); }
+
+private:
+    std::function<void(qintptr)> m_accepted;
+};
+
+} // namespace
 
 LocalAPIServer &LocalAPIServer::shared()
 {
@@ -39,7 +55,7 @@ void LocalAPIServer::start(int port)
         setLastError(QStringLiteral("%1 isn't a valid port number.").arg(port));
         return;
     }
-    auto listener = std::make_unique<QTcpServer>();
+    auto listener = std::make_unique<DescriptorListener>([this](qintptr descriptor) { accept(descriptor); });
     // Clients that connect together while the main thread is busy wait in the system's queue until they are
     // accepted; with a queue shorter than the connections the server takes, the rest would retry only after
     // a second.
@@ -51,7 +67,6 @@ void LocalAPIServer::start(int port)
                          : listener->errorString());
         return;
     }
-    connect(listener.get(), &QTcpServer::newConnection, this, &LocalAPIServer::accept);
     connect(listener.get(), &QTcpServer::acceptError, this, [this, server = listener.get()] {
         if (!server->isListening()) {
             setRunning(false);
@@ -71,33 +86,31 @@ void LocalAPIServer::stop()
     setRunning(false);
 }
 
-void LocalAPIServer::accept()
+void LocalAPIServer::accept(qintptr descriptor)
 {
-    while (QTcpSocket *socket = m_listener ? m_listener->nextPendingConnection() : nullptr) {
-        makeRoomForConnection();
-        if (m_connections.size() >= maxOpenConnections) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        auto connection = std::make_shared<LocalAPIConnection>(socket, m_requestTimeLimit);
-        LocalAPIConnection *key = connection.get();
-        m_connections.insert(key, connection);
-        m_order.append(key);
-        connect(key, &LocalAPIConnection::closed, this, [this, weak = std::weak_ptr(connection)] {
-            // Not from inside the connection's own signal: the server may hold its last reference. By then it
-            // may have been forgotten already (dropped to make room) and a newer connection may have its address,
-            // so the address alone does not say which one to forget.
-            QMetaObject::invokeMethod(this, [this, weak] {
-                if (const Connection connection = weak.lock())
-                    forget(connection.get());
-            }, Qt::QueuedConnection);
-        });
-        connect(key, &LocalAPIConnection::requestReady, this, [this, key](const ParsedHTTPRequest &request) {
-            if (const Connection connection = m_connections.value(key))
-                route(request, connection); // runs on by itself; it holds the connection until it ends
-        });
+    auto *socket = new StreamSocket(descriptor);
+    makeRoomForConnection();
+    if (m_connections.size() >= maxOpenConnections) {
+        delete socket; // closes it
+        return;
     }
+    auto connection = std::make_shared<LocalAPIConnection>(socket, m_requestTimeLimit, m_requestMemory);
+    LocalAPIConnection *key = connection.get();
+    m_connections.insert(key, connection);
+    m_order.append(key);
+    connect(key, &LocalAPIConnection::closed, this, [this, weak = std::weak_ptr(connection)] {
+        // Not from inside the connection's own signal: the server may hold its last reference. By then it
+        // may have been forgotten already (dropped to make room) and a newer connection may have its address,
+        // so the address alone does not say which one to forget.
+        QMetaObject::invokeMethod(this, [this, weak] {
+            if (const Connection connection = weak.lock())
+                forget(connection.get());
+        }, Qt::QueuedConnection);
+    });
+    connect(key, &LocalAPIConnection::requestReady, this, [this, key](const ParsedHTTPRequest &request) {
+        if (const Connection connection = m_connections.value(key))
+            route(request, connection); // runs on by itself; it holds the connection until it ends
+    });
 }
 
 void LocalAPIServer::makeRoomForConnection()

@@ -2,6 +2,7 @@
 
 #include "providers/HistoryTurn.h"
 #include "server/HTTPRequestParser.h"
+#include "server/RequestMemoryBudget.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -44,6 +45,9 @@ public:
     static constexpr int maxRecentRequests = 20;
     // Open connections beyond this make room by dropping the oldest one still reading its request.
     static constexpr int maxOpenConnections = 256;
+    // What the requests of all connections may hold together while they are read and answered: two of the
+    // largest requests; a request that would pass it is answered "503 Service Unavailable".
+    static constexpr qint64 maxHeldRequestBytes = 2 * HTTPRequestParser::maxBodyBytes;
 
     // The application's server, on the shared stores; created on first use, never destroyed.
     static LocalAPIServer &shared();
@@ -58,6 +62,8 @@ public:
     // The port listened on while running (useful when started on port 0 in tests); 0 otherwise.
     quint16 listeningPort() const;
     int openConnections() const { return int(m_connections.size()); }
+    // The bytes that the requests of all open connections hold.
+    qint64 heldRequestBytes() const { return m_requestMemory->held(); }
 
     // Listens on the loopback interface. Callers call stop() first. A port outside 1…65535 is refused.
     void start(int port);
@@ -75,7 +81,7 @@ signals:
 private:
     using Connection = std::shared_ptr<LocalAPIConnection>;
 
-    void accept();
+    void accept(qintptr descriptor);
     void makeRoomForConnection();
     void forget(LocalAPIConnection *connection);
     void logRequest(const QString &line);
@@ -93,6 +99,7 @@ private:
     LocalAPIServices m_services;
     std::chrono::milliseconds m_requestTimeLimit{std::chrono::seconds(30)};
     std::unique_ptr<QTcpServer> m_listener;
+    std::shared_ptr<RequestMemoryBudget> m_requestMemory = std::make_shared<RequestMemoryBudget>(maxHeldRequestBytes);
     QHash<LocalAPIConnection *, Connection> m_connections; // in the order of acceptance through m_order
     QList<LocalAPIConnection *> m_order;
     bool m_isRunning = false;

@@ -4,12 +4,20 @@
 #include "server/LocalAPIConnection.h"
 #include "server/LocalAPIRouting.h"
 
+#include <QCoroFuture>
 #include <QPointer>
+#include <QtConcurrent>
 
 QCoro::Task<void> LocalAPIServer::handleChatCompletions(ParsedHTTPRequest request, Connection connection)
 {
     const QString badRequest = QStringLiteral("400 Bad Request");
-    const std::variant<ChatCompletionRequest::Request, QString> decoded = ChatCompletionRequest::decode(request.body);
+    const QPointer<LocalAPIServer> alive(this);
+    // A body of many megabytes takes a while to read as JSON; the window goes on meanwhile.
+    using Decoded = std::variant<ChatCompletionRequest::Request, QString>;
+    QFuture<Decoded> decoding = QtConcurrent::run([body = std::move(request.body)] { return ChatCompletionRequest::decode(body); });
+    const Decoded decoded = co_await decoding;
+    if (!alive)
+        co_return;
     if (const auto *message = std::get_if<QString>(&decoded)) {
         connection->writeErrorResponse(badRequest, *message);
         co_return;
@@ -17,7 +25,6 @@ QCoro::Task<void> LocalAPIServer::handleChatCompletions(ParsedHTTPRequest reques
     const ChatCompletionRequest::Request chat = std::get<ChatCompletionRequest::Request>(decoded);
 
     LocalAPIRouting::Resolved resolved;
-    const QPointer<LocalAPIServer> alive(this);
     try {
         QCoro::Task<LocalAPIRouting::Resolved> resolving = LocalAPIRouting::resolve(
             chat.model, m_services.customProviders, m_services.localModels, m_services.defaults);

@@ -10,11 +10,7 @@ namespace LocalAPIUpstream {
 QCoro::Task<void> call(CustomProviderConfig config, QString apiKey, QString modelId, QList<HistoryTurn> history,
                        TypewriterStreamController &typewriter, CancellationToken cancel)
 {
-    try {
-        ProviderRequests::baseURL(config.baseURL);
-    } catch (const APIClientError &) {
-        throw APIClientError::unexpectedResponse(QStringLiteral("The provider's base URL isn't valid."));
-    }
+    ProviderRequests::baseURL(config.baseURL);
     QCoro::Task<void> streaming =
         CustomProviderAPIService::stream(config, apiKey, modelId, history, typewriter, std::nullopt, cancel);
     co_await streaming;

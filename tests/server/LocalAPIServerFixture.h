@@ -19,6 +19,7 @@
 #include <QTest>
 #include <memory>
 #include <optional>
+#include <sys/socket.h>
 
 // One response as the client received it.
 struct RawResponse {
@@ -58,8 +59,15 @@ inline QByteArray decodeChunked(const QByteArray &bytes)
     return body;
 }
 
+// How a client ends its part of an exchange once the request is written.
+enum class AfterRequest {
+    keepSending, // its sending side stays open
+    endInput,    // it shuts down its sending side, as `nc -N` and many scripts do, and goes on reading
+};
+
 // Sends `request` on a fresh connection and reads until the server closes it (or `limitMs` passes).
-inline RawResponse exchange(quint16 port, const QByteArray &request, int limitMs = 20000)
+inline RawResponse exchange(quint16 port, const QByteArray &request, int limitMs = 20000,
+                            AfterRequest after = AfterRequest::keepSending)
 {
     QTcpSocket socket;
     QSignalSpy closed(&socket, &QTcpSocket::disconnected);
@@ -67,6 +75,12 @@ inline RawResponse exchange(quint16 port, const QByteArray &request, int limitMs
     QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [&] { received += socket.readAll(); });
     socket.connectToHost(QHostAddress::LocalHost, port);
     socket.write(request);
+    if (after == AfterRequest::endInput) {
+        // The system takes the bytes whether or not the server has read them yet.
+        if (!socket.waitForConnected(limitMs) || !socket.waitForBytesWritten(limitMs))
+            qFatal("the request could not be sent");
+        ::shutdown(int(socket.socketDescriptor()), SHUT_WR);
+    }
     const bool ended = closed.count() > 0 || closed.wait(limitMs);
     received += socket.readAll();
     RawResponse response;

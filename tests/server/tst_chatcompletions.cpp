@@ -172,10 +172,17 @@ private slots:
         QCOMPARE(whole.status(), 502);
         QCOMPARE(whole.errorMessage(), QString("The connection to the provider failed."));
 
-        CustomProviderConfig broken = config;
-        broken.baseURL = QString();
-        fixture.customProviders.save(broken, "sk-up");
-        QCOMPARE(fixture.chat(chatBody("m", false)).errorMessage(), QString("The provider's base URL isn't valid."));
+        // An invalid address is quoted, without a query that may carry a key.
+        const QList<std::pair<QString, QString>> invalidAddresses = {
+            {"", "\"\" isn't a valid base URL."},
+            {"http://bad host/v1?key=sk-secret", "\"http://bad host/v1\" isn't a valid base URL."},
+        };
+        for (const auto &[address, message] : invalidAddresses) {
+            CustomProviderConfig broken = config;
+            broken.baseURL = address;
+            fixture.customProviders.save(broken, "sk-up");
+            QCOMPARE(fixture.chat(chatBody("m", false)).errorMessage(), message);
+        }
     }
 
     void tavoServiceTakesEveryOtherModel()
@@ -205,11 +212,34 @@ private slots:
         QCOMPARE(sent.headers.value("authorization"), QByteArray("Bearer nrhff-pp-ttq"));
     }
 
+    // A client that ends its input after its request, as `nc -N` does, gets the whole answer.
+    void clientThatEndsItsInputGetsTheAnswer()
+    {
+        ChatFixture fixture;
+        fixture.addProvider(APIRequestFormat::openAICompatible, {"m"});
+        fixture.upstream.script("POST", "/v1/chat/completions", {ScriptedResponse::eventStream(openAIDeltas({"hello ", "there"}), 7)});
+        for (const bool stream : {false, true}) {
+            const RawResponse response = exchange(fixture.port(), requestBytes("POST", "/v1/chat/completions", chatBody("m", stream)),
+                                                  20000, AfterRequest::endInput);
+            QCOMPARE(response.status(), 200);
+            if (stream)
+                QCOMPARE(streamedText(response, "m"), QString("hello there"));
+            else
+                QCOMPARE(response.json().value("choices").toArray().first().toObject().value("message").toObject().value("content").toString(),
+                         QString("hello there"));
+        }
+    }
+
     void clientThatLeavesCancelsTheUpstreamRequest()
     {
         ChatFixture fixture;
         fixture.addProvider(APIRequestFormat::openAICompatible, {"m"});
+        // A client may end only its input and still read, so one that left is noticed when the server next
+        // writes to it: the upstream goes on sending, a piece every 50 ms, without end.
         ScriptedResponse endless = ScriptedResponse::eventStream(openAIDeltas({"first"}).chopped(14)); // no [DONE]
+        for (int i = 0; i < 1000; ++i)
+            endless.pieces << openAIDeltas({" more"}).chopped(14);
+        endless.pause = std::chrono::milliseconds(50);
         endless.ending = ScriptedResponse::Ending::KeepOpen;
         fixture.upstream.script("POST", "/v1/chat/completions", {endless});
 

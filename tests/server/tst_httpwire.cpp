@@ -6,6 +6,19 @@
 
 using HTTPRequestParser::Result;
 
+namespace {
+
+// What a reader makes of `bytes` when they arrive in pieces of `pieceSize`.
+Result fedInPieces(const QByteArray &bytes, qsizetype pieceSize)
+{
+    HTTPRequestReader reader;
+    for (qsizetype at = 0; at < bytes.size(); at += pieceSize)
+        reader.feed(QByteArrayView(bytes).sliced(at, std::min(pieceSize, bytes.size() - at)));
+    return reader.result();
+}
+
+} // namespace
+
 class HTTPWireTest : public QObject {
     Q_OBJECT
 private slots:
@@ -38,10 +51,11 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, complete);
         QFETCH(QByteArray, body);
-        const Result result = HTTPRequestParser::parse(bytes);
-        QCOMPARE(result.state == Result::State::Complete, complete);
-        if (complete)
-            QCOMPARE(result.request.body, body);
+        for (const Result &result : {HTTPRequestParser::parse(bytes), fedInPieces(bytes, 1)}) {
+            QCOMPARE(result.state == Result::State::Complete, complete);
+            if (complete)
+                QCOMPARE(result.request.body, body);
+        }
     }
 
     void headersAreFoldedAndTrimmed()
@@ -94,6 +108,9 @@ private slots:
         const Result result = HTTPRequestParser::parse(bytes);
         QCOMPARE(result.state, Result::State::Refused);
         QCOMPARE(result.status, status);
+        const Result inPieces = fedInPieces(bytes, bytes.size() < 1024 * 1024 ? 1 : 4093);
+        QCOMPARE(inPieces.state, Result::State::Refused);
+        QCOMPARE(inPieces.status, status);
     }
 
     void piecesGiveTheSameRequestAsOneRead_data()
@@ -124,6 +141,11 @@ private slots:
         const Result whole = HTTPRequestParser::parse(bytes);
         QCOMPARE(whole.state, Result::State::Complete);
         QCOMPARE(whole.request.body, body);
+        for (const qsizetype pieceSize : {1, 2, 5, 1000}) {
+            const Result inPieces = fedInPieces(bytes, pieceSize);
+            QCOMPARE(inPieces.state, Result::State::Complete);
+            QCOMPARE(inPieces.request.body, body);
+        }
     }
 
     void chunksCountUtf8Bytes()

@@ -249,6 +249,51 @@ private slots:
         QVERIFY(fixture.server.openConnections() <= LocalAPIServer::maxOpenConnections);
     }
 
+    // A client that ends its input after a whole request still gets the answer; one whose request is
+    // incomplete at the end of its input is dropped without one.
+    void endOfInputCancelsOnlyAnIncompleteRequest()
+    {
+        LocalAPIServerFixture fixture;
+        const RawResponse listing =
+            exchange(fixture.port(), requestBytes("GET", "/v1/models"), 20000, AfterRequest::endInput);
+        QCOMPARE(listing.status(), 200);
+        QVERIFY(listing.json().contains("data"));
+        QVERIFY(listing.closed);
+
+        const QByteArray incomplete = requestBytes("POST", "/v1/chat/completions", "{\"model\": \"m\"}").chopped(1);
+        const RawResponse dropped = exchange(fixture.port(), incomplete, 20000, AfterRequest::endInput);
+        QVERIFY(dropped.closed);
+        QVERIFY(dropped.head.isEmpty());
+        QTRY_COMPARE(fixture.server.openConnections(), 0);
+        QCOMPARE(fixture.server.recentRequests(), QStringList{"GET /v1/models"});
+    }
+
+    // Requests that together would hold more than the server allows are refused, and the memory they held
+    // is free again once they end.
+    void requestsTogetherStayWithinTheirMemory()
+    {
+        LocalAPIServerFixture fixture;
+        const qint64 body = HTTPRequestParser::maxBodyBytes;
+        const QByteArray head = "POST /v1/chat/completions HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                                "Content-Length: " + QByteArray::number(body) + "\r\n\r\n";
+        const qint64 part = LocalAPIServer::maxHeldRequestBytes / 4;
+        // Three requests a quarter of the way through hold three quarters of what all may hold.
+        std::vector<std::unique_ptr<QTcpSocket>> slow;
+        for (int i = 0; i < 3; ++i) {
+            slow.push_back(std::make_unique<QTcpSocket>());
+            slow.back()->connectToHost(QHostAddress::LocalHost, fixture.port());
+            slow.back()->write(head + QByteArray(part, ' '));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.server.heldRequestBytes() >= 3 * part, 20000);
+        // A whole body of the largest size does not fit in what is left.
+        const RawResponse refused = fixture.send(head + QByteArray(body, ' '));
+        QCOMPARE(refused.status(), 503);
+        slow.clear();
+        QTRY_COMPARE(fixture.server.openConnections(), 0);
+        QCOMPARE(fixture.server.heldRequestBytes(), 0);
+        QCOMPARE(fixture.send(head + QByteArray(body, ' ')).status(), 400); // read whole: not a chat request
+    }
+
     void oneRequestPerConnection()
     {
         LocalAPIServerFixture fixture;

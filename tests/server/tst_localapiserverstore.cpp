@@ -50,6 +50,16 @@ private slots:
         QVERIFY(!fixture.defaults->contains(LocalAPIServerStore::keyAccount));
     }
 
+    void keyringKeyWinsAndTheSettingsCopyGoes()
+    {
+        LocalAPIServerFixture fixture;
+        fixture.environment.credentials().write(LocalAPIServerStore::keyAccount, "ovri-local-inTheKeyring0000000000");
+        fixture.defaults->setValue(LocalAPIServerStore::keyAccount, "ovri-local-fromOlderVersion00000000");
+        LocalAPIServerStore store(*fixture.defaults, fixture.environment.credentials(), fixture.server);
+        QCOMPARE(store.apiKey(), QString("ovri-local-inTheKeyring0000000000"));
+        QVERIFY(!fixture.defaults->contains(LocalAPIServerStore::keyAccount));
+    }
+
     void switchAndPortRestartTheServer()
     {
         LocalAPIServerFixture fixture;

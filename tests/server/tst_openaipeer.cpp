@@ -1,5 +1,6 @@
 #include "providers/StreamClientHarness.h"
 #include "server/ChatFixture.h"
+#include "support/PeerRequirement.h"
 #include "support/TavoServiceOnLoopback.h"
 #include "support/TestMain.h"
 
@@ -17,7 +18,7 @@ private slots:
     {
         const QFileInfo script(OVRI_SERVER_PEER_SCRIPT);
         if (!QFileInfo::exists(script.dir().filePath("node_modules/openai")))
-            QSKIP("tests/peers has no node_modules: run scripts/setup");
+            SKIP_OR_FAIL_WITHOUT_PEER("tests/peers has no node_modules: run scripts/setup");
 
         ChatFixture fixture;
         fixture.requiredKey = "ovri-local-peer";
