@@ -58,7 +58,13 @@ qsizetype TextCut::weight(qsizetype characters, qsizetype units)
 
 QString TextCut::withoutControlCharacters(QString text)
 {
-    // Cc is exactly U+0000–U+001F and U+007F–U+009F.
-    text.removeIf([](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); });
+    // Cc is exactly U+0000–U+001F and U+007F–U+009F; its white space (tab, line breaks, next line) still parts
+    // words, so it becomes a space.
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); };
+    for (QChar &c : text) {
+        if (isControl(c) && c.isSpace())
+            c = u' ';
+    }
+    text.removeIf(isControl);
     return text;
 }

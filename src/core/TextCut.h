@@ -25,7 +25,7 @@ qsizetype weight(const QString &text);
 qsizetype weight(qsizetype characters, qsizetype units);
 
 // The text without control characters (Unicode Cc), which could break the layout of where it is shown or
-// hide text in it.
+// hide text in it: those that are white space (tab, line breaks) become a space, the others are removed.
 QString withoutControlCharacters(QString text);
 
 } // namespace TextCut

@@ -11,6 +11,7 @@
 #include "providers/NetworkError.h"
 
 #include <QCoroFuture>
+#include <QDebug>
 #include <QtConcurrentRun>
 
 MCPConnectionStore &MCPConnectionStore::shared()
@@ -193,7 +194,7 @@ QCoro::Task<void> MCPConnectionStore::reconnectAllAtLaunch()
         if (!server.endpoint)
             continue;
         if (server.authMode == MCPAuthMode::oauth) {
-            QCoro::Task<bool> looking = hasStoredSignIn(server);
+            QCoro::Task<bool> looking = hasReadableSignIn(server);
             if (!co_await std::move(looking))
                 continue;
             QCoro::Task<void> signIn = connectOAuth(server, false, std::nullopt);
@@ -211,12 +212,20 @@ QCoro::Task<void> MCPConnectionStore::reconnectAllAtLaunch()
     }
 }
 
-QCoro::Task<bool> MCPConnectionStore::hasStoredSignIn(MCPServerDefinition server) const
+QCoro::Task<bool> MCPConnectionStore::hasReadableSignIn(MCPServerDefinition server) const
 {
     const QString account = MCPOAuthCredentialStore::storageAccount(server.tokenAccount);
-    QFuture<bool> read = QtConcurrent::run([account] { return CredentialStore::shared().read(account).has_value(); });
-    const bool inKeyring = co_await read;
-    co_return inKeyring || UserDefaults::shared().contains(account);
+    QFuture<std::optional<QString>> read = QtConcurrent::run([account] { return CredentialStore::shared().read(account); });
+    const std::optional<QString> inKeyring = co_await read;
+    const QByteArray stored = inKeyring ? inKeyring->toUtf8() : UserDefaults::shared().data(account);
+    if (!inKeyring && stored.isNull())
+        co_return false;
+    if (MCPOAuthCredentialStore::decode(stored))
+        co_return true;
+    // Left as it is: a sign-in through the browser replaces it.
+    qWarning().noquote() << "The stored sign-in of" << server.displayName
+                         << "could not be read; it stays disconnected until it is signed in again.";
+    co_return false;
 }
 
 QString MCPConnectionStore::userMessage(const std::exception &error)

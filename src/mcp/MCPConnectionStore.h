@@ -112,7 +112,8 @@ private:
     void fail(const QString &serverId, const std::exception &error);
     QCoro::Task<void> signInThroughBrowser(MCPServerDefinition server, MCPOAuth::ServerMetadata metadata,
                                            MCPOAuth::ClientCredentials credentials);
-    QCoro::Task<bool> hasStoredSignIn(MCPServerDefinition server) const;
+    // Whether a sign-in record is stored and decodes; one that does not is told once on the console.
+    QCoro::Task<bool> hasReadableSignIn(MCPServerDefinition server) const;
 
     QList<MCPServerDefinition> m_catalogue;
     std::function<void(const QUrl &)> m_openInBrowser;

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QStringDecoder>
+#include <utility>
 
 namespace {
 
@@ -34,10 +35,7 @@ bool MCPEventStreamReader::handleLine(QByteArrayView line)
     if (trimmed.isEmpty()) {
         dispatchEvent();
     } else if (trimmed.startsWith("data:")) {
-        if (m_hasData)
-            m_data += '\n';
-        m_data += trimmedSpacesAndTabs(trimmed.sliced(5));
-        m_hasData = true;
+        m_dataLines << trimmedSpacesAndTabs(trimmed.sliced(5)).toByteArray();
     }
     return !m_reply;
 }
@@ -51,14 +49,23 @@ std::optional<QJsonObject> MCPEventStreamReader::finish()
 
 void MCPEventStreamReader::dispatchEvent()
 {
-    if (!m_hasData)
+    const QList<QByteArray> lines = std::exchange(m_dataLines, {});
+    if (lines.isEmpty() || isReply(lines.join('\n')) || lines.size() == 1)
         return;
-    const QJsonDocument document = QJsonDocument::fromJson(m_data);
-    m_data.clear();
-    m_hasData = false;
+    for (const QByteArray &line : lines) {
+        if (isReply(line))
+            return;
+    }
+}
+
+bool MCPEventStreamReader::isReply(const QByteArray &data)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(data);
     if (!document.isObject())
-        return;
+        return false;
     const QJsonValue id = document.object().value("id");
-    if (id.isDouble() && id.toDouble() == double(m_requestId))
-        m_reply = document.object();
+    if (!id.isDouble() || id.toDouble() != double(m_requestId))
+        return false;
+    m_reply = document.object();
+    return true;
 }

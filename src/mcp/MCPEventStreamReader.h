@@ -3,11 +3,14 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonObject>
+#include <QList>
 #include <optional>
 
 // Reads the lines of an event-stream reply, as they arrive, until the JSON-RPC reply with the request's id
-// comes. The "data:" lines of one event are joined by line feeds before the event is read as JSON; events
-// that are not JSON objects or carry another id (notifications, other replies) are passed over.
+// comes. The "data:" lines of one event are joined by line feeds before the event is read as JSON; when they
+// do not make the reply together, each is read on its own (servers that send one message per line without
+// blank lines between them). Messages that are not JSON objects or carry another id (notifications, other
+// replies) are passed over.
 class MCPEventStreamReader {
 public:
     explicit MCPEventStreamReader(qint64 requestId) : m_requestId(requestId) {}
@@ -22,9 +25,9 @@ public:
 
 private:
     void dispatchEvent();
+    bool isReply(const QByteArray &data);
 
     qint64 m_requestId;
-    QByteArray m_data; // the data lines of the event in progress, joined by line feeds
-    bool m_hasData = false;
+    QList<QByteArray> m_dataLines; // of the event in progress
     std::optional<QJsonObject> m_reply;
 };

@@ -13,7 +13,8 @@ QString descriptionText(const std::optional<QString> &description)
     QString text = description.value_or(QString()).trimmed();
     if (text.isEmpty())
         return QStringLiteral("No description provided.");
-    text.replace('\n', ' ');
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(u'\n', u' ');
     if (TextCut::exceeds(text, maxDescriptionLength))
         text = TextCut::head(text, maxDescriptionLength) + "…";
     return text;

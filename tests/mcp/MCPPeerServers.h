@@ -2,6 +2,8 @@
 // The MCP services of a node script in tests/peers (mcp-servers.mjs unless told otherwise), run for the life of
 // one test object. The script prints one line, its name for what it listens on followed by the ports.
 
+#include "support/PeerRequirement.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,7 +15,7 @@
 #define SKIP_WITHOUT_MCP_PEERS(peers)                                                                    \
     do {                                                                                                 \
         if (!(peers).running())                                                                          \
-            QSKIP("tests/peers has no node_modules: run scripts/setup");                                 \
+            SKIP_OR_FAIL_WITHOUT_PEER("tests/peers has no node_modules: run scripts/setup");             \
     } while (false)
 
 class MCPPeerServers {

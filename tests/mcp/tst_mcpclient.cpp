@@ -175,6 +175,10 @@ private slots:
         QTest::newRow("data over several lines is joined")
             << QByteArray("data: {\"jsonrpc\":\"2.0\",\"id\":2,\ndata: \"result\":{\"tools\":[{\"name\":\"joined\"}]}}\n\n")
             << 0 << false << "joined";
+        QTest::newRow("messages without blank lines between them")
+            << QByteArray("data: {\"jsonrpc\":\"2.0\",\"method\":\"notifications/progress\"}\n"
+                          "data: {\"jsonrpc\":\"2.0\",\"id\":7,\"result\":{}}\n" + reply + "\n")
+            << 0 << false << "found";
         QTest::newRow("no message with the id")
             << QByteArray("data: {\"jsonrpc\":\"2.0\",\"id\":3,\"result\":{}}\n\ndata: not json\n\n") << 0 << false
             << "Got a response that didn't look like a valid MCP reply.";

@@ -2,7 +2,9 @@
 #include "core/APIKeyStore.h"
 #include "mcp/MCPConnectionStore.h"
 #include "mcp/MCPError.h"
+#include "mcp/MCPOAuthCredentialStore.h"
 #include "platform/SecretServiceCredentialStore.h"
+#include "support/ScriptedHttpServer.h"
 #include "support/SecretTool.h"
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
@@ -133,6 +135,25 @@ private slots:
         QCOMPARE(store.state("spare"), State::disconnected());
         QCOMPARE(attempts, QStringList({"json", "events"}));
         QCOMPARE(store.connectedServers(), (QList<MCPServerDefinition>{rows[0], rows[2]}));
+    }
+
+    // A sign-in record that does not decode is neither used nor replaced at launch, and no request goes out.
+    void unreadableSignInIsLeftAloneAtLaunch()
+    {
+        ScriptedHttpServer service;
+        MCPServerDefinition row = loopbackRow("spare", service.url("/mcp"));
+        row.authMode = MCPAuthMode::oauth;
+        const QString account = MCPOAuthCredentialStore::storageAccount(row.tokenAccount);
+        const QString unreadable = R"({"credentials": {}, "tokens": {"accessToken": "t"}})";
+        m_keyring.write(account, unreadable);
+        MCPConnectionStore store({row});
+        QTest::ignoreMessage(QtWarningMsg,
+                             "The stored sign-in of SPARE could not be read; it stays disconnected until it is signed in again.");
+        TaskRunner::run(store.reconnectAllAtLaunch());
+        QVERIFY(service.requests().isEmpty());
+        QCOMPARE(store.state(row.id), State::disconnected());
+        QCOMPARE(m_keyring.read(account).value_or(QString()), unreadable);
+        m_keyring.remove(account);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "mcp/MCPConnectionStore.h"
 #include "mcp/MCPOAuthCredentialStore.h"
 #include "platform/SecretServiceCredentialStore.h"
+#include "support/PeerRequirement.h"
 #include "support/SecretTool.h"
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
@@ -94,7 +95,7 @@ private slots:
     void signInThroughChromium()
     {
         if (HeadlessChromium::program().isEmpty())
-            QSKIP("chromium is not installed: run scripts/setup");
+            SKIP_OR_FAIL_WITHOUT_PEER("chromium is not installed: run scripts/setup");
         const MCPServerDefinition row = oauthRow("sdk", m_peers->url("/mcp"));
         HeadlessChromium browser;
         MCPConnectionStore store({row});

@@ -108,8 +108,8 @@ private slots:
         QTest::newRow("denial without description") << QByteArray("state=s1&error=access_denied") << "" << denied + ".";
         QTest::newRow("other error") << QByteArray("state=s1&error=server_error&error_description=down") << ""
                                      << "Couldn't find this service's sign-in details: server_error: down";
-        QTest::newRow("control characters removed")
-            << QByteArray("state=s1&error=access_denied&error_description=a%0D%0Ab%1B%5B2Jc") << "" << denied + ": ab[2Jc";
+        QTest::newRow("control characters removed, line breaks read as spaces")
+            << QByteArray("state=s1&error=access_denied&error_description=a%0D%0Ab%1B%5B2Jc") << "" << denied + ": a  b[2Jc";
         QTest::newRow("long description capped")
             << ("state=s1&error=access_denied&error_description=" + QByteArray(5000, 'x')) << ""
             << denied + ": " + QString(500, 'x');

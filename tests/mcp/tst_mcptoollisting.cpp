@@ -117,12 +117,12 @@ private slots:
         const MCPTool tool{"t", "   ", schema};
         QCOMPARE(tool.detailedSpec(), "Parameters for t:\n  p (any) — " + QString(140, QChar(0xE9)) + "…\n  q (any) —    \n  r (any)");
 
-        const QList<MCPTool> tools{tool, {"long", longText, {}}, {"wr\x07ong\x1b[2J", " line\none\r\nand\ttab\x7f ", {}}};
+        const QList<MCPTool> tools{tool, {"long", longText, {}}, {"wr\x07ong\x1b[2J", " line\none\r\nand\ttab\x7f\vend ", {}}};
         const QString section = sectionOf(service("s"), tools, 100000);
         QCOMPARE(section, "S (server=\"s\"):\n"
                           "  - t(p: any, q: any, r: any): No description provided.\n"
                           "  - long(): " + QString(220, QChar(0xE9)) + "…\n"
-                          "  - wrong[2J(): line one andtab");
+                          "  - wrong[2J(): line one and tab end");
     }
 
     void sectionTakesWhatFitsAndNamesTheRest()
