@@ -52,11 +52,11 @@ void ImageProviderStore::assign(QList<ImageProviderConfig> configs)
 
 void ImageProviderStore::save(const ImageProviderConfig &config, const QString &apiKey)
 {
-    assign(replacedOrAppendedById(m_configs, config));
-
+    // The key first: a connection whose key could not be kept is not added as if it had been.
     const QString key = apiKey.trimmed();
     if (!key.isEmpty())
         APIKeyStore::saveAPIKey(key, imageProviderKeyAccount(config.id), m_defaults, m_credentials);
+    assign(replacedOrAppendedById(m_configs, config));
     m_list.write(m_configs);
 }
 

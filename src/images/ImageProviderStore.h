@@ -35,9 +35,8 @@ public:
     // By creation time, earliest first; equal times keep their stored order.
     QList<ImageProviderConfig> sortedConfigs() const;
 
-    // Inserts or replaces the connection (keeping its place), stores the trimmed key when it is not
-    // blank, then writes the list. A failing key store throws CredentialStoreError; the changed list
-    // then stays in memory unwritten.
+    // Stores the trimmed key when it is not blank, then inserts or replaces the connection (keeping its
+    // place) and writes the list. A failing key store throws CredentialStoreError and changes nothing.
     void save(const ImageProviderConfig &config, const QString &apiKey);
 
     // Removes the connection and its key (also one an older installation left in the settings), and

@@ -5,6 +5,7 @@
 #include "images/OpenAICompatibleImageFormat.h"
 #include "images/TavoImageModels.h"
 #include "providers/NetworkError.h"
+#include "support/PeerRequirement.h"
 #include "support/RecordedRetryWaits.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScriptedHttpServer.h"
@@ -300,7 +301,7 @@ private slots:
     {
         const QFileInfo script(OVRI_IMAGE_CLIENT_SCRIPT);
         if (!QFileInfo::exists(script.dir().filePath("node_modules/openai")))
-            QSKIP("tests/peers has no node_modules: run scripts/setup");
+            SKIP_OR_FAIL_WITHOUT_PEER("tests/peers has no node_modules: run scripts/setup");
         Servers s;
         s.images.script("POST", "/v1/images/generations",
                         {ScriptedResponse::json(200, openAIAnswer({{"b64_json", QString(pictureBase64)}, {"revised_prompt", "a cat"}}))});

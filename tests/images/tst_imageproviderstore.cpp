@@ -102,15 +102,20 @@ private slots:
         QCOMPARE(f.defaults->data(ImageProviderStore::storageKey), QByteArray("[]"));
     }
 
-    void refusedKeyLeavesTheListUnwritten()
+    void refusedKeyChangesNothing()
     {
         Fixture f;
         const auto first = connection("A", {"a"});
         f.store->save(first, "k");
         f.keys.setRefusesChanges(true);
         QVERIFY_THROWS_EXCEPTION(CredentialStoreError, f.store->save(connection("B", {"b"}), "k2"));
-        QCOMPARE(f.store->configs().size(), 2); // in memory
+        auto renamed = first;
+        renamed.displayName = "Renamed";
+        QVERIFY_THROWS_EXCEPTION(CredentialStoreError, f.store->save(renamed, "k3"));
+        QCOMPARE(f.store->configs(), QList<ImageProviderConfig>{first});
+        // A later save that succeeds writes only what it saved.
         f.keys.setRefusesChanges(false);
+        f.store->save(first, QString());
         f.restart();
         QCOMPARE(f.store->configs(), QList<ImageProviderConfig>{first});
     }

@@ -159,6 +159,27 @@ private slots:
         QVERIFY(f.keys.items().isEmpty());
     }
 
+    // Presses of Add while the keyring refuses add nothing (Cancel then leaves no card); however often it is
+    // pressed, one sheet makes one connection with one key.
+    void oneSheetAddsAtMostOneConnection()
+    {
+        PageFixture f;
+        ImageProviderEditorModel editor(f.store);
+        editor.setDisplayName("Cloud");
+        editor.setBaseURL("https://api.example.com/v1");
+        editor.setModelIDsText("dall-e-3");
+        editor.setApiKeyInput("sk-new");
+        f.keys.setRefusesChanges(true);
+        for (int press = 0; press < 3; ++press)
+            QVERIFY(!editor.save());
+        QVERIFY(f.store.configs().isEmpty());
+        f.keys.setRefusesChanges(false);
+        QVERIFY(editor.save());
+        QVERIFY(editor.save());
+        QCOMPARE(f.store.configs().size(), 1);
+        QCOMPARE(f.keys.items().keys(), QStringList{f.account(f.store.configs().first())});
+    }
+
     void thePageAddsEditsAndRemovesConnections()
     {
         PageFixture f;

@@ -169,11 +169,12 @@ QString ImageProviderEditorModel::modelNote() const
 
 bool ImageProviderEditorModel::save()
 {
-    ImageProviderConfig config = m_existing.value_or(ImageProviderConfig{});
-    if (!m_existing) {
-        config.id = QUuid::createUuid();
-        config.createdAt = QDateTime::currentDateTimeUtc();
+    if (!m_existing && !m_added) {
+        m_added = ImageProviderConfig{};
+        m_added->id = QUuid::createUuid();
+        m_added->createdAt = QDateTime::currentDateTimeUtc();
     }
+    ImageProviderConfig config = m_existing ? *m_existing : *m_added;
     config.displayName = trimmedOfSpaces(m_displayName);
     config.baseURL = trimmedOfSpaces(m_baseURL);
     config.format = m_format;

@@ -105,6 +105,9 @@ private:
 
     ImageProviderStore &m_store;
     std::optional<ImageProviderConfig> m_existing;
+    // The identity of the connection this sheet adds, made at the first press of Add and kept for any later
+    // one, so one sheet never makes two connections.
+    std::optional<ImageProviderConfig> m_added;
     bool m_keySaved = false;
     QString m_displayName;
     QString m_baseURL;
