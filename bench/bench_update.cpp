@@ -150,7 +150,7 @@ void installThreeHundredMegabytes(benchmark::State &state)
         makeAppFolder(installed, "1", scratch.filePath("started"));
         state.ResumeTiming();
         const double cpuBefore = threadCpuMilliseconds();
-        TaskRunner::run(SelfUpdateInstaller::install(scratch.filePath("release.zip"), {installed, key.publicKey}),
+        TaskRunner::run(SelfUpdateInstaller::install(scratch.filePath("release.zip"), "2", {installed, key.publicKey, "1"}),
                         std::chrono::minutes(5));
         interfaceThreadMs += threadCpuMilliseconds() - cpuBefore;
     }

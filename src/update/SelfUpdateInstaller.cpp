@@ -7,6 +7,8 @@
 #include "platform/FolderRemoval.h"
 #include "platform/PrivateTempFolder.h"
 #include "update/ArchiveSignature.h"
+#include "update/UpdateChecker.h"
+#include "update/VersionOrder.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -22,14 +24,19 @@ using Kind = SelfUpdateInstaller::InstallError::Kind;
 
 namespace {
 
-// Whether `folder` holds an information file that names this application.
-bool namesThisApplication(const QString &folder)
+// The information file of `folder`; an empty object when there is none or it is not one.
+QJsonObject infoOf(const QString &folder)
 {
     QFile info(folder + QLatin1Char('/') + SelfUpdateInstaller::infoFileName);
     constexpr qint64 infoLimit = 64 * 1024;
     if (!info.open(QIODevice::ReadOnly) || info.size() > infoLimit)
-        return false;
-    const QJsonValue id = QJsonDocument::fromJson(info.readAll()).object().value(QStringLiteral("applicationId"));
+        return {};
+    return QJsonDocument::fromJson(info.readAll()).object();
+}
+
+bool namesThisApplication(const QJsonObject &info)
+{
+    const QJsonValue id = info.value(QStringLiteral("applicationId"));
     return id.isString() && id.toString() == SelfUpdateInstaller::applicationId;
 }
 
@@ -68,16 +75,16 @@ QString SelfUpdateInstaller::InstallError::describe(Kind kind)
 
 SelfUpdateInstaller::Target SelfUpdateInstaller::Target::running()
 {
-    return {QCoreApplication::applicationDirPath(), ArchiveSignature::releasePublicKey()};
+    return {QCoreApplication::applicationDirPath(), ArchiveSignature::releasePublicKey(), UpdateChecker::currentVersion};
 }
 
-QCoro::Task<void> SelfUpdateInstaller::install(QString archivePath, Target target)
+QCoro::Task<void> SelfUpdateInstaller::install(QString archivePath, QString offeredVersion, Target target)
 {
     // The work is held in a variable before it is awaited: g++ 12 destroys a lambda's captures twice when
     // the lambda is a temporary of the awaited expression.
-    QFuture<std::exception_ptr> installing = QtConcurrent::run([archivePath, target]() -> std::exception_ptr {
+    QFuture<std::exception_ptr> installing = QtConcurrent::run([archivePath, offeredVersion, target]() -> std::exception_ptr {
         try {
-            installBlocking(archivePath, target);
+            installBlocking(archivePath, offeredVersion, target);
             return nullptr;
         } catch (...) {
             return std::current_exception();
@@ -88,9 +95,9 @@ QCoro::Task<void> SelfUpdateInstaller::install(QString archivePath, Target targe
         std::rethrow_exception(failure);
 }
 
-void SelfUpdateInstaller::installBlocking(const QString &archivePath, const Target &target)
+void SelfUpdateInstaller::installBlocking(const QString &archivePath, const QString &offeredVersion, const Target &target)
 {
-    if (!namesThisApplication(target.appFolder))
+    if (!namesThisApplication(infoOf(target.appFolder)))
         throw InstallError(Kind::notInstalledApp);
     // Nothing of an archive is unpacked before its signature is known to be the release key's.
     if (!ArchiveSignature::isSignedBy(archivePath, target.publicKey))
@@ -102,7 +109,7 @@ void SelfUpdateInstaller::installBlocking(const QString &archivePath, const Targ
         throw InstallError(Kind::extractionFailed);
     }
     const QString bundle = locateAppBundle(workFolder);
-    validate(bundle);
+    validate(bundle, offeredVersion, target.version);
     swap(bundle, target.appFolder);
 }
 
@@ -117,10 +124,16 @@ QString SelfUpdateInstaller::locateAppBundle(const QString &folder)
     throw InstallError(Kind::extractionFailed);
 }
 
-void SelfUpdateInstaller::validate(const QString &bundle)
+void SelfUpdateInstaller::validate(const QString &bundle, const QString &offeredVersion, const QString &installedVersion)
 {
     const QFileInfo program(bundle + QLatin1Char('/') + executableName);
-    if (!program.isFile() || program.isSymLink() || !program.isExecutable() || !namesThisApplication(bundle))
+    const QJsonObject info = infoOf(bundle);
+    const QJsonValue version = info.value(QStringLiteral("version"));
+    // The version comes from the signed archive itself: an older release cannot pass for the one on offer.
+    const bool isTheOfferedUpdate = version.isString() && version.toString() == offeredVersion
+                                    && isVersionNewer(offeredVersion, installedVersion);
+    if (!program.isFile() || program.isSymLink() || !program.isExecutable() || !namesThisApplication(info)
+        || !isTheOfferedUpdate)
         throw InstallError(Kind::invalidBundle);
 }
 
@@ -146,12 +159,4 @@ void SelfUpdateInstaller::relaunchAndQuit(const QString &appFolder)
 {
     AppRelaunch::requestAfterExit(appFolder + QLatin1Char('/') + executableName);
     QCoreApplication::quit();
-}
-
-void SelfUpdateInstaller::removeBackupOfPreviousVersion(const QString &appFolder)
-{
-    const QString backup = backupFolder(appFolder);
-    const QFileInfo info(backup);
-    if (info.isDir() && !info.isSymLink() && namesThisApplication(backup))
-        FolderRemoval::removeTree(backup);
 }

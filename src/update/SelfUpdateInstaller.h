@@ -8,9 +8,10 @@
 
 // Puts a downloaded update in place of the running application. What is installed is the application's own
 // folder: the folder of the running program, holding the program and its information file, which names the
-// application. The archive must carry the release key's signature before anything is unpacked; the folder
-// found at its top level must be this application's, with its program; the previous folder stays beside the
-// new one, with ".bak" added to its name, until the new version has started.
+// application and its version. The archive must carry the release key's signature before anything is
+// unpacked; the folder found at its top level must be this application's, with its program, and of the
+// version on offer, newer than the installed one (so a signed older release cannot be passed off as a newer
+// one); the previous folder stays beside the new one, with ".bak" added to its name, until the next update.
 namespace SelfUpdateInstaller {
 
 class InstallError : public UserFacingError {
@@ -28,33 +29,35 @@ private:
 inline const QString applicationId = QStringLiteral("app.ovri.Ovri");
 // The program inside an application folder.
 inline const QString executableName = QStringLiteral("ovri");
-// The information file inside an application folder: a JSON object whose "applicationId" names the application.
+// The information file inside an application folder: a JSON object whose "applicationId" names the application
+// and whose "version" is its version.
 inline const QString infoFileName = QStringLiteral("app-info.json");
 
 // What an installation replaces and whose signature it trusts.
 struct Target {
     QString appFolder;    // the installed application's folder
     QByteArray publicKey; // the release key's public half, 32 raw bytes
+    QString version;      // the installed application's version
 
-    // The running application's folder and the release key built into it.
+    // The running application's folder, the release key built into it and its version.
     static Target running();
 };
 
 // Runs installBlocking on a worker thread and passes on its error.
-QCoro::Task<void> install(QString archivePath, Target target);
+QCoro::Task<void> install(QString archivePath, QString offeredVersion, Target target);
 
-// The whole installation, blocking its thread: signature, private work folder, unpacking, the application
-// folder found and checked, the swap. The work folder is removed however it ends; the archive is the
-// caller's.
-void installBlocking(const QString &archivePath, const Target &target);
+// The whole installation of the archive offered as `offeredVersion`, blocking its thread: signature, private
+// work folder, unpacking, the application folder found and checked, the swap. The work folder is removed
+// however it ends; the archive is the caller's.
+void installBlocking(const QString &archivePath, const QString &offeredVersion, const Target &target);
 
 // The first folder at the top level of `folder` (in name order) that holds an information file;
 // extractionFailed when there is none.
 QString locateAppBundle(const QString &folder);
 
 // invalidBundle unless `bundle` holds a program the user may run and an information file naming this
-// application.
-void validate(const QString &bundle);
+// application, of `offeredVersion` exactly and newer than `installedVersion`.
+void validate(const QString &bundle, const QString &offeredVersion, const QString &installedVersion);
 
 // Replaces `target` with `newApp`, keeping the previous one as `target` + ".bak" (any older backup goes);
 // swapFailed, with `target` as it was, when either move fails.
@@ -65,9 +68,5 @@ QString backupFolder(const QString &appFolder);
 
 // Starts the program of `appFolder` once this process has ended, and ends the application.
 void relaunchAndQuit(const QString &appFolder = Target::running().appFolder);
-
-// Once the new version runs, the previous one beside it is no longer needed: removes the backup of the
-// running application's folder when it holds this application. Blocks while the folder is removed.
-void removeBackupOfPreviousVersion(const QString &appFolder = Target::running().appFolder);
 
 } // namespace SelfUpdateInstaller

@@ -23,11 +23,12 @@ QCoro::Task<void> UpdateChecker::runUpdate(UpdateManifest manifest)
     using namespace std::chrono_literals;
     setDownloadState({DownloadState::Kind::Downloading, std::nullopt, {}});
     const SelfUpdateInstaller::Target target = m_installTarget.value_or(SelfUpdateInstaller::Target::running());
+    const QString offeredVersion = manifest.latestVersion;
     QString archive;
     try {
         archive = co_await download(std::move(manifest));
         setDownloadState({DownloadState::Kind::Installing, std::nullopt, {}});
-        co_await SelfUpdateInstaller::install(archive, target);
+        co_await SelfUpdateInstaller::install(archive, offeredVersion, target);
     } catch (const std::exception &error) {
         if (!archive.isEmpty())
             QFile::remove(archive);

@@ -44,9 +44,9 @@ inline void writeFile(const QString &path, const QByteArray &content, QFile::Per
 constexpr QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
 
-inline QByteArray infoFile(const QString &applicationId = SelfUpdateInstaller::applicationId)
+inline QByteArray infoFile(const QString &version, const QString &applicationId = SelfUpdateInstaller::applicationId)
 {
-    return QJsonDocument(QJsonObject{{"applicationId", applicationId}}).toJson();
+    return QJsonDocument(QJsonObject{{"applicationId", applicationId}, {"version", version}}).toJson();
 }
 
 // The program of a test application: a script that writes `version` into `marker` when started.
@@ -55,10 +55,11 @@ inline QByteArray programScript(const QString &version, const QString &marker)
     return QStringLiteral("#!/bin/sh\necho %1 > '%2'\n").arg(version, marker).toUtf8();
 }
 
-// An application folder whose program writes `version` into `marker`, with a library and a link to it.
+// An application folder of `version` whose program writes the version into `marker`, with a library and a
+// link to it.
 inline void makeAppFolder(const QString &folder, const QString &version, const QString &marker)
 {
-    writeFile(folder + "/app-info.json", infoFile());
+    writeFile(folder + "/app-info.json", infoFile(version));
     writeFile(folder + "/ovri", programScript(version, marker), executable);
     writeFile(folder + "/lib/libsample.so.1", version.toUtf8());
     QFile::link("libsample.so.1", folder + "/lib/libsample.so");
@@ -129,7 +130,7 @@ inline void zipEntries(const QList<Entry> &entries, const QString &archive)
 inline QList<Entry> appEntries(const QString &version, const QString &marker)
 {
     return {{"Ovri/", 040755, {}},
-            {"Ovri/app-info.json", 0100644, infoFile()},
+            {"Ovri/app-info.json", 0100644, infoFile(version)},
             {"Ovri/ovri", 0100755, programScript(version, marker)}};
 }
 

@@ -48,10 +48,10 @@ QByteArray fileContent(const QString &path)
 }
 
 // The installer's error as a number, -1 when the installation went through.
-int installError(const QString &archive, const SelfUpdateInstaller::Target &target)
+int installError(const QString &archive, const SelfUpdateInstaller::Target &target, const QString &offeredVersion = "2")
 {
     try {
-        SelfUpdateInstaller::installBlocking(archive, target);
+        SelfUpdateInstaller::installBlocking(archive, offeredVersion, target);
         return -1;
     } catch (const SelfUpdateInstaller::InstallError &error) {
         return int(error.kind());
@@ -72,17 +72,20 @@ class SelfUpdateInstallerTest : public QObject {
     QString m_marker;    // where a started program writes its version
 
     QString path(const QString &name) const { return m_root->filePath(name); }
-    SelfUpdateInstaller::Target target() const { return {m_installed, m_releaseKey.publicKey}; }
+    // The installed application, of version 1.
+    SelfUpdateInstaller::Target target() const { return {m_installed, m_releaseKey.publicKey, "1"}; }
     QStringList workFolders() const
     {
         QString error;
         return QDir(PrivateTempFolder::base(error)).entryList({"OvriUpdate-*"}, QDir::AllEntries | QDir::Hidden);
     }
 
-    // The application folder of version 2, zipped by Debian's zip and signed with the release key.
-    QString signedRelease()
+    // The application folder of `version`, zipped by Debian's zip and signed with the release key.
+    QString signedRelease(const QString &version = "2")
     {
-        makeAppFolder(path("release/Ovri"), "2", m_marker);
+        QDir(path("release")).removeRecursively();
+        QFile::remove(path("release.zip"));
+        makeAppFolder(path("release/Ovri"), version, m_marker);
         zipFolder(path("release/Ovri"), path("release.zip"));
         sign(path("release.zip"), m_releaseKey);
         return path("release.zip");
@@ -116,7 +119,7 @@ private slots:
         writeFile(m_installed + ".bak", "a backup of an earlier update");
         const QMap<QString, QString> previous = snapshot(m_installed);
 
-        SelfUpdateInstaller::installBlocking(signedRelease(), target());
+        SelfUpdateInstaller::installBlocking(signedRelease(), "2", target());
 
         QCOMPARE(snapshot(m_installed), snapshot(path("release/Ovri")));
         QVERIFY(QFileInfo(m_installed + "/lib/libsample.so").isSymLink());
@@ -126,10 +129,35 @@ private slots:
         AppRelaunch::requestAfterExit(m_installed + "/ovri");
         AppRelaunch::startIfRequested();
         QTRY_COMPARE_WITH_TIMEOUT(fileContent(m_marker), QByteArray("2\n"), 30'000);
+        QCOMPARE(snapshot(SelfUpdateInstaller::backupFolder(m_installed)), previous); // kept once 2 runs
 
-        SelfUpdateInstaller::removeBackupOfPreviousVersion(m_installed);
-        QVERIFY(!QFileInfo::exists(SelfUpdateInstaller::backupFolder(m_installed)));
-        QVERIFY(QFileInfo::exists(m_installed + "/ovri"));
+        // The next update keeps version 2 in place of version 1.
+        const QMap<QString, QString> second = snapshot(m_installed);
+        SelfUpdateInstaller::installBlocking(signedRelease("3"), "3", {m_installed, m_releaseKey.publicKey, "2"});
+        QCOMPARE(snapshot(SelfUpdateInstaller::backupFolder(m_installed)), second);
+    }
+
+    // The version a signed archive carries must be the one on offer and newer than the installed one: a real
+    // release of an older version, offered as a newer one, is not installed.
+    void versionsOtherThanTheNewerOneOfferedAreRefused_data()
+    {
+        QTest::addColumn<QString>("archiveVersion");
+        QTest::addColumn<QString>("offeredVersion");
+        QTest::newRow("an older release offered as newer") << "0.9" << "2";
+        QTest::newRow("another version than the offer") << "3" << "2";
+        QTest::newRow("the installed version again") << "1" << "1";
+        QTest::newRow("no version") << "" << "2";
+    }
+
+    void versionsOtherThanTheNewerOneOfferedAreRefused()
+    {
+        QFETCH(QString, archiveVersion);
+        QFETCH(QString, offeredVersion);
+        const QString archive = signedRelease(archiveVersion);
+        const QMap<QString, QString> before = snapshot(path("apps"));
+        QCOMPARE(installError(archive, target(), offeredVersion), int(Kind::invalidBundle));
+        QCOMPARE(snapshot(path("apps")), before);
+        QCOMPARE(workFolders(), QStringList());
     }
 
     void refusedArchivesLeaveTheApplicationAlone_data()
@@ -145,7 +173,7 @@ private slots:
         QTest::newRow("unsigned") << app << "none" << invalid;
         QTest::newRow("another key") << app << "other" << invalid;
         QTest::newRow("another application")
-            << QList<Entry>{app[0], {"Ovri/app-info.json", 0100644, infoFile("app.example.Other")}, app[2]} << "release"
+            << QList<Entry>{app[0], {"Ovri/app-info.json", 0100644, infoFile("2", "app.example.Other")}, app[2]} << "release"
             << invalid;
         QTest::newRow("no program") << app.mid(0, 2) << "release" << invalid;
         QTest::newRow("program not executable")
@@ -202,7 +230,7 @@ private slots:
     void programOutsideAnApplicationFolderIsRefusedFirst()
     {
         const QString archive = signedRelease();
-        QCOMPARE(installError(archive, {path("release"), m_releaseKey.publicKey}), int(Kind::notInstalledApp));
+        QCOMPARE(installError(archive, {path("release"), m_releaseKey.publicKey, "1"}), int(Kind::notInstalledApp));
         QCOMPARE(workFolders(), QStringList());
     }
 

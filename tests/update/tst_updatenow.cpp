@@ -40,17 +40,17 @@ class UpdateNowTest : public QObject {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // Version 2 as an archive, signed with the release key or left unsigned.
-    QByteArray release(bool signedByRelease)
+    // A release as an archive (by default of the version on offer), signed with the release key or left unsigned.
+    QByteArray release(bool signedByRelease, const QString &version = "2027.1")
     {
-        makeAppFolder(path("release/Ovri"), "2", path("started"));
+        makeAppFolder(path("release/Ovri"), version, path("started"));
         zipFolder(path("release/Ovri"), path("release.zip"));
         if (signedByRelease)
             sign(path("release.zip"), m_releaseKey);
         return fileContent(path("release.zip"));
     }
 
-    // Offers version 2 through a manual check and serves `archive` for it.
+    // Offers version 2027.1 through a manual check and serves `archive` for it.
     void offer(const QByteArray &archive)
     {
         m_server->script("GET", "/Ovri.zip", {ScriptedResponse::text(200, archive)});
@@ -83,9 +83,10 @@ private slots:
         m_defaults = m_env->openDefaults();
         m_server = std::make_unique<ScriptedHttpServer>(TestCertificateAuthority::shared().serverConfiguration());
         qputenv("OVRI_UPDATE_BASE_URL", m_server->url().toString().toUtf8());
-        makeAppFolder(path("apps/Ovri"), "1", path("started"));
+        makeAppFolder(path("apps/Ovri"), UpdateChecker::currentVersion, path("started"));
         m_checker = std::make_unique<UpdateChecker>(*m_defaults);
-        m_checker->setInstallation({path("apps/Ovri"), m_releaseKey.publicKey}, [](const QString &appFolder) {
+        m_checker->setInstallation({path("apps/Ovri"), m_releaseKey.publicKey, UpdateChecker::currentVersion},
+                                   [](const QString &appFolder) {
             AppRelaunch::requestAfterExit(appFolder + "/ovri"); // the application's end, without ending the test
             AppRelaunch::startIfRequested();
         });
@@ -110,7 +111,7 @@ private slots:
         offer(release(true));
         m_checker->updateNow();
         m_checker->updateNow(); // under way: no second download
-        QTRY_COMPARE_WITH_TIMEOUT(fileContent(path("started")), QByteArray("2\n"), 30'000);
+        QTRY_COMPARE_WITH_TIMEOUT(fileContent(path("started")), QByteArray("2027.1\n"), 30'000);
 
         const QList<Kind> kinds = [&] {
             QList<Kind> list;
@@ -120,8 +121,8 @@ private slots:
         }();
         QCOMPARE(kinds, (QList<Kind>{Kind::Downloading, Kind::Installing, Kind::Relaunching}));
         QCOMPARE(archiveRequests(), 1);
-        QCOMPARE(fileContent(path("apps/Ovri/ovri")), programScript("2", path("started")));
-        QCOMPARE(fileContent(path("apps/Ovri.bak/ovri")), programScript("1", path("started")));
+        QCOMPARE(fileContent(path("apps/Ovri/ovri")), programScript("2027.1", path("started")));
+        QCOMPARE(fileContent(path("apps/Ovri.bak/ovri")), programScript(UpdateChecker::currentVersion, path("started")));
         QCOMPARE(leftInTemporaryFolder(), QStringList()); // neither the archive nor the work folder
     }
 
@@ -133,7 +134,7 @@ private slots:
         QCOMPARE(m_checker->downloadState().message, "The downloaded update looks corrupted.");
         QVERIFY(m_checker->available());
         QCOMPARE(leftInTemporaryFolder(), QStringList());
-        QCOMPARE(fileContent(path("apps/Ovri/ovri")), programScript("1", path("started")));
+        QCOMPARE(fileContent(path("apps/Ovri/ovri")), programScript(UpdateChecker::currentVersion, path("started")));
 
         m_checker->updateNow();
         QTRY_COMPARE(archiveRequests(), 2);
@@ -142,6 +143,17 @@ private slots:
         m_checker->remindLater();
         QCOMPARE(m_checker->downloadState().kind, Kind::Idle);
         QVERIFY(!m_checker->available());
+    }
+
+    void olderReleaseOfferedAsNewerIsNotInstalled()
+    {
+        offer(release(true, "2026.1.0"));
+        m_checker->updateNow();
+        QTRY_COMPARE(m_checker->downloadState().kind, Kind::Failed);
+        QCOMPARE(m_checker->downloadState().message, "The downloaded update looks corrupted.");
+        QCOMPARE(fileContent(path("apps/Ovri/ovri")), programScript(UpdateChecker::currentVersion, path("started")));
+        QVERIFY(!QFileInfo::exists(path("apps/Ovri.bak")));
+        QVERIFY(!QFileInfo::exists(path("started")));
     }
 };
 OVRI_TEST(UpdateNowTest);

@@ -4,12 +4,10 @@
 #include "local/LocalAIManager.h"
 #include "mcp/MCPConnectionStore.h"
 #include "server/LocalAPIServerStore.h"
-#include "update/SelfUpdateInstaller.h"
 #include "update/UpdateChecker.h"
 #include "views/window/AppFocus.h"
 
 #include <QGuiApplication>
-#include <QThreadPool>
 
 AppDelegate::AppDelegate(QObject *parent)
     : QObject(parent)
@@ -32,8 +30,6 @@ void AppDelegate::applicationDidFinishLaunching()
     if (updates.isAutoCheckEnabled())
         updates.silentCheck(); // runs to its end on its own
     LocalAPIServerStore::shared().applyToServer(); // listens when the user turned the local API server on
-    // This version has started, so the one it replaced is no longer kept.
-    QThreadPool::globalInstance()->start([] { SelfUpdateInstaller::removeBackupOfPreviousVersion(); });
 }
 
 void AppDelegate::applicationDidBecomeActive()
