@@ -2,6 +2,7 @@
 
 #include "images/OllamaImageFormat.h"
 #include "local/LocalAIError.h"
+#include "support/PeerRequirement.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
@@ -209,7 +210,7 @@ private slots:
     {
         const QFileInfo script(OVRI_OLLAMA_CLIENT_SCRIPT);
         if (!QFileInfo::exists(script.dir().filePath("node_modules/ollama")))
-            QSKIP("tests/peers has no node_modules: run scripts/setup");
+            SKIP_OR_FAIL_WITHOUT_PEER("tests/peers has no node_modules: run scripts/setup");
         LocalFixture f;
         f.install(LocalBackend::ollama);
         f.setOllamaModels({QJsonObject{{"name", "llama3:latest"}, {"size", 1000}},
