@@ -1,6 +1,7 @@
 #include "computer/DesktopFileTools.h"
 
 #include "computer/DesktopPaths.h"
+#include "platform/FolderMove.h"
 #include "platform/FolderNames.h"
 
 #include <QDir>
@@ -28,6 +29,21 @@ bool occupied(const QString &path)
 bool mayChangeInCanonicalForm(const QString &name)
 {
     return std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() >= 0x300; });
+}
+
+// A name as it is on disk, with the form it sorts by: a name written decomposed sorts beside its composed twin.
+struct ListedName {
+    QString onDisk;
+    QString sortKey;
+};
+
+QList<ListedName> listedNames(const QStringList &names)
+{
+    QList<ListedName> listed;
+    listed.reserve(names.size());
+    for (const QString &name : names)
+        listed.append({name, mayChangeInCanonicalForm(name) ? name.normalized(QString::NormalizationForm_C) : name});
+    return listed;
 }
 
 QString entryLine(const QString &folder, const QString &name)
@@ -70,18 +86,16 @@ DesktopResult DesktopFileTools::listDirectory(const QJsonObject &arguments)
     std::optional<QStringList> read = FolderNames::read(*path, error);
     if (!read)
         return {true, "Couldn't list " + *path + ": " + error};
-    QStringList &names = *read;
-    if (names.isEmpty())
+    if (read->isEmpty())
         return {false, *path + " is empty."};
-    for (QString &name : names) {
-        if (mayChangeInCanonicalForm(name))
-            name = name.normalized(QString::NormalizationForm_C);
-    }
+    // Each entry is looked at and shown by its name on disk, so that the model can act on it as listed.
+    QList<ListedName> names = listedNames(*read);
     const qsizetype shown = std::min<qsizetype>(names.size(), listedEntryLimit);
-    std::partial_sort(names.begin(), names.begin() + shown, names.end());
+    std::partial_sort(names.begin(), names.begin() + shown, names.end(),
+                      [](const ListedName &a, const ListedName &b) { return a.sortKey < b.sortKey; });
     QStringList lines;
     for (qsizetype i = 0; i < shown; ++i)
-        lines << entryLine(*path, names[i]);
+        lines << entryLine(*path, names[i].onDisk);
     QString text = QString::number(names.size()) + (names.size() == 1 ? " item in " : " items in ") + *path + ":\n" +
                    lines.join('\n');
     if (names.size() > listedEntryLimit)
@@ -109,8 +123,10 @@ DesktopResult DesktopFileTools::moveItem(const QJsonObject &arguments)
     const QString parent = QFileInfo(*destination).absolutePath();
     if (!QDir().mkpath(parent))
         return {true, "Couldn't move it: the folder " + parent + " couldn't be created"};
-    if (!QDir().rename(*source, *destination))
-        return {true, "Couldn't move it: the item couldn't be moved to " + *destination};
+    // Across file systems (an external drive, a /tmp in memory) the item is copied and only then removed.
+    QString reason;
+    if (!FolderMove::move(*source, *destination, &reason))
+        return {true, "Couldn't move it: " + reason};
     return {false, "Moved " + *source + " → " + *destination};
 }
 

@@ -13,7 +13,9 @@ struct TemporaryHome {
     QString path = QDir(dir.path()).canonicalPath();
     QList<std::pair<const char *, QByteArray>> previous;
 
-    TemporaryHome()
+    TemporaryHome() : TemporaryHome(QDir::tempPath() + "/ovri-home-XXXXXX") {}
+    // A home folder made from `pattern` (a QTemporaryDir template), e.g. on another file system.
+    explicit TemporaryHome(const QString &pattern) : dir(pattern)
     {
         for (const auto &[name, folder] : {std::pair{"HOME", ""}, {"XDG_DATA_HOME", "/.local/share"},
                                            {"XDG_CONFIG_HOME", "/.config"}}) {

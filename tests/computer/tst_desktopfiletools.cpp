@@ -1,9 +1,11 @@
 #include "DesktopCalls.h"
 #include "TemporaryHome.h"
 #include "computer/DesktopFileTools.h"
+#include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
 #include <QProcess>
+#include <QStorageInfo>
 
 class DesktopFileToolsTest : public QObject {
     Q_OBJECT
@@ -30,6 +32,70 @@ private slots:
         const QString text = call(DesktopTool::list_directory, {{"path", home.path}}).text;
         QVERIFY(text.startsWith("501 items in "));
         QVERIFY(text.endsWith("f499  (0 B)\n…and 1 more"));
+    }
+
+    void decomposedNamesAreListedAndMovedAsTheyAreOnDisk()
+    {
+        // A name written decomposed, as archives and other systems write it: "e" and a combining accent.
+        const QString decomposed = QString("cafe") + QChar(0x0301);
+        TemporaryHome home;
+        home.write(decomposed + "/menu.txt", 5);
+        home.write("cafez", 2);
+        // Sorted by its composed form ("é" after "z"), shown and looked at as written.
+        const QString listing = call(DesktopTool::list_directory, {{"path", "~"}}).text;
+        QCOMPARE(listing, "2 items in " + home.path + ":\ncafez  (2 B)\n" + decomposed + "/");
+        QCOMPARE(call(DesktopTool::move_item, {{"from", "~/" + listing.section('\n', 2).chopped(1)}, {"to", "~/Kept"}}),
+                 (DesktopResult{false, "Moved " + home.path + "/" + decomposed + " → " + home.path + "/Kept"}));
+        QCOMPARE(QFileInfo(home.path + "/Kept/menu.txt").size(), 5);
+    }
+
+    void foldersAndFilesMoveToAnotherFileSystem()
+    {
+        TemporaryHome home("/dev/shm/ovri-home-XXXXXX"); // in memory
+        QTemporaryDir disk("/tmp/ovri-disk-XXXXXX");
+        if (!home.dir.isValid() || QStorageInfo(home.path).device() == QStorageInfo(disk.path()).device())
+            QSKIP("/dev/shm and /tmp are not two file systems here, so there is nothing to move across");
+        const QString target = QDir(disk.path()).canonicalPath();
+        home.write("Album/photos/one.jpg", 2048);
+        home.write("notes.txt", 3);
+        QVERIFY(QFile::link("photos/one.jpg", home.path + "/Album/cover"));
+
+        QCOMPARE(call(DesktopTool::move_item, {{"from", "~/Album"}, {"to", target + "/Album"}}),
+                 (DesktopResult{false, "Moved " + home.path + "/Album → " + target + "/Album"}));
+        QCOMPARE(call(DesktopTool::move_item, {{"from", "~/notes.txt"}, {"to", target + "/notes.txt"}}),
+                 (DesktopResult{false, "Moved " + home.path + "/notes.txt → " + target + "/notes.txt"}));
+        QVERIFY(!QFileInfo::exists(home.path + "/Album"));
+        QVERIFY(!QFileInfo::exists(home.path + "/notes.txt"));
+        QCOMPARE(QFileInfo(target + "/Album/photos/one.jpg").size(), 2048);
+        QCOMPARE(QFileInfo(target + "/Album/cover").symLinkTarget(), target + "/Album/photos/one.jpg");
+        QCOMPARE(QFileInfo(target + "/notes.txt").size(), 3);
+    }
+
+    void aMoveThatFailsHalfWayLeavesTheSourceWhole()
+    {
+        if (const auto whyNot = SmallDisk::unavailableReason())
+            QSKIP(qPrintable("A small disk cannot be made here: " + *whyNot));
+        QTemporaryDir source("/tmp/ovri-move-XXXXXX");
+        QTemporaryDir mountPoint("/tmp/ovri-small-disk-XXXXXX");
+        const QString album = source.path() + "/Album";
+        QVERIFY(QDir().mkpath(album));
+        const QByteArray first(40 * 1024, 'a'), second(40 * 1024, 'b'); // the second fits only in part
+        for (const auto &[name, content] : {std::pair{"1.raw", first}, {"2.raw", second}}) {
+            QFile file(album + '/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content), content.size());
+        }
+
+        QProcess child;
+        SmallDisk::start(child, mountPoint.path(), 64, MOVE_ITEM_CHILD, {album, mountPoint.path() + "/Album"});
+        QVERIFY(child.waitForFinished(60000));
+        const QString output = QString::fromUtf8(child.readAllStandardOutput() + child.readAllStandardError());
+        QCOMPARE(output, "error: Couldn't move it: No space left on device\nleft at the destination: nothing\n");
+        for (const auto &[name, content] : {std::pair{"1.raw", first}, {"2.raw", second}}) {
+            QFile file(album + '/' + name);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+        }
     }
 
     void byteStrings()
