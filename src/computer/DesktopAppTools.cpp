@@ -77,8 +77,6 @@ DesktopResult DesktopAppTools::openPath(const QJsonObject &arguments)
     const std::optional<QString> path = DesktopPaths::normalizedArgument(arguments, "path");
     if (!path)
         return {true, QStringLiteral("missing \"path\"")};
-    if (auto refusal = DesktopPaths::guardModifiable(*path, "opening an item"))
-        return *refusal;
     if (!QFileInfo::exists(*path))
         return {true, "No such path: " + *path};
     const QJsonValue reveal = arguments.value("reveal");

@@ -85,10 +85,13 @@ private slots:
                  (DesktopResult{false, "Opened " + desktop.path + "/folder."}));
         QCOMPARE(call(DesktopTool::open_path, {{"path", "~/gone"}}),
                  (DesktopResult{true, "No such path: " + desktop.path + "/gone"}));
-        QTRY_COMPARE_WITH_TIMEOUT(desktop.opened().size(), 3, 20000);
+        // Opening changes nothing, and the user confirms it: any place may be opened, not only the user's own.
+        QCOMPARE(call(DesktopTool::open_path, {{"path", "/usr/share"}}), (DesktopResult{false, "Opened /usr/share."}));
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.opened().size(), 4, 20000);
         const QStringList opened = desktop.opened();
         QCOMPARE(QSet<QString>(opened.begin(), opened.end()),
-                 QSet<QString>({"https://example.com/a?b=1", desktop.path + "/notes.txt", desktop.path + "/folder"}));
+                 QSet<QString>({"https://example.com/a?b=1", desktop.path + "/notes.txt", desktop.path + "/folder",
+                                "/usr/share"}));
     }
 
     void whatCannotBeOpenedIsRefused_data()
@@ -105,8 +108,6 @@ private slots:
         QTest::addRow("blank address") << DesktopTool::open_url << QJsonObject{{"url", " "}}
                                        << "missing a non-empty \"url\"";
         QTest::addRow("path not text") << DesktopTool::open_path << QJsonObject{{"path", 3}} << "missing \"path\"";
-        QTest::addRow("system path") << DesktopTool::open_path << QJsonObject{{"path", "/usr/share"}}
-                                     << refusal("opening an item", "/usr/share");
         QTest::addRow("script") << DesktopTool::run_applescript << QJsonObject{{"script", "beep"}}
                                 << "AppleScript isn't available on this system, so nothing was run. Use open_app, "
                                    "quit_app, open_url, open_path or run_shell instead.";
