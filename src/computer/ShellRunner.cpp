@@ -1,14 +1,17 @@
 #include "computer/ShellRunner.h"
 
+#include "computer/CommandWords.h"
 #include "computer/DesktopPaths.h"
 #include "core/TextCut.h"
+#include "platform/SearchPath.h"
 #include "workspace/RunProcess.h"
 
 #include <QCoroSignal>
 #include <QFileInfo>
 #include <QPointer>
-#include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -35,7 +38,9 @@ class ShellRun : public QObject {
 public:
     ShellRun(const QString &command, const QString &folder, std::chrono::milliseconds limit)
         // The shell sends its errors into the output stream, so both arrive in the order written.
-        : m_process(new RunProcess({shell, "-c", "exec 2>&1\n" + command}, folder, RunProcess::Containment::processTree)),
+        // The user confirmed the command, so it runs as it would in a terminal of the session.
+        : m_process(new RunProcess({shell, "-c", "exec 2>&1\n" + command}, folder, RunProcess::Containment::processTree,
+                                   SearchPath::sessionEnvironment())),
           m_limit(limit)
     {
         connect(m_process, &RunProcess::standardOutput, this, &ShellRun::gather);
@@ -107,8 +112,10 @@ private:
 
 bool ShellRunner::mentionsSudo(const QString &command)
 {
-    static const QRegularExpression word(QStringLiteral("(^|[^a-z0-9_])(sudo|su|pkexec|doas)([^a-z0-9_]|$)"));
-    return word.match(command.toLower()).hasMatch();
+    static const QSet<QString> adminPrograms{"sudo", "su", "pkexec", "doas"};
+    const QStringList programs = CommandWords::of(command.toLower());
+    return std::any_of(programs.begin(), programs.end(),
+                       [](const QString &program) { return adminPrograms.contains(program.section('/', -1)); });
 }
 
 QCoro::Task<DesktopResult> ShellRunner::run(QJsonObject arguments, CancellationToken stop,

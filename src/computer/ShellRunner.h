@@ -8,18 +8,20 @@
 #include <QString>
 #include <chrono>
 
-// Runs the model's command line under zsh as the user: in the home folder or the given folder, without a
-// controlling terminal and with the null device as input (so nothing can prompt for a password), answering
-// with the exit code and the combined output. A run is bounded by a time limit and an output cap; what the
-// command started in the background ends with it.
+// Runs the model's command line under zsh as the user, with the application's environment and the extended
+// search path: in the home folder or the given folder, without a controlling terminal and with the null
+// device as input (so nothing can prompt for a password in it), answering with the exit code and the combined
+// output. A run is bounded by a time limit and an output cap; what the command started in the background
+// ends with it.
 namespace ShellRunner {
 
 inline constexpr std::chrono::milliseconds timeLimit{60'000};
 inline constexpr qsizetype outputCap = 12000;
 
-// True when the command names sudo, su, pkexec or doas as a word of its own (not joined to letters, digits or
-// an underscore). A filter of words only, so a command can always get past it; what keeps a run from gaining
-// rights is that it has no terminal and no input to read a password from.
+// True when a command of the line runs sudo, su, pkexec or doas, by name or by path, in any letter case;
+// the words elsewhere (an argument, a file name) do not count. A filter only, so a command can always get
+// past it; what keeps a run from gaining rights is that it has no terminal and no input to read a password
+// from.
 bool mentionsSudo(const QString &command);
 
 // Runs the `command` argument in `working_directory` (when that is a text). Stopping `stop` ends the run at

@@ -20,3 +20,10 @@ QProcessEnvironment SearchPath::runEnvironment()
     environment.insert(QStringLiteral("PATH"), extended());
     return environment;
 }
+
+QProcessEnvironment SearchPath::sessionEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), extended());
+    return environment;
+}

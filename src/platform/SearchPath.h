@@ -17,4 +17,8 @@ QString extended();
 // application's own settings.
 QProcessEnvironment runEnvironment();
 
+// The application's own environment whole, with PATH replaced by extended(): what a command the user
+// confirmed gets, as it would in a terminal of the desktop session.
+QProcessEnvironment sessionEnvironment();
+
 } // namespace SearchPath

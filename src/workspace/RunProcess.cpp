@@ -24,7 +24,8 @@ constexpr int signalStatusBase = 128;
 
 } // namespace
 
-RunProcess::RunProcess(const QStringList &arguments, const QString &workingDirectory, Containment containment)
+RunProcess::RunProcess(const QStringList &arguments, const QString &workingDirectory, Containment containment,
+                       const QProcessEnvironment &environment)
     : m_containment(containment)
 {
     const QStringList command = QStringList{QStringLiteral("/usr/bin/env")} + arguments;
@@ -40,7 +41,7 @@ RunProcess::RunProcess(const QStringList &arguments, const QString &workingDirec
         ProcessTree::adoptOrphans();
     }
     m_process.setWorkingDirectory(workingDirectory);
-    m_process.setProcessEnvironment(SearchPath::runEnvironment());
+    m_process.setProcessEnvironment(environment);
     m_process.setStandardInputFile(QProcess::nullDevice());
 
     m_graceTimer.setSingleShot(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SearchPath.h"
+
 #include <QObject>
 #include <QProcess>
 #include <QStringDecoder>
@@ -12,10 +14,11 @@
 // can leave, ended as one, and the application adopts whatever they detach. Nothing of a run outlives it: what is still
 // running when the program ends, is stopped, or the application quits is ended with it.
 //
-// The program gets the reduced environment of runs and the null device as its input; its two output pipes
-// are read as UTF-8 text, a character split between two reads carried over to the next. Stopping asks every
-// process of the run to end and, after a short grace, ends them for good. When the program ends, what is
-// still in its pipes is read before the end is reported; a background child cannot delay that report.
+// The program gets the given environment (by default the reduced one of runs) and the null device as its
+// input; its two output pipes are read as UTF-8 text, a character split between two reads carried over to the
+// next. Stopping asks every process of the run to end and, after a short grace, ends them for good. When the
+// program ends, what is still in its pipes is read before the end is reported; a background child cannot
+// delay that report.
 //
 // The object deletes itself once the program has ended and no forced end is pending.
 class RunProcess : public QObject {
@@ -27,8 +30,10 @@ public:
 
     enum class Containment { sandbox, processTree };
 
-    // Runs "/usr/bin/env" with `arguments` in `workingDirectory`, on the extended search path.
-    RunProcess(const QStringList &arguments, const QString &workingDirectory, Containment containment);
+    // Runs "/usr/bin/env" with `arguments` in `workingDirectory`, with `environment` (whose PATH is the
+    // extended search path).
+    RunProcess(const QStringList &arguments, const QString &workingDirectory, Containment containment,
+               const QProcessEnvironment &environment = SearchPath::runEnvironment());
     ~RunProcess() override;
 
     // Launches the program; false, with the reason in `errorText`, when it could not be started.

@@ -1,5 +1,6 @@
 #include "DesktopCalls.h"
 #include "computer/ShellRunner.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
 
@@ -28,17 +29,27 @@ DesktopResult runCommand(const QString &command, std::chrono::milliseconds limit
 class ShellRunnerTest : public QObject {
     Q_OBJECT
 private slots:
-    void adminCommandsAreRecognisedAsWordsOnly_data()
+    void adminCommandsAreRecognisedAsCommandsOnly_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("refused");
-        for (const char *command : {"sudo ls", "SUDO ls", "cd /tmp && sudo rm x", "/usr/bin/sudo ls", "su -c id",
-                                    "pkexec rm x", "doas ls", "echo x|su root"})
+        // Wherever a command starts: after separators, inside substitutions and groups, past assignments,
+        // keywords and wrappers, quoted or escaped.
+        for (const char *command :
+             {"sudo ls", "SUDO ls", "cd /tmp && sudo rm x", "/usr/bin/sudo ls", "su -c id", "pkexec rm x", "doas ls",
+              "echo x|su root", "true || sudo ls", "ls\nsudo ls", "(sudo ls)", "{ sudo ls; }", "echo $(sudo id)",
+              "echo \"$(sudo id)\"", "echo `su -c id`", "LANG=C sudo ls", "exec sudo ls", "command sudo ls",
+              "env -i PATH=/bin sudo ls", "nohup sudo ls &", "if sudo true; then :; fi", "! sudo ls", "'sudo' ls",
+              "s\\udo ls", "time sudo ls"})
             QTest::addRow("%s", command) << QString(command) << true;
-        for (const char *command : {"echo pseudocode", "visudo", "sudo_helper --help", "sum x", "pkexec2", "doasync"})
+        // The words elsewhere are arguments, file names or text.
+        for (const char *command :
+             {"echo pseudocode", "visudo", "sudo_helper --help", "sum x", "pkexec2", "doasync", "ls ~/su",
+              "grep -c su /etc/shells", "git log --author=su", "echo sudo", "echo 'a; sudo ls'", "man sudo",
+              "echo \"(su)\"", "which doas pkexec"})
             QTest::addRow("%s", command) << QString(command) << false;
     }
-    void adminCommandsAreRecognisedAsWordsOnly()
+    void adminCommandsAreRecognisedAsCommandsOnly()
     {
         QFETCH(QString, command);
         QFETCH(bool, refused);
@@ -80,6 +91,19 @@ private slots:
         // A program that insists on a terminal (as the refused ones do) finds none and no input to wait for.
         const DesktopResult result = runCommand("tty; read -r line < /dev/tty || echo no terminal");
         QVERIFY2(result.text.contains("not a tty") && result.text.contains("no terminal"), qPrintable(result.text));
+    }
+
+    void commandsGetTheSessionEnvironment()
+    {
+        // As in a terminal of the desktop session: the session bus, the runtime folder and the settings of
+        // desktop programs reach the command; only the search path is extended.
+        const ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus");
+        const ScopedEnvironment runtime("XDG_RUNTIME_DIR", "/run/user/1000");
+        const ScopedEnvironment display("WAYLAND_DISPLAY", "wayland-0");
+        const ScopedEnvironment path("PATH", "/usr/bin:/bin");
+        QCOMPARE(runCommand("echo $DBUS_SESSION_BUS_ADDRESS $XDG_RUNTIME_DIR $WAYLAND_DISPLAY $PATH"),
+                 (DesktopResult{false, "exit code: 0\nunix:path=/run/user/1000/bus /run/user/1000 wayland-0 "
+                                       "/usr/bin:/bin:/opt/homebrew/bin:/usr/local/bin\n"}));
     }
 
     void workingDirectoryIsNormalisedAndChecked()

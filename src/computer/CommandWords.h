@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The programs a shell command line starts, read the way the shell reads it, well enough to name them:
+// the first word of each command (after ;, &, |, newlines, parentheses, braces, $( and backquotes), past
+// variable assignments, keywords such as `if` or `!`, and wrappers such as `exec`, `command`, `env`,
+// `nohup`, `nice` or `time` with their options. Quotes and backslashes are taken out of each word; text in
+// single quotes is never a command. Not a full parser: a line built to hide a program can pass unseen.
+namespace CommandWords {
+
+QStringList of(const QString &commandLine);
+
+} // namespace CommandWords
