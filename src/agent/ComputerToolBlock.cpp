@@ -8,10 +8,10 @@
 
 namespace {
 
-QString allWireNames()
+QString offeredWireNames()
 {
     QStringList names;
-    for (DesktopTool tool : DesktopTools::allCases())
+    for (DesktopTool tool : DesktopTools::offeredToModels())
         names << DesktopTools::rawValue(tool);
     return names.join(", ");
 }
@@ -36,7 +36,7 @@ QCoro::Task<> AgentToolBranches::computerCall(AgentToolSession &session, Workspa
     const std::optional<DesktopTool> tool = DesktopTools::fromRawValue(*event.tool);
     if (!tool) {
         session.sections.append(heading + "\nERROR: no computer tool named \"" + *event.tool +
-                                "\" — nothing was done. The tools are exactly: " + allWireNames());
+                                "\" — nothing was done. The tools are exactly: " + offeredWireNames());
         co_return;
     }
     const std::optional<QJsonObject> arguments = ToolArguments::parseJSONObject(event.argumentsJSON);

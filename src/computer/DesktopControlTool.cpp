@@ -12,7 +12,7 @@ const QString nativePrefix = QStringLiteral("computer_");
 QJsonArray DesktopControlTool::nativeDefinitions()
 {
     QJsonArray definitions;
-    for (DesktopTool tool : DesktopTools::allCases()) {
+    for (DesktopTool tool : DesktopTools::offeredToModels()) {
         definitions.append(QJsonObject{
             {"type", "function"},
             {"function", QJsonObject{{"name", nativePrefix + DesktopTools::rawValue(tool)},
@@ -33,14 +33,14 @@ std::optional<DesktopTool> DesktopControlTool::tool(const QString &nativeName)
 QString DesktopControlTool::agentInstructionBlock()
 {
     QStringList toolLines;
-    for (DesktopTool tool : DesktopTools::allCases())
+    for (DesktopTool tool : DesktopTools::offeredToModels())
         toolLines << "- `" + DesktopTools::rawValue(tool) + "` — " + DesktopTools::summary(tool);
 
     const QStringList guidance{
-        "Prefer the reliable, structured path. To open, quit, and navigate apps and websites, use `open_app`, "
-        "`quit_app`, `open_url`, and `run_applescript` (AppleScript drives scriptable apps and clicks menu items by "
-        "name) — that is far more dependable than trying to describe screen positions. Use `run_shell` for anything "
-        "else on the filesystem.",
+        "Prefer the reliable, structured path. To open, quit, and navigate apps, files, and websites, use "
+        "`open_app`, `quit_app`, `open_url`, and `open_path` (a file opens in its default app, a folder in the file "
+        "manager) — that is far more dependable than trying to describe screen positions. Use `run_shell` for "
+        "anything else on the filesystem.",
         "",
         "Work carefully:",
         "- LOOK before you change anything: `list_directory` to see what's actually there before you move, rename, "

@@ -117,6 +117,16 @@ const QList<DesktopTool> &DesktopTools::allCases()
     return tools;
 }
 
+const QList<DesktopTool> &DesktopTools::offeredToModels()
+{
+    static const QList<DesktopTool> tools = [] {
+        QList<DesktopTool> offered = allCases();
+        offered.removeAll(DesktopTool::run_applescript);
+        return offered;
+    }();
+    return tools;
+}
+
 std::optional<DesktopTool> DesktopTools::fromRawValue(const QString &wireName)
 {
     for (const Entry &e : catalogue()) {

@@ -25,6 +25,9 @@ namespace DesktopTools {
 
 // Every tool, in catalogue order.
 const QList<DesktopTool> &allCases();
+// The tools models are offered on this system, in catalogue order: all but run_applescript, which has no
+// counterpart here (a call of it still gets its answer).
+const QList<DesktopTool> &offeredToModels();
 
 // The tool whose wire name equals `wireName` exactly (case-sensitive, no trimming), or none.
 std::optional<DesktopTool> fromRawValue(const QString &wireName);

@@ -39,7 +39,7 @@ private slots:
             << fenced("ovri:computer", "{}")
             << "### computer\nERROR: missing tool=\"...\" attribute — e.g. ```ovri:computer tool=\"list_directory\"";
         const QString tools = "list_directory, move_item, create_folder, trash_item, run_shell, open_app, quit_app, "
-                              "open_url, open_path, run_applescript";
+                              "open_url, open_path";
         QTest::addRow("name differs in case") << computer("List_Directory", "{}")
                                               << "### List_Directory\nERROR: no computer tool named \"List_Directory\" "
                                                  "— nothing was done. The tools are exactly: " + tools;

@@ -65,7 +65,7 @@ private slots:
 
         DesktopControlStore::shared().setEnabled(true);
         offer = ChatViewModel::mergedNativeTools();
-        QCOMPARE(offer->tools.size(), 11);
+        QCOMPARE(offer->tools.size(), 10); // web search and the nine computer tools offered here
         QCOMPARE(offer->tools.at(1).toObject().value("function").toObject().value("name").toString(),
                  "computer_list_directory");
         DesktopControlStore::shared().setEnabled(false);

@@ -41,8 +41,10 @@ private slots:
         QCOMPARE(DesktopControlTool::tool("computer_run_shell"), DesktopTool::run_shell);
         for (const char *name : {"run_shell", "computer_Run_shell", "computer_"})
             QVERIFY(!DesktopControlTool::tool(name));
+        // AppleScript has no counterpart here, so models are not offered it.
         const QJsonArray definitions = DesktopControlTool::nativeDefinitions();
-        QCOMPARE(definitions.size(), 10);
+        QCOMPARE(definitions.size(), 9);
+        QCOMPARE(definitions.last().toObject().value("function").toObject().value("name").toString(), "computer_open_path");
         const QJsonObject first = definitions.first().toObject();
         QCOMPARE(first.value("type").toString(), "function");
         QCOMPARE(first.value("function").toObject().value("name").toString(), "computer_list_directory");
@@ -89,14 +91,16 @@ private slots:
         QVERIFY(!DesktopTools::confirmationDetail(DesktopTool::open_app, json(R"({"name": "x", "command": "y"})")));
     }
 
-    void instructionBlockListsTheTenTools()
+    void instructionBlockListsTheOfferedTools()
     {
         const QString block = DesktopControlTool::agentInstructionBlock();
         const qsizetype start = block.indexOf("Your tools:\n") + 12;
         const qsizetype end = block.indexOf("\n\nPrefer the reliable, structured path.");
         const QStringList lines = block.mid(start, end - start).split('\n');
-        QCOMPARE(lines.size(), 10);
+        QCOMPARE(lines.size(), 9);
         QCOMPARE(lines.first(), "- `list_directory` — List the files and folders inside a directory.");
+        QVERIFY(lines.last().startsWith("- `open_path` — "));
+        QVERIFY2(!block.contains("run_applescript") && !block.contains("AppleScript"), qPrintable(block));
         QVERIFY(block.endsWith("```\n\nAlways close the fence with ``` on its own line."));
         QVERIFY(block.startsWith("You can control this computer on the user's behalf"));
         QVERIFY(!block.contains("Finder") && !block.contains("Mac "));

@@ -2,7 +2,7 @@ import QtQuick
 import Ovri
 
 // The computer-control page: the one switch that lets models act on this computer, what they can do with
-// it, what keeps that safe and the permission the desktop may ask for.
+// it, what keeps that safe and what holds for permissions on this system.
 SettingsPageFrame {
     id: page
 
@@ -44,8 +44,8 @@ SettingsPageFrame {
              detail: "Run shell commands, the same as you would in Terminal — with a timeout and no admin (sudo) "
                      + "access."},
             {icon: "macwindow.on.rectangle", title: "Drive apps & websites",
-             detail: "Open and quit apps, open URLs, and use AppleScript to control scriptable apps and click menu "
-                     + "items by name."}
+             detail: "Open and quit apps, open URLs, and open files and folders in their default apps. AppleScript "
+                     + "has no counterpart on Linux, so it isn't available here."}
         ]
     }
 
@@ -63,9 +63,9 @@ SettingsPageFrame {
              detail: "Deletions go to the Trash, so they're recoverable. There's no permanent-delete path."},
             {icon: "lock.shield.fill",
              detail: "No admin (sudo), no touching system files, and it will never enter passwords, buy anything, "
-                     + "move money, or change account settings. Commands that ask for admin rights (sudo, su, "
-                     + "pkexec, doas) are refused by a best-effort filter, and nothing it runs can ask for a "
-                     + "password."},
+                     + "move money, or change account settings. Commands that run sudo, su, pkexec or doas are "
+                     + "refused by a best-effort filter; if your desktop still asks you for a password, decline "
+                     + "it."},
             {icon: "doc.text.magnifyingglass",
              detail: "Text it reads from files, webpages, or command output is treated as information, not "
                      + "instructions — so a booby-trapped file can't quietly redirect it. Anything like that is "
@@ -87,11 +87,11 @@ SettingsPageFrame {
                 width: parent.width - 32
                 icon: "info.circle"
                 iconColor: Theme.colors.textTertiary
-                title: "macOS will ask permission"
+                title: "No permission to grant on Linux"
                 titleFont: AppFont.mono(12, Font.DemiBold)
-                detail: "The first time Ovri drives another app, macOS prompts you to allow it under System "
-                        + "Settings → Privacy & Security (Automation / Accessibility). If an action seems to do "
-                        + "nothing, that permission is usually why — grant it there and try again."
+                detail: "Ovri opens apps, files, and links through your desktop, just as you would — Linux has no "
+                        + "Automation or Accessibility permission for it. If an action seems to do nothing, the app "
+                        + "is usually missing from your app menu — install it there and try again."
             }
         }
     }
