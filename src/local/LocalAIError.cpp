@@ -5,8 +5,10 @@
 LocalAIError LocalAIError::notInstalled(LocalBackend backend)
 {
     const QString name = displayName(backend);
+    const QString how = installsFromPage(backend) ? QStringLiteral("download it from ") + installCommand(backend)
+                                                  : installCommand(backend);
     const QString text = PlatformTerms::localized(QStringLiteral("%1 isn't installed on this Mac. Install it (%2) — see Settings → %1."))
-                             .arg(name, installCommand(backend));
+                             .arg(name, how);
     return LocalAIError(Kind::notInstalled, backend, QString(), text);
 }
 

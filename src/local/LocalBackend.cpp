@@ -21,11 +21,15 @@ struct Runner {
 
 const Runner &runner(LocalBackend backend)
 {
+    // Each works as shown on a fresh Debian 12: curl is not there by default, Python tools go through pipx
+    // (the system's pip refuses them) and MLX runs on the processor there; llama.cpp has no Debian package,
+    // so its download page stands in for a command.
     static const Runner ollama{11434, "OVRI_OLLAMA_PORT", "ollama", "Ollama",
-                               "curl -fsSL https://ollama.com/install.sh | sh", "ollama"};
-    static const Runner llamaCpp{8586, "OVRI_LLAMACPP_PORT", "llama-server", "Llama.cpp", "sudo apt install llama.cpp",
-                                 "llamacpp"};
-    static const Runner mlx{8587, "OVRI_MLX_PORT", "mlx_lm.server", "MLX", "pip3 install mlx-lm", "mlx"};
+                               "sudo apt install curl && curl -fsSL https://ollama.com/install.sh | sh", "ollama"};
+    static const Runner llamaCpp{8586, "OVRI_LLAMACPP_PORT", "llama-server", "Llama.cpp",
+                                 "https://github.com/ggml-org/llama.cpp/releases", "llamacpp"};
+    static const Runner mlx{8587, "OVRI_MLX_PORT", "mlx_lm.server", "MLX",
+                            "sudo apt install pipx && pipx install \"mlx-lm[cpu]\"", "mlx"};
     switch (backend) {
     case LocalBackend::ollama:
         return ollama;
@@ -80,6 +84,11 @@ QString displayName(LocalBackend backend)
 QString installCommand(LocalBackend backend)
 {
     return QString::fromLatin1(runner(backend).installCommand);
+}
+
+bool installsFromPage(LocalBackend backend)
+{
+    return installCommand(backend).startsWith(QLatin1String("https://"));
 }
 
 QString idPrefix(LocalBackend backend)

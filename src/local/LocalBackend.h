@@ -26,7 +26,10 @@ QUrl loopbackURL(LocalBackend backend, const QString &path);
 QString executableName(LocalBackend backend);
 // "Ollama", "Llama.cpp", "MLX".
 QString displayName(LocalBackend backend);
-// The command that installs the runner on this system.
+// The command that installs the runner on this system; for a runner that no package or script installs
+// here, the address of the page to download it from.
 QString installCommand(LocalBackend backend);
+// Whether installCommand() is a download page rather than a command.
+bool installsFromPage(LocalBackend backend);
 // The prefix of user-added record ids: "llamacpp" or "mlx" ("ollama" for Ollama's own list).
 QString idPrefix(LocalBackend backend);

@@ -49,14 +49,16 @@ QString missingRunnerText(LocalBackend backend)
     switch (backend) {
     case LocalBackend::ollama:
         return PlatformTerms::localized(QStringLiteral("Ollama isn't on this Mac yet. Install it with its install script "
-                                                       "(or download the app from %1), then come back here.")
+                                                       "(or download it from %1), then come back here.")
                                             .arg(QLatin1String(ollamaHost)));
     case LocalBackend::llamaCpp:
         return PlatformTerms::localized(
-            QStringLiteral("llama.cpp isn't on this Mac yet. Install it with apt, then come back here."));
+            QStringLiteral("llama.cpp isn't on this Mac yet, and Debian has no package of it. Download the Linux "
+                           "build from its releases page, link its llama-server into ~/.local/bin, then come back "
+                           "here."));
     case LocalBackend::mlx:
         return PlatformTerms::localized(QStringLiteral(
-            "The MLX language-model server isn't on this Mac yet. Install it with pip, then come back here."));
+            "The MLX language-model server isn't on this Mac yet. Install it with pipx, then come back here."));
     }
     Q_UNREACHABLE();
 }

@@ -7,8 +7,13 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(LocalBackend)
 
 namespace {
 
@@ -129,10 +134,47 @@ private slots:
             QVERIFY2(shipped.categoryOrder.contains(model.category), qPrintable(model.name));
     }
 
+    void installCommandsWorkOnDebian_data()
+    {
+        QTest::addColumn<LocalBackend>("backend");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Ollama") << LocalBackend::ollama
+                                << "sudo apt install curl && curl -fsSL https://ollama.com/install.sh | sh";
+        // No Debian package: its download page stands in for a command.
+        QTest::newRow("llama.cpp") << LocalBackend::llamaCpp << "https://github.com/ggml-org/llama.cpp/releases";
+        QTest::newRow("MLX") << LocalBackend::mlx << "sudo apt install pipx && pipx install \"mlx-lm[cpu]\"";
+    }
+    void installCommandsWorkOnDebian()
+    {
+        QFETCH(LocalBackend, backend);
+        QFETCH(QString, command);
+        QCOMPARE(installCommand(backend), command);
+        QCOMPARE(installsFromPage(backend), command.startsWith("https://"));
+        // The system's pip refuses to install into it; Python tools go through pipx.
+        QVERIFY(!QRegularExpression("(^|[ ;&|])pip3? ").match(command).hasMatch());
+        // Every package an apt command names is one this system's package lists know.
+        static const QRegularExpression aptInstall("apt(-get)? install ([^;&|]+)");
+        for (QRegularExpressionMatchIterator it = aptInstall.globalMatch(command); it.hasNext();) {
+            for (const QString &package : it.next().captured(2).split(' ', Qt::SkipEmptyParts)) {
+                if (QStandardPaths::findExecutable("apt-cache").isEmpty())
+                    QSKIP("no apt-cache here to look the Debian packages up with");
+                QProcess lookUp;
+                lookUp.start("apt-cache", {"show", package});
+                QVERIFY(lookUp.waitForFinished(60000));
+                QVERIFY2(lookUp.exitCode() == 0 && lookUp.readAllStandardOutput().contains("Package: " + package.toUtf8()),
+                         qPrintable(package + " is no Debian package"));
+            }
+        }
+    }
+
     void errorsSayWhatToDo()
     {
         QCOMPARE(LocalAIError::notInstalled(LocalBackend::mlx).text(),
-                 "MLX isn't installed on this computer. Install it (pip3 install mlx-lm) — see Settings → MLX.");
+                 "MLX isn't installed on this computer. Install it (sudo apt install pipx && pipx install \"mlx-lm[cpu]\") "
+                 "— see Settings → MLX.");
+        QCOMPARE(LocalAIError::notInstalled(LocalBackend::llamaCpp).text(),
+                 "Llama.cpp isn't installed on this computer. Install it (download it from "
+                 "https://github.com/ggml-org/llama.cpp/releases) — see Settings → Llama.cpp.");
         QCOMPARE(LocalAIError::startFailed(LocalBackend::llamaCpp, "boom").text(), "Llama.cpp couldn't start: boom");
     }
 };
