@@ -212,7 +212,6 @@ private:
     QList<QPointer<QProcess>> m_retiredServers; // asked to end, not yet gone
     QPointer<QProcess> m_managedOllama;
     std::shared_ptr<PendingStart> m_pendingStart;
-    QString m_spawnedModelName; // the model the spawned server was started with
     QHash<QString, ModelDownloadState> m_hfDownloads;
     QHash<QString, CancellationToken> m_hfDownloadTasks;
 };

@@ -14,7 +14,6 @@
 #include "providers/CancellableWait.h"
 #include "providers/NetworkError.h"
 
-#include <QJsonArray>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 
@@ -50,18 +49,6 @@ QString startingText(const LocalModelRecord &record)
 bool isRunning(const QPointer<QProcess> &process)
 {
     return process && process->state() != QProcess::NotRunning;
-}
-
-// Whether an OpenAI-style model list names `model`.
-bool listsModel(const QByteArray &body, const QString &model)
-{
-    const std::optional<QJsonObject> list = LocalHttp::jsonObject(body);
-    if (!list)
-        return false;
-    for (const QJsonValue &entry : list->value("data").toArray())
-        if (entry.toObject().value("id").toString() == model)
-            return true;
-    return false;
 }
 
 } // namespace
@@ -214,7 +201,6 @@ QCoro::Task<void> LocalAIManager::startSpawnedServer(LocalModelRecord record)
         throw LocalAIError::startFailed(backend, reason);
     }
     m_spawnedProcess = process;
-    m_spawnedModelName = record.requestModelId;
     setActiveSpawned(SpawnedServer{backend, record.id});
     co_await waitForSpawnedReady(backend, process);
 }
@@ -252,15 +238,15 @@ QCoro::Task<bool> LocalAIManager::probeSpawnedReady(LocalBackend backend)
     // Only our own server counts: another program that answers on the port is not the model asked for.
     if (!isRunning(m_spawnedProcess) || !m_activeSpawned || m_activeSpawned->backend != backend)
         co_return false;
-    const QString model = m_spawnedModelName;
     if (backend == LocalBackend::llamaCpp) {
         LocalHttp::Request health{loopbackURL(backend, QStringLiteral("/health")), probeTimeout};
         const std::optional<LocalHttp::Answer> answer = co_await LocalHttp::send(std::move(health));
         co_return answer && answer->status == 200 && answer->body.contains("\"ok\"");
     }
+    // The MLX server loads its model before it listens, so any answer means ready. Its model list need not
+    // name the model (it lists what it finds in its cache, under names of its own).
     LocalHttp::Request models{loopbackURL(backend, QStringLiteral("/v1/models")), probeTimeout};
-    const std::optional<LocalHttp::Answer> answer = co_await LocalHttp::send(std::move(models));
-    co_return answer && listsModel(answer->body, model);
+    co_return (co_await LocalHttp::send(std::move(models))).has_value();
 }
 
 void LocalAIManager::stopSpawnedServer()

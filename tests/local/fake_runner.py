@@ -3,7 +3,7 @@
 name it is started under. It speaks the parts of their HTTP APIs the application uses.
 
 FAKE_RUNNER_MODE:  ready (default) | ready-after:<seconds> | exit:<message> | unready | linger
-                   (linger: ready, and ignores the request to end)
+                   (linger: ready, and ignores the request to end; the MLX server listens only once ready)
 FAKE_RUNNER_RECORD: a file that gets one JSON line per start: {"name", "args", "pid"}
 FAKE_OLLAMA_STATE:  a JSON file holding Ollama's installed models ({"models": [...]}); pulls add, deletes remove;
                     a model whose "capabilities" hold "image" answers a prompt with a picture
@@ -23,10 +23,6 @@ STARTED = time.monotonic()
 
 def option(flag, default=None):
     return ARGS[ARGS.index(flag) + 1] if flag in ARGS and ARGS.index(flag) + 1 < len(ARGS) else default
-
-
-def model_name():
-    return option("-m") or option("-hf") or option("--model") or ""
 
 
 def is_ready():
@@ -108,8 +104,8 @@ class Handler(BaseHTTPRequestHandler):
         elif NAME == "llama-server" and self.path == "/health":
             return self.answer(200, {"status": "ok"}) if is_ready() else self.answer(503, {"error": "loading"})
         elif NAME == "mlx_lm.server" and self.path == "/v1/models":
-            models = [{"id": model_name(), "object": "model"}] if is_ready() else []
-            return self.answer(200, {"object": "list", "data": models})
+            # What it finds in its download cache, under its own names: not necessarily the model it serves.
+            return self.answer(200, {"object": "list", "data": [{"id": "mlx-community/cached-model", "object": "model"}]})
         self.answer(404, {"error": "not found"})
 
     def do_POST(self):
@@ -160,6 +156,10 @@ def main():
         sys.exit(1)
     if MODE == "linger":
         signal.signal(signal.SIGTERM, signal.SIG_IGN)
+    if NAME == "mlx_lm.server":
+        # It loads the model before it listens: until then nothing answers on its port.
+        while not is_ready():
+            time.sleep(0.05)
     port = int(option("--port") or os.environ.get("OVRI_OLLAMA_PORT") or 11434)
     server = ThreadingHTTPServer(("127.0.0.1", port), Handler)
     print("%s listening on 127.0.0.1:%d" % (NAME, port), flush=True)

@@ -79,6 +79,18 @@ private slots:
                   {"--model", "org/Model-4bit", "--port", QString::number(port(LocalBackend::mlx)), "--host", "127.0.0.1"}}}));
     }
 
+    void anMLXServerIsReadyOnceItAnswers()
+    {
+        // The server listens only once its model is loaded, and its model list names what its cache holds,
+        // not the model it was given (a path with ~, a repository without an index file).
+        LocalFixture f;
+        f.install(LocalBackend::mlx);
+        f.set("FAKE_RUNNER_MODE", "ready-after:1");
+        QCOMPARE(TaskRunner::run(f.manager->ensureReady(repoModel(LocalBackend::mlx, "~/models/Local-4bit"))),
+                 baseURL(LocalBackend::mlx));
+        QCOMPARE(f.manager->startupStatus(), std::nullopt);
+    }
+
     void switchingModelsWaitsForTheOldServerToGo()
     {
         LocalFixture f;
@@ -103,7 +115,8 @@ private slots:
     {
         LocalFixture f;
         QCOMPARE(failureOf(f.manager->ensureReady(fileModel("/m.gguf"))),
-                 "Llama.cpp isn't installed on this computer. Install it (sudo apt install llama.cpp) — see Settings → Llama.cpp.");
+                 "Llama.cpp isn't installed on this computer. Install it (download it from "
+                 "https://github.com/ggml-org/llama.cpp/releases) — see Settings → Llama.cpp.");
 
         f.install(LocalBackend::llamaCpp);
         f.set("FAKE_RUNNER_MODE", "exit:error: failed to load model '/m.gguf'");
