@@ -1,5 +1,6 @@
 #include "local/FileDownload.h"
 
+#include "core/WholeWrite.h"
 #include "providers/HttpStream.h"
 #include "providers/NetworkError.h"
 
@@ -67,7 +68,7 @@ QCoro::Task<void> FileDownload::fetch(QUrl source, QString destination, Expected
     PercentReporter reporter(std::move(onProgress));
     qint64 written = 0;
     while (const std::optional<QByteArray> piece = co_await stream->readPiece()) {
-        if (part.write(*piece) != piece->size())
+        if (!WholeWrite::write(part, *piece))
             throw Failure(QStringLiteral("couldn't write the model file: ") + part.errorString());
         written += piece->size();
         reporter.update(written, total);

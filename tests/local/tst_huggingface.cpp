@@ -1,6 +1,7 @@
 #include "LocalFixture.h"
 
 #include "local/HuggingFaceLookups.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/ScriptedServerThread.h"
 #include "support/TaskRunner.h"
@@ -183,27 +184,64 @@ private slots:
         QCOMPARE(f.manager->userModels().size(), 1);
     }
 
+    void filesAreCalledWhatTheyAre_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("known") << "Model.Q4_K_M.gguf" << "Q4_K_M";
+        QTest::newRow("known inside a longer one") << "model-q4_0_4_4.gguf" << "Q4_0";
+        QTest::newRow("importance matrix") << "Model-IQ4_XS.gguf" << "IQ4_XS";
+        QTest::newRow("in a folder") << "Q6/model.q6_k.gguf" << "q6_k";
+        QTest::newRow("name with Q and digits") << "Qwen2-7B-Q5_K_S.gguf" << "Q5_K_S";
+        QTest::newRow("half precision") << "model-bf16.gguf" << "bf16";
+        QTest::newRow("ternary") << "model-TQ1_0.gguf" << "TQ1_0";
+        QTest::newRow("none written") << "llama-2-7b.gguf" << "llama-2-7b.gguf";
+        QTest::newRow("none, in a folder") << "sub/tuned.gguf" << "tuned.gguf";
+    }
+    void filesAreCalledWhatTheyAre()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, label);
+        QCOMPARE(HuggingFace::choiceLabel(path), label);
+    }
+
     void failedDownloadsLeaveNoFile_data()
     {
         QTest::addColumn<ScriptedResponse>("answer");
         QTest::addColumn<GGUFFile>("file");
+        QTest::addColumn<int>("spaceLeft"); // bytes a file may grow to; 0 for no limit
         QTest::addColumn<QString>("status");
-        QTest::newRow("not found") << ScriptedResponse::json(404, "{}") << GGUFFile{"m-Q4_0.gguf", 4} << "Failed: HTTP 404";
-        QTest::newRow("not allowed") << ScriptedResponse::json(401, "{}") << GGUFFile{"m-Q4_0.gguf", 4} << "Failed: HTTP 401";
-        QTest::newRow("short") << ScriptedResponse::text(200, "abc") << GGUFFile{"m-Q4_0.gguf", 4}
+        QTest::newRow("not found") << ScriptedResponse::json(404, "{}") << GGUFFile{"m-Q4_0.gguf", 4} << 0
+                                   << "Failed: HTTP 404";
+        QTest::newRow("not allowed") << ScriptedResponse::json(401, "{}") << GGUFFile{"m-Q4_0.gguf", 4} << 0
+                                     << "Failed: HTTP 401";
+        QTest::newRow("short") << ScriptedResponse::text(200, "abc") << GGUFFile{"m-Q4_0.gguf", 4} << 0
                                << "Failed: the file's size (3 bytes) doesn't match the listing (4 bytes)";
         QTest::newRow("damaged") << ScriptedResponse::text(200, "abcd")
                                  << GGUFFile{"m-Q4_0.gguf", 4, QString(QCryptographicHash::hash("abce", QCryptographicHash::Sha256).toHex())}
-                                 << "Failed: the file's checksum doesn't match the listing";
+                                 << 0 << "Failed: the file's checksum doesn't match the listing";
+        // Out of room part way (a file size limit stands for a full disk): the system's reason is told.
+        const QByteArray large(256 * 1024, 'x');
+        QTest::newRow("no room, large pieces") << ScriptedResponse::text(200, large).inPieces(64 * 1024)
+                                               << GGUFFile{"m-Q4_0.gguf", large.size()} << 100'000
+                                               << "Failed: couldn't write the model file: File too large";
+        QTest::newRow("no room, small pieces") << ScriptedResponse::text(200, large).inPieces(1000)
+                                               << GGUFFile{"m-Q4_0.gguf", large.size()} << 100'000
+                                               << "Failed: couldn't write the model file: File too large";
     }
     void failedDownloadsLeaveNoFile()
     {
         QFETCH(ScriptedResponse, answer);
         QFETCH(GGUFFile, file);
+        QFETCH(int, spaceLeft);
         QFETCH(QString, status);
         ScriptedHub f;
         f.hub.script("GET", "/o/r/resolve/main/" + file.path, {answer});
+        std::optional<FileSizeLimit> limit;
+        if (spaceLeft > 0)
+            limit.emplace(spaceLeft);
         QCOMPARE(f.download("o/r", file), std::nullopt);
+        limit.reset();
         QCOMPARE(f.manager->hfDownloads().value("o/r"), (ModelDownloadState{status, std::nullopt, true, false}));
         QVERIFY(QDir(f.manager->modelsFolder()).entryList(QDir::Files).isEmpty());
         QVERIFY(f.manager->userModels().isEmpty());
