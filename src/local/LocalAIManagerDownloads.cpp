@@ -7,6 +7,7 @@
 #include "local/DownloadedModelFiles.h"
 #include "local/FileDownload.h"
 #include "local/LocalAIError.h"
+#include "local/ModelLibraryText.h"
 #include "providers/NetworkError.h"
 
 #include <QDir>
@@ -14,8 +15,6 @@
 #include <QPointer>
 
 namespace {
-
-const QString fromSeparator = QStringLiteral(" · from ");
 
 QString sizeLabel(qint64 size)
 {
@@ -38,7 +37,7 @@ LocalModelRecord downloadedRecord(const QString &repo, const GGUFFile &file, con
         .requestModelId = name,
         .backend = LocalBackend::llamaCpp,
         .displayName = label.isEmpty() ? name : name + QStringLiteral(" · ") + label,
-        .detail = sizeLabel(file.size) + fromSeparator + repo,
+        .detail = sizeLabel(file.size) + ModelLibraryText::downloadedFromSeparator + repo,
         .source = destination,
         .isFile = true,
     };
@@ -97,7 +96,7 @@ void LocalAIManager::cancelHFDownload(const QString &repo)
 std::optional<QString> LocalAIManager::downloadedModelId(const QString &repo) const
 {
     for (const LocalModelRecord &model : m_userModels) {
-        if (model.detail.endsWith(fromSeparator + repo) || (!model.isFile.value_or(false) && model.source == repo))
+        if (ModelLibraryText::huggingFaceRepo(model) == repo)
             return model.id;
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "core/PlatformTerms.h"
 #include "local/LocalBackendPresentation.h"
+#include "local/ModelNames.h"
 
 #include <QHash>
 
@@ -107,9 +108,17 @@ QUrl huggingFacePage(const QString &repo)
 
 std::optional<QString> huggingFaceRepo(const LocalModelRecord &record)
 {
-    if (record.backend == LocalBackend::ollama || !record.source || record.isFile.value_or(false))
+    if (record.backend == LocalBackend::ollama || !record.source)
         return std::nullopt;
-    return record.source;
+    if (!record.isFile.value_or(false))
+        return record.source;
+    const qsizetype from = record.detail.lastIndexOf(downloadedFromSeparator);
+    if (from < 0)
+        return std::nullopt;
+    const QString repo = record.detail.mid(from + downloadedFromSeparator.size());
+    if (!ModelNames::isSafePath(repo))
+        return std::nullopt;
+    return repo;
 }
 
 QString deletionMessage(const LocalModelRecord &record)

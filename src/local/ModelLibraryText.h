@@ -37,8 +37,11 @@ QString gigabytes(qint64 bytes);
 QString baseName(const QString &name);
 QUrl ollamaLibraryPage(const QString &name);
 QUrl huggingFacePage(const QString &repo);
-// The Hugging Face repository a user-added model came from; nothing for Ollama models and model files.
+// The Hugging Face repository a user-added model or a downloaded model file came from; nothing for Ollama
+// models and for files the user picked.
 std::optional<QString> huggingFaceRepo(const LocalModelRecord &record);
+// What joins a downloaded file's size to its repository in the record's detail: "210 MB · from org/Model".
+inline const QString downloadedFromSeparator = QStringLiteral(" · from ");
 
 // The question asked before a model is deleted.
 QString deletionMessage(const LocalModelRecord &record);

@@ -120,10 +120,15 @@ private slots:
         LocalModelRecord fromHub = record(LocalBackend::mlx, "m", "");
         fromHub.source = "mlx-community/m";
         QCOMPARE(ModelLibraryText::huggingFaceRepo(fromHub), std::optional<QString>("mlx-community/m"));
-        LocalModelRecord file = record(LocalBackend::llamaCpp, "m.gguf", "");
+        LocalModelRecord file = record(LocalBackend::llamaCpp, "m.gguf", "GGUF file on this computer");
         file.source = "/models/m.gguf";
         file.isFile = true;
         QCOMPARE(ModelLibraryText::huggingFaceRepo(file), std::nullopt);
+        // A file downloaded from Hugging Face links to the repository it came from.
+        LocalModelRecord downloaded = record(LocalBackend::llamaCpp, "m · Q4_K_M", "4.4 GB · from org/m-GGUF");
+        downloaded.source = "/models/org_m-GGUF__m.Q4_K_M.gguf";
+        downloaded.isFile = true;
+        QCOMPARE(ModelLibraryText::huggingFaceRepo(downloaded), std::optional<QString>("org/m-GGUF"));
         LocalModelRecord ollama = record(LocalBackend::ollama, "llama3", "");
         ollama.source = "llama3";
         QCOMPARE(ModelLibraryText::huggingFaceRepo(ollama), std::nullopt);

@@ -255,7 +255,9 @@ private slots:
         f.manager->detectInstalledBackends();
         f.hub.script("GET", "/api/models", {searchAnswer({"o/m-GGUF"})});
         f.scriptTree("o/m-GGUF", {{"m-Q8_0.gguf", 8'000'000'000}, {"m-IQ4_XS.gguf", 4'368'439'552},
-                                  {"m-Q4_K_M.gguf", 4'368'439'552}, {"m-00001-of-00002.gguf", 1}, {"mmproj.gguf", 1}});
+                                  {"m-Q4_K_M.gguf", 4'368'439'552}, {"m-00001-of-00002.gguf", 1}, {"mmproj.gguf", 1},
+                                  {"m.gguf", 9'000'000'000}, {"m-tuned.gguf", 9'100'000'000},
+                                  {"a/m-q6_k.gguf", 6'000'000'000}, {"b/m-q6_k.gguf", 6'100'000'000}});
         f.hub.script("GET", "/o/m-GGUF/resolve/main/m-Q8_0.gguf", {[] {
                          ScriptedResponse slow = ScriptedResponse::text(200, QByteArray(4096, 'x')).inPieces(16);
                          slow.pause = std::chrono::milliseconds(50);
@@ -270,7 +272,9 @@ private slots:
         QStringList rows;
         for (const QVariant &row : library.quantOptions().toList())
             rows.append(row.toMap().value("label").toString() + " " + row.toMap().value("size").toString());
-        QCOMPARE(rows, (QStringList{"Default 4.4 GB", "Q4_K_M 4.4 GB", "Q8_0 8.0 GB"}));
+        // Each file as what it is: a known quantisation, one as its name writes it, else its name or path.
+        QCOMPARE(rows, (QStringList{"IQ4_XS 4.4 GB", "Q4_K_M 4.4 GB", "a/m-q6_k.gguf 6.0 GB", "b/m-q6_k.gguf 6.1 GB",
+                                    "Q8_0 8.0 GB", "m.gguf 9.0 GB", "m-tuned.gguf 9.1 GB"}));
 
         library.chooseQuant("m-Q8_0.gguf");
         QCOMPARE(library.quantPickerRepo(), QString());

@@ -284,12 +284,15 @@ QVariant ModelLibraryModel::quantOptions() const
     const auto found = m_ggufOptions.constFind(m_quantPickerRepo);
     if (found == m_ggufOptions.cend())
         return {};
+    QStringList labels;
+    for (const GGUFFile &file : *found)
+        labels << HuggingFace::choiceLabel(file.path);
     QVariantList rows;
-    for (const GGUFFile &file : *found) {
-        const QString label = HuggingFace::quantLabel(file.path);
-        rows.append(QVariantMap{{"path", file.path},
-                                {"label", label.isEmpty() ? QStringLiteral("Default") : label},
-                                {"size", ModelLibraryText::gigabytes(file.size)}});
+    for (qsizetype i = 0; i < found->size(); ++i) {
+        const GGUFFile &file = found->at(i);
+        // Files that would read alike are told apart by their paths.
+        const QString label = labels.count(labels[i]) > 1 ? file.path : labels[i];
+        rows.append(QVariantMap{{"path", file.path}, {"label", label}, {"size", ModelLibraryText::gigabytes(file.size)}});
     }
     return rows;
 }
