@@ -133,8 +133,11 @@ private slots:
         f.install(LocalBackend::mlx);
         f.show("mlx");
         QCOMPARE(f.page.emptyModelsText(), "Nothing added yet — models you add appear in the model picker under \"On this computer\".");
-        f.page.addRepository("  mlx-community/Model-4bit \t");
+        QCOMPARE(f.page.addRepository("  mlx-community/Model-4bit \t"), QString());
         f.page.addRepository("mlx-community/Model-4bit");
+        // A name the runner would take for an option is refused, and the page says why.
+        QCOMPARE(f.page.addRepository(" --trust-remote-code"),
+                 "Not added: a model can't start with \"-\" — MLX would take it for one of its options.");
         QCOMPARE(f.page.models().size(), 1);
         QCOMPARE(f.page.models().first().toMap().value("id").toString(), "mlx:mlx-community/Model-4bit");
         f.page.addFile(QUrl::fromLocalFile("/models/x.gguf")); // only llama.cpp takes files

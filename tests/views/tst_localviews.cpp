@@ -216,6 +216,16 @@ private slots:
         QQuickItem *field = view.item("addModelField");
         QVERIFY(!view.item("addModelButton")->isEnabled());
         field->forceActiveFocus();
+        // A name the runner would take for an option stays in the field, with the reason under it.
+        view.type("-m");
+        view.click("addModelButton");
+        QTRY_VERIFY(isShown(view, "addModelProblem"));
+        QCOMPARE(view.item("addModelProblem")->property("text").toString(),
+                 "Not added: a model can't start with \"-\" — Llama.cpp would take it for one of its options.");
+        QCOMPARE(field->property("text").toString(), "-m");
+        field->setProperty("text", QString());
+        QVERIFY(!isShown(view, "addModelProblem"));
+        field->forceActiveFocus();
         view.type("org/some-gguf");
         QTRY_VERIFY(view.item("addModelButton")->isEnabled());
         view.click("addModelButton");

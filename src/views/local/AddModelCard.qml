@@ -10,6 +10,8 @@ SettingsCard {
     required property LocalRunnerPageModel runner
     // The runner's entry of LocalRunnersModel.
     required property var info
+    // Why the typed model was not added; empty once the field changes.
+    property string problem: ""
 
     Column {
         width: card.width
@@ -39,6 +41,7 @@ SettingsCard {
                 objectName: "addModelField"
                 width: parent.width - add.width - 8
                 placeholderText: card.info.addModelPlaceholder
+                onTextChanged: card.problem = ""
             }
 
             AccentButton {
@@ -48,10 +51,24 @@ SettingsCard {
                 text: "Add"
                 enabled: field.text.replace(/^[ \t]+|[ \t]+$/g, "") !== ""
                 onClicked: {
-                    card.runner.addRepository(field.text)
-                    field.text = ""
+                    // A refused name stays in the field, with the reason under it.
+                    const problem = card.runner.addRepository(field.text)
+                    if (problem === "")
+                        field.text = ""
+                    card.problem = problem
                 }
             }
+        }
+
+        OvriText {
+            objectName: "addModelProblem"
+            width: parent.width - 32
+            visible: card.problem !== ""
+            text: card.problem
+            font: AppFont.sans(12)
+            color: Theme.colors.destructive
+            wrapMode: Text.Wrap
+            elide: Text.ElideNone
         }
 
         BorderedButton {

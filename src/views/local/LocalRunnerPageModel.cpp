@@ -5,6 +5,7 @@
 #include "local/LocalAIManager.h"
 #include "local/LocalBackendPresentation.h"
 #include "local/ModelLibraryText.h"
+#include "local/ModelNames.h"
 
 #include <algorithm>
 #include <iterator>
@@ -164,10 +165,15 @@ void LocalRunnerPageModel::pull(const QString &typedName)
     QCoro::connect(m_manager.pullOllamaModel(typedName), &m_manager, [] {});
 }
 
-void LocalRunnerPageModel::addRepository(const QString &typed)
+QString LocalRunnerPageModel::addRepository(const QString &typed)
 {
-    if (m_backend != LocalBackend::ollama)
-        m_manager.addUserModel(m_backend, typed, false);
+    if (m_backend == LocalBackend::ollama)
+        return {};
+    if (!ModelNames::isSafeSource(typed.trimmed()))
+        return QStringLiteral("Not added: a model can't start with \"-\" — %1 would take it for one of its options.")
+            .arg(displayName(m_backend));
+    m_manager.addUserModel(m_backend, typed, false);
+    return {};
 }
 
 void LocalRunnerPageModel::addFile(const QUrl &file)

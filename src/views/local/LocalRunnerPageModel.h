@@ -66,8 +66,9 @@ public:
     Q_INVOKABLE void startOllama();
     Q_INVOKABLE void stopServer();
     Q_INVOKABLE void pull(const QString &typedName);
-    // A Hugging Face repository typed into the add field; a file chosen with the file dialog.
-    Q_INVOKABLE void addRepository(const QString &typed);
+    // A Hugging Face repository typed into the add field; a file chosen with the file dialog. Adding a
+    // repository answers why it was not added, or nothing when it was.
+    Q_INVOKABLE QString addRepository(const QString &typed);
     Q_INVOKABLE void addFile(const QUrl &file);
     Q_INVOKABLE void requestDeletion(const QString &recordId);
     Q_INVOKABLE void confirmDeletion();
