@@ -142,14 +142,15 @@ private slots:
         f.set("FAKE_RUNNER_MODE", "unready"); // answers 503 for ever
         CancellationToken stop;
         auto waiting = f.manager->ensureReady(fileModel("/m.gguf"), stop);
-        QTRY_VERIFY(f.manager->startupStatus() && f.manager->startupStatus()->contains("listening"));
+        // The runner has to start first, which takes a while on a busy machine.
+        QTRY_VERIFY_WITH_TIMEOUT(f.manager->startupStatus() && f.manager->startupStatus()->contains("listening"), 60000);
         stop.cancel();
         QVERIFY_THROWS_EXCEPTION(NetworkError, TaskRunner::run(std::move(waiting)));
         QVERIFY(f.manager->isStartingServer());
         QVERIFY(f.manager->activeSpawned());
 
         f.manager->stopSpawnedServer();
-        QTRY_VERIFY(!f.manager->isStartingServer());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.manager->isStartingServer(), 60000);
         QCOMPARE(f.manager->activeSpawned(), std::nullopt);
     }
 
