@@ -139,7 +139,7 @@ private slots:
         QTest::addColumn<LocalBackend>("backend");
         QTest::addColumn<QString>("command");
         QTest::newRow("Ollama") << LocalBackend::ollama
-                                << "sudo apt install curl && curl -fsSL https://ollama.com/install.sh | sh";
+                                << "curl -fsSL https://ollama.com/install.sh | sh";
         // No Debian package: its download page stands in for a command.
         QTest::newRow("llama.cpp") << LocalBackend::llamaCpp << "https://github.com/ggml-org/llama.cpp/releases";
         QTest::newRow("MLX") << LocalBackend::mlx << "sudo apt install pipx && pipx install \"mlx-lm[cpu]\"";
