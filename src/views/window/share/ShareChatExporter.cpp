@@ -6,6 +6,7 @@
 
 #include <QCoroFuture>
 #include <QCoroTask>
+#include <QFileInfo>
 #include <QtConcurrentRun>
 
 QObject *ShareChatExporter::viewModel() const
