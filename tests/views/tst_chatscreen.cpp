@@ -56,11 +56,14 @@ QList<ChatMessage> lines(int count)
 class ChatScreenTest : public QObject {
     Q_OBJECT
     QmlViewHarness view;
+    ulong wheelTurns = 0;
 
     void wheel(QQuickItem *item, int deltaY)
     {
         const QPointF at = item->mapToScene({item->width() / 2, item->height() / 2});
         QWheelEvent event(at, view.window()->mapToGlobal(at), {}, {0, deltaY}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        // A list works out a wheel turn's speed from the time since the turn before and ignores one that comes no later.
+        event.setTimestamp(++wheelTurns * 1000);
         QGuiApplication::sendEvent(view.window(), &event);
     }
 

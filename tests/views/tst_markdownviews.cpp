@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -179,15 +180,19 @@ private slots:
         const ThemeColors &palette = theme == AppearanceSettings::AppTheme::Dark ? ThemeColors::dark() : ThemeColors::light();
         QQuickItem *view = show("MarkdownBlockView { text: \"" + table + "\" }");
         QVERIFY(view);
+        // On the transcript's own background.
+        const QColor windowColor = harness->window()->color();
+        const auto restoreWindowColor = qScopeGuard([&] { harness->window()->setColor(windowColor); });
+        harness->window()->setColor(palette.backgroundPrimary);
         QVERIFY(QQuickTest::qWaitForPolish(harness->window()));
         const QImage drawn = harness->window()->grabWindow();
-        const QColor panel = over(palette.backgroundSubtle, harness->window()->color());
+        const QColor panel = over(palette.backgroundSubtle, palette.backgroundPrimary);
 
-        // Down the table's left padding, inside its outline: one run of pixel rows of another colour than
-        // the panel's per line drawn across.
+        // Down the gap between the table's columns, inside its outline: one run of pixel rows of another
+        // colour than the panel's per line drawn across.
         QQuickItem *outline = itemNamed(view, "tablePanel");
         const QRectF area = outline->mapRectToScene(QRectF(0, 0, outline->width(), outline->height()));
-        const int x = qRound(area.left() + 4);
+        const int x = qRound(area.center().x() - 8);
         QList<QColor> lines;
         bool inLine = false;
         for (int y = qCeil(area.top()) + 1; y < qFloor(area.bottom()) - 1; ++y) {
@@ -373,7 +378,10 @@ private slots:
         QVERIFY(view);
         QQuickItem *bar = itemNamed(view, "codeScrollBar");
         QVERIFY(bar);
-        const auto barDrawn = [bar] { return bar->isVisible() && bar->opacity() > 0; };
+        // What is drawn of a scroll bar is its handle, which fades in and out.
+        QQuickItem *handle = bar->property("contentItem").value<QQuickItem *>();
+        QVERIFY(handle);
+        const auto barDrawn = [bar, handle] { return bar->isVisible() && handle->isVisible() && handle->opacity() > 0; };
         int framesWithBar = 0;
         int frames = 0;
         connect(harness->window(), &QQuickWindow::frameSwapped, this, [&] { ++frames; framesWithBar += barDrawn(); });
@@ -388,7 +396,7 @@ private slots:
             tall += QStringLiteral("echo line %1\n").arg(i);
         view->setProperty("code", tall);
         QTRY_VERIFY(barDrawn());
-        QVERIFY(bar->height() < itemNamed(view, "codeArea")->height()); // a handle, not the whole height
+        QVERIFY(handle->height() < itemNamed(view, "codeArea")->height()); // a handle, not the whole height
     }
 
     void cursorBlinksOnTheTypedBlockOnly()

@@ -76,7 +76,9 @@ private slots:
         QTest::newRow("ls") << "ovri:ls" << "" << "" << "" << "" << "list.bullet" << "List files" << false;
         QTest::newRow("list") << "ovri:list" << "" << "" << "" << "" << "list.bullet" << "List files" << false;
         QTest::newRow("mcp catalogued") << "ovri:mcp" << "" << "create_issue" << "github" << ""
-                                        << "bolt.horizontal.circle" << "GitHub · create_issue" << false; // no logo shipped
+                                        << "bolt.horizontal.circle" << "GitHub · create_issue" << true;
+        QTest::newRow("mcp catalogued without a mark") << "ovri:mcp" << "" << "post_message" << "slack" << ""
+                                                       << "bolt.horizontal.circle" << "Slack · post_message" << false;
         QTest::newRow("mcp unknown server") << "ovri:mcp" << "" << "ping" << "nowhere" << ""
                                             << "bolt.horizontal.circle" << "Call ping" << false;
         QTest::newRow("mcp no tool") << "ovri:mcp" << "" << "" << "" << "" << "bolt.horizontal.circle" << "Call tool" << false;
