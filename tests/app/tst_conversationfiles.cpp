@@ -172,15 +172,20 @@ private slots:
 
     // With no copy to be had (a full disk, a data folder that cannot be written), a chat file that does not
     // decode stays where it is, out of the list, and each start says so until a copy can be made.
+    void anUnreadableChatThatCannotBeCopiedIsToldAndLeftAlone_data()
+    {
+        anUnreadableChatIsKeptAsideAndHidesNoOther_data(); // the same broken files
+    }
     void anUnreadableChatThatCannotBeCopiedIsToldAndLeftAlone()
     {
+        QFETCH(QByteArray, broken);
         ChatStoreFixture f;
         const QList<Conversation> chats = RealisticChats::make(3, 1024);
         f.seed(conversationsKey, storeForm(chats));
         f.vm().waitForPendingWrites();
         const QString folder = DefaultsKeyFiles::folderForKey(f.defaults().folder(), conversationsKey);
         const QString name = JsonFields::uuidText(chats.at(1).id);
-        QCOMPARE(DefaultsKeyFiles::write(folder, name, ""), std::nullopt);
+        QCOMPARE(DefaultsKeyFiles::write(folder, name, broken), std::nullopt);
         const QString recovered = f.dataFolder() + "/Recovered";
         QVERIFY(QDir().mkpath(f.dataFolder()));
         QVERIFY(QFile(recovered).open(QIODevice::WriteOnly)); // no folder can be made there, whoever runs the test
@@ -192,7 +197,7 @@ private slots:
             QVERIFY(notice.has_value());
             QVERIFY2(notice->contains("no copy of them could be made in " + recovered) && notice->contains(folder),
                      qPrintable(*notice));
-            QCOMPARE(DefaultsKeyFiles::read(folder, name).contents.value_or("gone"), QByteArray());
+            QCOMPARE(DefaultsKeyFiles::read(folder, name).contents.value_or("gone"), broken);
         }
 
         QVERIFY(QFile::remove(recovered));
