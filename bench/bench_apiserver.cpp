@@ -4,6 +4,7 @@
 // 256 slow connections make the server hold.
 #include "BenchMain.h"
 #include "ResidentMemory.h"
+#include "ThreadCpuTime.h"
 #include "server/ChatFixture.h"
 #include "support/ScriptedServerThread.h"
 
@@ -62,9 +63,14 @@ std::variant<double, QString> officialClientEventsPerSecond(const QString &node,
     QProcess client;
     client.start(node, {peers + "/stream-throughput.mjs", "openai", base, QString::number(events), "1"});
     spinUntil([&] { return client.state() == QProcess::NotRunning; });
-    if (client.exitCode() != 0)
+    if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
         return "the official client failed: " + QString::fromUtf8(client.readAllStandardError());
-    return client.readAllStandardOutput().trimmed().toDouble();
+    // It prints the events per second, then the CPU time per event.
+    const QByteArray figures = client.readAllStandardOutput().trimmed();
+    const double eventsPerSecond = figures.split(' ').constFirst().toDouble();
+    if (eventsPerSecond <= 0)
+        return "the official client printed no figure: " + QString::fromUtf8(figures);
+    return eventsPerSecond;
 }
 
 // The relayed stream, and beside it, as the ceiling on this machine, the same client reading the upstream's
@@ -243,7 +249,9 @@ void HundredWholeRequestsToASlowUpstream(benchmark::State &state)
 BENCHMARK(HundredWholeRequestsToASlowUpstream)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A client on another thread sends a chat request of 32 MiB; the main thread's timer ticks every millisecond
-// meanwhile, and the longest gap between two ticks is how long the window would have stalled.
+// meanwhile, and the longest gap between two ticks is how long the window would have stalled. On a busy
+// machine a gap also holds the time the system gave other processes, so the main thread's own work in its
+// busiest gap is measured too.
 void ThirtyTwoMebibyteBodyStall(benchmark::State &state)
 {
     ChatFixture fixture;
@@ -252,6 +260,7 @@ void ThirtyTwoMebibyteBodyStall(benchmark::State &state)
     const QByteArray body = prefix + QByteArray(HTTPRequestParser::maxBodyBytes - prefix.size() - suffix.size(), 'w') + suffix;
     const QByteArray request = requestBytes("POST", "/v1/chat/completions", body);
     double longestStallMs = 0;
+    double longestBusyMs = 0;
     double answeredMs = 0;
     for (auto _ : state) {
         std::atomic<bool> done = false;
@@ -273,11 +282,17 @@ void ThirtyTwoMebibyteBodyStall(benchmark::State &state)
         });
         qint64 lastTick = sinceStart.nsecsElapsed();
         qint64 longest = 0;
+        double cpuAtTick = threadCpuMilliseconds();
+        double busiest = 0;
         QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
         QObject::connect(&tick, &QTimer::timeout, [&] {
             const qint64 now = sinceStart.nsecsElapsed();
             longest = std::max(longest, now - lastTick);
             lastTick = now;
+            const double cpu = threadCpuMilliseconds();
+            busiest = std::max(busiest, cpu - cpuAtTick);
+            cpuAtTick = cpu;
         });
         tick.start(1);
         spinUntil([&] { return done.load(); }, 120000);
@@ -288,9 +303,11 @@ void ThirtyTwoMebibyteBodyStall(benchmark::State &state)
             return;
         }
         longestStallMs = std::max(longestStallMs, longest / 1e6);
+        longestBusyMs = std::max(longestBusyMs, busiest);
         state.SetIterationTime(answeredMs / 1000);
     }
     state.counters["longest_stall_ms"] = longestStallMs;
+    state.counters["longest_busy_ms"] = longestBusyMs;
     state.counters["answered_ms"] = answeredMs;
 }
 BENCHMARK(ThirtyTwoMebibyteBodyStall)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -317,17 +334,27 @@ for i in range(count):
 print("sent", flush=True)
 sys.stdin.read()
 )";
+    // Looked up, with the environment it runs in, before the fixture points PATH at a folder of its own: the
+    // python3 found may be a launcher that itself needs the usual PATH.
+    const QString pythonProgram = QStandardPaths::findExecutable("python3");
+    const QProcessEnvironment pythonEnvironment = QProcessEnvironment::systemEnvironment();
+    if (pythonProgram.isEmpty()) {
+        state.SkipWithError("python3 is missing");
+        return;
+    }
     LocalAPIServerFixture fixture;
     double heldMb = 0;
     double heapGrowthMb = 0;
     for (auto _ : state) {
         const double heapBefore = heapInUseMegabytes();
         QProcess python;
-        python.start("python3", {"-c", clients, QString::number(fixture.port()), QString::number(connections),
-                                 QString::number(1024 * 1024)});
+        python.setProcessEnvironment(pythonEnvironment);
+        python.start(pythonProgram, {"-c", clients, QString::number(fixture.port()), QString::number(connections),
+                                     QString::number(1024 * 1024)});
         spinUntil([&] { return python.canReadLine() || python.state() == QProcess::NotRunning; }, 120000);
         if (!python.readLine().startsWith("sent")) {
-            state.SkipWithError("the clients could not send");
+            state.SkipWithError(qPrintable("the clients could not send: " + python.errorString() + ' '
+                                           + QString::fromUtf8(python.readAllStandardError())));
             return;
         }
         heldMb = fixture.server.heldRequestBytes() / (1024.0 * 1024.0);
