@@ -96,7 +96,7 @@ void StreamSocket::send(bool tellProgress)
     if (m_sent == m_outgoing.size()) {
         m_outgoing.clear();
         m_sent = 0;
-    } else if (m_sent >= readSize) {
+    } else if (m_sent >= maxSentBytesQueued) {
         m_outgoing.remove(0, m_sent);
         m_sent = 0;
     }

@@ -33,7 +33,9 @@ public:
     void abort();
     bool isOpen() const { return m_descriptor >= 0; }
 
-    static constexpr qsizetype readSize = 1024 * 1024;
+    // Small: what one read takes is copied on into memory the system may first have to provide page by page,
+    // and each notification should stay short however fast the peer sends.
+    static constexpr qsizetype readSize = 64 * 1024;
 
 signals:
     void readyRead();   // takeReceived() has bytes
@@ -46,6 +48,9 @@ private:
     void send(bool tellProgress);
     void finishIfWritten();
     void close();
+
+    // The queue drops the bytes it has sent once this many have gathered at its front.
+    static constexpr qsizetype maxSentBytesQueued = 1024 * 1024;
 
     int m_descriptor;
     QSocketNotifier m_readNotifier;

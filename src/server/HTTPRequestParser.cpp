@@ -70,6 +70,18 @@ Result parse(const QByteArray &bytes)
 
 } // namespace HTTPRequestParser
 
+QByteArray ParsedHTTPRequest::body() const
+{
+    qsizetype size = 0;
+    for (const QByteArray &piece : bodyPieces)
+        size += piece.size();
+    QByteArray whole;
+    whole.reserve(size);
+    for (const QByteArray &piece : bodyPieces)
+        whole += piece;
+    return whole;
+}
+
 using namespace HTTPRequestParser;
 
 void HTTPRequestReader::feed(QByteArrayView bytes)
@@ -177,10 +189,24 @@ void HTTPRequestReader::feedBody(QByteArrayView bytes)
     }
 }
 
+void HTTPRequestReader::appendToBody(QByteArrayView bytes)
+{
+    QList<QByteArray> &pieces = m_result.request.bodyPieces;
+    m_bodyBytes += bytes.size();
+    while (!bytes.isEmpty()) {
+        if (pieces.isEmpty() || pieces.constLast().size() >= ParsedHTTPRequest::bodyPieceBytes)
+            pieces.emplaceBack();
+        QByteArray &piece = pieces.last();
+        const qsizetype taken = std::min(bytes.size(), ParsedHTTPRequest::bodyPieceBytes - piece.size());
+        piece.append(bytes.first(taken));
+        bytes = bytes.sliced(taken);
+    }
+}
+
 void HTTPRequestReader::readSizedBody(QByteArrayView &bytes)
 {
     const qsizetype taken = qsizetype(std::min<qint64>(bytes.size(), m_remaining));
-    m_result.request.body.append(bytes.first(taken));
+    appendToBody(bytes.first(taken));
     bytes = bytes.sliced(taken);
     m_remaining -= taken;
     if (m_remaining == 0)
@@ -210,7 +236,7 @@ void HTTPRequestReader::readChunkSizeLine(QByteArrayView &bytes)
         refuse("400 Bad Request");
         return;
     }
-    if (size > maxBodyBytes - m_result.request.body.size()) {
+    if (size > maxBodyBytes - m_bodyBytes) {
         refuse("413 Content Too Large");
         return;
     }
@@ -221,7 +247,7 @@ void HTTPRequestReader::readChunkSizeLine(QByteArrayView &bytes)
 void HTTPRequestReader::readChunkData(QByteArrayView &bytes)
 {
     const qsizetype taken = qsizetype(std::min<qint64>(bytes.size(), m_remaining));
-    m_result.request.body.append(bytes.first(taken));
+    appendToBody(bytes.first(taken));
     bytes = bytes.sliced(taken);
     m_remaining -= taken;
     if (m_remaining == 0)
@@ -273,6 +299,7 @@ void HTTPRequestReader::refuse(const char *status)
     m_result.headerComplete = true;
     m_head.clear();
     m_line.clear();
+    m_bodyBytes = 0;
 }
 
 void HTTPRequestReader::complete()

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -10,10 +11,17 @@ struct ParsedHTTPRequest {
     QString method;                 // as sent, case kept
     QString path;                   // the request target as sent, query string included
     QHash<QString, QString> headers; // names lower-cased, values trimmed; a repeated name keeps its last value
-    QByteArray body;                // exactly the announced (or, for a chunked body, the decoded) bytes
+    // The body, exactly the announced (or, for a chunked body, the decoded) bytes, in pieces of at most
+    // bodyPieceBytes: held in one block, a body of many megabytes would be copied whole each time the block
+    // grew, on the thread that reads the connection.
+    QList<QByteArray> bodyPieces;
 
     QString header(const QString &name) const { return headers.value(name); }
     bool hasHeader(const QString &name) const { return headers.contains(name); }
+    // The body in one block: a copy of all of it, best made off the window's thread for a large body.
+    QByteArray body() const;
+
+    static constexpr qsizetype bodyPieceBytes = 64 * 1024;
 };
 
 // Reads one request off a connection. The caps refuse a request whose header block, announced length or
@@ -57,7 +65,7 @@ public:
     // The request once complete, moved out.
     ParsedHTTPRequest takeRequest() { return std::move(m_result.request); }
     // What the reader holds: the header block, the body so far and any unfinished line of a chunked body.
-    qint64 heldBytes() const { return m_head.size() + m_result.request.body.size() + m_line.size(); }
+    qint64 heldBytes() const { return m_head.size() + m_bodyBytes + m_line.size(); }
 
 private:
     enum class Phase { head, lengthBody, chunkSize, chunkData, chunkDataEnd, trailers, unreadable, done };
@@ -65,6 +73,7 @@ private:
     void feedHead(QByteArrayView bytes);
     void startBody();
     void feedBody(QByteArrayView bytes);
+    void appendToBody(QByteArrayView bytes);
     // Each takes what it needs from the front of `bytes`.
     void readSizedBody(QByteArrayView &bytes);
     void readChunkSizeLine(QByteArrayView &bytes);
@@ -78,6 +87,7 @@ private:
     Result m_result;
     QByteArray m_head;
     QByteArray m_line; // an unfinished chunk size line, chunk end or trailer line
+    qint64 m_bodyBytes = 0;
     qint64 m_remaining = 0; // of the sized body or of the current chunk
     qint64 m_chunkedBytes = 0; // of the chunked body as sent
     qint64 m_trailerBytes = 0;

@@ -14,7 +14,8 @@ QCoro::Task<void> LocalAPIServer::handleChatCompletions(ParsedHTTPRequest reques
     const QPointer<LocalAPIServer> alive(this);
     // A body of many megabytes takes a while to read as JSON; the window goes on meanwhile.
     using Decoded = std::variant<ChatCompletionRequest::Request, QString>;
-    QFuture<Decoded> decoding = QtConcurrent::run([body = std::move(request.body)] { return ChatCompletionRequest::decode(body); });
+    QFuture<Decoded> decoding =
+        QtConcurrent::run([request = std::move(request)] { return ChatCompletionRequest::decode(request.body()); });
     const Decoded decoded = co_await decoding;
     if (!alive)
         co_return;

@@ -54,7 +54,7 @@ private slots:
         for (const Result &result : {HTTPRequestParser::parse(bytes), fedInPieces(bytes, 1)}) {
             QCOMPARE(result.state == Result::State::Complete, complete);
             if (complete)
-                QCOMPARE(result.request.body, body);
+                QCOMPARE(result.request.body(), body);
         }
     }
 
@@ -126,6 +126,19 @@ private slots:
             << QByteArray("POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n") + trailer
                    + QByteArray(HTTPRequestParser::maxHeaderBytes - trailer.size() - 2, 'a') + "\r\n\r\n"
             << QByteArray("abc");
+        // Long bodies are kept in pieces; the bytes come out whole and in order wherever the pieces end.
+        QByteArray longBody(2 * ParsedHTTPRequest::bodyPieceBytes + 3, Qt::Uninitialized);
+        for (qsizetype i = 0; i < longBody.size(); ++i)
+            longBody[i] = char('a' + i % 26);
+        QTest::newRow("announced body longer than a piece")
+            << "POST /x HTTP/1.1\r\nContent-Length: " + QByteArray::number(longBody.size()) + "\r\n\r\n" + longBody
+            << longBody;
+        const QByteArray firstChunk = longBody.left(ParsedHTTPRequest::bodyPieceBytes + 7);
+        const QByteArray secondChunk = longBody.mid(firstChunk.size());
+        QTest::newRow("chunks across pieces")
+            << "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" + QByteArray::number(firstChunk.size(), 16) + "\r\n"
+                   + firstChunk + "\r\n" + QByteArray::number(secondChunk.size(), 16) + "\r\n" + secondChunk + "\r\n0\r\n\r\n"
+            << longBody;
         QTest::newRow("chunk size line at its cap")
             << QByteArray("POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3;") + QByteArray(1022, 'x')
                    + "\r\nabc\r\n0\r\n\r\n"
@@ -140,11 +153,11 @@ private slots:
             QCOMPARE(HTTPRequestParser::parse(bytes.left(cut)).state, Result::State::Incomplete);
         const Result whole = HTTPRequestParser::parse(bytes);
         QCOMPARE(whole.state, Result::State::Complete);
-        QCOMPARE(whole.request.body, body);
+        QCOMPARE(whole.request.body(), body);
         for (const qsizetype pieceSize : {1, 2, 5, 1000}) {
             const Result inPieces = fedInPieces(bytes, pieceSize);
             QCOMPARE(inPieces.state, Result::State::Complete);
-            QCOMPARE(inPieces.request.body, body);
+            QCOMPARE(inPieces.request.body(), body);
         }
     }
 
