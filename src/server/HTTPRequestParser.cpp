@@ -193,13 +193,17 @@ void HTTPRequestReader::appendToBody(QByteArrayView bytes)
 {
     QList<QByteArray> &pieces = m_result.request.bodyPieces;
     m_bodyBytes += bytes.size();
+    // What is still to come of the body or of its chunk, these bytes included: a new piece is made only as
+    // large as that, so it does not grow (and copy itself) while it fills, nor hold room it never uses.
+    qint64 toCome = m_remaining;
     while (!bytes.isEmpty()) {
         if (pieces.isEmpty() || pieces.constLast().size() >= ParsedHTTPRequest::bodyPieceBytes)
-            pieces.emplaceBack();
+            pieces.emplaceBack().reserve(qsizetype(std::min<qint64>(toCome, ParsedHTTPRequest::bodyPieceBytes)));
         QByteArray &piece = pieces.last();
         const qsizetype taken = std::min(bytes.size(), ParsedHTTPRequest::bodyPieceBytes - piece.size());
         piece.append(bytes.first(taken));
         bytes = bytes.sliced(taken);
+        toCome -= taken;
     }
 }
 
