@@ -162,6 +162,10 @@ private slots:
             {"plugin row with a mark", "PluginBadge { logoName: \"github\" }", "pluginBadge", QColor()},
             {"plugin row without a mark", "PluginBadge { logoName: \"slack\" }", "pluginBadge", QColor()},
             {"reply header", "ModelAttributionHeader { modelId: \"grok-4\"; modelName: \"Grok 4\" }", "brandLogo", QColor()},
+            {"reply tool chip, a service's mark",
+             "ToolActionChip { symbol: \"bolt.horizontal.circle\"; label: \"GitHub · create_issue\";"
+             " logoName: \"github\"; isStreaming: false }",
+             "toolChipIconBox", QColor()},
             {"picker row",
              "MinimalModelRow { width: 300; modelId: \"glm-5\"; displayName: \"GLM 5\"; brand: \"zhipu\";"
              " supportsVision: false; isPro: false; isFavorite: false; isSelected: false }",

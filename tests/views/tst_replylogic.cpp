@@ -109,7 +109,7 @@ private slots:
         const ToolChipText chip = ToolChipText::describe(kindToken, given(path), given(tool), given(server), given(body));
         QCOMPARE(chip.icon, icon);
         QCOMPARE(chip.label, label);
-        QCOMPARE(!chip.logoSource.isEmpty(), logo);
+        QCOMPARE(!chip.logoName.isEmpty(), logo);
     }
 
     void fileCardSubtitles_data()

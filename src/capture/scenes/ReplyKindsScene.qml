@@ -69,15 +69,15 @@ Rectangle {
                     { symbol: "pencil", label: "Edit static/style.css" },
                     { symbol: "eye", label: "Read README.md" },
                     { symbol: "list.bullet", label: "List files" },
-                    { symbol: "bolt.horizontal.circle", label: "GitHub · create_issue" },
+                    { symbol: "bolt.horizontal.circle", label: "GitHub · create_issue", logoName: "github" },
                     { symbol: "magnifyingglass", label: "Search: flask static files" },
                     { symbol: "list.bullet", label: "ovri:computer" }
                 ]
                 delegate: Column {
                     required property var modelData
                     spacing: 6
-                    ToolActionChip { symbol: modelData.symbol; label: modelData.label; logoSource: ""; isStreaming: true }
-                    ToolActionChip { symbol: modelData.symbol; label: modelData.label; logoSource: ""; isStreaming: false }
+                    ToolActionChip { symbol: modelData.symbol; label: modelData.label; logoName: modelData.logoName ?? ""; isStreaming: true }
+                    ToolActionChip { symbol: modelData.symbol; label: modelData.label; logoName: modelData.logoName ?? ""; isStreaming: false }
                 }
             }
         }

@@ -15,4 +15,9 @@ QString url(const QString &assetName)
     return path.startsWith(u':') ? QStringLiteral("qrc") + path : QUrl::fromLocalFile(path).toString();
 }
 
+bool ships(const QString &assetName)
+{
+    return !url(assetName).isEmpty();
+}
+
 } // namespace BrandLogoSource

@@ -8,4 +8,7 @@ namespace BrandLogoSource {
 // Empty when no image of that name loads.
 QString url(const QString &assetName);
 
+// Whether an image of that name ships and loads.
+bool ships(const QString &assetName);
+
 } // namespace BrandLogoSource

@@ -19,7 +19,7 @@ QString BrandLogos::logoSource(const QString &brand, bool dark) const
 
 bool BrandLogos::hasLogo(const QString &assetName) const
 {
-    return !BrandLogoSource::url(assetName).isEmpty();
+    return BrandLogoSource::ships(assetName);
 }
 
 QString BrandLogos::fallbackIcon(const QString &brand) const

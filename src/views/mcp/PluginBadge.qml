@@ -17,18 +17,14 @@ Rectangle {
     border.width: 1
     border.color: Theme.colors.borderSubtle
 
-    Image {
-        objectName: "serviceLogo"
+    Loader {
         anchors.centerIn: parent
-        visible: badge.hasLogo
-        width: 20
-        height: 20
-        source: badge.hasLogo
-                ? "image://servicelogos/" + badge.logoName + "/" + Theme.colors.textPrimary.toString().substring(1)
-                : ""
-        sourceSize: Qt.size(Math.ceil(20 * Screen.devicePixelRatio), Math.ceil(20 * Screen.devicePixelRatio))
-        fillMode: Image.PreserveAspectFit
-        asynchronous: true
+        active: badge.hasLogo
+        sourceComponent: ServiceMark {
+            objectName: "serviceLogo"
+            name: badge.logoName
+            size: 20
+        }
     }
 
     SymbolIcon {

@@ -42,7 +42,7 @@ ReplyBlockModel::Row ReplyBlockModel::makeRow(const MessageBlock &block, bool is
         row.kind = QStringLiteral("chip");
         row.icon = chip.icon;
         row.label = chip.label;
-        row.logoSource = chip.logoSource;
+        row.logoName = chip.logoName;
     } else if (info.path) {
         row.kind = QStringLiteral("fileCard");
         row.path = *info.path;
@@ -75,7 +75,7 @@ QVariant ReplyBlockModel::data(const QModelIndex &index, int role) const
     case PathRole: return row.path;
     case IconRole: return row.icon;
     case LabelRole: return row.label;
-    case LogoSourceRole: return row.logoSource;
+    case LogoNameRole: return row.logoName;
     case SubtitleRole: return row.subtitle;
     }
     return {};
@@ -86,7 +86,7 @@ QHash<int, QByteArray> ReplyBlockModel::roleNames() const
     return {
         {KindRole, "kind"},         {TextRole, "text"},   {LanguageRole, "language"},
         {CodeRole, "code"},         {IsStreamingRole, "isStreaming"}, {PathRole, "path"},
-        {IconRole, "symbol"},         {LabelRole, "label"}, {LogoSourceRole, "logoSource"},
+        {IconRole, "symbol"},         {LabelRole, "label"}, {LogoNameRole, "logoName"},
         {SubtitleRole, "subtitle"},
     };
 }

@@ -31,7 +31,7 @@ public:
         PathRole,      // file card
         IconRole,      // "symbol": chip and file card, a symbol name
         LabelRole,     // chip
-        LogoSourceRole, // chip: a service's logo, empty when the icon is drawn
+        LogoNameRole,  // chip: a service's shipped mark, empty when the icon is drawn
         SubtitleRole,  // file card
     };
     Q_ENUM(Role)
@@ -69,7 +69,7 @@ private:
         QString path;
         QString icon;
         QString label;
-        QString logoSource;
+        QString logoName;
         QString subtitle;
     };
 

@@ -1,14 +1,14 @@
 import QtQuick
 import Ovri
 
-// A tool block of a reply shown as one compact line: the tool's icon (or its service's logo), what it acts
+// A tool block of a reply shown as one compact line: the tool's icon (or its service's mark), what it acts
 // on, and a spinner while the block is still being written. Display only.
 RoundedPanel {
     id: chip
 
     required property string symbol
     required property string label
-    required property string logoSource
+    required property string logoName // empty: the symbol is drawn
     required property bool isStreaming
     property real maximumWidth: 600
 
@@ -28,6 +28,7 @@ RoundedPanel {
         spacing: 8
 
         Rectangle {
+            objectName: "toolChipIconBox"
             width: 22
             height: 22
             radius: 6
@@ -35,21 +36,18 @@ RoundedPanel {
 
             SymbolIcon {
                 anchors.centerIn: parent
-                visible: chip.logoSource === ""
+                visible: chip.logoName === ""
                 symbol: chip.symbol
                 size: 11
                 color: Theme.colors.textSecondary
             }
-            Image {
+            Loader {
                 anchors.centerIn: parent
-                visible: chip.logoSource !== ""
-                width: 12
-                height: 12
-                source: chip.logoSource
-                sourceSize: Qt.size(24, 24)
-                fillMode: Image.PreserveAspectFit
-                smooth: true
-                asynchronous: true
+                active: chip.logoName !== ""
+                sourceComponent: ServiceMark {
+                    name: chip.logoName
+                    size: 12
+                }
             }
         }
 

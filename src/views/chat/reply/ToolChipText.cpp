@@ -47,7 +47,7 @@ ToolChipText ToolChipText::describe(const QString &kindToken, const std::optiona
                                     const std::optional<QString> &bodyText)
 {
     const QString kind = kindToken.mid(prefixLength);
-    ToolChipText chip{.icon = iconFor(kind), .label = {}, .logoSource = {}};
+    ToolChipText chip{.icon = iconFor(kind), .label = {}, .logoName = {}};
     const QString target = path.value_or(QString());
 
     if (kind == u"run") {
@@ -63,7 +63,8 @@ ToolChipText ToolChipText::describe(const QString &kindToken, const std::optiona
         const auto service = serverId ? MCPCatalog::definition(*serverId) : std::nullopt;
         if (service) {
             chip.label = service->displayName + QStringLiteral(" · ") + tool;
-            chip.logoSource = BrandLogoSource::url(service->logoAssetName);
+            if (BrandLogoSource::ships(service->logoAssetName))
+                chip.logoName = service->logoAssetName;
         } else {
             chip.label = QStringLiteral("Call ") + tool;
         }

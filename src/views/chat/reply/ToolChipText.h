@@ -8,7 +8,7 @@
 struct ToolChipText {
     QString icon;       // symbol name
     QString label;      // trimmed of spaces and tabs
-    QString logoSource; // URL of the service's logo; empty when the symbol is drawn
+    QString logoName; // the service's shipped mark (a logo name); empty when the symbol is drawn
 
     bool operator==(const ToolChipText &) const = default;
 
