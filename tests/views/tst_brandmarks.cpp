@@ -2,6 +2,7 @@
 #include "QmlViewHarness.h"
 #include "app/AppearanceSettings.h"
 #include "core/JsonFields.h"
+#include "providers/ProviderBrand.h"
 #include "support/TestMain.h"
 #include "views/controls/TavoGlyph.h"
 
@@ -162,12 +163,19 @@ private slots:
             {"plugin row with a mark", "PluginBadge { logoName: \"github\" }", "pluginBadge", QColor()},
             {"plugin row without a mark", "PluginBadge { logoName: \"slack\" }", "pluginBadge", QColor()},
             {"reply header", "ModelAttributionHeader { modelId: \"grok-4\"; modelName: \"Grok 4\" }", "brandLogo", QColor()},
+            // A model of a custom provider or an image connection that no maker's rule claims: the maker's mark.
+            {"reply header, a model no maker claims",
+             "ModelAttributionHeader { modelId: \"studio-diffusion\"; modelName: \"\" }", "brandLogo", QColor()},
             {"reply tool chip, a service's mark",
              "ToolActionChip { symbol: \"bolt.horizontal.circle\"; label: \"GitHub · create_issue\";"
              " logoName: \"github\"; isStreaming: false }",
              "toolChipIconBox", QColor()},
             {"picker row",
              "MinimalModelRow { width: 300; modelId: \"glm-5\"; displayName: \"GLM 5\"; brand: \"zhipu\";"
+             " supportsVision: false; isPro: false; isFavorite: false; isSelected: false }",
+             "brandLogo", QColor()},
+            {"picker row, a model no maker claims",
+             "MinimalModelRow { width: 300; modelId: \"studio-diffusion\"; displayName: \"Studio\"; brand: \"tavo\";"
              " supportsVision: false; isPro: false; isFavorite: false; isSelected: false }",
              "brandLogo", QColor()},
             {"picker section",
@@ -182,12 +190,26 @@ private slots:
              "CompareColumnHeader {\n width: 400; removable: false\n names: CompareModelNames {}\n slot: " + compareSlot
                  + "\n}",
              "brandLogo", QColor()},
+            {"compare slot, a model no maker claims",
+             "CompareColumnHeader {\n width: 400; removable: false\n names: CompareModelNames {}\n slot: "
+                 + QByteArray(compareSlot).replace("kimi-k2", "studio-diffusion") + "\n}",
+             "brandLogo", QColor()},
             {"cost row",
              "CostModelRow { width: 500; entry: ({ brand: \"openAI\", name: \"gpt-5\", share: 1, tokens: \"1\", cost: \"$1\" }) }",
              "brandLogo", QColor()},
+            {"cost row, a model no maker claims",
+             "CostModelRow { width: 500; entry: ({ brand: \"tavo\", name: \"studio\", share: 1, tokens: \"1\", cost: \"$1\" }) }",
+             "brandLogo", QColor()},
+            {"model page, a maker's model", "ModelOriginBadge { brand: \"qwen\"; size: 28 }", "providerBadge", QColor()},
+            {"model page, a community model", "ModelOriginBadge { brand: \"\"; size: 28 }", "genericOriginBadge",
+             QColor()},
             {"image providers page",
              "ImageProviderCard { width: 500; connectionId: \"c\"; displayName: \"Studio\"; detail: \"x\";"
              " symbol: \"cloud\" }",
+             "imageProviderSymbolTile", QColor()},
+            {"image providers page, local server",
+             "ImageProviderCard { width: 500; connectionId: \"d\"; displayName: \"Studio\"; detail: \"x\";"
+             " symbol: \"desktopcomputer\" }",
              "imageProviderSymbolTile", QColor()},
         };
         for (const auto &[place, qml, area, centre] : places)
@@ -207,17 +229,67 @@ private slots:
         QVERIFY(harness.show("Rectangle { color: Theme.colors.backgroundPrimary\n" + qml + "\n}", {}, {640, 160}));
         QQuickItem *area = harness.item(markArea);
         QVERIFY2(area, qPrintable(markArea + " is not drawn"));
+        verifyMarkStandsOut(harness, area);
+        if (centre.isValid() && !QTest::currentTestFailed()) {
+            const QPoint middle = sceneRect(area).center();
+            QTRY_COMPARE(harness.window()->grabWindow().pixelColor(middle).rgb(), centre.rgb());
+        }
+    }
+
+    // Every brand's logo and badge, whichever of artwork, the maker's mark or the fallback symbol it takes.
+    void everyBrandDrawsAMarkThatShowsOnItsBackground_data()
+    {
+        QTest::addColumn<Theme>("theme");
+        QTest::newRow("light") << Theme::Light;
+        QTest::newRow("dark") << Theme::Dark;
+    }
+
+    void everyBrandDrawsAMarkThatShowsOnItsBackground()
+    {
+        QFETCH(Theme, theme);
+        AppearanceSettings::shared().setTheme(theme);
+
+        QStringList brands;
+        for (const ProviderBrand brand : allProviderBrands())
+            brands.append(u'"' + rawValue(brand) + u'"');
+        QmlViewHarness harness;
+        QVERIFY(harness.show("Rectangle { color: Theme.colors.backgroundPrimary\n"
+                             " Flow { anchors.fill: parent; anchors.margins: 8; spacing: 8\n"
+                             "  Repeater { model: [" + brands.join(u',').toUtf8() + "]\n"
+                             "   Row { required property string modelData; spacing: 8\n"
+                             "    BrandLogoView { objectName: \"logo_\" + modelData; brand: modelData; size: 40 }\n"
+                             "    ProviderBadge { objectName: \"badge_\" + modelData; brand: modelData; size: 40 }\n"
+                             "}}}}",
+                             {}, {900, 320}));
+        for (const ProviderBrand brand : allProviderBrands())
+            for (const QString &kind : {QStringLiteral("logo_"), QStringLiteral("badge_")}) {
+                QQuickItem *mark = harness.item(kind + rawValue(brand));
+                QVERIFY2(mark, qPrintable(kind + rawValue(brand) + " is not drawn"));
+                verifyMarkStandsOut(harness, mark);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+    }
+
+private:
+    static QRect sceneRect(const QQuickItem *item)
+    {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+    }
+
+    // Waits until `area` holds a mark that differs from the background it stands on.
+    static void verifyMarkStandsOut(const QmlViewHarness &harness, const QQuickItem *area)
+    {
         QTRY_VERIFY(area->width() > 0);
-        const QRect rect = area->mapRectToScene(QRectF(0, 0, area->width(), area->height())).toAlignedRect();
+        const QRect rect = sceneRect(area);
         // A fallback symbol is small and thin; an empty tile or a mark the colour of its background gives
         // next to nothing.
         const int needed = std::max(5, rect.width() * rect.height() / 100);
         int found = 0;
         // Pictures load asynchronously: wait for the mark rather than for a time.
         QTRY_VERIFY2((found = markPixels(harness.window()->grabWindow(), rect)) >= needed,
-                     qPrintable(QStringLiteral("%1 of %2 pixels stand out").arg(found).arg(needed)));
-        if (centre.isValid())
-            QTRY_COMPARE(harness.window()->grabWindow().pixelColor(rect.center()).rgb(), centre.rgb());
+                     qPrintable(QStringLiteral("%1: %2 of %3 pixels stand out")
+                                    .arg(area->objectName()).arg(found).arg(needed)));
     }
 };
 
