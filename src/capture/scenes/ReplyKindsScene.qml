@@ -126,7 +126,7 @@ Rectangle {
             ProviderBadge { brand: "openAI"; size: 40 }
             ProviderBadge { brand: "anthropic"; size: 40 }
             ProviderBadge { brand: "reka"; size: 40 }
-            ProviderBadge { brand: "groq"; size: 40; customImage: "qrc:/resources/logos/tavo-glyph.svg" }
+            ProviderBadge { brand: "groq"; size: 40; customImage: "qrc:/resources/logos/tavo-mark.svg" }
             BrandLogoView { brand: "openAI"; size: 40 }
             BrandLogoView { brand: "xAI"; size: 40 }
             BrandLogoView { brand: "kimi"; size: 40 }
