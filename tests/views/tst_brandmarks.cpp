@@ -160,7 +160,7 @@ private slots:
              "CustomProviderSidebarRow { width: 220; selectionId: \"b\"; title: \"Mine\"; isEnabled: false;"
              " brand: \"groq\"; customLogoSource: \"" + logoUrl.toUtf8() + "\" }",
              "customProviderBadge", ownLogo},
-            {"plugin row with a mark", "PluginBadge { logoName: \"github\" }", "pluginBadge", QColor()},
+            {"plugin row with a mark", "PluginBadge { logoName: \"github\" }", "serviceLogo", QColor()},
             {"plugin row without a mark", "PluginBadge { logoName: \"slack\" }", "pluginBadge", QColor()},
             {"reply header", "ModelAttributionHeader { modelId: \"grok-4\"; modelName: \"Grok 4\" }", "brandLogo", QColor()},
             // A model of a custom provider or an image connection that no maker's rule claims: the maker's mark.
