@@ -1,6 +1,7 @@
 #include "platform/DefaultsKeyFiles.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Descriptor.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,10 @@
 #include <QUrl>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -16,9 +20,97 @@ const QString suffix = QStringLiteral(".json");
 // Percent-encode these too, on top of everything outside the unreserved set: no dots, no tildes.
 const QByteArray alsoEncoded = QByteArrayLiteral(".~");
 
+// The journal of an append to a key's file: "<device> <inode> <offset>\n" and the bytes that go at that
+// offset of that file, replacing everything from there to its end.
+const QString journalSuffix = QStringLiteral("-append");
+// How far before its end an array's closing bracket is looked for.
+constexpr qsizetype closingBracketReach = 4096;
+
 QString pathOf(const QString &folder, const QString &key)
 {
     return folder + QLatin1Char('/') + DefaultsKeyFiles::fileNameForKey(key);
+}
+
+bool isJsonSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Where the closing bracket of the array that `text` ends with is, and what goes in its place to add
+// `elements`: a comma first unless the array is empty.
+struct ArrayEnd {
+    qsizetype closingBracket;
+    bool empty;
+};
+
+std::optional<ArrayEnd> arrayEnd(QByteArrayView text)
+{
+    qsizetype at = text.size();
+    while (at > 0 && isJsonSpace(text[at - 1]))
+        --at;
+    if (at == 0 || text[at - 1] != ']')
+        return std::nullopt;
+    const qsizetype closing = at - 1;
+    at = closing;
+    while (at > 0 && isJsonSpace(text[at - 1]))
+        --at;
+    if (at == 0)
+        return std::nullopt; // the opening bracket is out of sight
+    return ArrayEnd{closing, text[at - 1] == '['};
+}
+
+QByteArray tailFor(const ArrayEnd &end, QByteArrayView elements)
+{
+    return (end.empty ? QByteArray() : QByteArrayLiteral(",")) + elements.toByteArray() + ']';
+}
+
+std::optional<QString> logged(const QString &path, const QString &reason)
+{
+    qWarning().noquote() << "UserDefaults: cannot append to" << path << reason;
+    return reason;
+}
+
+// Writes `tail` at `offset` of the open file, cuts the file after it and makes it durable.
+std::optional<QString> writeTail(int file, qint64 offset, QByteArrayView tail)
+{
+    qsizetype written = 0;
+    while (written < tail.size()) {
+        const ssize_t n = ::pwrite(file, tail.data() + written, size_t(tail.size() - written), offset + written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return qt_error_string(n < 0 ? errno : EIO);
+        written += n;
+    }
+    if (::ftruncate(file, offset + tail.size()) != 0 || ::fsync(file) != 0)
+        return qt_error_string(errno);
+    return std::nullopt;
+}
+
+// Completes the append whose journal lies beside `path`, if one does, and removes the journal. A journal
+// made for another file that has since taken the name (a whole value written over it) is dropped.
+std::optional<QString> finishInterruptedAppend(const QString &path)
+{
+    const QString journalPath = path + journalSuffix;
+    QFile journal(journalPath);
+    if (!journal.exists())
+        return std::nullopt;
+    if (!journal.open(QIODevice::ReadOnly))
+        return logged(path, journal.errorString());
+    const QByteArray contents = journal.readAll();
+    journal.close();
+    const qsizetype lineEnd = contents.indexOf('\n');
+    const QList<QByteArray> fields = contents.left(lineEnd).split(' ');
+    Descriptor file(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC));
+    struct stat status {};
+    if (lineEnd > 0 && fields.size() == 3 && file.isOpen() && ::fstat(file.get(), &status) == 0
+        && fields[0].toULongLong() == quint64(status.st_dev) && fields[1].toULongLong() == quint64(status.st_ino)
+        && fields[2].toLongLong() <= qint64(status.st_size)) {
+        if (const auto error = writeTail(file.get(), fields[2].toLongLong(), QByteArrayView(contents).sliced(lineEnd + 1)))
+            return logged(path, *error);
+    }
+    QFile::remove(journalPath); // applying it again would change nothing: no need to wait for the disk
+    return std::nullopt;
 }
 } // namespace
 
@@ -55,25 +147,59 @@ QStringList DefaultsKeyFiles::keysIn(const QString &folder)
     return keys;
 }
 
-DefaultsKeyFiles::ReadOutcome DefaultsKeyFiles::read(const QString &folder, const QString &key)
+namespace {
+// Opens the file of a key for reading: nothing when it is open, otherwise what reading it found (it is gone, or
+// the reason it cannot be read).
+std::optional<DefaultsKeyFiles::ReadOutcome> openToRead(QFile &file)
 {
-    const QString path = pathOf(folder, key);
     const auto unreadable = [&](const QString &reason) {
-        qWarning().noquote() << "UserDefaults: cannot read" << path << reason;
-        return ReadOutcome{.failure = reason};
+        qWarning().noquote() << "UserDefaults: cannot read" << file.fileName() << reason;
+        return DefaultsKeyFiles::ReadOutcome{.contents = std::nullopt, .failure = reason};
     };
-    const QFileInfo entry(path);
+    const QFileInfo entry(file.fileName());
     if (!entry.exists())
-        return {}; // gone
+        return DefaultsKeyFiles::ReadOutcome{}; // gone
     if (!entry.isFile())
         return unreadable(qt_error_string(entry.isDir() ? EISDIR : EINVAL));
-    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QFileInfo::exists(path) ? unreadable(file.errorString()) : ReadOutcome{};
+        return QFileInfo::exists(file.fileName()) ? unreadable(file.errorString()) : DefaultsKeyFiles::ReadOutcome{};
+    return std::nullopt;
+}
+
+DefaultsKeyFiles::ReadOutcome readFailed(const QFile &file)
+{
+    qWarning().noquote() << "UserDefaults: cannot read" << file.fileName() << file.errorString();
+    return {.contents = std::nullopt, .failure = file.errorString()};
+}
+} // namespace
+
+DefaultsKeyFiles::ReadOutcome DefaultsKeyFiles::read(const QString &folder, const QString &key)
+{
+    QFile file(pathOf(folder, key));
+    if (auto cannot = openToRead(file))
+        return *cannot;
     QByteArray contents = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return unreadable(file.errorString());
-    return {.contents = std::move(contents)};
+        return readFailed(file);
+    return {.contents = std::move(contents), .failure = std::nullopt};
+}
+
+DefaultsKeyFiles::ReadOutcome DefaultsKeyFiles::readInPieces(const QString &folder, const QString &key, qsizetype pieceSize,
+                                                             const std::function<void(QByteArrayView)> &piece)
+{
+    QFile file(pathOf(folder, key));
+    if (auto cannot = openToRead(file))
+        return *cannot;
+    QByteArray buffer(std::clamp<qint64>(file.size(), 1, pieceSize), Qt::Uninitialized); // used again for each piece
+    for (;;) {
+        const qint64 read = file.read(buffer.data(), buffer.size());
+        if (read < 0)
+            return readFailed(file);
+        if (read == 0)
+            break;
+        piece(QByteArrayView(buffer.constData(), read));
+    }
+    return {.contents = QByteArray(), .failure = std::nullopt};
 }
 
 std::optional<QString> DefaultsKeyFiles::whyFolderIsUnreadable(const QString &folder)
@@ -87,9 +213,66 @@ void DefaultsKeyFiles::removeLeftoverTemporaryFiles(const QString &folder)
 {
     QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
-        const auto target = AtomicFile::leftoverTarget(name);
+        auto target = AtomicFile::leftoverTarget(name);
+        if (target && target->endsWith(journalSuffix))
+            target->chop(journalSuffix.size());
         if (target && keyForFileName(*target))
             dir.remove(name);
+    }
+}
+
+std::optional<QByteArray> DefaultsKeyFiles::appendedToArray(const QByteArray &array, QByteArrayView elements)
+{
+    const auto end = arrayEnd(array);
+    if (!end)
+        return std::nullopt;
+    return array.left(end->closingBracket) + tailFor(*end, elements);
+}
+
+std::optional<QString> DefaultsKeyFiles::appendToArray(const QString &folder, const QString &key, QByteArrayView elements)
+{
+    const QString path = pathOf(folder, key);
+    if (const auto error = finishInterruptedAppend(path))
+        return error;
+    Descriptor file(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC));
+    if (!file.isOpen()) {
+        if (errno == ENOENT)
+            return write(folder, key, '[' + elements.toByteArray() + ']');
+        return logged(path, qt_error_string(errno));
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0)
+        return logged(path, qt_error_string(errno));
+    const qint64 tailStart = std::max<qint64>(0, qint64(status.st_size) - closingBracketReach);
+    QByteArray lastBytes(qsizetype(status.st_size - tailStart), Qt::Uninitialized);
+    if (::pread(file.get(), lastBytes.data(), size_t(lastBytes.size()), tailStart) != lastBytes.size())
+        return logged(path, qt_error_string(errno ? errno : EIO));
+    const auto end = arrayEnd(lastBytes);
+    if (!end)
+        return logged(path, QStringLiteral("The stored value is not a list."));
+    const qint64 offset = tailStart + end->closingBracket;
+    const QByteArray tail = tailFor(*end, elements);
+    const QByteArray journal = QByteArray::number(quint64(status.st_dev)) + ' ' + QByteArray::number(quint64(status.st_ino))
+                               + ' ' + QByteArray::number(offset) + '\n' + tail;
+    if (const auto error = AtomicFile::write(path + journalSuffix, journal))
+        return logged(path, *error);
+    if (const auto error = writeTail(file.get(), offset, tail)) {
+        // Put the old end back, so the append can be tried again; failing that, the journal completes it at
+        // the next start.
+        if (!writeTail(file.get(), tailStart, lastBytes))
+            QFile::remove(path + journalSuffix);
+        return logged(path, *error);
+    }
+    QFile::remove(path + journalSuffix);
+    return std::nullopt;
+}
+
+void DefaultsKeyFiles::finishInterruptedAppends(const QString &folder)
+{
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("*") + suffix + journalSuffix}, QDir::Files)) {
+        const QString keyFile = name.chopped(journalSuffix.size());
+        if (keyForFileName(keyFile))
+            finishInterruptedAppend(folder + QLatin1Char('/') + keyFile);
     }
 }
 

@@ -3,8 +3,10 @@
 #include "platform/AtomicFile.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QStringList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // How a settings domain lies on disk: one file per key, "<percent-encoded key>.json", holding the key's
@@ -29,6 +31,11 @@ struct ReadOutcome {
     std::optional<QString> failure;     // why an entry that is there could not be read (logged)
 };
 ReadOutcome read(const QString &folder, const QString &key);
+// The same, handing the file's contents to `piece` in pieces of at most `pieceSize` bytes, in order, so a
+// long value is never held whole; the contents found are an empty text. A piece's bytes last until the
+// call returns.
+ReadOutcome readInPieces(const QString &folder, const QString &key, qsizetype pieceSize,
+                         const std::function<void(QByteArrayView piece)> &piece);
 
 // Why the folder's entries cannot be listed, in the system's words; nothing when they can (or when there
 // is no folder, which holds no keys).
@@ -36,6 +43,20 @@ std::optional<QString> whyFolderIsUnreadable(const QString &folder);
 
 // Deletes the temporary files that a write killed half-way leaves behind.
 void removeLeftoverTemporaryFiles(const QString &folder);
+
+// `array` (the text of a JSON array) with `elements` (JSON values joined by commas) added at its end;
+// nothing when `array` does not end as an array does.
+std::optional<QByteArray> appendedToArray(const QByteArray &array, QByteArrayView elements);
+
+// Adds `elements` (JSON values joined by commas) at the end of the array the key's file holds, writing only
+// them and never the array before them; an absent file becomes the array of them. A crash or power cut
+// leaves the old array or the new one: the bytes to write are first kept in a journal beside the file
+// ("<key file>-append", written atomically), and an append the journal holds is completed before the next
+// one and when the domain is opened. Nothing on success; otherwise the system's reason, also logged.
+std::optional<QString> appendToArray(const QString &folder, const QString &key, QByteArrayView elements);
+
+// Completes the appends that a crash or a failed write left in their journals.
+void finishInterruptedAppends(const QString &folder);
 
 // Replaces the key's file atomically (AtomicFile), durably unless `durability` says scratch. Nothing on
 // success; otherwise the system's reason, also logged.

@@ -30,9 +30,50 @@ void DefaultsWriter::schedule(const QString &key, std::optional<QByteArray> cont
 {
     {
         std::lock_guard lock(m_mutex);
-        m_pending.insert(key, std::move(contents));
+        m_pending.insert(key, contents ? Change{Change::Kind::set, std::move(*contents)} : Change{Change::Kind::remove, {}});
     }
     m_wake.notify_one();
+}
+
+void DefaultsWriter::scheduleAppend(const QString &key, QByteArray elements)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        scheduleLocked(key, Change{Change::Kind::append, std::move(elements)});
+    }
+    m_wake.notify_one();
+}
+
+void DefaultsWriter::scheduleLocked(const QString &key, const Change &change)
+{
+    const auto pending = m_pending.find(key);
+    if (pending == m_pending.end())
+        m_pending.insert(key, change);
+    else
+        *pending = combined(*pending, change);
+}
+
+DefaultsWriter::Change DefaultsWriter::combined(const Change &older, const Change &newer)
+{
+    if (newer.kind != Change::Kind::append)
+        return newer;
+    switch (older.kind) {
+    case Change::Kind::append:
+        return {Change::Kind::append, older.bytes + ',' + newer.bytes};
+    case Change::Kind::remove:
+        return {Change::Kind::set, '[' + newer.bytes + ']'};
+    case Change::Kind::set:
+        break;
+    }
+    // Contents that are no array take no elements: they stay as they were set.
+    const auto appended = DefaultsKeyFiles::appendedToArray(older.bytes, newer.bytes);
+    return appended ? Change{Change::Kind::set, *appended} : older;
+}
+
+bool DefaultsWriter::isWriting(const QString &key) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pending.contains(key) || m_failed.contains(key) || m_keysBeingWritten.contains(key);
 }
 
 bool DefaultsWriter::flush()
@@ -68,18 +109,19 @@ void DefaultsWriter::run()
         if (m_stopping && !hasWorkLocked() && m_failed.isEmpty())
             return;
 
-        // A newer change of a key replaces the one that failed.
+        // A newer change of a key replaces the one that failed, or follows it when it appends.
         Changes changes = std::exchange(m_failed, {});
         for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-            changes.insert(it.key(), it.value());
+            changes.insert(it.key(), changes.contains(it.key()) ? combined(changes[it.key()], it.value()) : it.value());
         m_pending.clear();
+        m_keysBeingWritten = changes.keys();
         const std::uint64_t flushesServed = m_flushesAsked;
         lock.unlock();
         auto [failed, reason] = write(changes);
         if (m_callbacks.written) {
             for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
                 if (!failed.contains(it.key()))
-                    m_callbacks.written(it.key(), it.value());
+                    m_callbacks.written(it.key(), it->kind == Change::Kind::set ? std::optional(it->bytes) : std::nullopt);
             }
         }
         // With nothing to write, a folder that refused writes before is looked at again.
@@ -87,10 +129,14 @@ void DefaultsWriter::run()
         changes = {}; // large values are freed before the lock is taken again, so callers never wait for that
         lock.lock();
 
+        // What failed goes before what was queued for the same key meanwhile.
         for (auto it = failed.cbegin(); it != failed.cend(); ++it) {
-            if (!m_pending.contains(it.key()))
+            if (const auto pending = m_pending.find(it.key()); pending != m_pending.end())
+                *pending = combined(it.value(), *pending);
+            else
                 m_failed.insert(it.key(), it.value());
         }
+        m_keysBeingWritten.clear();
         m_folderUnwritable = folderProblem.has_value();
         if (failed.isEmpty() && !folderProblem) {
             m_retryPause = firstRetryPause;
@@ -112,8 +158,18 @@ std::pair<DefaultsWriter::Changes, std::optional<QString>> DefaultsWriter::write
     Changes failed;
     std::optional<QString> reason;
     for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
-        const auto error = it.value() ? DefaultsKeyFiles::write(m_folder, it.key(), *it.value())
-                                      : DefaultsKeyFiles::remove(m_folder, it.key());
+        std::optional<QString> error;
+        switch (it->kind) {
+        case Change::Kind::set:
+            error = DefaultsKeyFiles::write(m_folder, it.key(), it->bytes);
+            break;
+        case Change::Kind::remove:
+            error = DefaultsKeyFiles::remove(m_folder, it.key());
+            break;
+        case Change::Kind::append:
+            error = DefaultsKeyFiles::appendToArray(m_folder, it.key(), it->bytes);
+            break;
+        }
         if (error) {
             failed.insert(it.key(), it.value());
             reason = error;

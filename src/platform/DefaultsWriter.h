@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QStringList>
 #include <QString>
 #include <chrono>
 #include <condition_variable>
@@ -13,7 +14,7 @@
 
 // Writes one domain's changes to disk on a thread of its own, so the caller never waits for the disk.
 // Only the latest pending change of each key is kept: a value set ten times while the disk is busy is
-// written once, with its last value.
+// written once, with its last value; elements appended meanwhile are added in one go.
 //
 // A change that cannot be written (a full disk, a read-only folder) is kept and tried again: at the next
 // change, at every flush, and on its own after a pause that grows with each failed try. Until every
@@ -37,6 +38,11 @@ public:
 
     // Queues the key's new file contents; nothing means the key was removed.
     void schedule(const QString &key, std::optional<QByteArray> contents);
+    // Queues elements (JSON values joined by commas) to be added at the end of the array the key's file
+    // holds; they follow the changes queued before them.
+    void scheduleAppend(const QString &key, QByteArray elements);
+    // Whether a change of the key is queued, being written or waiting to be tried again.
+    bool isWriting(const QString &key) const;
 
     // Blocks until every change scheduled before the call has been tried, and every change that failed
     // before has been tried once more. False when some change is still not on disk.
@@ -51,7 +57,16 @@ public:
     static constexpr std::chrono::milliseconds longestRetryPause{30'000};
 
 private:
-    using Changes = QHash<QString, std::optional<QByteArray>>;
+    struct Change {
+        enum class Kind { set, remove, append };
+        Kind kind;
+        QByteArray bytes; // the new contents, or the elements appended
+    };
+    using Changes = QHash<QString, Change>;
+
+    // One change doing what `older` and then `newer` do.
+    static Change combined(const Change &older, const Change &newer);
+    void scheduleLocked(const QString &key, const Change &change);
 
     void run();
     bool hasWorkLocked() const;
@@ -66,6 +81,7 @@ private:
     std::condition_variable m_written;
     Changes m_pending;                     // scheduled, not tried yet
     Changes m_failed;                      // tried and failed; tried again
+    QStringList m_keysBeingWritten;
     std::optional<QString> m_failure;
     bool m_folderUnwritable = false;       // the folder refused writes when last looked at
     std::chrono::milliseconds m_retryPause = firstRetryPause;

@@ -64,6 +64,7 @@ public:
             QDir().mkpath(folder);
             QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             DefaultsKeyFiles::removeLeftoverTemporaryFiles(folder);
+            DefaultsKeyFiles::finishInterruptedAppends(folder);
             writer = std::make_unique<DefaultsWriter>(folder, DefaultsWriter::Callbacks{
                 // Told on the domain's own thread; the writer's thread only posts it.
                 .failureChanged = [q] {
@@ -84,6 +85,9 @@ public:
     // The value of `key`, read from its file the first time; null when absent.
     QByteArray contents(const QString &key)
     {
+        // Elements appended to a value that is only on disk reach its file first.
+        if (writer && writer->isWriting(key))
+            writer->flush();
         {
             QReadLocker locker(&lock);
             const auto it = values.constFind(key);
@@ -110,6 +114,34 @@ public:
             *it = std::move(*read.contents);
         }
         return **it;
+    }
+
+    bool readInPieces(const QString &key, qsizetype pieceSize, const std::function<void(QByteArrayView)> &piece)
+    {
+        if (writer && writer->isWriting(key))
+            writer->flush();
+        std::optional<QByteArray> inMemory;
+        {
+            QReadLocker locker(&lock);
+            const auto it = values.constFind(key);
+            if (it == values.cend())
+                return false;
+            inMemory = *it;
+        }
+        if (inMemory) {
+            piece(*inMemory);
+            return true;
+        }
+        // Read without the lock: the other keys are not kept waiting, and nothing was scheduled for this
+        // one, so its file is current (a change replaces it by a rename, which leaves the file open here whole).
+        const auto read = DefaultsKeyFiles::readInPieces(folder, key, pieceSize, piece);
+        if (read.contents)
+            return true;
+        QWriteLocker locker(&lock);
+        if (read.failure)
+            unreadable.insert(key, *read.failure);
+        values.remove(key);
+        return false;
     }
 
     // Called on the writer's thread once `contents` of `key` is on disk: a large value that is still the
@@ -145,6 +177,41 @@ public:
         else if (!values.remove(key))
             return;
         writer->schedule(key, std::move(contents));
+    }
+
+    // Adds the elements to the value in memory when it is there (a small one, or one not written yet);
+    // otherwise hands the writer only the elements, for the file.
+    void append(const QString &key, const QByteArray &elements)
+    {
+        if (!writer) {
+            qWarning().noquote() << "UserDefaults: the domain in" << folder << "is read-only; not changing" << key;
+            return;
+        }
+        if (elements.isEmpty())
+            return;
+        QWriteLocker locker(&lock);
+        if (unreadable.contains(key)) {
+            qWarning().noquote() << "UserDefaults: the value of" << key << "could not be read; not appending to it";
+            return;
+        }
+        const auto it = values.find(key);
+        if (it == values.end()) {
+            const QByteArray array = '[' + elements + ']';
+            values.insert(key, array);
+            writer->schedule(key, array);
+            return;
+        }
+        if (!it->has_value()) {
+            writer->scheduleAppend(key, elements);
+            return;
+        }
+        const auto appended = DefaultsKeyFiles::appendedToArray(**it, elements);
+        if (!appended) {
+            qWarning().noquote() << "UserDefaults: the value of" << key << "is no list; not appending to it";
+            return;
+        }
+        *it = *appended;
+        writer->schedule(key, *appended);
     }
 
     const QString folder;
@@ -230,6 +297,11 @@ void UserDefaults::setData(const QString &key, const QByteArray &json)
     d->change(key, json);
 }
 
+void UserDefaults::appendToArray(const QString &key, const QByteArray &elements)
+{
+    d->append(key, elements);
+}
+
 void UserDefaults::remove(const QString &key)
 {
     d->change(key, std::nullopt);
@@ -238,6 +310,12 @@ void UserDefaults::remove(const QString &key)
 bool UserDefaults::flush()
 {
     return !d->writer || d->writer->flush();
+}
+
+bool UserDefaults::readInPieces(const QString &key, qsizetype pieceSize,
+                                const std::function<void(QByteArrayView)> &piece) const
+{
+    return d->readInPieces(key, pieceSize, piece);
 }
 
 std::optional<QString> UserDefaults::readFailure(const QString &key) const

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonValue>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
 // One settings domain: a folder holding one file per key, each the key's value as JSON text.
-// Opening lists the keys only; each value is read when first asked for and then kept in memory, except a
+// Opening completes the appends a crash interrupted and lists the keys only; each value is read when first asked for and then kept in memory, except a
 // large one (a long stored list), which is read from its file whenever asked for and kept only while a
 // change of it is not on disk yet. Every change is written atomically off the main thread (latest value
 // wins) and everything pending is flushed at quit.
@@ -37,6 +39,10 @@ public:
     QJsonValue value(const QString &key) const;
     // The raw JSON text of `key` (for large encoded lists); null when absent or unreadable.
     QByteArray data(const QString &key) const;
+    // Hands the raw JSON text of `key` to `piece` in pieces of at most `pieceSize` bytes, in order, so a long
+    // value is never held whole (one kept in memory comes as one piece). False when absent or unreadable.
+    // Elements appended to the value meanwhile must wait until it has been read.
+    bool readInPieces(const QString &key, qsizetype pieceSize, const std::function<void(QByteArrayView piece)> &piece) const;
     // Why the stored value of `key` could not be read, in the system's words ("Is a directory",
     // "Permission denied"): its file is there but cannot be read, or the folder cannot be listed. Nothing
     // when it was read or is truly absent. Setting the key replaces what could not be read.
@@ -45,6 +51,10 @@ public:
     void setValue(const QString &key, const QJsonValue &value);
     // Stores already-encoded JSON text without parsing it; cheap for the caller whatever its size.
     void setData(const QString &key, const QByteArray &json);
+    // Adds already-encoded JSON values, joined by commas, at the end of the array stored under `key` (an
+    // absent key becomes the array of them). Only they are written, however long the array: a long list
+    // that grows a little at a time costs what it gains. Refused (logged) when the value is no array.
+    void appendToArray(const QString &key, const QByteArray &elements);
     void remove(const QString &key);
 
     // Blocks until every change made so far is durable on disk, trying once more what failed before.

@@ -119,6 +119,61 @@ private slots:
         QCOMPARE(env.openDefaults()->data("list"), large);
     }
 
+    // Elements appended to a list: a small one changes in memory; a large one only on disk, where the
+    // elements are added to its file in place, the bytes before them untouched.
+    void appendingAddsOnlyTheNewElements()
+    {
+        TestEnvironment env;
+        auto defaults = env.openDefaults();
+        defaults->appendToArray("new", "1");
+        defaults->appendToArray("new", "2,3");
+        defaults->setData("empty", " [ ]\n");
+        defaults->appendToArray("empty", "{}");
+        defaults->setData("text", "\"abc\"");
+        defaults->appendToArray("text", "1"); // no list: refused
+        QCOMPARE(defaults->data("new"), "[1,2,3]");
+        QCOMPARE(defaults->value("empty"), QJsonArray{QJsonObject()});
+        QCOMPARE(defaults->data("text"), "\"abc\"");
+
+        QByteArray large = "[";
+        for (int i = 0; i < 20000; ++i)
+            large += (i ? "," : "") + QByteArray::number(i);
+        large += "]\n";
+        defaults->setData("large", large);
+        QVERIFY(defaults->flush()); // on disk, and out of memory
+        const QString path = defaults->folder() + "/" + DefaultsKeyFiles::fileNameForKey("large");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        defaults->appendToArray("large", "20000");
+        defaults->appendToArray("large", "20001,20002");
+        const QByteArray expected = large.left(large.lastIndexOf(']')) + ",20000,20001,20002]";
+        QCOMPARE(defaults->data("large"), expected);
+        // The file opened before the appends is the one that holds them: added in place, not replaced.
+        QCOMPARE(file.readAll(), expected);
+        QCOMPARE(env.openDefaults()->data("large"), expected);
+        QCOMPARE(env.openDefaults()->data("new"), "[1,2,3]");
+        QCOMPARE(QDir(env.defaultsFolder()).entryList({"*-append*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A long value is handed over in pieces, in order; a small one in memory as one.
+    void valuesAreReadInPieces()
+    {
+        TestEnvironment env;
+        auto defaults = env.openDefaults();
+        const QByteArray large = '"' + QByteArray(200'000, 'x') + '"';
+        defaults->setData("large", large);
+        defaults->setData("small", "[1]");
+        QVERIFY(defaults->flush());
+        QList<QByteArray> pieces;
+        QVERIFY(defaults->readInPieces("large", 65536, [&pieces](QByteArrayView piece) { pieces << piece.toByteArray(); }));
+        QCOMPARE(pieces.size(), 4);
+        QCOMPARE(pieces.join(), large);
+        pieces.clear();
+        QVERIFY(defaults->readInPieces("small", 1, [&pieces](QByteArrayView piece) { pieces << piece.toByteArray(); }));
+        QCOMPARE(pieces, QList<QByteArray>{"[1]"});
+        QVERIFY(!defaults->readInPieces("absent", 1, [](QByteArrayView) {}));
+    }
+
     void unreadableValueIsUndefinedButItsBytesStay()
     {
         TestEnvironment env;
