@@ -2,7 +2,6 @@
 
 #include <QThreadPool>
 #include <QtConcurrentMap>
-#include <iterator>
 #include <numeric>
 
 namespace {
@@ -15,26 +14,21 @@ constexpr qsizetype runsPerThread = 2;
 
 } // namespace
 
-ElementRuns::ElementRuns(const InPlaceJsonValue &array) : m_elements(array.elements())
+ElementRuns::ElementRuns(const JsonArraySplitter &elements) : m_elements(elements)
 {
-    const auto total = qsizetype(std::distance(m_elements.begin(), m_elements.end()));
+    const qsizetype total = elements.count();
     const qsizetype runs = runsPerThread * std::max(1, QThreadPool::globalInstance()->maxThreadCount());
     const qsizetype runSize = std::max(shortestRun, (total + runs - 1) / runs);
-    auto first = m_elements.begin();
-    for (qsizetype done = 0; done < total; done += runSize) {
-        const qsizetype size = std::min(runSize, total - done);
-        const auto end = std::next(first, size);
-        m_runs.push_back(Run{first, end, size});
-        first = end;
-    }
+    for (qsizetype first = 0; first < total; first += runSize)
+        m_runs.push_back(Run{first, std::min(runSize, total - first)});
 }
 
-void ElementRuns::readEach(const std::function<void(qsizetype, const InPlaceJsonValue &)> &read) const
+void ElementRuns::readEach(const std::function<void(qsizetype, QByteArrayView)> &read) const
 {
     const auto readRun = [this, &read](qsizetype run) {
         const Run &range = m_runs[size_t(run)];
-        for (auto element = range.first; element != range.end; ++element)
-            read(run, *element);
+        for (qsizetype element = range.first; element < range.first + range.size; ++element)
+            read(run, m_elements.element(element));
     };
     if (m_runs.size() == 1) {
         readRun(0);

@@ -33,13 +33,33 @@ bool StoredList::keepUnreadableAside()
     return true;
 }
 
-void StoredList::schedule(std::function<QByteArray()> encode)
+bool StoredList::acceptsWrites()
 {
     // A value that could not be read, or not copied aside, must not be replaced.
-    if (m_readFailure || !keepUnreadableAside())
+    return !m_readFailure && keepUnreadableAside();
+}
+
+void StoredList::schedule(std::function<QByteArray()> encode)
+{
+    if (!acceptsWrites())
+        return;
+    m_holdsElementsNotRead = false; // the list written whole replaces them
+    QMutexLocker locker(&m_mutex);
+    m_pending = Pending{.whole = std::move(encode), .appended = {}};
+    startDraining();
+}
+
+void StoredList::scheduleAppend(std::function<QByteArray()> encodeElements)
+{
+    if (!acceptsWrites())
         return;
     QMutexLocker locker(&m_mutex);
-    m_next = std::move(encode);
+    m_pending.appended.push_back(std::move(encodeElements));
+    startDraining();
+}
+
+void StoredList::startDraining()
+{
     if (!m_draining) {
         m_draining = true;
         m_worker.start([this] { drain(); });
@@ -49,17 +69,21 @@ void StoredList::schedule(std::function<QByteArray()> encode)
 void StoredList::drain()
 {
     for (;;) {
-        std::function<QByteArray()> encode;
+        Pending pending;
         {
             QMutexLocker locker(&m_mutex);
-            if (!m_next) {
+            if (!m_pending.whole && m_pending.appended.empty()) {
                 m_draining = false;
                 return;
             }
-            encode = std::exchange(m_next, nullptr);
+            pending = std::exchange(m_pending, {});
         }
-        const QByteArray json = encode();
-        if (!json.isEmpty())
-            m_defaults.setData(m_key, json);
+        if (pending.whole) {
+            const QByteArray json = pending.whole();
+            if (!json.isEmpty())
+                m_defaults.setData(m_key, json);
+        }
+        for (const auto &encodeElements : pending.appended)
+            m_defaults.appendToArray(m_key, encodeElements());
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/ElementRuns.h"
+#include "core/InPlaceJson.h"
+#include "core/JsonArraySplitter.h"
 #include "core/JsonFields.h"
 #include "platform/UserDefaults.h"
 
@@ -15,9 +17,10 @@
 
 // One list of records kept as a JSON array under one settings key.
 //
-// Reading decodes the whole list; a value that does not decode is kept aside (RecoveredValues) before
+// Reading decodes the whole list (readEach a piece of its text at a time); a value that does not decode is kept aside (RecoveredValues) before
 // anything can replace it, and no write reaches the key until that copy exists. A value whose file is
 // there but cannot be read at all is never replaced: writes to the key are refused.
+// Appending encodes and writes only the records added.
 // Writing takes a snapshot of the list (Qt containers share their data until changed, so this is cheap)
 // and encodes it on a worker thread; the newest snapshot wins and older ones not yet encoded are skipped.
 class StoredList {
@@ -47,47 +50,67 @@ public:
         }
     }
 
-    // The stored list read element by element: the elements that decode, in order. When some element does
-    // not (or the value is no array at all), the whole value is kept aside before anything replaces it;
-    // nothing when the key is absent or its value cannot be read or parsed.
-    template <typename T>
-    std::optional<QList<T>> readEach()
+    // Puts each record read after the ones before it.
+    struct AppendRecord {
+        template <typename T>
+        void operator()(QList<T> &records, T &&record) const
+        {
+            records.append(std::move(record));
+        }
+    };
+
+    // The stored list read element by element: the elements that decode, in order, each handed with the
+    // records kept before it to `keep(records, record)`, which appends it or folds it into the last. The text
+    // is read a piece at a time and parsed one element at a time, so reading holds little more than the
+    // records kept. When some element does not decode (or the value is no array at all), the whole value is
+    // kept aside before anything replaces it; nothing when the key is absent or its value cannot be read or
+    // is no array.
+    template <typename T, typename Keep = AppendRecord>
+    std::optional<QList<T>> readEach(Keep keep = {})
     {
-        const QByteArray raw = m_defaults.data(m_key);
-        if (raw.isNull()) {
+        JsonArraySplitter splitter;
+        QByteArray text; // what has arrived and is not split yet
+        bool isArray = true;
+        bool lostSome = false;
+        QList<T> decoded;
+        const auto readElements = [&](bool isLast) {
+            if (!isArray || !splitter.split(text, isLast)) {
+                isArray = false;
+                return;
+            }
+            // A long piece is read in runs side by side; the runs are joined in their order.
+            const ElementRuns runs(splitter);
+            std::vector<QList<T>> runRecords(size_t(runs.count()));
+            std::vector<char> runLostSome(size_t(runs.count()), false);
+            runs.readEach([&runRecords, &runLostSome, &keep](qsizetype run, QByteArrayView element) {
+                try {
+                    keep(runRecords[size_t(run)], decodeElement<T>(element));
+                } catch (const DecodeError &) {
+                    runLostSome[size_t(run)] = true;
+                }
+            });
+            for (size_t run = 0; run < runRecords.size(); ++run) {
+                lostSome = lostSome || runLostSome[run];
+                for (T &record : runRecords[run])
+                    keep(decoded, std::move(record));
+            }
+            text.remove(0, splitter.consumed());
+        };
+        const bool found = m_defaults.readInPieces(m_key, readPieceSize, [&](QByteArrayView piece) {
+            text += piece;
+            readElements(false);
+        });
+        if (!found) {
             m_readFailure = m_defaults.readFailure(m_key);
             return std::nullopt;
         }
-        const InPlaceJson document(raw, InPlaceJson::InvalidUtf8::Refuse);
-        const InPlaceJsonValue root = document.root();
-        // A long list is read in runs side by side; the runs are joined in their order.
-        const ElementRuns runs(root);
-        std::vector<QList<T>> runRecords(size_t(runs.count()));
-        std::vector<char> runLostSome(size_t(runs.count()), false);
-        qsizetype total = 0;
-        for (qsizetype run = 0; run < runs.count(); ++run) {
-            runRecords[size_t(run)].reserve(runs.size(run));
-            total += runs.size(run);
-        }
-        runs.readEach([&runRecords, &runLostSome](qsizetype run, const InPlaceJsonValue &element) {
-            try {
-                if (!element.isObject())
-                    throw DecodeError(QStringLiteral("(element)"), QStringLiteral("is not an object"));
-                runRecords[size_t(run)].append(fromJson<T>(element, DateForm::SecondsSince2001));
-            } catch (const DecodeError &) {
-                runLostSome[size_t(run)] = true;
-            }
-        });
-        QList<T> decoded;
-        decoded.reserve(total);
-        for (QList<T> &records : runRecords)
-            decoded.append(std::move(records));
-        const bool lostSome = !root.isArray() || std::find(runLostSome.begin(), runLostSome.end(), true) != runLostSome.end();
-        if (lostSome) {
-            m_unreadable = raw;
+        readElements(true);
+        if (!isArray || lostSome) {
+            m_unreadable = m_defaults.data(m_key);
             keepUnreadableAside();
+            m_holdsElementsNotRead = true;
         }
-        if (!root.isArray())
+        if (!isArray)
             return std::nullopt;
         return decoded;
     }
@@ -118,6 +141,28 @@ public:
         });
     }
 
+    // Adds the records at the end of the stored list: only they are encoded and written, however long the
+    // list. They follow whatever was handed over before them.
+    template <typename T>
+    void append(const QList<T> &records)
+    {
+        if (records.isEmpty())
+            return;
+        scheduleAppend([records] {
+            QByteArray elements;
+            for (const T &record : records) {
+                if (!elements.isEmpty())
+                    elements += ',';
+                elements += QJsonDocument(toJson(record, DateForm::SecondsSince2001)).toJson(QJsonDocument::Compact);
+            }
+            return elements;
+        });
+    }
+
+    // The stored value held something that did not decode (it was kept aside): appending to it would keep
+    // that, so the list read is to be written whole once.
+    bool holdsElementsNotRead() const { return m_holdsElementsNotRead; }
+
     // Where a value that did not decode was kept aside; nothing when every read succeeded, or when the same
     // value had been kept aside before (the user was told then).
     const std::optional<QString> &keptAsidePath() const { return m_keptAsidePath; }
@@ -130,7 +175,28 @@ public:
     void waitForWrites();
 
 private:
+    // How much of a stored value is read at once.
+    static constexpr qsizetype readPieceSize = 4 * 1024 * 1024;
+
+    template <typename T>
+    static T decodeElement(QByteArrayView text)
+    {
+        const InPlaceJson document(text, InPlaceJson::InvalidUtf8::Refuse);
+        const InPlaceJsonValue element = document.root();
+        if (!element.isObject())
+            throw DecodeError(QStringLiteral("(element)"), QStringLiteral("is not an object"));
+        return fromJson<T>(element, DateForm::SecondsSince2001);
+    }
+
+    // Writes handed over and not yet done: a whole list replaces everything before it; appends follow it in order.
+    struct Pending {
+        std::function<QByteArray()> whole;
+        std::vector<std::function<QByteArray()>> appended;
+    };
     void schedule(std::function<QByteArray()> encode);
+    void scheduleAppend(std::function<QByteArray()> encodeElements);
+    void startDraining(); // with m_mutex held
+    bool acceptsWrites();
     void drain();
     bool keepUnreadableAside();
 
@@ -140,9 +206,10 @@ private:
     std::optional<QByteArray> m_unreadable; // read but not yet copied aside
     std::optional<QString> m_keptAsidePath;
     std::optional<QString> m_readFailure;
+    bool m_holdsElementsNotRead = false;
 
     QThreadPool m_worker;
     QMutex m_mutex;
-    std::function<QByteArray()> m_next; // guarded by m_mutex
-    bool m_draining = false;            // guarded by m_mutex
+    Pending m_pending;        // guarded by m_mutex
+    bool m_draining = false;  // guarded by m_mutex
 };
