@@ -35,6 +35,8 @@ public:
     }
 
     const T &last() const { return m_blocks.constLast().constLast(); }
+    // The newest record, to change in place (its block is copied first if a snapshot shares it).
+    T &last() { return m_blocks.last().last(); }
 
     // The records [first, first + count), in order.
     QList<T> mid(qsizetype first, qsizetype count) const

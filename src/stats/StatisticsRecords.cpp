@@ -45,6 +45,16 @@ QJsonObject toJson(const ModelSpeedSample &sample, DateForm form)
     };
 }
 
+bool sharesTokenRecord(const TokenUsageEvent &record, const QString &modelId, const QDateTime &date)
+{
+    constexpr qint64 msecsPerMinute = 60 * 1000;
+    const auto minuteOf = [](const QDateTime &time) {
+        const qint64 msecs = time.toMSecsSinceEpoch();
+        return msecs / msecsPerMinute - (msecs % msecsPerMinute < 0 ? 1 : 0);
+    };
+    return record.modelId == modelId && minuteOf(record.date) == minuteOf(date);
+}
+
 namespace {
 QString modelIdFrom(const QJsonObject &object)
 {

@@ -17,7 +17,8 @@ struct PromptEvent {
     bool operator==(const PromptEvent &) const = default;
 };
 
-// The estimated tokens of one streamed piece of reply text, for the model then generating.
+// The estimated tokens of streamed reply text, for the model then generating: of one piece, or of the
+// pieces of one model within one minute (see sharesTokenRecord).
 struct TokenUsageEvent {
     QUuid id{};
     QDateTime date{};
@@ -26,6 +27,12 @@ struct TokenUsageEvent {
 
     bool operator==(const TokenUsageEvent &) const = default;
 };
+
+// Whether a piece by `modelId` at `date` adds its tokens to `record` instead of making a record of its own:
+// the same model within the same minute. No figure tells such pieces apart: each counts tokens over whole
+// local days (a range, a day, a model), and a minute never straddles the start of a local day, since time
+// zones are offset from UTC by whole minutes.
+bool sharesTokenRecord(const TokenUsageEvent &record, const QString &modelId, const QDateTime &date);
 
 // The speed of one finished reply.
 struct ModelSpeedSample {

@@ -31,6 +31,27 @@ QList<std::pair<QDateTime, qint64>> atLocalMidnight(const QList<std::pair<QDate,
     return result;
 }
 
+// Hands the stored list the records it has not been given yet, and only those; the whole list once when the
+// stored value held something that could not be read (appending would keep it).
+template <typename T>
+void writeNewRecords(StoredList &stored, const AppendOnlyRecords<T> &records, qsizetype &written)
+{
+    if (stored.holdsElementsNotRead())
+        stored.writeBlocks(records.snapshot());
+    else
+        stored.append(records.mid(written, records.size() - written));
+    written = records.size();
+}
+
+// Pieces read one after another from the stored list share a record as recorded pieces do.
+void keepTokenRecord(QList<TokenUsageEvent> &records, TokenUsageEvent &&event)
+{
+    if (!records.isEmpty() && sharesTokenRecord(records.last(), event.modelId, event.date))
+        records.last().tokens += event.tokens;
+    else
+        records.append(std::move(event));
+}
+
 const std::array<QString, 7> weekdayNames{
     QStringLiteral("Monday"), QStringLiteral("Tuesday"),  QStringLiteral("Wednesday"), QStringLiteral("Thursday"),
     QStringLiteral("Friday"), QStringLiteral("Saturday"), QStringLiteral("Sunday"),
@@ -86,7 +107,7 @@ StatisticsTracker::StoredRecords StatisticsTracker::readStoredRecords()
             stored.promptTally.append(msecs(event.date), event.modelId, 1);
         stored.speeds = m_storedSpeeds.readEach<ModelSpeedSample>().value_or(QList<ModelSpeedSample>());
     });
-    stored.tokens = m_storedTokens.readEach<TokenUsageEvent>().value_or(QList<TokenUsageEvent>());
+    stored.tokens = m_storedTokens.readEach<TokenUsageEvent>(keepTokenRecord).value_or(QList<TokenUsageEvent>());
     stored.tokenTally.reserve(stored.tokens.size());
     for (const TokenUsageEvent &event : std::as_const(stored.tokens))
         stored.tokenTally.append(msecs(event.date), event.modelId, event.tokens);
@@ -109,6 +130,7 @@ void StatisticsTracker::finishLoading()
 
     // The records made while loading follow the stored ones, and are written now.
     const QList<PromptEvent> newPrompts = m_promptEvents.toList();
+    m_promptsWritten = stored.prompts.size();
     for (const PromptEvent &event : newPrompts) {
         stored.prompts.append(event);
         stored.promptTally.append(msecs(event.date), event.modelId, 1);
@@ -116,8 +138,9 @@ void StatisticsTracker::finishLoading()
     m_promptEvents = AppendOnlyRecords<PromptEvent>(std::move(stored.prompts));
     m_promptTally = std::move(stored.promptTally);
     if (!newPrompts.isEmpty())
-        m_storedPrompts.writeBlocks(m_promptEvents.snapshot());
+        writeNewRecords(m_storedPrompts, m_promptEvents, m_promptsWritten);
 
+    m_tokensWritten = stored.tokens.size();
     for (const TokenUsageEvent &event : m_tokenUsageEvents.toList()) {
         stored.tokens.append(event);
         stored.tokenTally.append(msecs(event.date), event.modelId, event.tokens);
@@ -170,7 +193,7 @@ void StatisticsTracker::recordUserPrompt(const QString &modelId)
     m_promptEvents.append(PromptEvent{.id = QUuid::createUuid(), .date = now, .modelId = modelId});
     m_promptTally.append(msecs(now), modelId, 1);
     if (m_loaded)
-        m_storedPrompts.writeBlocks(m_promptEvents.snapshot());
+        writeNewRecords(m_storedPrompts, m_promptEvents, m_promptsWritten);
     emit liveSamplesChanged();
     emit promptEventsChanged();
 }
@@ -184,9 +207,16 @@ void StatisticsTracker::recordGeneratedCharacters(qint64 characters)
     m_sessionGeneratedTokens += tokens;
     m_recentTokenSamples.append({now, tokens});
     if (!m_currentGeneratingModel.isEmpty()) {
-        m_tokenUsageEvents.append(TokenUsageEvent{
-            .id = QUuid::createUuid(), .date = now, .modelId = m_currentGeneratingModel, .tokens = tokens});
-        m_tokenTally.append(msecs(now), m_currentGeneratingModel, tokens);
+        // A piece joins the newest record while that is not written yet; a written one stays as it is.
+        if (m_tokenUsageEvents.size() > m_tokensWritten
+            && sharesTokenRecord(m_tokenUsageEvents.last(), m_currentGeneratingModel, now)) {
+            m_tokenUsageEvents.last().tokens += tokens;
+            m_tokenTally.addToLast(tokens);
+        } else {
+            m_tokenUsageEvents.append(TokenUsageEvent{
+                .id = QUuid::createUuid(), .date = now, .modelId = m_currentGeneratingModel, .tokens = tokens});
+            m_tokenTally.append(msecs(now), m_currentGeneratingModel, tokens);
+        }
         m_tokenEventsUnwritten = true;
         if (!m_tokenWriteTimer.isActive())
             m_tokenWriteTimer.start();
@@ -231,7 +261,7 @@ void StatisticsTracker::saveTokenEvents()
     if (!m_tokenEventsUnwritten || !m_loaded)
         return;
     m_tokenEventsUnwritten = false;
-    m_storedTokens.writeBlocks(m_tokenUsageEvents.snapshot());
+    writeNewRecords(m_storedTokens, m_tokenUsageEvents, m_tokensWritten);
 }
 
 void StatisticsTracker::saveNow()

@@ -19,14 +19,19 @@
 
 class UserDefaults;
 
-// Usage statistics: every prompt, the estimated tokens of every streamed piece and the speed of finished
+// Usage statistics: every prompt, the estimated tokens of streamed reply text and the speed of finished
 // replies, kept in the user defaults; beside them, in memory only, the live rates, a tokens-per-minute
 // history and a snapshot of the chats.
 //
-// Prompts and speed samples are written when recorded. Token events arrive with every streamed piece, so
-// their list is written at most once every two seconds while pieces keep coming, and at once when a send
-// ends and at quit: a crash loses at most the last two seconds of them. Stored lists are read element by
-// element; a list holding elements that do not decode is kept aside before it is first replaced.
+// Streamed pieces of one model within one minute share one token record, which no figure tells from
+// separate ones (sharesTokenRecord); a record once written is not changed, so a piece after a write starts
+// a new one. A reply thus costs a few records, not one per piece, in memory and on disk.
+//
+// Prompts and speed samples are written when recorded. Token records are written at most once every two
+// seconds while pieces keep coming, and at once when a send ends and at quit: a crash loses at most the
+// last two seconds of them. Prompts and token records are appended to their stored lists, so a write costs
+// what is new, not the whole history. Stored lists are read element by element; a list holding elements
+// that do not decode is kept aside before it is first written again, whole.
 //
 // A long history takes a while to decode, so it is read on a worker: the lists start empty and the
 // stored records arrive a moment later, before whatever was recorded meanwhile. Nothing is written
@@ -207,6 +212,9 @@ private:
     StoredRecords m_stored; // the worker's until the load has finished
     bool m_loaded = false;
     bool m_tokenEventsUnwritten = false;
+    // How many of the records are in the hands of their stored lists (the rest are new).
+    qsizetype m_promptsWritten = 0;
+    qsizetype m_tokensWritten = 0;
 
     QString m_currentGeneratingModel;
     qint64 m_sessionGeneratedTokens = 0;

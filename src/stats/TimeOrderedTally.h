@@ -24,6 +24,8 @@ public:
     // An event earlier than the last one (the clock was set back) is counted at the last one's time, so the
     // order the searches rely on holds.
     void append(qint64 msecsSinceEpoch, const QString &key, qint64 weight);
+    // Adds to the weight of the newest event.
+    void addToLast(qint64 weight) { m_runningSums.back() += weight; }
     void reserve(qsizetype count);
     qsizetype size() const { return qsizetype(m_msecs.size()); }
 

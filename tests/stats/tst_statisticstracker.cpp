@@ -131,21 +131,34 @@ private slots:
         QVERIFY(!m_defaults->contains(tokenEventKey));
     }
 
-    void tokenEventsAreWrittenAtMostEveryTwoSecondsAndWhenTheSendEnds()
+    // Pieces of one model within a minute share a record until it is written, at most every two seconds and
+    // when the send ends; a record written stays as it is, and the records after it are added to the list.
+    void tokenRecordsAreWrittenAtMostEveryTwoSecondsAndWhenTheSendEnds()
     {
         m_tracker->setCurrentGeneratingModel("llama3");
         m_tracker->recordGeneratedCharacters(8);
         m_tracker->recordGeneratedCharacters(8);
+        QCOMPARE(m_tracker->tokenUsageEvents().size(), 1);
         QVERIFY(!m_defaults->contains(tokenEventKey)); // not with every piece
-        QTRY_COMPARE_WITH_TIMEOUT(stored(tokenEventKey).size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(stored(tokenEventKey).size(), 1, 10000);
+        const QByteArray firstWrite = m_defaults->data(tokenEventKey);
 
-        m_tracker->recordGeneratedCharacters(8);
+        m_tracker->recordGeneratedCharacters(8); // written meanwhile: a record of its own
+        m_tracker->recordGeneratedCharacters(1);
+        m_now = m_now.addSecs(60);
+        m_tracker->recordGeneratedCharacters(4); // the next minute
+        m_tracker->setCurrentGeneratingModel("qwen3");
+        m_tracker->recordGeneratedCharacters(4); // another model
         m_tracker->setCurrentGeneratingModel(QString()); // the send ends
         m_tracker->saveNow();
-        QCOMPARE(stored(tokenEventKey).size(), 3);
+        QList<qint64> tokens;
+        for (const QJsonValue &event : stored(tokenEventKey))
+            tokens << event["tokens"].toInteger();
+        QCOMPARE(tokens, (QList<qint64>{4, 3, 1, 1}));
+        QVERIFY(m_defaults->data(tokenEventKey).startsWith(firstWrite.chopped(1)));
         const QJsonObject event = stored(tokenEventKey).last().toObject();
         QCOMPARE(event.keys(), (QStringList{"date", "id", "modelId", "tokens"}));
-        QCOMPARE(event["modelId"].toString(), "llama3");
+        QCOMPARE(event["modelId"].toString(), "qwen3");
         QCOMPARE(event["id"].toString(), event["id"].toString().toUpper());
     }
 
@@ -167,21 +180,41 @@ private slots:
         QCOMPARE(m_tracker->tpmHistory(), QList<double>(30, 0.0));
     }
 
-    // Long histories are kept in blocks; whatever was written between pieces, a restart reads them all in order.
-    void aLongStreamSurvivesARestartInOrder()
+    // A long history that an older version stored, one record per piece, loads with its pieces of a minute
+    // sharing records; what is recorded after it is added to the stored list, which keeps every byte it
+    // held, and a restart reads the same totals (records split by a write share one again).
+    void aLongStoredHistoryGrowsByWhatIsNew()
     {
+        QJsonArray onePerPiece;
+        const double startOfHistory = 818000000; // seconds since 2001, in December 2026
+        for (int piece = 0; piece < 3000; ++piece)
+            onePerPiece.append(QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()},
+                                           {"date", startOfHistory + piece * 0.5}, {"modelId", "old"}, {"tokens", 1}});
+        const QByteArray history = compact(onePerPiece);
+        m_defaults->setData(tokenEventKey, history);
+        restart();
+        QCOMPARE(m_tracker->tokenUsageEvents().size(), 26); // 1,500 seconds from mid-minute: 26 minutes
+        QCOMPARE(m_tracker->tokenTotal(m_now.addYears(-1), m_now.addYears(1)), 3000);
+
         m_tracker->setCurrentGeneratingModel("llama3");
         for (int piece = 1; piece <= 2500; ++piece) {
-            m_now = m_now.addMSecs(10);
+            m_now = m_now.addMSecs(50);
             m_tracker->recordGeneratedCharacters(piece % 9 + 1);
             if (piece % 700 == 0)
                 m_tracker->saveNow();
         }
-        const auto tokens = m_tracker->tokenUsageEvents();
-        QCOMPARE(tokens.size(), 2500);
-        QCOMPARE(m_tracker->tokenUsage(tokens[1000].date, tokens[1100].date), tokens.mid(1000, 101));
+        m_tracker->setCurrentGeneratingModel(QString());
+        m_tracker->saveNow();
+        const qsizetype records = m_tracker->tokenUsageEvents().size();
+        QVERIFY(m_defaults->data(tokenEventKey).startsWith(history.chopped(1)));
+        QCOMPARE(stored(tokenEventKey).size(), 3000 + records - 26);
+        const QDateTime from = m_now.addDays(-30);
+        const auto byModel = m_tracker->tokensByModel(from, m_now);
+        const auto byDay = m_tracker->tokensByDay(from, m_now);
         restart();
-        QCOMPARE(m_tracker->tokenUsageEvents(), tokens);
+        QVERIFY(m_tracker->tokenUsageEvents().size() <= records);
+        QCOMPARE(m_tracker->tokensByModel(from, m_now), byModel);
+        QCOMPARE(m_tracker->tokensByDay(from, m_now), byDay);
     }
 
     // What is recorded while the stored history is still being read follows it, and is written once it has

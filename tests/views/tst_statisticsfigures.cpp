@@ -9,6 +9,7 @@
 #include "views/statistics/StatisticsLiveFeed.h"
 #include "views/statistics/UsageHistoryFigures.h"
 
+#include <QMap>
 #include <QSignalSpy>
 #include <QTest>
 #include <ctime>
@@ -17,6 +18,65 @@ namespace {
 QDateTime local(int year, int month, int day, int hour, int minute)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, minute));
+}
+
+// One streamed piece as the streaming clients report it.
+struct Piece {
+    QDateTime at;
+    QString model;
+    qint64 characters;
+};
+
+// Pieces of one send: `count` pieces of `model` from `start`, `stepMs` apart, of the sizes in `sizes` in turn.
+QList<Piece> send(const QDateTime &start, const QString &model, int count, qint64 stepMs, const QList<qint64> &sizes)
+{
+    QList<Piece> pieces;
+    for (int i = 0; i < count; ++i)
+        pieces.append({start.addMSecs(i * stepMs), model, sizes[i % sizes.size()]});
+    return pieces;
+}
+
+qint64 tokensOf(const Piece &piece)
+{
+    return (piece.characters + 3) / 4;
+}
+
+// What the cost cards show for a range, worked out piece by piece: total, {modelId, tokens} rows (largest
+// first, equal totals by id), {day, value} days.
+struct CostCards {
+    qint64 total = 0;
+    QVariantList models;
+    QVariantList days;
+    bool operator==(const CostCards &) const = default;
+};
+
+CostCards expectedCards(const QList<Piece> &pieces, const QDateTime &from, const QDateTime &to)
+{
+    CostCards cards;
+    QMap<QString, qint64> byModel;
+    QMap<QDate, qint64> byDay;
+    for (const Piece &piece : pieces) {
+        if (piece.at < from || piece.at > to)
+            continue;
+        cards.total += tokensOf(piece);
+        byModel[piece.model] += tokensOf(piece);
+        byDay[piece.at.toLocalTime().date()] += tokensOf(piece);
+    }
+    QList<std::pair<QString, qint64>> models(byModel.keyValueBegin(), byModel.keyValueEnd());
+    std::stable_sort(models.begin(), models.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    for (const auto &[model, tokens] : models)
+        cards.models.append(QVariantMap{{"modelId", model}, {"tokens", tokens}});
+    for (auto it = byDay.cbegin(); it != byDay.cend(); ++it)
+        cards.days.append(QVariantMap{{"day", it.key().toString(Qt::ISODate)}, {"value", it.value()}});
+    return cards;
+}
+
+CostCards shownCards(const CostFigures &cost)
+{
+    CostCards cards{.total = cost.totalTokens(), .models = {}, .days = cost.tokenDays()};
+    for (const QVariant &row : cost.modelRows())
+        cards.models.append(QVariantMap{{"modelId", row.toMap()["modelId"]}, {"tokens", row.toMap()["tokens"]}});
+    return cards;
 }
 
 QVariantList column(const QVariantList &rows, const char *key)
@@ -220,6 +280,91 @@ private slots:
         const Layout tokens = layout(Kind::tokensPerDay, {250, 1000}, {today.addDays(-9), today}, 400, 130);
         QCOMPARE(tokens.points, (QList<QPointF>{{24, 81}, {396, 0}}));
         QCOMPARE(tokens.dayLabels.size(), 2);
+    }
+
+    // Pieces of one model within a minute share a stored record; every figure of the page and the overlay is
+    // what the pieces one by one give: across minutes, local midnight and the change to summer time, with
+    // models taking turns, with records written between pieces, after a restart, and from a store that an
+    // older version wrote with one record per piece.
+    void sharedRecordsShowTheFiguresOfTheirPieces()
+    {
+        QList<QList<Piece>> sends{
+            send(local(2026, 3, 29, 1, 59), "qwen3:8b", 240, 500, {4, 2}), // 01:59 to 03:01, summer time
+            send(local(2026, 12, 8, 23, 59).addSecs(10), "gpt-5.5", 504, 150, {4}), // over midnight, 76 s
+            send(local(2026, 12, 9, 0, 1).addSecs(30), "claude-sonnet-4.5", 90, 700, {1, 4, 5, 9, 4, 4, 3}),
+            send(local(2026, 12, 9, 0, 3), "gpt-5.5", 5, 2000, {4}),
+            send(local(2026, 12, 9, 0, 3).addSecs(15), "llama3.2", 5, 2000, {4, 8}),
+            send(local(2026, 12, 9, 0, 3).addSecs(30), "gpt-5.5", 5, 2000, {4}),
+        };
+        QList<Piece> pieces;
+        ChatModelFixture fixture;
+        ChatViewModel &chat = fixture.start();
+        StatisticsLiveFeed overlay(*m_tracker);
+        overlay.setChat(&chat);
+        overlay.setRunning(true);
+        for (const QList<Piece> &piecesOfSend : sends) {
+            m_tracker->setCurrentGeneratingModel(piecesOfSend.constFirst().model);
+            for (const Piece &piece : piecesOfSend) {
+                m_now = piece.at;
+                m_tracker->recordGeneratedCharacters(piece.characters);
+                pieces.append(piece);
+                if (pieces.size() % 97 == 0)
+                    m_tracker->saveNow(); // a write between pieces of a minute
+            }
+            // The overlay's rates: the tokens of the last minute and of the last five seconds.
+            qint64 lastMinute = 0;
+            qint64 lastFiveSeconds = 0;
+            for (const Piece &piece : pieces) {
+                lastMinute += piece.at >= m_now.addSecs(-60) ? tokensOf(piece) : 0;
+                lastFiveSeconds += piece.at >= m_now.addSecs(-5) ? tokensOf(piece) : 0;
+            }
+            QCOMPARE(overlay.liveTPM(), lastMinute);
+            QCOMPARE(overlay.wholeTokensPerSecond(), lastFiveSeconds / 5);
+            m_tracker->setCurrentGeneratingModel(QString());
+        }
+        qint64 allTokens = 0;
+        for (const Piece &piece : pieces)
+            allTokens += tokensOf(piece);
+        QCOMPARE(m_tracker->sessionGeneratedTokens(), allTokens);
+        QVERIFY2(m_tracker->tokenUsageEvents().size() < 40, "pieces of a minute share records");
+
+        m_now = local(2026, 12, 9, 10, 0);
+        const QList<std::pair<QDate, QDate>> ranges{
+            {QDate(2026, 12, 8), QDate(2026, 12, 8)}, {QDate(2026, 12, 9), QDate(2026, 12, 9)},
+            {QDate(2026, 12, 2), QDate(2026, 12, 9)}, {QDate(2026, 3, 28), QDate(2026, 3, 28)},
+            {QDate(2026, 3, 29), QDate(2026, 3, 29)}, {QDate(2026, 3, 30), QDate(2026, 3, 30)},
+            {QDate(2026, 3, 1), QDate(2026, 12, 31)},
+        };
+        const auto compareCards = [&](StatisticsTracker &tracker) {
+            StatisticsDateRange range(tracker);
+            CostFigures cost(tracker);
+            cost.setRange(&range);
+            for (const auto &[from, to] : ranges) {
+                range.setDays(from, to);
+                QCOMPARE(shownCards(cost), expectedCards(pieces, range.lower(), range.upper()));
+            }
+        };
+        compareCards(*m_tracker);
+
+        m_tracker->saveNow();
+        m_tracker.reset();
+        m_defaults = m_environment->openDefaults();
+        m_tracker = std::make_unique<StatisticsTracker>(*m_defaults, m_environment->dataHome(), [this] { return m_now; });
+        m_tracker->waitUntilLoaded();
+        compareCards(*m_tracker);
+
+        // The same pieces as an older version stored them, one record each.
+        TestEnvironment older;
+        auto olderDefaults = older.openDefaults();
+        QList<TokenUsageEvent> onePerPiece;
+        for (const Piece &piece : pieces)
+            onePerPiece.append({QUuid::createUuid(), piece.at.toUTC(), piece.model, tokensOf(piece)});
+        olderDefaults->setData(StatisticsTracker::tokenEventKey,
+                               JsonFields::encodeList(onePerPiece, DateForm::SecondsSince2001, QJsonDocument::Compact));
+        StatisticsTracker olderTracker(*olderDefaults, older.dataHome(), [this] { return m_now; });
+        olderTracker.waitUntilLoaded();
+        QVERIFY(olderTracker.keptAsidePaths().isEmpty());
+        compareCards(olderTracker);
     }
 
     // The page's feed moves the history on and follows the chat; the overlay's only snapshots and redraws,
