@@ -1,15 +1,18 @@
-// Memory over one long session: 1,000 replies of 2 KB (prose and a code block, in events of about 100
-// characters) stream from the Tavo service (a loopback server on its own thread) into the chat screen,
+// Memory and CPU over one long session: 1,000 replies of 2 KB (prose and a code block, in events of about
+// 100 characters, or of 4 characters as real streams arrive) stream from the Tavo service (a loopback server on its own thread) into the chat screen,
 // drawn by the software renderer offscreen; a new chat starts after every ten replies, as a user's day
 // goes. The typewriter reveals each reply in all its steps but does not pause between them. As in the
 // application, the engine creates rows through the window's incubation controller, and between two replies
 // the window finishes the rows it was creating and draws a frame, following the end of the transcript.
 // Resident memory and the heap in use after the first 100 replies and after all 1,000, each taken at rest:
-// once the chats and the statistics are on disk, as when the user reads the last reply.
-// Target: memory after 1,000 replies within 10 % of memory after 100.
+// once the chats and the statistics are on disk, as when the user reads the last reply; and the CPU time
+// of the process per reply over the first hundred and over the last.
+// Targets: memory after 1,000 replies within 10 % of memory after 100 (15 % with pieces of 4 characters);
+// CPU per reply over the last hundred at most 1.2 times that over the first.
 #include "QuickBench.h"
 #include "MarkdownSamples.h"
 #include "ResidentMemory.h"
+#include "ThreadCpuTime.h"
 #include "app/ChatViewModel.h"
 #include "app/ModelSources.h"
 #include "chat/WebSearchStore.h"
@@ -39,30 +42,31 @@ constexpr int replies = 1000;
 constexpr int measuredEarly = 100;
 constexpr int repliesPerChat = 10;
 
-// About 2 KB of reply in pieces of about 100 characters.
-QStringList replyPieces()
+// About 2 KB of reply in pieces of `pieceSize` characters.
+QStringList replyPieces(qsizetype pieceSize)
 {
     const QString reply = MarkdownSamples::prose(1500) + "\n```python\n" + MarkdownSamples::code(500) + "```\n";
     QStringList pieces;
-    for (qsizetype at = 0; at < reply.size(); at += 100)
-        pieces << reply.mid(at, 100);
+    for (qsizetype at = 0; at < reply.size(); at += pieceSize)
+        pieces << reply.mid(at, pieceSize);
     return pieces;
 }
 
-std::function<void(ScriptedHttpServer &)> tavoService()
+std::function<void(ScriptedHttpServer &)> tavoService(qsizetype pieceSize)
 {
-    return [](ScriptedHttpServer &server) {
+    return [pieceSize](ScriptedHttpServer &server) {
         server.setRecordsRequests(false); // the fake's memory is not the application's
         server.script("GET", "/v1/models", {ScriptedResponse::json(200, R"({"data":[{"id":"gpt-5.5"}]})")});
         server.script("POST", "/v1/chat/completions",
-                      {ScriptedResponse::eventStream(openAIStreamEvents(replyPieces()) + "data: [DONE]\n\n", 100)});
+                      {ScriptedResponse::eventStream(openAIStreamEvents(replyPieces(pieceSize)) + "data: [DONE]\n\n", 100)});
     };
 }
 
 void MemoryOverThousandReplies(benchmark::State &state)
 {
+    const qsizetype pieceSize = state.range(0);
     for (auto _ : state) {
-        ScriptedServerThread server(tavoService());
+        ScriptedServerThread server(tavoService(pieceSize));
         TestEnvironment env;
         TavoServiceOnLoopback onLoopback(server.url("/v1"));
         env.credentials().write("tavodevs-api-key", "key");
@@ -105,13 +109,19 @@ void MemoryOverThousandReplies(benchmark::State &state)
         };
         double early = 0;
         double earlyHeap = 0;
+        double firstHundredCpu = 0;
+        double lastHundredStart = 0;
+        const double start = processCpuMilliseconds();
         for (int sent = 1; sent <= replies; ++sent) {
+            if (sent == replies - measuredEarly + 1)
+                lastHundredStart = processCpuMilliseconds();
             chat.setInputText(QStringLiteral("Question %1: show me a small example.").arg(sent));
             chat.startSend();
             while (chat.isGenerating())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             QuickBench::settle(window, engine);
             if (sent == measuredEarly) {
+                firstHundredCpu = processCpuMilliseconds() - start;
                 waitForSaves();
                 early = residentMegabytes();
                 earlyHeap = heapInUseMegabytes();
@@ -121,6 +131,7 @@ void MemoryOverThousandReplies(benchmark::State &state)
                 QuickBench::settle(window, engine);
             }
         }
+        const double lastHundredCpu = processCpuMilliseconds() - lastHundredStart;
         chat.saveMessages();
         waitForSaves();
         const double late = residentMegabytes();
@@ -130,10 +141,15 @@ void MemoryOverThousandReplies(benchmark::State &state)
         state.counters["growth_percent"] = (late - early) / early * 100;
         state.counters["heap_after_100_MB"] = earlyHeap;
         state.counters["heap_after_1000_MB"] = lateHeap;
+        state.counters["pieces_per_reply"] = double(replyPieces(pieceSize).size());
+        state.counters["cpu_first_100_ms_per_reply"] = firstHundredCpu / measuredEarly;
+        state.counters["cpu_last_100_ms_per_reply"] = lastHundredCpu / measuredEarly;
+        state.counters["cpu_last_over_first"] = lastHundredCpu / firstHundredCpu;
         WebSearchStore::shared().setEnabled(true);
     }
 }
-BENCHMARK(MemoryOverThousandReplies)->Iterations(1)->Unit(benchmark::kSecond);
+// Pieces of about 100 characters, and of 4 as real streams arrive.
+BENCHMARK(MemoryOverThousandReplies)->Arg(100)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
