@@ -4,6 +4,7 @@
 #include "support/TestMain.h"
 #include "views/controls/Theme.h"
 
+#include <QLineF>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -149,6 +150,62 @@ private slots:
         AppearanceSettings::shared().setAccentColorId("red");
         QCOMPARE(label->property("color").value<QColor>(), QColor(Qt::white));
         AppearanceSettings::shared().setAccentColorId("default");
+    }
+
+    void settingsCardsCutTheirContentToTheirCorners_data()
+    {
+        QTest::addColumn<AppearanceSettings::AppTheme>("theme");
+        QTest::newRow("light") << AppearanceSettings::AppTheme::Light;
+        QTest::newRow("dark") << AppearanceSettings::AppTheme::Dark;
+    }
+
+    // Content with an opaque fill of its own is cut to the card's 10 pt corners: around them the card looks
+    // as one whose content draws nothing, its outline and shadow included.
+    void settingsCardsCutTheirContentToTheirCorners()
+    {
+        QFETCH(AppearanceSettings::AppTheme, theme);
+        const AppearanceSettings::AppTheme before = AppearanceSettings::shared().theme();
+        AppearanceSettings::shared().setTheme(theme);
+        QQuickItem *root = show(R"(Rectangle {
+            width: 480; height: 200
+            color: Theme.colors.backgroundPrimary
+            SettingsCard { x: 30; y: 30; width: 180; Item { width: 180; height: 100 } }
+            SettingsCard { x: 260; y: 30; width: 180; Rectangle { width: 180; height: 100; color: "red" } }
+        })");
+        QVERIFY(root);
+        QVERIFY(QQuickTest::qWaitForPolish(harness->window()));
+        const QImage drawn = harness->window()->grabWindow();
+        const QPoint empty(30, 30);
+        const QPoint filled(260, 30);
+        const auto alike = [](QColor a, QColor b) {
+            return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
+        };
+        // Each corner's square and the shadow's reach past it: (0, 0) is the card's top-left pixel.
+        int outside = 0, inside = 0;
+        for (const QPoint corner : {QPoint(0, 0), QPoint(179, 0), QPoint(0, 99), QPoint(179, 99)}) {
+            const QPointF centre(corner.x() ? 170 : 10, corner.y() ? 90 : 10);
+            for (int dy = -8; dy <= 8; ++dy) {
+                for (int dx = -8; dx <= 8; ++dx) {
+                    const QPoint p = corner + QPoint(corner.x() ? dx : -dx, corner.y() ? dy : -dy);
+                    const qreal distance = QLineF(QPointF(p) + QPointF(0.5, 0.5), centre).length();
+                    const QColor onFilled = drawn.pixelColor(filled + p);
+                    const QColor onEmpty = drawn.pixelColor(empty + p);
+                    if (distance > 11) {
+                        ++outside;
+                        QVERIFY2(alike(onFilled, onEmpty),
+                                 qPrintable(QStringLiteral("(%1, %2): %3 on the filled card, %4 on the empty one")
+                                                .arg(p.x()).arg(p.y()).arg(onFilled.name(), onEmpty.name())));
+                    } else if (distance < 8.5 && QRect(0, 0, 180, 100).contains(p)) {
+                        ++inside;
+                        QCOMPARE(onFilled, QColor(Qt::red));
+                    }
+                }
+            }
+        }
+        QVERIFY(outside > 4 * 40 && inside > 4 * 20);
+        // The shadow still shows below the card.
+        QVERIFY(drawn.pixelColor(filled + QPoint(90, 102)) != drawn.pixelColor(filled + QPoint(90, 140)));
+        AppearanceSettings::shared().setTheme(before);
     }
 
     // The window buttons are reached with Tab and pressed with Space, and say what they do.

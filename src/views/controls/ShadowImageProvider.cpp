@@ -83,11 +83,27 @@ QImage ShadowImageProvider::requestImage(const QString &id, QSize *size, const Q
     if (blurRadius > 0)
         blur(alpha, side, blurRadius / 2.0); // the blur radius spans two standard deviations
 
+    // Drawn over its card, the shadow leaves the card's own shape clear: the shape moved back by the
+    // shadow's offset.
+    QImage caster(side, side, QImage::Format_Alpha8);
+    caster.fill(0);
+    if (id.count('/') >= 4) {
+        const qreal dx = std::clamp(id.section('/', 3, 3).toDouble(), -qreal(margin), qreal(margin));
+        const qreal dy = std::clamp(id.section('/', 4, 4).toDouble(), -qreal(margin), qreal(margin));
+        QPainter painter(&caster);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(margin - dx, margin - dy, shape, shape), corner, corner);
+        painter.fillPath(path, Qt::black);
+    }
+
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < side; ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        const uchar *covered = caster.constScanLine(y);
         for (int x = 0; x < side; ++x) {
-            const qreal a = std::clamp<qreal>(alpha[size_t(y) * side + x], 0, 1) * color.alphaF();
+            const qreal a = std::clamp<qreal>(alpha[size_t(y) * side + x], 0, 1) * color.alphaF()
+                            * (1 - covered[x] / 255.0);
             line[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), qRound(a * 255)));
         }
     }

@@ -2,6 +2,7 @@
 
 #include "providers/BrandLogoLoader.h"
 #include "views/chat/composer/AttachmentThumbnailProvider.h"
+#include "views/controls/CornerCoverImageProvider.h"
 #include "views/controls/LocalPictureProvider.h"
 #include "views/controls/ShadowImageProvider.h"
 #include "views/controls/SymbolIconProvider.h"
@@ -15,6 +16,7 @@ void addViewImageProviders(QQmlEngine &engine)
         return BrandLogoLoader::shared().filePath(name);
     }));
     engine.addImageProvider(QStringLiteral("shadow"), new ShadowImageProvider);
+    engine.addImageProvider(QStringLiteral("cornercover"), new CornerCoverImageProvider);
     engine.addImageProvider(QStringLiteral("attachment"), new AttachmentThumbnailProvider);
     engine.addImageProvider(QStringLiteral("picture"), new LocalPictureProvider);
 }

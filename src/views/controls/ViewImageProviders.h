@@ -3,5 +3,5 @@
 class QQmlEngine;
 
 // Adds the image providers the views draw with (`image://symbols/…`, `image://shadow/…`,
-// `image://attachment/…`) to an engine.
+// `image://cornercover/…`, `image://attachment/…`) to an engine.
 void addViewImageProviders(QQmlEngine &engine);
