@@ -168,7 +168,7 @@ private slots:
     {
         MemoryStore store(*m_defaults, dataFolder());
         MemorySettingsModel model(store);
-        QVERIFY(model.facts().isEmpty());
+        QCOMPARE(model.facts()->rowCount(), 0);
         model.setDraft(" \n ");
         QVERIFY(model.isAddDisabled());
         QVERIFY(!model.addDraft());
@@ -179,18 +179,18 @@ private slots:
         QVERIFY(model.addDraft());
         QCOMPARE(model.draft(), QString());
         QCOMPARE(model.countText(), QStringLiteral("1 REMEMBERED"));
-        QCOMPARE(model.facts().first().toMap()["text"].toString(), QStringLiteral("Lives in Lyon"));
+        QCOMPARE(model.facts()->rows().first().text, QStringLiteral("Lives in Lyon"));
 
         model.setDraft("lives in lyon, France"); // contains a stored fact
         QVERIFY(!model.addDraft());
-        QCOMPARE(model.facts().size(), 1);
+        QCOMPARE(model.facts()->rowCount(), 1);
 
         for (int i = 1; i < MemoryStore::maxFacts; ++i)
             QVERIFY(store.addManual(QStringLiteral("fact number %1;").arg(i)));
         QVERIFY(model.isFull());
         model.setDraft("one more");
         QVERIFY(model.isAddDisabled());
-        model.removeFact(model.facts().first().toMap()["id"].toString());
+        model.removeFact(model.facts()->data(model.facts()->index(0), MemoryFactListModel::IdRole).toString());
         QVERIFY(!model.isFull() && !model.isAddDisabled());
         model.clearAll();
         QCOMPARE(model.countText(), QStringLiteral("0 REMEMBERED"));

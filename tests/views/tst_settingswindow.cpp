@@ -1,4 +1,5 @@
 #include "QmlViewHarness.h"
+#include "QuickItems.h"
 #include "app/AppearanceSettings.h"
 #include "app/ChatViewModel.h"
 #include "chat/MemoryStore.h"
@@ -264,8 +265,63 @@ private slots:
         QCOMPARE(item("memoryAddField")->property("text").toString(), QString());
         QVERIFY(item("memoryAddField")->hasActiveFocus());
         QCOMPARE(item("memoryCount")->property("text").toString(), QStringLiteral("1 REMEMBERED"));
+        QTRY_VERIFY(item("removeFactButton")); // the list lays out its new row with the next frame
         click("removeFactButton");
         QVERIFY(memory.memories().isEmpty());
+        memory.setEnabled(false);
+    }
+
+    // A removed fact fades out while the facts below it move up into its place, and the card closes up
+    // with them: on the way no fact reaches past the card's bottom edge.
+    void aRemovedFactLeavesWithAnAnimation()
+    {
+        MemoryStore &memory = MemoryStore::shared();
+        memory.clearAll();
+        memory.setEnabled(true);
+        for (const QString fact : {"Keeps bees", "Lives in Lyon", "Plays the cello"})
+            QVERIFY(memory.addManual(fact));
+        open("memory");
+        QTRY_COMPARE(item("settingsCard")->scale(), 1.0); // the overlay has come in
+        QQuickItem *card = item("memoryFactsCard");
+        QVERIFY(card);
+        const auto factNamed = [&](const QString &text) -> QQuickItem * {
+            for (QQuickItem *fact : itemsNamed(card, "memoryFact")) {
+                if (fact->property("factText").toString() == text)
+                    return fact;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(factNamed("Keeps bees"));
+        QVERIFY(QQuickTest::qWaitForPolish(view.window()));
+        QPointer<QQuickItem> leaving = factNamed("Plays the cello"); // the newest, on top
+        QPointer<QQuickItem> last = factNamed("Keeps bees");
+        const qreal leavingTop = leaving->mapToScene({0, 0}).y();
+        const qreal cardHeight = card->height();
+        const qreal gap = leaving->height();
+
+        QList<qreal> opacities, lastTops, overhangs; // frame after frame, until the fact is gone
+        connect(leaving, &QQuickItem::opacityChanged, this, [&] { opacities << leaving->opacity(); });
+        connect(last, &QQuickItem::yChanged, this, [&] { lastTops << last->mapToScene({0, 0}).y(); });
+        connect(view.window(), &QQuickWindow::beforeSynchronizing, this, [&] {
+            if (last)
+                overhangs << last->mapToScene({0, last->height()}).y() - card->mapToScene({0, card->height()}).y();
+        }, Qt::DirectConnection);
+        view.click(QmlViewHarness::find(leaving, "removeFactButton"));
+        QCOMPARE(memory.factTexts(), (QStringList{"Lives in Lyon", "Keeps bees"}));
+        QTRY_VERIFY(!leaving);
+        QTRY_COMPARE(card->height(), cardHeight - gap);
+        QTRY_COMPARE(factNamed("Lives in Lyon")->mapToScene({0, 0}).y(), leavingTop);
+        disconnect(view.window(), &QQuickWindow::beforeSynchronizing, this, nullptr);
+
+        QVERIFY(!opacities.isEmpty());
+        QCOMPARE(opacities.last(), 0.0);
+        QVERIFY(std::is_sorted(opacities.rbegin(), opacities.rend()));
+        QVERIFY(last); // the facts that stay keep their rows
+        QVERIFY(!lastTops.isEmpty());
+        QVERIFY(std::is_sorted(lastTops.rbegin(), lastTops.rend()));
+        for (const qreal overhang : overhangs)
+            QVERIFY2(overhang <= 0.5, qPrintable(QString::number(overhang) + " past the card's edge"));
+        memory.clearAll();
         memory.setEnabled(false);
     }
 };

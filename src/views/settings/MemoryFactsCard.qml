@@ -5,6 +5,7 @@ import Ovri
 SettingsCard {
     id: card
 
+    // The facts' list model (roles factId and factText), newest first.
     required property var facts
     required property string countText
     signal removeRequested(string id)
@@ -12,7 +13,7 @@ SettingsCard {
 
     Column {
         width: card.width
-        visible: card.facts.length === 0
+        visible: factList.count === 0
         topPadding: 28
         bottomPadding: 28
         spacing: 6
@@ -35,7 +36,7 @@ SettingsCard {
     Item {
         width: card.width
         height: countLabel.implicitHeight + 22
-        visible: card.facts.length > 0
+        visible: factList.count > 0
 
         OvriText {
             id: countLabel
@@ -65,25 +66,84 @@ SettingsCard {
         }
     }
 
-    Repeater {
-        model: card.facts
+    // The facts, as tall as their rows; after a removal it closes up with the rows below the gap.
+    Item {
+        width: card.width
+        height: factList.contentHeight
 
-        delegate: Column {
-            required property var modelData
-            required property int index
+        Behavior on height {
+            enabled: factList.closingGap
+            NumberAnimation {
+                duration: 200
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: [0.23, 1, 0.32, 1, 1, 1]
+                onRunningChanged: if (!running) factList.closingGap = false
+            }
+        }
+
+        ListView {
+            id: factList
+            objectName: "memoryFactList"
+
+            // Set while a removed fact leaves. The list keeps its height meanwhile: laid out again during the
+            // leaving, it would drop the leaving fact at once.
+            property bool closingGap: false
+            property real heightBeforeGap
+
             width: card.width
+            height: closingGap ? heightBeforeGap : contentHeight
+            interactive: false
+            model: card.facts
 
-            MemoryFactRow {
-                width: parent.width
-                factId: modelData.id
-                text: modelData.text
-                onRemoveRequested: card.removeRequested(factId)
+            Connections {
+                target: card.facts
+                function onRowsRemoved() {
+                    factList.heightBeforeGap = factList.height
+                    factList.closingGap = true
+                }
             }
 
-            SeparatorLine {
-                x: 16
-                width: parent.width - 16
-                visible: index < card.facts.length - 1
+            // A removed fact fades out while the facts below it move up into its place.
+            remove: Transition {
+                NumberAnimation {
+                    property: "opacity"
+                    to: 0
+                    duration: 200
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.23, 1, 0.32, 1, 1, 1]
+                }
+            }
+            removeDisplaced: Transition {
+                NumberAnimation {
+                    property: "y"
+                    duration: 200
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.23, 1, 0.32, 1, 1, 1]
+                }
+            }
+
+            delegate: Column {
+                id: fact
+
+                required property string factId
+                required property string factText
+                required property int index
+
+                objectName: "memoryFact"
+                width: factList.width
+
+                MemoryFactRow {
+                    width: parent.width
+                    factId: fact.factId
+                    text: fact.factText
+                    onRemoveRequested: card.removeRequested(factId)
+                }
+
+                SeparatorLine {
+                    x: 16
+                    width: parent.width - 16
+                    visible: fact.index < factList.count - 1
+                }
             }
         }
     }
@@ -91,6 +151,6 @@ SettingsCard {
     Item {
         width: 1
         height: 6
-        visible: card.facts.length > 0
+        visible: factList.count > 0
     }
 }

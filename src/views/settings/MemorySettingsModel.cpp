@@ -8,6 +8,8 @@ MemorySettingsModel::MemorySettingsModel(QObject *parent) : MemorySettingsModel(
 
 MemorySettingsModel::MemorySettingsModel(MemoryStore &store, QObject *parent) : QObject(parent), m_store(store)
 {
+    m_facts.setRows(m_store.memories());
+    connect(&m_store, &MemoryStore::memoriesChanged, this, [this] { m_facts.setRows(m_store.memories()); });
     connect(&m_store, &MemoryStore::memoriesChanged, this, &MemorySettingsModel::factsChanged);
     connect(&m_store, &MemoryStore::memoriesChanged, this, &MemorySettingsModel::addStateChanged);
 }
@@ -29,14 +31,6 @@ bool MemorySettingsModel::isAddDisabled() const
 bool MemorySettingsModel::isFull() const
 {
     return m_store.isFull();
-}
-
-QVariantList MemorySettingsModel::facts() const
-{
-    QVariantList list;
-    for (const MemoryItem &item : m_store.memories())
-        list.append(QVariantMap{{"id", item.id.toString(QUuid::WithoutBraces)}, {"text", item.text}});
-    return list;
 }
 
 QString MemorySettingsModel::countText() const

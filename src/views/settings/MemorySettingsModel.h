@@ -1,8 +1,10 @@
 #pragma once
 
+#include "MemoryFactListModel.h"
+
+#include <QAbstractListModel>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqml.h>
 
 class MemoryStore;
@@ -15,8 +17,8 @@ class MemorySettingsModel : public QObject {
     Q_PROPERTY(QString draft READ draft WRITE setDraft NOTIFY draftChanged)
     Q_PROPERTY(bool isAddDisabled READ isAddDisabled NOTIFY addStateChanged)
     Q_PROPERTY(bool isFull READ isFull NOTIFY factsChanged)
-    // One map per fact, newest first: id (text) and text.
-    Q_PROPERTY(QVariantList facts READ facts NOTIFY factsChanged)
+    // The facts, newest first, with the roles factId and factText.
+    Q_PROPERTY(QAbstractListModel *facts READ facts CONSTANT)
     // "3 REMEMBERED"
     Q_PROPERTY(QString countText READ countText NOTIFY factsChanged)
 
@@ -28,7 +30,7 @@ public:
     void setDraft(const QString &draft);
     bool isAddDisabled() const;
     bool isFull() const;
-    QVariantList facts() const;
+    MemoryFactListModel *facts() { return &m_facts; }
     QString countText() const;
 
     // Adds the draft as typed (the store trims it); on success empties the draft and returns true.
@@ -44,4 +46,5 @@ signals:
 private:
     MemoryStore &m_store;
     QString m_draft;
+    MemoryFactListModel m_facts;
 };

@@ -85,6 +85,7 @@ SettingsPageFrame {
     }
 
     MemoryFactsCard {
+        objectName: "memoryFactsCard"
         width: parent.width
         facts: model.facts
         countText: model.countText
