@@ -82,6 +82,42 @@ private slots:
         QVERIFY(view.item("closeWorkspaceButton")->isVisible());
     }
 
+    void theHeaderShowsTheWholeFileCount_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one") << 1 << "1 file";
+        QTest::newRow("four") << 4 << "4 files";
+        QTest::newRow("twelve") << 12 << "12 files";
+    }
+
+    // At the panel's 440, the count is shown whole between the title and Run, and the close button stays
+    // inside the panel's padding.
+    void theHeaderShowsTheWholeFileCount()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, shown);
+        ChatStoreFixture f;
+        QList<WorkspaceFile> files;
+        for (int i = 0; i < count; ++i)
+            files << file(QStringLiteral("part%1.py").arg(i), "print(1)\n", true, "python");
+        f.vm().setWorkspaceFiles(files);
+        QVERIFY(showPanel(f.vm()));
+        QVERIFY(QQuickTest::qWaitForPolish(view.window()));
+        const auto sceneRect = [&](const QString &name) {
+            const QQuickItem *item = view.item(name);
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        QQuickItem *countLabel = view.item("workspaceFileCount");
+        QCOMPARE(textOf("workspaceFileCount"), shown);
+        QVERIFY(!countLabel->property("truncated").toBool());
+        QVERIFY(countLabel->width() >= countLabel->implicitWidth() - 0.5);
+        QVERIFY(!view.item("workspaceTitle")->property("truncated").toBool());
+        QVERIFY(sceneRect("workspaceTitle").right() + 8 <= sceneRect("workspaceFileCount").left() + 0.5);
+        QVERIFY(sceneRect("workspaceFileCount").right() + 8 <= sceneRect("runButton").left() + 0.5);
+        QVERIFY(sceneRect("closeWorkspaceButton").right() <= 440 - 12 + 0.5);
+    }
+
     void treeTabsViewerAndStatusFollowTheSelection()
     {
         ChatStoreFixture f;

@@ -28,16 +28,20 @@ RowLayout {
         }
     }
 
+    // Where the desktop's font runs wide, the title is set smaller to fit, down to 10, and cut only past
+    // that: the file count stays whole and the header never outgrows the panel.
     OvriText {
-        text: "Workspace"
-        font: AppFont.system(13, Font.DemiBold)
-    }
-
-    // Where the desktop's font runs wide, the count gives way first, so the header never outgrows the panel.
-    OvriText {
-        objectName: "workspaceFileCount"
+        objectName: "workspaceTitle"
         Layout.fillWidth: true
         Layout.maximumWidth: implicitWidth
+        text: "Workspace"
+        font: AppFont.system(13, Font.DemiBold)
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 10
+    }
+
+    OvriText {
+        objectName: "workspaceFileCount"
         visible: header.workspace.hasFiles
         text: header.workspace.fileCountText
         font: AppFont.system(11)
