@@ -44,7 +44,8 @@ async function readAnthropic() {
 }
 
 async function readGemini() {
-  const client = new GoogleGenAI({ apiKey: 'gm-bench', httpOptions: { baseUrl: base } });
+  // Newer releases default to another API version: the stream is asked for at the one ours speaks.
+  const client = new GoogleGenAI({ apiKey: 'gm-bench', httpOptions: { baseUrl: base, apiVersion: 'v1beta' } });
   const stream = await client.models.generateContentStream({ model: 'bench-model', contents: 'Hello' });
   let events = 0;
   let reply = '';
