@@ -10,6 +10,14 @@ if(CCACHE_PROGRAM)
     CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
 endif()
 
+# The linker: every test and benchmark program carries the whole application, so most of a build's links
+# are large; mold links them in parallel and in a fraction of the default linker's time. Without it the
+# default linker is used.
+find_program(OVRI_MOLD mold)
+if(OVRI_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
 # Precompiled headers: the Qt, QCoro and standard headers that the tests' units read. GCC only uses a
 # precompiled header made with the same macros and code generation options, so one target makes it and the
 # targets built with the same flags share it (REUSE_FROM). A unit still includes what it uses: configure with
