@@ -1,4 +1,5 @@
 #include "QmlViewHarness.h"
+#include "QuickItems.h"
 #include "LibraryFixture.h"
 #include "local/LocalAIManager.h"
 #include "support/ScopedEnvironment.h"
@@ -36,6 +37,22 @@ bool isShown(const QmlViewHarness &view, const QString &name)
 {
     const QQuickItem *item = view.item(name);
     return item && item->isVisible();
+}
+
+// The text item below `root` that draws `text`: visible, with a size and on the window; null when none does.
+QQuickItem *drawnText(QQuickItem *root, const QString &text)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible() || child->opacity() == 0)
+            continue;
+        if ((child->inherits("QQuickText") || child->inherits("QQuickTextEdit")) && child->property("text").toString() == text
+            && child->width() > 0 && child->height() > 0
+            && sceneRect(child).intersects(QRectF(QPointF(0, 0), child->window()->size())))
+            return child;
+        if (QQuickItem *found = drawnText(child, text))
+            return found;
+    }
+    return nullptr;
 }
 
 bool isShownIn(QQuickItem *root, const QString &name)
@@ -216,15 +233,25 @@ private slots:
         QQuickItem *field = view.item("addModelField");
         QVERIFY(!view.item("addModelButton")->isEnabled());
         field->forceActiveFocus();
-        // A name the runner would take for an option stays in the field, with the reason under it.
+        // A name the runner would take for an option stays in the field, with the reason drawn under it.
+        const QString refused = "Not added: a model can't start with \"-\" — Llama.cpp would take it for one of its options.";
         view.type("-m");
         view.click("addModelButton");
-        QTRY_VERIFY(isShown(view, "addModelProblem"));
-        QCOMPARE(view.item("addModelProblem")->property("text").toString(),
-                 "Not added: a model can't start with \"-\" — Llama.cpp would take it for one of its options.");
+        QTRY_VERIFY2(drawnText(view.window()->contentItem(), refused), "no reason is drawn for the refused name");
         QCOMPARE(field->property("text").toString(), "-m");
+        // Laid out in the card under the field, on the window.
+        const auto underTheField = [&] {
+            const QRectF fieldRect = sceneRect(field);
+            const QQuickItem *drawn = drawnText(view.window()->contentItem(), refused);
+            if (!drawn)
+                return false;
+            const QRectF reason = sceneRect(drawn);
+            return reason.top() >= fieldRect.bottom() && reason.left() >= 0 && reason.left() <= fieldRect.left()
+                && reason.right() <= view.window()->width() && reason.bottom() <= view.window()->height();
+        };
+        QTRY_VERIFY2(underTheField(), "the reason is not drawn under the field");
         field->setProperty("text", QString());
-        QVERIFY(!isShown(view, "addModelProblem"));
+        QTRY_VERIFY(!drawnText(view.window()->contentItem(), refused));
         field->forceActiveFocus();
         view.type("org/some-gguf");
         QTRY_VERIFY(view.item("addModelButton")->isEnabled());
