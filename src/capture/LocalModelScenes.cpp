@@ -221,6 +221,8 @@ QList<CaptureScene> scenes()
          QUrl("qrc:/scenes/ModelLibraryScene.qml"), 1000, {{"quant-picker", letLoadsLand}}, seedSome},
         {"install-sheet", "the sheet of local runners with MLX missing",
          QUrl("qrc:/scenes/ModelLibraryScene.qml"), 1000, {{"install-sheet", letLoadsLand}}, seedSome},
+        {"install-sheet-none", "the sheet of local runners with none installed: every install command",
+         QUrl("qrc:/scenes/ModelLibraryScene.qml"), 1000, {{"install-sheet", letLoadsLand}}, [] { seedRunners({}); }},
         {"settings:local-ollama", "the Ollama runner's settings page: running with its models, keep-alive and download",
          QUrl("qrc:/scenes/SettingsScene.qml"), 1040, {{QString(), letLoadsLand}}, seedAll, {{"selectionId", "local:ollama"}}},
         {"settings:local-llamacpp", "the llama.cpp runner's settings page with two added models",

@@ -187,6 +187,28 @@ private slots:
         }
     }
 
+    void withNothingInstalledTheSheetShowsEveryCommandWhole()
+    {
+        PrivateRunners runners;
+        QmlViewHarness view;
+        QVERIFY(view.show("ModelLibraryView {}", {}, {1000, 900}));
+        view.click("installRunnersButton");
+        QTRY_VERIFY(isShown(view, "installCopy_mlx"));
+        QVERIFY(QQuickTest::qWaitForPolish(view.window()));
+        qreal above = 0;
+        for (const LocalBackend backend : {LocalBackend::ollama, LocalBackend::llamaCpp, LocalBackend::mlx}) {
+            QQuickItem *card = view.item("installCard_" + rawValue(backend));
+            QQuickItem *command = drawnText(card, installCommand(backend));
+            QVERIFY2(command, qPrintable("not drawn: " + installCommand(backend)));
+            const QRectF cardRect = sceneRect(card);
+            QVERIFY2(cardRect.top() >= above, qPrintable(rawValue(backend) + " is out of order"));
+            QVERIFY(command->width() >= command->implicitWidth());
+            QVERIFY2(cardRect.contains(sceneRect(command)) && cardRect.contains(sceneRect(view.item("installCopy_" + rawValue(backend)))),
+                     qPrintable(rawValue(backend) + "'s command row leaves its card"));
+            above = cardRect.bottom();
+        }
+    }
+
     void theInstallSheetCopiesOneCommandAtATime()
     {
         PrivateRunners runners;
