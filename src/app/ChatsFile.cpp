@@ -2,6 +2,7 @@
 
 #include "app/ChatsFilePieces.h"
 #include "core/IndentedJsonText.h"
+#include "core/PieceWorkers.h"
 #include "platform/AtomicFile.h"
 
 #include <QFile>
@@ -115,7 +116,7 @@ std::optional<Decoded> decode(QByteArray data, const Progress &progress)
     }
     QMutex progressLock;
     qsizetype done = 0;
-    QtConcurrent::blockingMap(entries, [&](Entry &entry) {
+    QtConcurrent::blockingMap(pieceWorkers(), entries, [&](Entry &entry) {
         const qsizetype index = &entry - entries.data();
         try {
             entry.outcome = decodedRecord<Conversation>(entry.element, QStringLiteral("chat"));

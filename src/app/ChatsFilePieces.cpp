@@ -1,6 +1,7 @@
 #include "app/ChatsFilePieces.h"
 
 #include "core/IndentedJsonText.h"
+#include "core/PieceWorkers.h"
 
 #include <QMutex>
 #include <QtConcurrentMap>
@@ -58,7 +59,7 @@ void ChatsFilePieces::encodeNextWindow()
         return text;
     };
     const auto join = [](QByteArray &window, const QByteArray &text) { window += text; };
-    m_encoding.push_back(QtConcurrent::mappedReduced<QByteArray>(std::move(indices), element, join,
+    m_encoding.push_back(QtConcurrent::mappedReduced<QByteArray>(pieceWorkers(), std::move(indices), element, join,
                                                                   QtConcurrent::OrderedReduce));
 }
 

@@ -1,6 +1,7 @@
 #include "core/ConversationFiles.h"
 
 #include "core/InPlaceJson.h"
+#include "core/PieceWorkers.h"
 #include "core/RecoveredValues.h"
 #include "platform/AtomicFile.h"
 #include "platform/DefaultsKeyFiles.h"
@@ -166,7 +167,7 @@ QList<Conversation> ConversationFiles::readFiles(const std::optional<QList<QUuid
     const qsizetype indexed = ids.size();
     ids += present.values();
 
-    const QList<FileRead> reads = QtConcurrent::blockingMapped(ids, [this](const QUuid &id) {
+    const QList<FileRead> reads = QtConcurrent::blockingMapped(pieceWorkers(), ids, [this](const QUuid &id) {
         FileRead read{id, std::nullopt, {}, std::nullopt};
         // A file that cannot be read at all (its permissions) stays where it is, out of the list: no save
         // writes or removes a chat it does not hold.
@@ -423,7 +424,7 @@ bool ConversationFiles::apply(Changes changes)
         const auto durability = converting ? AtomicFile::Durability::scratch : AtomicFile::Durability::synced;
         // Side by side: a conversion or an import writes thousands of files.
         const QList<QUuid> ids = changes.written.keys();
-        const QList<std::optional<QString>> failures = QtConcurrent::blockingMapped(ids, [&](const QUuid &id) {
+        const QList<std::optional<QString>> failures = QtConcurrent::blockingMapped(pieceWorkers(), ids, [&](const QUuid &id) {
             return DefaultsKeyFiles::write(m_folder, JsonFields::uuidText(id), encodeConversation(changes.written.value(id)),
                                            durability);
         });

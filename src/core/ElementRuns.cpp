@@ -1,6 +1,7 @@
 #include "core/ElementRuns.h"
 
-#include <QThreadPool>
+#include "core/PieceWorkers.h"
+
 #include <QtConcurrentMap>
 #include <numeric>
 
@@ -17,7 +18,7 @@ constexpr qsizetype runsPerThread = 2;
 ElementRuns::ElementRuns(const JsonArraySplitter &elements) : m_elements(elements)
 {
     const qsizetype total = elements.count();
-    const qsizetype runs = runsPerThread * std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    const qsizetype runs = runsPerThread * std::max(1, pieceWorkers()->maxThreadCount());
     const qsizetype runSize = std::max(shortestRun, (total + runs - 1) / runs);
     for (qsizetype first = 0; first < total; first += runSize)
         m_runs.push_back(Run{first, std::min(runSize, total - first)});
@@ -36,5 +37,5 @@ void ElementRuns::readEach(const std::function<void(qsizetype, QByteArrayView)> 
     }
     std::vector<qsizetype> runs(m_runs.size());
     std::iota(runs.begin(), runs.end(), 0);
-    QtConcurrent::blockingMap(runs, [&readRun](qsizetype run) { readRun(run); });
+    QtConcurrent::blockingMap(pieceWorkers(), runs, [&readRun](qsizetype run) { readRun(run); });
 }

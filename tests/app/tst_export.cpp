@@ -7,9 +7,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 namespace {
 
@@ -253,6 +255,17 @@ private slots:
         QVERIFY(!f.vm().isLoadingConversations());
         QCOMPARE(f.vm().conversations(), stored + QList<Conversation>{fresh});
         QVERIFY(f.vm().confirmationGates().approvals().contains(Kind::run, stored.first().id)); // not new: kept
+    }
+
+    // A machine with one or two cores has as few threads in the global pool: loading and importing each wait
+    // there for their pieces, which must still find threads to run on.
+    void importWhileTheStoredChatsLoadFinishesWithOneThread()
+    {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        const auto restore = qScopeGuard([&] { pool->setMaxThreadCount(threads); });
+        importWhileTheStoredChatsLoadAddsOnlyNewOnes();
     }
 
     void tooLargeAFileIsRefusedBeforeItIsRead()

@@ -1,5 +1,7 @@
 #include "ConversationSearch.h"
 
+#include "core/PieceWorkers.h"
+
 #include <QSet>
 #include <QtConcurrentMap>
 
@@ -26,7 +28,7 @@ void ConversationSearch::update(const QList<Conversation> &conversations)
         }
     }
     // Lower-casing every message of a large store is the costly part: it is shared between the cores.
-    const QList<Folded> folded = QtConcurrent::blockingMapped(stale, [](const Conversation *conversation) {
+    const QList<Folded> folded = QtConcurrent::blockingMapped(pieceWorkers(), stale, [](const Conversation *conversation) {
         Folded entry{conversation->title, conversation->messages, conversation->title.toLower(), {}};
         entry.lowerContents.reserve(conversation->messages.size());
         for (const ChatMessage &message : conversation->messages)
