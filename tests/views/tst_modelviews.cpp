@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QQmlComponent>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -219,6 +220,73 @@ private slots:
         QTRY_VERIFY(!ModelPreferencesStore::shared().favoriteIDs().contains(pointed));
         QVERIFY(QQuickTest::qWaitForPolish(window.get()));
         QCOMPARE(rowUnderPointer(), pointed);
+    }
+
+    // Folding a provider group below the favourites, and unfolding it, leaves the list where it was: the
+    // group's header stays where it is drawn, under the pointer.
+    void pickerKeepsItsPlaceWhenAGroupIsFolded()
+    {
+        QList<APIModel> texts;
+        QList<APIModel> images;
+        for (int i = 0; i < 30; ++i) {
+            texts << textModel(QStringLiteral("model-%1").arg(i, 2, 10, QChar('0')), QStringLiteral("Model %1").arg(i));
+            images << APIModel{QStringLiteral("image-%1").arg(i), QStringLiteral("Image %1").arg(i),
+                               QStringLiteral("image"), std::nullopt};
+        }
+        ChatViewModel &chat = ChatViewModel::shared();
+        ModelPreferencesStore &preferences = ModelPreferencesStore::shared();
+        chat.setAvailableModels(texts);
+        chat.setTavoImageModels(images);
+        for (int i = 0; i < 8; ++i)
+            preferences.toggleFavorite(texts.at(i).id);
+        const QString tavo = ModelProviderKey::tavo().storedID();
+        auto restore = qScopeGuard([&] {
+            for (int i = 0; i < 8; ++i)
+                preferences.toggleFavorite(texts.at(i).id);
+            if (preferences.collapsedProviderGroupIDs().contains(tavo))
+                preferences.toggleProviderGroupCollapsed(ModelProviderKey::tavo());
+            chat.setTavoImageModels({});
+        });
+
+        QQuickItem *content = show("ModelPickerPopoverContent { width: 340; height: 480; picker: ModelPickerModel {} }",
+                                   {340, 480});
+        QVERIFY(content);
+        QQuickItem *list = itemsNamed(content, "modelPickerList").first();
+        QTRY_VERIFY(list->property("contentHeight").toReal() > 1500);
+        list->setProperty("contentY", 200);
+        QVERIFY(QQuickTest::qWaitForPolish(window.get()));
+        QQuickItem *header = nullptr;
+        QTRY_VERIFY((header = visibleItemsNamed(content, "providerGroupHeader").value(0)));
+        QQuickItem *fold = itemsNamed(header, "providerGroupCollapseButton").first();
+        const QPoint pointer = centreOf(fold);
+        QVERIFY2(pointer.y() > 100 && pointer.y() < 400, qPrintable(QString::number(pointer.y())));
+        // The title of the group whose fold button is drawn under the pointer.
+        const auto groupUnderPointer = [&]() -> QString {
+            for (QQuickItem *shown : visibleItemsNamed(content, "providerGroupCollapseButton"))
+                if (shown->mapRectToScene({0, 0, shown->width(), shown->height()}).contains(pointer))
+                    return shown->parentItem()->property("title").toString();
+            return {};
+        };
+        QCOMPARE(groupUnderPointer(), QStringLiteral("Tavo Devs"));
+
+        const auto showsTavoModelsBelow = [&] { // models of the group that are no favourites
+            for (QQuickItem *row : visibleItemsNamed(content, "modelRow")) {
+                const QString id = row->property("modelId").toString();
+                if (id.startsWith("model-") && !preferences.favoriteIDs().contains(id))
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(showsTavoModelsBelow());
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, pointer);
+        QTRY_VERIFY(preferences.collapsedProviderGroupIDs().contains(tavo));
+        QTRY_VERIFY(!showsTavoModelsBelow());
+        QVERIFY(QQuickTest::qWaitForPolish(window.get()));
+        QCOMPARE(groupUnderPointer(), QStringLiteral("Tavo Devs"));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, pointer);
+        QTRY_VERIFY(!preferences.collapsedProviderGroupIDs().contains(tavo));
+        QVERIFY(QQuickTest::qWaitForPolish(window.get()));
+        QCOMPARE(groupUnderPointer(), QStringLiteral("Tavo Devs"));
     }
 
     void compareColumnsFollowTheSlots()

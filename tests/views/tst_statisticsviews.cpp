@@ -130,6 +130,82 @@ private slots:
             QCOMPARE(drawn.pixelColor(399, y), fill);
     }
 
+    // More than 4 prompts a day raise the scale to a multiple of 4: of a day of 6 prompts and a day of 8,
+    // the line starts a quarter of the plot below its top and ends at the top, where a scale of 4 would
+    // draw both days at the top.
+    void thePromptsChartScalesPastFour()
+    {
+        QVERIFY(view.show(R"(StatisticsChart {
+            kind: StatisticsChart.Kind.PromptsPerDay
+            days: [{day: "2026-12-01", value: 6}, {day: "2026-12-02", value: 8}]
+            lineColor: "black"; backgroundColor: "white"; gridColor: "white"; labelColor: "white"
+        })", {}, {400, 140}));
+        QVERIFY(QQuickTest::qWaitForPolish(view.window()));
+        const QImage drawn = view.window()->grabWindow();
+        // Where the line crosses the column at x: the middle of its pixels there, weighted by how dark.
+        const auto lineAt = [&drawn](int x) {
+            qreal weight = 0;
+            qreal sum = 0;
+            for (int y = 0; y < 118; ++y) {
+                const qreal dark = 1 - drawn.pixelColor(x, y).lightnessF();
+                weight += dark;
+                sum += dark * (y + 0.5);
+            }
+            return weight > 0 ? sum / weight : -1.0;
+        };
+        // The plot runs from (24, 118) to (396, 0): 6 of 8 puts the first day at y 29.5.
+        const auto expected = [](int x) { return 29.5 - 29.5 * (x - 24) / 372.0; };
+        for (const int x : {30, 200, 370})
+            QVERIFY2(qAbs(lineAt(x) - expected(x)) <= 1.5,
+                     qPrintable(QStringLiteral("at %1: %2, not %3").arg(x).arg(lineAt(x)).arg(expected(x))));
+    }
+
+    // The bars of the cost list start at one x whatever the length of their model's name.
+    void costBarsLineUp()
+    {
+        QVERIFY(view.show(R"(Column {
+            Repeater {
+                model: [["gpt-5", 1], ["gemini-2.5-pro-exp", 0.5], ["a-rather-long-model-name-26", 0.2]]
+                CostModelRow {
+                    required property var modelData
+                    width: 600
+                    entry: ({ brand: "openAI", name: modelData[0], share: modelData[1], tokens: "1", cost: "$1" })
+                }
+            }
+        })", {}, {600, 120}, QmlViewHarness::Fit::None));
+        QVERIFY(QQuickTest::qWaitForPolish(view.window()));
+        const QList<QQuickItem *> bars = itemsNamed(view.window()->contentItem(), "costBar");
+        QCOMPARE(bars.size(), 3);
+        for (QQuickItem *bar : bars)
+            QCOMPARE(sceneRect(bar).left(), sceneRect(bars.first()).left());
+    }
+
+    // At the settings page's width every label of the engine panel is drawn whole, on more lines where it
+    // is long, and ends before its value; the value stays inside the panel.
+    void engineLabelsAreShownWhole()
+    {
+        QVERIFY(view.show("StatisticsView {}", {}, {750, 2000}));
+        QTRY_VERIFY(view.item("enginePanel"));
+        QVERIFY(QQuickTest::qWaitForPolish(view.window()));
+        QQuickItem *panel = view.item("enginePanel");
+        const QRectF inside = sceneRect(panel);
+        int labels = 0;
+        for (QQuickItem *line : panel->findChildren<QQuickItem *>()) {
+            // A line of the panel: its label ("Name:") and its value beside it.
+            const QList<QQuickItem *> parts = line->childItems();
+            if (parts.size() != 2 || !parts.first()->property("text").toString().endsWith(':'))
+                continue;
+            ++labels;
+            QQuickItem *label = parts.first();
+            QQuickItem *value = parts.last();
+            const QString name = label->property("text").toString();
+            QVERIFY2(!label->property("truncated").toBool(), qPrintable(name));
+            QVERIFY2(sceneRect(label).right() <= sceneRect(value).left(), qPrintable(name));
+            QVERIFY2(sceneRect(value).right() <= inside.right(), qPrintable(name));
+        }
+        QCOMPARE(labels, 6);
+    }
+
     // Over an open dialog the live card is drawn in front of the dialog's card, and a click on it still
     // reaches the dialog's button beneath.
     void overlayStaysInFrontOfDialogsAndLetsTheirClicksThrough()
