@@ -179,8 +179,8 @@ private slots:
         QTRY_VERIFY(view.item("shareButton") && view.item("shareButton")->isVisible());
         const QImage before = view.window()->grabWindow();
         view.click("shareButton");
-        QTRY_VERIFY(view.item("shareBackdrop"));
-        QTRY_VERIFY(view.item("copyChatTarget"));
+        QObject *sheet = nullptr;
+        QTRY_VERIFY((sheet = root->findChild<QObject *>("shareChatSheet")) && sheet->property("opened").toBool());
         QVERIFY(QQuickTest::qWaitForPolish(view.window()));
         const QImage open = view.window()->grabWindow();
         QCOMPARE(open.pixelColor(100, 650), before.pixelColor(100, 650)); // beside the screen
@@ -197,7 +197,7 @@ private slots:
         QTRY_COMPARE(soon->opacity(), 1.0);
 
         QTest::mouseClick(view.window(), Qt::LeftButton, {}, {1080, 650});
-        QTRY_VERIFY(!view.item("shareBackdrop"));
+        QTRY_VERIFY(!view.item("copyChatTarget"));
     }
 
     void aLongChatOpensAtItsEndBuildingOnlyWhatIsInView()

@@ -151,7 +151,9 @@ private slots:
                                    {{"call", QVariantMap{{"summary", "Run a shell command"}, {"detail", detail}}}});
             QVERIFY(dialog);
             QQuickItem *text = view.item("confirmationText");
-            QQuickItem *box = view.item("confirmationTextBox");
+            // The box is the rounded panel that the text's scroll area fills.
+            QQuickItem *scroll = view.item("confirmationTextScroll");
+            QQuickItem *box = scroll ? scroll->parentItem() : nullptr;
             QVERIFY(text && box);
             const qreal lines = text->property("contentHeight").toReal();
             QCOMPARE(box->height(), std::min(140.0, lines + 20));

@@ -374,17 +374,31 @@ private slots:
     // than the box shows one for good.
     void aNewCodeBlockFlashesNoScrollBar()
     {
-        QQuickItem *view = show("CodeBlockView { language: \"sh\"; code: \"echo one\\necho two\"; showTypingCursor: false }");
-        QVERIFY(view);
-        QQuickItem *bar = itemNamed(view, "codeScrollBar");
-        QVERIFY(bar);
-        // What is drawn of a scroll bar is its handle, which fades in and out.
-        QQuickItem *handle = bar->property("contentItem").value<QQuickItem *>();
-        QVERIFY(handle);
-        const auto barDrawn = [bar, handle] { return bar->isVisible() && handle->isVisible() && handle->opacity() > 0; };
+        // The block comes in after the window is shown, so that every frame it is drawn in is counted.
+        QQuickItem *host = show("Loader { active: false; sourceComponent: CodeBlockView { language: \"sh\"; "
+                                "code: \"echo one\\necho two\"; showTypingCursor: false } }");
+        QVERIFY(host);
+        // The code area's vertical scroll bar; what is drawn of it is its handle, which fades in and out.
+        const auto handle = [host]() -> QQuickItem * {
+            QQuickItem *area = itemNamed(host, "codeArea");
+            for (QQuickItem *child : area ? area->childItems() : QList<QQuickItem *>())
+                if (child->inherits("QQuickScrollBar") && child->property("orientation").toInt() == Qt::Vertical)
+                    return child->isVisible() ? child->property("contentItem").value<QQuickItem *>() : nullptr;
+            return nullptr;
+        };
+        const auto barDrawn = [&handle] {
+            QQuickItem *drawn = handle();
+            return drawn && drawn->isVisible() && drawn->opacity() > 0;
+        };
         int framesWithBar = 0;
         int frames = 0;
-        connect(harness->window(), &QQuickWindow::frameSwapped, this, [&] { ++frames; framesWithBar += barDrawn(); });
+        connect(harness->window(), &QQuickWindow::frameSwapped, this, [&] {
+            if (itemNamed(host, "codeArea")) {
+                ++frames;
+                framesWithBar += barDrawn();
+            }
+        });
+        host->setProperty("active", true);
         while (frames < 10) {
             harness->window()->update();
             QTest::qWait(20);
@@ -394,9 +408,9 @@ private slots:
         QString tall;
         for (int i = 0; i < 60; ++i)
             tall += QStringLiteral("echo line %1\n").arg(i);
-        view->setProperty("code", tall);
+        host->property("item").value<QQuickItem *>()->setProperty("code", tall);
         QTRY_VERIFY(barDrawn());
-        QVERIFY(handle->height() < itemNamed(view, "codeArea")->height()); // a handle, not the whole height
+        QVERIFY(handle()->height() < itemNamed(host, "codeArea")->height()); // a handle, not the whole height
     }
 
     void cursorBlinksOnTheTypedBlockOnly()

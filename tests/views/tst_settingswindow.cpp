@@ -32,6 +32,18 @@ class SettingsWindowTest : public QObject {
 
     QQuickItem *item(const QString &name) const { return view.item(name); }
 
+    // The first text below `root` that shows `text`.
+    static QQuickItem *textIn(QQuickItem *root, const QString &text)
+    {
+        for (QQuickItem *child : root->childItems()) {
+            if (child->inherits("QQuickText") && child->property("text").toString() == text)
+                return child;
+            if (QQuickItem *found = textIn(child, text))
+                return found;
+        }
+        return nullptr;
+    }
+
     bool visibleItem(const QString &name) const
     {
         QQuickItem *found = item(name);
@@ -242,9 +254,11 @@ private slots:
         for (const QString id : {"computer", "localServer"}) {
             QQuickItem *row = item("settingsRow_" + id);
             QVERIFY2(row, qPrintable(id));
-            QQuickItem *title = QmlViewHarness::find(row, "settingsRowTitle");
-            QQuickItem *badge = QmlViewHarness::find(row, "betaBadge");
-            QVERIFY(!title->property("truncated").toBool());
+            QQuickItem *title = textIn(row, row->property("title").toString());
+            QQuickItem *badgeLabel = textIn(row, "BETA");
+            QVERIFY(title && badgeLabel);
+            QQuickItem *badge = badgeLabel->parentItem();
+            QVERIFY2(!title->property("truncated").toBool(), qPrintable(title->property("text").toString()));
             const QRectF rowRect = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
             const QRectF badgeRect = badge->mapRectToScene(QRectF(0, 0, badge->width(), badge->height()));
             QVERIFY(title->mapToScene({title->width(), 0}).x() <= badgeRect.left());

@@ -227,17 +227,17 @@ private slots:
         QTRY_COMPARE(popupCardOf(view.item("confirmButton"))->scale(), 1.0); // the dialog has come in
         QVERIFY(QQuickTest::qWaitForPolish(view.window()));
         QQuickItem *card = view.item("statisticsHUD");
-        const QRectF overlap = sceneRect(card).intersected(sceneRect(popupCardOf(view.item("confirmButton"))));
-        QVERIFY(!overlap.isEmpty());
+        // Where the live card lies over the dialog's button, which the dialog's card draws opaque: the live
+        // card shows there only when it is in front.
+        const QRectF button = sceneRect(view.item("confirmButton")).intersected(sceneRect(card));
+        QVERIFY(!button.isEmpty());
 
         const QImage shown = view.window()->grabWindow();
         card->setVisible(false);
         const QImage hidden = view.window()->grabWindow();
         card->setVisible(true);
-        QVERIFY(shown.copy(overlap.toAlignedRect()) != hidden.copy(overlap.toAlignedRect()));
+        QVERIFY(shown.copy(button.toAlignedRect()) != hidden.copy(button.toAlignedRect()));
 
-        const QRectF button = sceneRect(view.item("confirmButton")).intersected(sceneRect(card));
-        QVERIFY(!button.isEmpty());
         QTest::mouseClick(view.window(), Qt::LeftButton, {}, button.center().toPoint());
         QTRY_COMPARE(root->property("confirmations").toInt(), 1);
     }
