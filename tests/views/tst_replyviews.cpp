@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -143,13 +144,14 @@ private slots:
         QTRY_VERIFY(itemNamed(view, "markdownBlock")->y() > proseY); // laid out below the open body
         // Closing, the body fades out while it moves back up under the header, and only then goes.
         QTRY_COMPARE(itemNamed(view, "thinkingBody")->opacity(), 1.0);
-        QQuickItem *body = itemNamed(view, "thinkingBody");
-        QQuickItem *reasoning = itemNamed(body, "reasoningText");
+        QPointer<QQuickItem> body = itemNamed(view, "thinkingBody");
+        QPointer<QQuickItem> reasoning = itemNamed(body, "reasoningText");
         QList<qreal> opacities, heights; // frame after frame, until it goes
-        connect(body, &QQuickItem::opacityChanged, this, [&] { opacities << body->opacity(); });
-        connect(reasoning, &QQuickItem::yChanged, this, [&] { heights << reasoning->y(); });
+        QObject watching; // ends the watch with this test, whatever happens to the body
+        connect(body.data(), &QQuickItem::opacityChanged, &watching, [&] { opacities << body->opacity(); });
+        connect(reasoning.data(), &QQuickItem::yChanged, &watching, [&] { heights << reasoning->y(); });
         QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOf(header));
-        QCOMPARE(itemNamed(view, "thinkingBody"), body); // still drawn
+        QVERIFY2(body && body->isVisible() && body->opacity() > 0, "gone at once"); // still drawn, on its way out
         QTRY_VERIFY(!itemNamed(view, "thinkingBody"));
         for (QList<qreal> *values : {&opacities, &heights}) {
             QVERIFY(!values->isEmpty());
