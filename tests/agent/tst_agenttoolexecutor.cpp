@@ -1,3 +1,5 @@
+#include "AgentTestSupport.h"
+#include "ToolBlockText.h"
 #include "FakeAgentToolContext.h"
 #include "agent/AgentToolExecutor.h"
 #include "agent/ConfirmationGates.h"
@@ -11,8 +13,6 @@
 
 namespace {
 
-const QString F = QStringLiteral("```");
-const QString H = AgentToolExecutor::resultsHeader();
 
 QString block(const QString &info, const QString &body = {})
 {
@@ -33,7 +33,6 @@ ChatMessage assistant(const QString &content)
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 class AgentToolExecutorTest : public QObject {
     Q_OBJECT

@@ -1,3 +1,4 @@
+#include "ToolBlockText.h"
 #include "agent/AgentToolExecutor.h"
 #include "agent/ConfirmationGates.h"
 #include "app/AlwaysAllowStore.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-const QString F = QStringLiteral("```");
 
 ChatMessage reply(const QString &content)
 {

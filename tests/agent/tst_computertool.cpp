@@ -1,3 +1,4 @@
+#include "ToolBlockText.h"
 #include "ToolStepFixture.h"
 #include "support/TestMain.h"
 
@@ -6,7 +7,6 @@
 
 namespace {
 
-const QString H = AgentToolExecutor::resultsHeader();
 
 QString computer(const QString &tool, const QString &body)
 {

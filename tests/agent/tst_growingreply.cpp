@@ -1,3 +1,4 @@
+#include "ToolBlockText.h"
 #include "AgentTestSupport.h"
 #include "agent/GrowingReplyEvents.h"
 #include "agent/WorkspaceFilesCache.h"
@@ -12,11 +13,10 @@ using AgentTestSupport::describe;
 
 namespace {
 
-const QString F = QStringLiteral("```");
 
 // Every kind of line end, closed and open blocks, edits, a plain fence holding a tag, and an edit still
 // open at the end: what a reply read in steps must read exactly as a whole.
-const QString reply = "Intro\r\n" + F + "python path=a.py\r\nx = 1\r\ny = 2\r\n" + F + "\r\n"
+const QString longReply = "Intro\r\n" + F + "python path=a.py\r\nx = 1\r\ny = 2\r\n" + F + "\r\n"
                       + F + "ovri:edit path=a.py\n<<<<<<< SEARCH\ny = 2\n=======\ny = 3\n>>>>>>> REPLACE\n" + F + "\n"
                       + F + "js\nplain\n" + F + "ovri:run path=a.py\n" + F + "\r"
                       + F + "ovri:run path=a.py\r" + F + "\r\n"
@@ -52,13 +52,13 @@ private slots:
     // Two steps, split at every position: inside words, fences, markers, and between CR and LF.
     void everySplitInTwoStepsReadsLikeTheWhole()
     {
-        for (qsizetype split = 0; split <= reply.size(); ++split) {
+        for (qsizetype split = 0; split <= longReply.size(); ++split) {
             const QByteArray where = "split at " + QByteArray::number(split);
             GrowingReplyEvents growing;
-            QVERIFY2(growing.read(reply.left(split)), where);
-            verifyReadsLikeAWhole(growing, reply.left(split));
-            QVERIFY2(growing.read(reply), where);
-            verifyReadsLikeAWhole(growing, reply);
+            QVERIFY2(growing.read(longReply.left(split)), where);
+            verifyReadsLikeAWhole(growing, longReply.left(split));
+            QVERIFY2(growing.read(longReply), where);
+            verifyReadsLikeAWhole(growing, longReply);
             if (QTest::currentTestFailed())
                 QFAIL(where);
         }
@@ -69,10 +69,10 @@ private slots:
         for (quint32 seed = 1; seed <= 200; ++seed) {
             QRandomGenerator random(seed);
             GrowingReplyEvents growing;
-            for (qsizetype shown = 0; shown < reply.size();) {
-                shown = std::min(reply.size(), shown + random.bounded(1, 16));
-                QVERIFY(growing.read(reply.left(shown)));
-                verifyReadsLikeAWhole(growing, reply.left(shown));
+            for (qsizetype shown = 0; shown < longReply.size();) {
+                shown = std::min(longReply.size(), shown + random.bounded(1, 16));
+                QVERIFY(growing.read(longReply.left(shown)));
+                verifyReadsLikeAWhole(growing, longReply.left(shown));
                 if (QTest::currentTestFailed())
                     QFAIL(QByteArray("seed ") + QByteArray::number(seed) + ", shown " + QByteArray::number(shown));
             }
@@ -87,15 +87,15 @@ private slots:
             QRandomGenerator random(seed);
             GrowingReplyEvents growing;
             QList<std::pair<qsizetype, QList<Event>>> kept;
-            for (qsizetype shown = 0; shown < reply.size();) {
-                shown = std::min(reply.size(), shown + random.bounded(1, 16));
-                growing.read(reply.left(shown));
+            for (qsizetype shown = 0; shown < longReply.size();) {
+                shown = std::min(longReply.size(), shown + random.bounded(1, 16));
+                growing.read(longReply.left(shown));
                 QList<Event> result = growing.closedEvents() + growing.openEvents();
                 if (random.bounded(3) == 0)
                     kept.append({shown, std::move(result)});
             }
             for (const auto &[shown, result] : kept) {
-                QCOMPARE(describe(result), describe(events(reply.left(shown), false)));
+                QCOMPARE(describe(result), describe(events(longReply.left(shown), false)));
                 if (QTest::currentTestFailed())
                     QFAIL(QByteArray("seed ") + QByteArray::number(seed) + ", shown " + QByteArray::number(shown));
             }
@@ -107,8 +107,8 @@ private slots:
     {
         GrowingReplyEvents growing;
         QList<Event> before;
-        for (qsizetype shown = 0; shown <= reply.size(); ++shown) {
-            growing.read(reply.left(shown));
+        for (qsizetype shown = 0; shown <= longReply.size(); ++shown) {
+            growing.read(longReply.left(shown));
             QCOMPARE(growing.closedEvents().first(before.size()), before);
             before = growing.closedEvents();
         }
@@ -118,20 +118,20 @@ private slots:
     void aTextThatDoesNotContinueIsReadFromTheStart()
     {
         GrowingReplyEvents growing;
-        growing.read(reply.left(120));
-        QString changed = reply;
+        growing.read(longReply.left(120));
+        QString changed = longReply;
         changed[30] = u'z'; // inside the first file
         QVERIFY(!growing.read(changed));
         verifyReadsLikeAWhole(growing, changed);
-        QVERIFY(!growing.read(reply.left(40)));
-        verifyReadsLikeAWhole(growing, reply.left(40));
+        QVERIFY(!growing.read(longReply.left(40)));
+        verifyReadsLikeAWhole(growing, longReply.left(40));
         QVERIFY(!growing.read("no blocks"));
         verifyReadsLikeAWhole(growing, "no blocks");
         // A caller that only appends is trusted, but a shorter text still starts over.
         QVERIFY(growing.readAppended("no blocks, still"));
         verifyReadsLikeAWhole(growing, "no blocks, still");
-        QVERIFY(!growing.readAppended(reply.left(8)));
-        verifyReadsLikeAWhole(growing, reply.left(8));
+        QVERIFY(!growing.readAppended(longReply.left(8)));
+        verifyReadsLikeAWhole(growing, longReply.left(8));
     }
 
     // The chat's workspace while a reply streams in random steps and later replies edit what it wrote;
@@ -153,7 +153,7 @@ private slots:
                     QVERIFY(actual == expected);
                 }
             };
-            stream(reply);
+            stream(longReply);
             chat.append(message("Tool results", true));
             chat.last().isToolResult = true;
             QVERIFY(cache.files(chat) == WorkspaceParser::files(chat));

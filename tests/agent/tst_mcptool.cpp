@@ -1,3 +1,4 @@
+#include "ToolBlockText.h"
 #include "ToolStepFixture.h"
 #include "mcp/MCPError.h"
 #include "support/TestMain.h"
@@ -7,7 +8,6 @@
 
 namespace {
 
-const QString H = AgentToolExecutor::resultsHeader();
 
 QJsonObject json(const QString &text)
 {

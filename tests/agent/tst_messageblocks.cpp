@@ -1,3 +1,4 @@
+#include "ToolBlockText.h"
 #include "agent/MessageContentParser.h"
 #include "agent/WorkspaceFileIcon.h"
 #include "support/TestMain.h"
@@ -6,7 +7,6 @@
 
 namespace {
 
-const QString F = QStringLiteral("```");
 
 // A message's blocks as one line: "text[…]" for prose, "code(info line, or none)[…]" for code.
 QString describe(const QList<MessageBlock> &blocks)

@@ -1,3 +1,4 @@
+#include "ToolBlockText.h"
 #include "ToolStepFixture.h"
 #include "support/PrivateTempDir.h"
 #include "support/TestMain.h"
@@ -5,7 +6,6 @@
 #include <QTest>
 
 namespace {
-const QString H = AgentToolExecutor::resultsHeader();
 }
 
 class RunToolTest : public QObject {

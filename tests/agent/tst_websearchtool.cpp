@@ -1,3 +1,4 @@
+#include "ToolBlockText.h"
 #include "ToolStepFixture.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TestMain.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-const QString H = AgentToolExecutor::resultsHeader();
 const QString searchPath = QStringLiteral("/api/search");
 
 QString search(const QString &body)

@@ -1,3 +1,4 @@
+#include "ToolBlockText.h"
 #include "AgentTestSupport.h"
 #include "agent/WorkspaceFileSet.h"
 #include "agent/WorkspaceFilesCache.h"
@@ -15,9 +16,8 @@ using AgentTestSupport::describe;
 
 namespace {
 
-const QString F = QStringLiteral("```");
 
-ChatMessage reply(const QString &content)
+ChatMessage replyWith(const QString &content)
 {
     ChatMessage message;
     message.content = content;
@@ -101,46 +101,46 @@ private slots:
 
         QTest::newRow("no messages") << Messages{} << Files{};
         QTest::newRow("write then edit in the next reply")
-            << Messages{reply(fileBlock("a.py", "x = 1\ny = 2")), reply(editBlock("a.py", "y = 2", "y = 3"))}
+            << Messages{replyWith(fileBlock("a.py", "x = 1\ny = 2")), replyWith(editBlock("a.py", "y = 2", "y = 3"))}
             << Files{{"a.py", "txt", "x = 1\ny = 3", true}};
         QTest::newRow("edit failing twice keeps old content")
-            << Messages{reply(fileBlock("a.py", "x\nx") + editBlock("a.py", "x", "y"))} << Files{{"a.py", "txt", "x\nx", true}};
+            << Messages{replyWith(fileBlock("a.py", "x\nx") + editBlock("a.py", "x", "y"))} << Files{{"a.py", "txt", "x\nx", true}};
         QTest::newRow("whitespace-only difference is not found")
-            << Messages{reply(fileBlock("a.py", "if x:\n    pass") + editBlock("a.py", "if x:\n  pass", "y"))}
+            << Messages{replyWith(fileBlock("a.py", "if x:\n    pass") + editBlock("a.py", "if x:\n  pass", "y"))}
             << Files{{"a.py", "txt", "if x:\n    pass", true}};
         QTest::newRow("second write replaces whole, keeps first place")
-            << Messages{reply(fileBlock("a.txt", "1") + fileBlock("b.txt", "2")),
-                        reply(F + "ovri:write path=a.txt\nnew\n" + F)}
+            << Messages{replyWith(fileBlock("a.txt", "1") + fileBlock("b.txt", "2")),
+                        replyWith(F + "ovri:write path=a.txt\nnew\n" + F)}
             << Files{{"a.txt", std::nullopt, "new", true}, {"b.txt", "txt", "2", true}};
         QTest::newRow("edit of unknown path changes nothing")
-            << Messages{reply(editBlock("ghost.py", "a", "b"))} << Files{};
+            << Messages{replyWith(editBlock("ghost.py", "a", "b"))} << Files{};
         QTest::newRow("edit completes an open write")
-            << Messages{reply(fileBlock("a.txt", "abc", false)), reply(editBlock("a.txt", "abc", "abd"))}
+            << Messages{replyWith(fileBlock("a.txt", "abc", false)), replyWith(editBlock("a.txt", "abc", "abd"))}
             << Files{{"a.txt", "txt", "abd\n", true}}; // the open block kept its last line end
         QTest::newRow("open file block is incomplete")
-            << Messages{reply(F + "js path=a.js\nlet a")} << Files{{"a.js", "js", "let a", false}};
+            << Messages{replyWith(F + "js path=a.js\nlet a")} << Files{{"a.js", "js", "let a", false}};
         QTest::newRow("open edit at the end of a message is not applied")
-            << Messages{reply(fileBlock("a.txt", "abc")), reply(editBlock("a.txt", "abc", "xyz", false))}
+            << Messages{replyWith(fileBlock("a.txt", "abc")), replyWith(editBlock("a.txt", "abc", "xyz", false))}
             << Files{{"a.txt", "txt", "abc", true}};
         {
-            ChatMessage user = reply(fileBlock("u.txt", "u"));
+            ChatMessage user = replyWith(fileBlock("u.txt", "u"));
             user.isUser = true;
-            ChatMessage error = reply(fileBlock("e.txt", "e"));
+            ChatMessage error = replyWith(fileBlock("e.txt", "e"));
             error.isError = true;
-            ChatMessage results = reply(fileBlock("r.txt", "r"));
+            ChatMessage results = replyWith(fileBlock("r.txt", "r"));
             results.isToolResult = true;
-            ChatMessage notResults = reply(fileBlock("n.txt", "n"));
+            ChatMessage notResults = replyWith(fileBlock("n.txt", "n"));
             notResults.isToolResult = false;
             QTest::newRow("user, error and tool-result messages add nothing")
                 << Messages{user, error, results, notResults} << Files{{"n.txt", "txt", "n", true}};
         }
         QTest::newRow("capitalised attribute fails the pre-test")
-            << Messages{reply(F + "js PATH=a.js\nx\n" + F)} << Files{};
+            << Messages{replyWith(F + "js PATH=a.js\nx\n" + F)} << Files{};
         QTest::newRow("CR LF reply")
-            << Messages{reply("Here:\r\n" + F + "python path=main.py\r\nprint(1)\r\n" + F + "\r\n")}
+            << Messages{replyWith("Here:\r\n" + F + "python path=main.py\r\nprint(1)\r\n" + F + "\r\n")}
             << Files{{"main.py", "python", "print(1)", true}};
         QTest::newRow("hostile paths land inside")
-            << Messages{reply(fileBlock("../../../../etc/cron.d/x", "a") + fileBlock("/abs/y", "b"))}
+            << Messages{replyWith(fileBlock("../../../../etc/cron.d/x", "a") + fileBlock("/abs/y", "b"))}
             << Files{{"etc/cron.d/x", "txt", "a", true}, {"abs/y", "txt", "b", true}};
     }
 
@@ -158,7 +158,7 @@ private slots:
     {
         const QString streamed = "Intro\r\n" + fileBlock("a.py", "x = 1\ny = 2") + editBlock("a.py", "y = 2", "y = 3")
                                  + F + "js path=b.js\nlet b = 1;\n" + F + "\n" + editBlock("b.js", "1", "2", false);
-        QList<ChatMessage> chat{reply(fileBlock("old.txt", "o")), reply("plain"), reply("")};
+        QList<ChatMessage> chat{replyWith(fileBlock("old.txt", "o")), replyWith("plain"), replyWith("")};
         WorkspaceFilesCache cache;
         auto check = [&](const char *step) {
             QVERIFY2(cache.files(chat) == WorkspaceParser::files(chat), step);
@@ -174,12 +174,12 @@ private slots:
         check("a message became a user message");
         chat.removeLast();
         check("the last message removed");
-        chat.append(reply(editBlock("old.txt", "o", "p")));
-        chat.append(reply(fileBlock("new.txt", "n")));
+        chat.append(replyWith(editBlock("old.txt", "o", "p")));
+        chat.append(replyWith(fileBlock("new.txt", "n")));
         check("two messages added");
         chat.clear();
         check("empty chat");
-        chat.append(reply(fileBlock("again.txt", "a")));
+        chat.append(replyWith(fileBlock("again.txt", "a")));
         check("a new first message");
     }
 

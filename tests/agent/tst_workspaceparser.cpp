@@ -1,3 +1,4 @@
+#include "ToolBlockText.h"
 #include "AgentTestSupport.h"
 #include "agent/WorkspaceParser.h"
 #include "support/TestMain.h"
@@ -11,7 +12,6 @@ using Events = QList<Event>;
 
 namespace {
 
-const QString F = QStringLiteral("```");
 
 Event write(const QString &path, std::optional<QString> language, const QString &content, bool complete)
 {
@@ -23,7 +23,7 @@ Event edit(const QString &path, std::optional<EditPayload> payload = std::nullop
     return EditEvent{path, std::move(payload)};
 }
 
-const QString editBody = QStringLiteral("<<<<<<< SEARCH\nold line\n=======\nnew line\n>>>>>>> REPLACE\n");
+const QString sampleEditBody = QStringLiteral("<<<<<<< SEARCH\nold line\n=======\nnew line\n>>>>>>> REPLACE\n");
 
 } // namespace
 
@@ -50,7 +50,7 @@ private slots:
                 << F + "ovri:edit path=a.py\n<<<<<<< SEARCH\nx\n=======\ny" << final << Events{edit("a.py")};
             // An edit applies only after its closing fence, so the panel and the executor agree.
             QTest::newRow("unclosed edit block with full body" + suffix)
-                << F + "ovri:edit path=a.py\n" + editBody << final << Events{edit("a.py")};
+                << F + "ovri:edit path=a.py\n" + sampleEditBody << final << Events{edit("a.py")};
             QTest::newRow("unclosed write tag" + suffix)
                 << F + "ovri:write path=notes.txt\nhello" << final
                 << Events{write("notes.txt", std::nullopt, "hello", final)};
@@ -65,12 +65,12 @@ private slots:
         QTest::newRow("list word") << F + "ovri:list\n" + F << true << Events{ListEvent{}};
         QTest::newRow("older tag read") << F + "tavo:read path=a.txt\n" + F << true << Events{ReadEvent{"a.txt"}};
         QTest::newRow("older tag edit")
-            << F + "tavo:edit file=a.py\n" + editBody + F << true << Events{edit("a.py", EditPayload{"old line", "new line"})};
-        QTest::newRow("edit") << F + "ovri:edit path=a.py\n" + editBody + F << false
+            << F + "tavo:edit file=a.py\n" + sampleEditBody + F << true << Events{edit("a.py", EditPayload{"old line", "new line"})};
+        QTest::newRow("edit") << F + "ovri:edit path=a.py\n" + sampleEditBody + F << false
                               << Events{edit("a.py", EditPayload{"old line", "new line"})};
         QTest::newRow("edit lacking REPLACE")
             << F + "ovri:edit path=a.py\n<<<<<<< SEARCH\nx\n=======\ny\n" + F << true << Events{edit("a.py")};
-        QTest::newRow("edit without path") << F + "ovri:edit\n" + editBody + F << true << Events{};
+        QTest::newRow("edit without path") << F + "ovri:edit\n" + sampleEditBody + F << true << Events{};
         QTest::newRow("write without path") << F + "ovri:write\nx\n" + F << true << Events{};
         QTest::newRow("write tag has no language")
             << F + "ovri:write path=a.js\nlet a;\n" + F << true << Events{write("a.js", std::nullopt, "let a;", true)};

@@ -13,7 +13,7 @@
 
 namespace {
 
-QString writeFile(const QString &path, const QByteArray &bytes)
+QString writeTestFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -55,7 +55,7 @@ private slots:
         f.vm().setConversations({chatOfSomeKilobytes()});
         QTemporaryDir folder;
         const QString exportPath = folder.filePath("chats.json");
-        const QString picked = writeFile(folder.filePath("notes.txt"), QByteArray(5000, 'n'));
+        const QString picked = writeTestFile(folder.filePath("notes.txt"), QByteArray(5000, 'n'));
 
         FileSizeLimit limit(smallLimit);
         const auto exportError = TaskRunner::run(f.vm().exportAllConversations(exportPath));

@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 
 namespace {
 // JSON written with single quotes, so the bodies read without escapes.
-QByteArray quoted(const char *text)
+QByteArray jsonQuoted(const char *text)
 {
     return QByteArray(text).replace('\'', '"');
 }
@@ -48,7 +48,7 @@ private slots:
     void sendsTheTrimmedQueryAndNumbersTheResults()
     {
         m_server->script("POST", "/search-base/api/search",
-                         {ScriptedResponse::json(200, quoted("{'success': true, 'results': ["
+                         {ScriptedResponse::json(200, jsonQuoted("{'success': true, 'results': ["
                                                              "{'url': 'https://a.example/news', 'snippet': 'First'},"
                                                              "{'url': 'https://b.example/', 'snippet': 7},"
                                                              "{'url': 'https://c.example/', 'snippet': 'Third'}]}"))});
@@ -75,18 +75,18 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("no results") << 200 << quoted("{'success': true, 'results': []}") << "No results found.";
+        QTest::newRow("no results") << 200 << jsonQuoted("{'success': true, 'results': []}") << "No results found.";
         QTest::newRow("refused with message")
-            << 200 << quoted("{'success': false, 'error': 'Quota exceeded'}") << "error: Quota exceeded";
-        QTest::newRow("refused without message") << 200 << quoted("{'success': false}")
+            << 200 << jsonQuoted("{'success': false, 'error': 'Quota exceeded'}") << "error: Quota exceeded";
+        QTest::newRow("refused without message") << 200 << jsonQuoted("{'success': false}")
                                                  << "error: No results found.";
-        QTest::newRow("success without results") << 200 << quoted("{'success': true, 'error': 3}")
+        QTest::newRow("success without results") << 200 << jsonQuoted("{'success': true, 'error': 3}")
                                                  << "error: No results found.";
         QTest::newRow("results not all objects")
-            << 200 << quoted("{'success': true, 'results': [{'url': 'u', 'snippet': 's'}, 'x']}")
+            << 200 << jsonQuoted("{'success': true, 'results': [{'url': 'u', 'snippet': 's'}, 'x']}")
             << "error: No results found.";
         QTest::newRow("status is not looked at")
-            << 500 << quoted("{'success': true, 'results': [{'url': 'u', 'snippet': 's'}]}") << "1. u\n   s";
+            << 500 << jsonQuoted("{'success': true, 'results': [{'url': 'u', 'snippet': 's'}]}") << "1. u\n   s";
         QTest::newRow("html error page") << 502 << QByteArray("<html><body>Bad gateway</body></html>")
                                          << "error: The search service returned an unexpected response.";
         QTest::newRow("array at top") << 200 << QByteArray("[]")

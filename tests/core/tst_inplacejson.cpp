@@ -36,7 +36,7 @@ const QList<Path> paths{
 };
 
 // Both readings agree along every path; the first difference otherwise.
-QString difference(const QByteArray &bytes)
+QString firstDifference(const QByteArray &bytes)
 {
     const InPlaceJson json(bytes, InPlaceJson::InvalidUtf8::Replace);
     const QJsonValue expectedRoot = qtJsonRoot(bytes, true);
@@ -123,7 +123,7 @@ private slots:
     void readsAsQtReads()
     {
         QFETCH(QByteArray, bytes);
-        QCOMPARE(difference(bytes), QString());
+        QCOMPARE(firstDifference(bytes), QString());
     }
 
     // Only a string without escapes offers its bytes as its text.
@@ -162,7 +162,7 @@ private slots:
                 default: if (at < bytes.size()) bytes[at] = c; break;
                 }
             }
-            const QString where = difference(bytes);
+            const QString where = firstDifference(bytes);
             if (!where.isEmpty())
                 QFAIL(qPrintable(where + " differs for " + QString::fromLatin1(bytes.toPercentEncoding(" {}[]\":,"))));
         }

@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QByteArray picture = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, '\x05');
+const QByteArray generatedPicture = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, '\x05');
 const QString tavoImageModel = QStringLiteral("tavo-image");
 
 QByteArray json(const QJsonObject &object)
@@ -42,7 +42,7 @@ struct ImageTurnFixture : SendFixture {
         ScriptedResponse answer = ScriptedResponse::json(200, json({{"url", tavo.url("/files/p.png").toString()}}));
         answer.headPause = delay;
         tavo.script("POST", "/v1/images/generations", {answer});
-        tavo.script("GET", "/files/p.png", {ScriptedResponse::text(200, picture)});
+        tavo.script("GET", "/files/p.png", {ScriptedResponse::text(200, generatedPicture)});
     }
 
     ImageProviderConfig addConnection(ImageWireFormat format, const QStringList &models, const QString &key)
@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(attachment.storedFileName, attachment.storedFileName.left(36) + "-" + attachment.fileName);
         QCOMPARE(QUuid::fromString(attachment.storedFileName.left(36)).toString(QUuid::WithoutBraces).toUpper(),
                  attachment.storedFileName.left(36));
-        QCOMPARE(f.storedBytes(attachment), picture);
+        QCOMPARE(f.storedBytes(attachment), generatedPicture);
         QCOMPARE(f.posts(f.tavo).last().headers.value("authorization"), "Bearer " + SendFixture::tavoKey.toUtf8());
         QCOMPARE(StatisticsTracker::shared().currentGeneratingModel(), QString());
 
@@ -144,16 +144,16 @@ private slots:
     void connectionsServeTheirModelsWithTheirOwnKeys()
     {
         ImageTurnFixture f;
-        const QByteArray base64Answer = json({{"data", QJsonArray{QJsonObject{{"b64_json", QString(picture.toBase64())}}}}});
+        const QByteArray base64Answer = json({{"data", QJsonArray{QJsonObject{{"b64_json", QString(generatedPicture.toBase64())}}}}});
         f.images.script("POST", "/v1/images/generations", {ScriptedResponse::json(200, base64Answer)});
-        f.images.script("POST", "/sdapi/v1/txt2img", {ScriptedResponse::json(200, json({{"images", QJsonArray{QString(picture.toBase64())}}}))});
+        f.images.script("POST", "/sdapi/v1/txt2img", {ScriptedResponse::json(200, json({{"images", QJsonArray{QString(generatedPicture.toBase64())}}}))});
         f.addConnection(ImageWireFormat::openAICompatible, {"vendor/model"}, "sk-cloud");
         f.addConnection(ImageWireFormat::automatic1111, {"SDXL"}, "sk-unused");
 
         f.chat->selectModel("vendor/model");
         f.send("a lighthouse");
         const MessageAttachment cloud = f.chat->messages().last().attachments.value(0);
-        QCOMPARE(f.storedBytes(cloud), picture);
+        QCOMPARE(f.storedBytes(cloud), generatedPicture);
         QVERIFY(QRegularExpression("^vendor-model-\\d+\\.png$").match(cloud.fileName).hasMatch());
         QCOMPARE(f.posts(f.images).last().headers.value("authorization"), QByteArray("Bearer sk-cloud"));
         QCOMPARE(f.posts(f.images).last().json().value("model"), "vendor/model");
@@ -176,20 +176,20 @@ private slots:
             const QJsonArray models{QJsonObject{{"name", "x/flux"}, {"model", "x/flux"}, {"size", 1}, {"capabilities", QJsonArray{"image"}}},
                                     QJsonObject{{"name", "llama3"}, {"model", "llama3"}, {"size", 1}, {"capabilities", QJsonArray{"completion"}}}};
             ollama.script("GET", "/api/tags", {ScriptedResponse::json(200, QJsonDocument(QJsonObject{{"models", models}}).toJson())});
-            ollama.script("POST", "/api/generate", {ScriptedResponse::json(200, json({{"image", QString(picture.toBase64())}}))});
+            ollama.script("POST", "/api/generate", {ScriptedResponse::json(200, json({{"image", QString(generatedPicture.toBase64())}}))});
             LocalAIManager::shared().detectInstalledBackends();
 
             ImageTurnFixture f; // its fetch lists the local models
             f.chat->selectModel("ollama:x/flux");
             f.send("a robot");
-            QCOMPARE(f.storedBytes(f.chat->messages().last().attachments.value(0)), picture);
+            QCOMPARE(f.storedBytes(f.chat->messages().last().attachments.value(0)), generatedPicture);
             // Choosing the model also warmed it; that request is not awaited, so it may land after the picture's.
             QTRY_COMPARE(f.posts(ollama).size(), 2);
             const QJsonObject pictureRequest{{"model", "x/flux"}, {"prompt", "a robot"}, {"stream", false}};
             QVERIFY(f.posts(ollama).first().json() == pictureRequest || f.posts(ollama).last().json() == pictureRequest);
 
             // A connection that lists the same id wins.
-            f.images.script("POST", "/sdapi/v1/txt2img", {ScriptedResponse::json(200, json({{"images", QJsonArray{QString(picture.toBase64())}}}))});
+            f.images.script("POST", "/sdapi/v1/txt2img", {ScriptedResponse::json(200, json({{"images", QJsonArray{QString(generatedPicture.toBase64())}}}))});
             f.addConnection(ImageWireFormat::automatic1111, {"ollama:x/flux"}, QString());
             f.send("a robot again");
             QCOMPARE(f.posts(ollama).size(), 2);
@@ -226,7 +226,7 @@ private slots:
             return Conversation{};
         };
         QTRY_VERIFY_WITH_TIMEOUT(askingChat().messages.last().isGeneratedImage.value_or(false), 20000);
-        QCOMPARE(f.storedBytes(askingChat().messages.last().attachments.value(0)), picture);
+        QCOMPARE(f.storedBytes(askingChat().messages.last().attachments.value(0)), generatedPicture);
         QCOMPARE(f.chat->messages().size(), 2); // the open chat is untouched
         QCOMPARE(f.chat->messages().last().content, "Hello");
 

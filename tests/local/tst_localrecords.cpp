@@ -1,3 +1,4 @@
+#include "LocalBackendMetaType.h"
 #include "local/BrandGuess.h"
 #include "local/CuratedOllamaCatalog.h"
 #include "local/LocalAIError.h"
@@ -13,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_DECLARE_METATYPE(LocalBackend)
 
 namespace {
 

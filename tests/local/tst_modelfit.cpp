@@ -1,3 +1,4 @@
+#include "LocalBackendMetaType.h"
 #include "local/CPULoadSampler.h"
 #include "local/ModelFitEstimator.h"
 #include "support/TestMain.h"
@@ -8,7 +9,6 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(ModelFitEstimator::Machine)
-Q_DECLARE_METATYPE(LocalBackend)
 Q_DECLARE_METATYPE(ModelFitVerdict)
 
 namespace {

@@ -11,7 +11,7 @@
 
 namespace {
 
-QJsonObject json(const char *text)
+QJsonObject jsonObject(const char *text)
 {
     return QJsonDocument::fromJson(text).object();
 }
@@ -54,7 +54,7 @@ class MCPToolListingTest : public QObject {
 private slots:
     void parametersFollowTheSchema()
     {
-        const MCPTool tool{"t", {}, json(R"({"properties": {"b": {"type": "string"}, "a": {"type": ["string", "null"]},
+        const MCPTool tool{"t", {}, jsonObject(R"({"properties": {"b": {"type": "string"}, "a": {"type": ["string", "null"]},
                                                             "z": {"enum": ["x", 2, 1.5], "description": "Z"}, "c": 4},
                                               "required": ["z", "ghost", "b"]})")};
         const QList<MCPTool::Parameter> expected{{"b", "string", true, {}, std::nullopt},
@@ -65,9 +65,9 @@ private slots:
         QCOMPARE(tool.requiredParameterNames(), QStringList({"b", "z"}));
 
         // "required" that is not a list of texts requires nothing; "properties" that is not an object means none.
-        QCOMPARE(MCPTool({"t", {}, json(R"({"properties": {"a": {}}, "required": ["a", 7]})")}).requiredParameterNames(),
+        QCOMPARE(MCPTool({"t", {}, jsonObject(R"({"properties": {"a": {}}, "required": ["a", 7]})")}).requiredParameterNames(),
                  QStringList());
-        QVERIFY(MCPTool({"t", {}, json(R"({"properties": [1], "required": ["a"]})")}).parameters().isEmpty());
+        QVERIFY(MCPTool({"t", {}, jsonObject(R"({"properties": [1], "required": ["a"]})")}).parameters().isEmpty());
     }
 
     void exampleArgumentsKeepEachValuesType()
@@ -90,7 +90,7 @@ private slots:
         const QJsonObject expected{{"level", 1}, {"count", 1}, {"flag", true}, {"list", QJsonArray()},
                                    {"map", QJsonObject()}, {oddName, "example"}, {"mode", "a\"b"}};
         QCOMPARE(written, expected);
-        QCOMPARE(MCPTool({"t", {}, json(R"({"properties": {"a": {}}})")}).exampleArgumentsJSON(), "{}");
+        QCOMPARE(MCPTool({"t", {}, jsonObject(R"({"properties": {"a": {}}})")}).exampleArgumentsJSON(), "{}");
     }
 
     void parameterSummaryShowsTenParametersAndFourValues()
@@ -104,7 +104,7 @@ private slots:
                  "(mode: \"1\"|\"2\"|\"3\"|\"4\"|… (required), a: string, b: string, c: string, d: string, e: string, "
                  "f: string, g: string, h: string, i: string, +2 more optional)");
         QCOMPARE(MCPToolListing::parameterSummary(MCPTool{"t", {}, {}}), "()");
-        QCOMPARE(MCPToolListing::parameterSummary(MCPTool{"t", {}, json(R"({"properties": {"m": {"enum": [1, 2]}}})")}),
+        QCOMPARE(MCPToolListing::parameterSummary(MCPTool{"t", {}, jsonObject(R"({"properties": {"m": {"enum": [1, 2]}}})")}),
                  "(m: \"1\"|\"2\")");
     }
 
@@ -162,7 +162,7 @@ private slots:
 
         const MCPTool ping{"ping", "Checks.", {}};
         const MCPTool create{"create_issue", "Files an issue.",
-                             json(R"({"properties": {"title": {"type": "string"}}, "required": ["title"]})")};
+                             jsonObject(R"({"properties": {"title": {"type": "string"}}, "required": ["title"]})")};
         store.setConnection("github", {MCPConnectionStore::ConnectionState::connected(), {ping, create}, nullptr});
         store.setConnection("notion", {MCPConnectionStore::ConnectionState::failed("no"), {ping}, nullptr});
         const QString block = *store.agentInstructionBlock();

@@ -15,7 +15,7 @@
 #include <QTest>
 
 using namespace UpdateArchives;
-using Kind = UpdateChecker::DownloadState::Kind;
+using DownloadKind = UpdateChecker::DownloadState::Kind;
 
 // The whole update from the offer to the restart: the archive served on loopback, installed over a
 // temporary application folder whose new program writes a marker when started.
@@ -113,13 +113,13 @@ private slots:
         m_checker->updateNow(); // under way: no second download
         QTRY_COMPARE_WITH_TIMEOUT(fileContent(path("started")), QByteArray("2027.1\n"), 30'000);
 
-        const QList<Kind> kinds = [&] {
-            QList<Kind> list;
+        const QList<DownloadKind> kinds = [&] {
+            QList<DownloadKind> list;
             for (const UpdateChecker::DownloadState &state : m_states)
                 list.append(state.kind);
             return list;
         }();
-        QCOMPARE(kinds, (QList<Kind>{Kind::Downloading, Kind::Installing, Kind::Relaunching}));
+        QCOMPARE(kinds, (QList<DownloadKind>{DownloadKind::Downloading, DownloadKind::Installing, DownloadKind::Relaunching}));
         QCOMPARE(archiveRequests(), 1);
         QCOMPARE(fileContent(path("apps/Ovri/ovri")), programScript("2027.1", path("started")));
         QCOMPARE(fileContent(path("apps/Ovri.bak/ovri")), programScript(UpdateChecker::currentVersion, path("started")));
@@ -130,7 +130,7 @@ private slots:
     {
         offer(release(false));
         m_checker->updateNow();
-        QTRY_COMPARE(m_checker->downloadState().kind, Kind::Failed);
+        QTRY_COMPARE(m_checker->downloadState().kind, DownloadKind::Failed);
         QCOMPARE(m_checker->downloadState().message, "The downloaded update looks corrupted.");
         QVERIFY(m_checker->available());
         QCOMPARE(leftInTemporaryFolder(), QStringList());
@@ -138,10 +138,10 @@ private slots:
 
         m_checker->updateNow();
         QTRY_COMPARE(archiveRequests(), 2);
-        QTRY_COMPARE(m_checker->downloadState().kind, Kind::Failed);
+        QTRY_COMPARE(m_checker->downloadState().kind, DownloadKind::Failed);
 
         m_checker->remindLater();
-        QCOMPARE(m_checker->downloadState().kind, Kind::Idle);
+        QCOMPARE(m_checker->downloadState().kind, DownloadKind::Idle);
         QVERIFY(!m_checker->available());
     }
 
@@ -149,7 +149,7 @@ private slots:
     {
         offer(release(true, "2026.1.0"));
         m_checker->updateNow();
-        QTRY_COMPARE(m_checker->downloadState().kind, Kind::Failed);
+        QTRY_COMPARE(m_checker->downloadState().kind, DownloadKind::Failed);
         QCOMPARE(m_checker->downloadState().message, "The downloaded update looks corrupted.");
         QCOMPARE(fileContent(path("apps/Ovri/ovri")), programScript(UpdateChecker::currentVersion, path("started")));
         QVERIFY(!QFileInfo::exists(path("apps/Ovri.bak")));

@@ -16,10 +16,26 @@ inline QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
     return found;
 }
 
+// Only those of them that are visible.
+inline QList<QQuickItem *> visibleItemsNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> visible;
+    for (QQuickItem *item : itemsNamed(root, name))
+        if (item->isVisible())
+            visible << item;
+    return visible;
+}
+
 inline QQuickItem *itemNamed(QQuickItem *root, const QString &name)
 {
     const auto items = itemsNamed(root, name);
     return items.isEmpty() ? nullptr : items.first();
+}
+
+// Where a click on the item's middle lands in the window.
+inline QPoint centreOf(const QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
 inline QRectF sceneRect(const QQuickItem *item)

@@ -17,7 +17,7 @@ QObject *objectNamed(QObject *root, const QString &name)
     return root->objectName() == name ? root : root->findChild<QObject *>(name);
 }
 
-QPoint centreOf(QObject *object)
+QPoint centreOfControl(QObject *object)
 {
     auto *item = qobject_cast<QQuickItem *>(object);
     return item->mapToScene({item->width() / 2, item->height() / 2}).toPoint();
@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(labelColour("rename"), colors().textPrimary());
 
         QSignalSpy triggered(objectNamed(root, "delete"), SIGNAL(triggered()));
-        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOf(objectNamed(root, "delete")));
+        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOfControl(objectNamed(root, "delete")));
         QTRY_COMPARE(triggered.size(), 1);
         QTRY_VERIFY(!menu->property("visible").toBool());
     }
@@ -77,7 +77,7 @@ private slots:
         QQuickItem *root = show("OvriSwitch { objectName: \"switch\"; text: \"Automatic updates\"; x: 20; y: 20 }");
         QVERIFY(root);
         QVERIFY(!root->property("checked").toBool());
-        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOf(root));
+        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOfControl(root));
         QTRY_VERIFY(root->property("checked").toBool());
 
         root->forceActiveFocus(Qt::TabFocusReason);
@@ -100,7 +100,7 @@ private slots:
         QTRY_VERIFY(dialog->property("opened").toBool());
         QCOMPARE(dialog->property("width").toReal(), 420.0);
 
-        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOf(objectNamed(root, "message")));
+        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOfControl(objectNamed(root, "message")));
         QVERIFY(dialog->property("visible").toBool());
         QTest::mouseClick(harness->window(), Qt::LeftButton, {}, QPoint(10, 10));
         QTRY_VERIFY(!dialog->property("visible").toBool());
@@ -130,7 +130,7 @@ private slots:
         QQuickItem *root = show("OvriTextField { objectName: \"field\"; width: 300; placeholderText: \"Chat title\" }");
         QVERIFY(root);
         QSignalSpy accepted(root, SIGNAL(accepted()));
-        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOf(root));
+        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOfControl(root));
         QTRY_VERIFY(root->hasActiveFocus());
         for (const char key : QByteArray("Plans"))
             QTest::keyClick(harness->window(), key);

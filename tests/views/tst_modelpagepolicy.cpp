@@ -1,3 +1,4 @@
+#include "OpenedUrls.h"
 #include "support/TestMain.h"
 #include "views/models/ModelPagePolicy.h"
 
@@ -5,14 +6,6 @@
 #include <QTest>
 
 namespace {
-// Receives the addresses the desktop is asked to open (in place of a browser).
-class OpenedPages : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 } // namespace
 
 using Navigation = ModelPagePolicy::Navigation;
@@ -57,7 +50,7 @@ private slots:
 
     void outsideAddressesGoToTheBrowser()
     {
-        OpenedPages opened;
+        OpenedUrls opened;
         for (const char *scheme : {"http", "https", "file"})
             QDesktopServices::setUrlHandler(scheme, &opened, "open");
         QVERIFY(ModelPagePolicy::openOutside(QUrl("https://elsewhere.example/a?b=c")));

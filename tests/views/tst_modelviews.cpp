@@ -1,3 +1,5 @@
+#include "OpenedUrls.h"
+#include "QuickItems.h"
 #include "app/ChatViewModel.h"
 #include "chat/CompareViewModel.h"
 #include "core/APIKeyStore.h"
@@ -23,40 +25,6 @@
 #include <QtQuickTest/quicktest.h>
 
 namespace {
-
-QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            found << child;
-        found << itemsNamed(child, name);
-    }
-    return found;
-}
-
-QList<QQuickItem *> visibleItemsNamed(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> visible;
-    for (QQuickItem *item : itemsNamed(root, name))
-        if (item->isVisible())
-            visible << item;
-    return visible;
-}
-
-QPoint centreOf(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
-// Receives the addresses the desktop is asked to open (in place of a browser).
-class OpenedPages : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 
 // `python3 -m http.server` on loopback, serving a folder.
 class LoopbackPages {
@@ -355,7 +323,7 @@ private slots:
         LoopbackPages pages(folder.path());
         QVERIFY(pages.isServing());
 
-        OpenedPages opened;
+        OpenedUrls opened;
         QDesktopServices::setUrlHandler("http", &opened, "open");
         OvriDesktopApp app;
         app.openModelPage(QUrl("file://" + page.fileName()));

@@ -1,3 +1,4 @@
+#include "QuickItems.h"
 #include "ProviderSettingsFixture.h"
 #include "support/TestMain.h"
 #include "views/controls/ViewImageProviders.h"
@@ -10,23 +11,6 @@
 #include <QTest>
 
 namespace {
-
-QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            found << child;
-        found << itemsNamed(child, name);
-    }
-    return found;
-}
-
-QQuickItem *itemNamed(QQuickItem *root, const QString &name)
-{
-    const auto items = itemsNamed(root, name);
-    return items.isEmpty() ? nullptr : items.first();
-}
 
 int itemsNamedLike(QQuickItem *root, const QString &prefix)
 {

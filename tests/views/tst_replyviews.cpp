@@ -22,12 +22,7 @@
 
 namespace {
 
-const QByteArray fence = "```";
-
-QPoint centreOf(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
+const QByteArray fenceBytes = "```";
 
 // A picture of one colour in the shared attachment store.
 std::optional<MessageAttachment> storedPicture(QSize size)
@@ -171,8 +166,8 @@ private slots:
     // 10 inside the chip's edge.
     void aLongToolChipStaysInsideItsReply()
     {
-        QQuickItem *view = show("AssistantMessageContentView { isTyping: false; text: \"" + fence + "ovri:run path="
-                                + QByteArray("deeply/nested/").repeated(60) + "main.py\\nprint(1)\\n" + fence + "\" }");
+        QQuickItem *view = show("AssistantMessageContentView { isTyping: false; text: \"" + fenceBytes + "ovri:run path="
+                                + QByteArray("deeply/nested/").repeated(60) + "main.py\\nprint(1)\\n" + fenceBytes + "\" }");
         QVERIFY(view);
         QQuickItem *chip = itemNamed(view, "toolActionChip");
         QVERIFY(chip);
@@ -252,8 +247,8 @@ private slots:
 
     void regenerateAndFileCardsReachTheCell()
     {
-        QQuickItem *cell = showCell("text", "content: \"Wrote it\\n" + fence + "ovri:write path=src/main.py\\nprint(1)\\n"
-                                                + fence + "\"");
+        QQuickItem *cell = showCell("text", "content: \"Wrote it\\n" + fenceBytes + "ovri:write path=src/main.py\\nprint(1)\\n"
+                                                + fenceBytes + "\"");
         QVERIFY(cell);
         QSignalSpy regenerate(cell, SIGNAL(regenerateRequested()));
         QSignalSpy open(cell, SIGNAL(openWorkspaceFileRequested(QString)));
@@ -306,9 +301,9 @@ private slots:
     {
         QByteArray text;
         for (int i = 0; i < 10; ++i)
-            text += "Paragraph " + QByteArray::number(i) + "\\n" + fence + "python\\nprint(" + QByteArray::number(i)
-                    + ")\\n" + fence;
-        text.chop(fence.size()); // the last code block is still open: the reply streams into it
+            text += "Paragraph " + QByteArray::number(i) + "\\n" + fenceBytes + "python\\nprint(" + QByteArray::number(i)
+                    + ")\\n" + fenceBytes;
+        text.chop(fenceBytes.size()); // the last code block is still open: the reply streams into it
         QQuickItem *view = show("AssistantMessageContentView { isTyping: true; text: \"" + text + "\" }");
         QVERIFY(view);
         const auto blockItems = [view] { return itemsNamed(view, "markdownBlock") + itemsNamed(view, "codeBlock"); };

@@ -10,7 +10,7 @@
 
 namespace {
 
-using Kind = SidebarDestination::Kind;
+using DestinationKind = SidebarDestination::Kind;
 
 QStringList names(const QList<RootOverlay> &overlays)
 {

@@ -1,3 +1,4 @@
+#include "QuickItems.h"
 #include "QmlViewHarness.h"
 #include "app/ChatModelFixture.h"
 #include "app/ChatStoreFixture.h"
@@ -14,26 +15,10 @@
 
 namespace {
 
-QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name && child->isVisible())
-            found << child;
-        found << itemsNamed(child, name);
-    }
-    return found;
-}
-
 // Visible items named `name` anywhere in the window, popups included.
 QList<QQuickItem *> visibleNamed(QQuickWindow *window, const QString &name)
 {
-    return itemsNamed(window->contentItem(), name);
-}
-
-QPoint centreOf(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    return visibleItemsNamed(window->contentItem(), name);
 }
 
 Conversation chatAt(const QString &title, qint64 secondsAgo, std::optional<QUuid> projectId = std::nullopt)
@@ -165,8 +150,8 @@ private slots:
         QTest::mousePress(harness->window(), Qt::LeftButton, {}, centreOf(row));
         QTRY_COMPARE(label->scale(), 0.98);
         QCOMPARE(highlight->scale(), label->scale());
-        QQuickItem *fill = itemsNamed(row, "projectRowSelectedFill").value(0);
-        QQuickItem *openFolder = itemsNamed(row, "projectFolderOpen").value(0);
+        QQuickItem *fill = visibleItemsNamed(row, "projectRowSelectedFill").value(0);
+        QQuickItem *openFolder = visibleItemsNamed(row, "projectFolderOpen").value(0);
         QVERIFY(fill && openFolder);
         QCOMPARE(fill->opacity(), 0.0);
         QTest::mouseRelease(harness->window(), Qt::LeftButton, {}, centreOf(row));

@@ -3,16 +3,16 @@
 #include "support/TestMain.h"
 #include "views/providers/TavoProviderSettingsModel.h"
 
-using Body = TavoProviderSettingsModel::BodyState;
+using TavoBody = TavoProviderSettingsModel::BodyState;
 
 namespace {
 
-APIModel model(const QString &id, std::optional<QString> type = std::nullopt, std::optional<QString> name = std::nullopt)
+APIModel tavoModel(const QString &id, std::optional<QString> type = std::nullopt, std::optional<QString> name = std::nullopt)
 {
     return APIModel{id, std::move(name), std::move(type), std::nullopt};
 }
 
-QStringList ids(const QList<APIModel> &models)
+QStringList modelIds(const QList<APIModel> &models)
 {
     QStringList result;
     for (const APIModel &m : models)
@@ -30,13 +30,13 @@ private slots:
         QTest::addColumn<QList<APIModel>>("available");
         QTest::addColumn<QStringList>("hidden");
         QTest::addColumn<QStringList>("visible");
-        QTest::newRow("types") << QList<APIModel>{model("t1"), model("t2", "TEXT"), model("i1", "image")} << QStringList{}
+        QTest::newRow("types") << QList<APIModel>{tavoModel("t1"), tavoModel("t2", "TEXT"), tavoModel("i1", "image")} << QStringList{}
                                << QStringList{"t1", "t2"};
-        QTest::newRow("equal ids keep their order") << QList<APIModel>{model("b"), model("a"), model("A")} << QStringList{}
+        QTest::newRow("equal ids keep their order") << QList<APIModel>{tavoModel("b"), tavoModel("a"), tavoModel("A")} << QStringList{}
                                                     << QStringList{"a", "A", "b"};
-        QTest::newRow("hiding is case-sensitive") << QList<APIModel>{model("m"), model("M2")} << QStringList{"M", "m2"}
+        QTest::newRow("hiding is case-sensitive") << QList<APIModel>{tavoModel("m"), tavoModel("M2")} << QStringList{"M", "m2"}
                                                   << QStringList{"m", "M2"};
-        QTest::newRow("hidden") << QList<APIModel>{model("x"), model("y")} << QStringList{"x"} << QStringList{"y"};
+        QTest::newRow("hidden") << QList<APIModel>{tavoModel("x"), tavoModel("y")} << QStringList{"x"} << QStringList{"y"};
     }
 
     void visibleModelsAreTextModelsNotHiddenInLocaleOrder()
@@ -45,7 +45,7 @@ private slots:
         QFETCH(QStringList, hidden);
         QFETCH(QStringList, visible);
         const QSet<QString> hiddenSet(hidden.cbegin(), hidden.cend());
-        QCOMPARE(ids(TavoProviderSettingsModel::visibleModels(available, hiddenSet)), visible);
+        QCOMPARE(modelIds(TavoProviderSettingsModel::visibleModels(available, hiddenSet)), visible);
     }
 
     // Loading first, then an error, then the list, then the empty text; hidden ids go to the restore menu.
@@ -57,15 +57,15 @@ private slots:
         slow.pause = std::chrono::milliseconds(200);
         f.tavo.script("GET", "/v1/models", {slow, ScriptedResponse::json(200, R"({"data":[{"id":"opus-4.8"},{"id":"gpt-5.5"}]})")});
         TavoProviderSettingsModel page(f.services());
-        QCOMPARE(page.bodyState(), Body::Empty);
+        QCOMPARE(page.bodyState(), TavoBody::Empty);
         page.appear();
-        QCOMPARE(page.bodyState(), Body::Loading);
+        QCOMPARE(page.bodyState(), TavoBody::Loading);
         page.appear(); // a fetch is running: no second one
-        QTRY_COMPARE(page.bodyState(), Body::Error);
+        QTRY_COMPARE(page.bodyState(), TavoBody::Error);
         QVERIFY(!page.errorText().isEmpty());
 
         page.startFetch();
-        QTRY_COMPARE(page.bodyState(), Body::List);
+        QTRY_COMPARE(page.bodyState(), TavoBody::List);
         const int requests = int(f.tavo.requests().size());
         page.appear(); // the list is there: no fetch
         QCOMPARE(page.isLoading(), false);
@@ -80,7 +80,7 @@ private slots:
         f.preferences->toggleFavorite(listed.first());
         for (const QString &id : listed)
             page.hideModel(id);
-        QCOMPARE(page.bodyState(), Body::Empty);
+        QCOMPARE(page.bodyState(), TavoBody::Empty);
         QVERIFY(!f.preferences->favoriteIDs().contains(listed.first()));
         QStringList restoreMenu = listed;
         std::sort(restoreMenu.begin(), restoreMenu.end(),
@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(page.hiddenModelIDs(), restoreMenu);
 
         page.restoreModel(listed.first());
-        QCOMPARE(page.bodyState(), Body::List);
+        QCOMPARE(page.bodyState(), TavoBody::List);
         QCOMPARE(page.models()->rows().first().modelId, listed.first());
         QVERIFY(!page.models()->rows().first().isFavorite);
         QCOMPARE(int(f.tavo.requests().size()), requests);
@@ -110,7 +110,7 @@ private slots:
     void nicknamesStartFromTheDefaultName()
     {
         ProviderSettingsFixture f;
-        f.chat->setAvailableModels({model("plain-id"), model("named-id", std::nullopt, "Service Name")});
+        f.chat->setAvailableModels({tavoModel("plain-id"), tavoModel("named-id", std::nullopt, "Service Name")});
         TavoProviderSettingsModel page(f.services());
         const auto secondLine = [&](const QString &id) {
             for (const auto &row : page.models()->rows())

@@ -15,7 +15,7 @@
 #include <QTextDocument>
 
 namespace {
-WorkspaceFile file(const QString &path, const QString &content = {}, bool complete = true)
+WorkspaceFile entryFile(const QString &path, const QString &content = {}, bool complete = true)
 {
     return {path, std::nullopt, content, complete};
 }
@@ -41,7 +41,7 @@ private slots:
         ChatStoreFixture f;
         WorkspaceRunner runner(WorkspaceRunner::Sandboxing::never);
         WorkspacePanelModel panel(runner);
-        f.vm().setWorkspaceFiles({file("main.py"), file("src/util.py"), file("src/data.json")});
+        f.vm().setWorkspaceFiles({entryFile("main.py"), entryFile("src/util.py"), entryFile("src/data.json")});
         panel.setChat(&f.vm());
         const WorkspaceEntryListModel &tree = *panel.treeRows();
         QCOMPARE(column(tree, WorkspaceEntryListModel::NameRole), (QStringList{"src", "util.py", "data.json", "main.py"}));
@@ -74,7 +74,7 @@ private slots:
         clock.start();
         for (int i = 0; i < 200; ++i) {
             content += QStringLiteral("line %1\n").arg(i);
-            f.vm().setWorkspaceFiles({file("app.js", content, false)});
+            f.vm().setWorkspaceFiles({entryFile("app.js", content, false)});
         }
         const qint64 elapsed = clock.elapsed();
         QVERIFY(panel.showsCursor());
@@ -86,7 +86,7 @@ private slots:
 
         // The finished file is shown at once.
         content += "done()";
-        f.vm().setWorkspaceFiles({file("app.js", content, true)});
+        f.vm().setWorkspaceFiles({entryFile("app.js", content, true)});
         QCOMPARE(panel.shownContent(), content);
         QVERIFY(!panel.showsCursor());
     }
@@ -97,13 +97,13 @@ private slots:
         WorkspaceRunner runner(WorkspaceRunner::Sandboxing::never);
         WorkspacePanelModel panel(runner);
         panel.setChat(&f.vm());
-        f.vm().setWorkspaceFiles({file("index.html", "<p>"), file("main.py", "print(1)")});
+        f.vm().setWorkspaceFiles({entryFile("index.html", "<p>"), entryFile("main.py", "print(1)")});
         f.vm().setSelectedWorkspacePath(QStringLiteral("main.py"));
         QCOMPARE(panel.runHelp(), "Run the site in a live preview");
 
         // Streaming ends in code mode: nothing is written.
         f.vm().setIsGenerating(true);
-        f.vm().setWorkspaceFiles({file("index.html", "<p>", false), file("main.py", "print(1)")});
+        f.vm().setWorkspaceFiles({entryFile("index.html", "<p>", false), entryFile("main.py", "print(1)")});
         f.vm().setIsGenerating(false);
         QCOMPARE(panel.previewReloadToken(), 0);
 
@@ -115,9 +115,9 @@ private slots:
         QCOMPARE(panel.previewReloadToken(), 1);
 
         f.vm().setIsGenerating(true);
-        f.vm().setWorkspaceFiles({file("index.html", "<p>more", false), file("main.py", "print(1)")});
+        f.vm().setWorkspaceFiles({entryFile("index.html", "<p>more", false), entryFile("main.py", "print(1)")});
         QCOMPARE(panel.previewReloadToken(), 1); // never while streaming
-        f.vm().setWorkspaceFiles({file("index.html", "<p>more</p>", true), file("main.py", "print(1)")});
+        f.vm().setWorkspaceFiles({entryFile("index.html", "<p>more</p>", true), entryFile("main.py", "print(1)")});
         QTRY_COMPARE(panel.previewReloadToken(), 2);
 
         panel.showMode(WorkspacePanelModel::Mode::Code);
@@ -131,7 +131,7 @@ private slots:
         WorkspaceRunner runner(WorkspaceRunner::Sandboxing::never);
         WorkspacePanelModel panel(runner);
         panel.setChat(&f.vm());
-        const QList<WorkspaceFile> files{file("index.html", "<p>"), file("wait.sh", "sleep 60\n")};
+        const QList<WorkspaceFile> files{entryFile("index.html", "<p>"), entryFile("wait.sh", "sleep 60\n")};
         f.vm().setWorkspaceFiles(files);
 
         // A run the agent loop starts (not the panel) shows the console too.
@@ -157,7 +157,7 @@ private slots:
         WorkspaceRunner runner(WorkspaceRunner::Sandboxing::never);
         WorkspacePanelModel panel(runner);
         panel.setChat(&f.vm());
-        f.vm().setWorkspaceFiles({file("index.html", "<p>"), file("js/app.js", "go()")});
+        f.vm().setWorkspaceFiles({entryFile("index.html", "<p>"), entryFile("js/app.js", "go()")});
         QTemporaryDir folder;
         OpenedUrls opened; // no file manager answers here: the folder of the first file is opened
         QDesktopServices::setUrlHandler("file", &opened, "open");

@@ -12,7 +12,7 @@
 #include <QTest>
 
 namespace {
-WorkspaceFile file(const QString &path, const QString &content)
+WorkspaceFile previewFile(const QString &path, const QString &content)
 {
     return {path, std::nullopt, content, true};
 }
@@ -22,7 +22,7 @@ WorkspaceFile file(const QString &path, const QString &content)
 QList<WorkspaceFile> failingSite()
 {
     return {
-        file("index.html", "<!doctype html><html><head><script src=\"js/app.js\"></script></head><body>\n"
+        previewFile("index.html", "<!doctype html><html><head><script src=\"js/app.js\"></script></head><body>\n"
                            "<a id=\"away\" href=\"https://example.com/docs\">docs</a>\n"
                            "<iframe src=\"frame.html\"></iframe>\n"
                            "<script>\n"
@@ -38,9 +38,9 @@ QList<WorkspaceFile> failingSite()
                            "}\n"
                            "probe();\n"
                            "</script></body></html>\n"),
-        file("js/app.js", "throw new Error('boom in app');\n"),
-        file("frame.html", "<!doctype html><script>\nnull.x;\n</script>\n"),
-        file("data/info.txt", "tide\n"),
+        previewFile("js/app.js", "throw new Error('boom in app');\n"),
+        previewFile("frame.html", "<!doctype html><script>\nnull.x;\n</script>\n"),
+        previewFile("data/info.txt", "tide\n"),
     };
 }
 
@@ -103,7 +103,7 @@ private slots:
     void thePreviewComesBackAfterTheCodeAndAfterTheFiles()
     {
         ChatStoreFixture f;
-        const QList<WorkspaceFile> site{file("index.html", "<!doctype html><title>tide</title><p>tide</p>\n")};
+        const QList<WorkspaceFile> site{previewFile("index.html", "<!doctype html><title>tide</title><p>tide</p>\n")};
         f.vm().setWorkspaceFiles(site);
         QQuickItem *panel = view.show("CodeWorkspacePanel { required property var model; chat: model }",
                                       {{"model", QVariant::fromValue(&f.vm())}}, {440, 760});

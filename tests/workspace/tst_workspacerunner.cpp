@@ -13,7 +13,7 @@
 
 namespace {
 
-QString freshKey()
+QString freshChatKey()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
@@ -23,7 +23,7 @@ WorkspaceRunner::AgentRunOutcome runEntry(WorkspaceRunner &runner, const Workspa
 {
     if (files.isEmpty())
         files = {entry};
-    return TaskRunner::run(runner.agentRun(files, entry, freshKey(), timeout));
+    return TaskRunner::run(runner.agentRun(files, entry, freshChatKey(), timeout));
 }
 
 } // namespace
@@ -113,7 +113,7 @@ private slots:
         const auto outcome = runEntry(runner, workspaceFile("notes.md", "# hi"));
         QCOMPARE(outcome, (WorkspaceRunner::AgentRunOutcome{-1, "unsupported file type", false}));
         QCOMPARE(consoleText(runner), "[s]kept\n");
-        runner.run({}, workspaceFile("Makefile", "all:"), freshKey());
+        runner.run({}, workspaceFile("Makefile", "all:"), freshChatKey());
         QCOMPARE(consoleText(runner), "[s]kept\n");
     }
 
@@ -191,9 +191,9 @@ private slots:
     {
         WorkspaceRunner runner;
         const auto entry = workspaceFile("wait.sh", "echo first; exec sleep 100");
-        auto waiting = runner.agentRun({entry}, entry, freshKey(), 60);
+        auto waiting = runner.agentRun({entry}, entry, freshChatKey(), 60);
         QTRY_VERIFY(consoleText(runner).contains("first"));
-        runner.run({workspaceFile("next.sh", "echo second")}, workspaceFile("next.sh", "echo second"), freshKey());
+        runner.run({workspaceFile("next.sh", "echo second")}, workspaceFile("next.sh", "echo second"), freshChatKey());
         QCOMPARE(TaskRunner::run(std::move(waiting)), (WorkspaceRunner::AgentRunOutcome{-1, "first\n", false}));
         QCOMPARE(consoleText(runner).left(18), "[$]$ bash next.sh\n");
         QTRY_VERIFY(!runner.isRunning());
@@ -205,12 +205,12 @@ private slots:
         WorkspaceRunner runner;
         const auto entry = workspaceFile("wait.sh", "exec sleep 100");
         CancellationToken cancel;
-        auto waiting = runner.agentRun({entry}, entry, freshKey(), 60, cancel);
+        auto waiting = runner.agentRun({entry}, entry, freshChatKey(), 60, cancel);
         QTRY_VERIFY(runner.isRunning());
         cancel.cancel();
         QCOMPARE(TaskRunner::run(std::move(waiting)), (WorkspaceRunner::AgentRunOutcome{15, "", false}));
 
-        runner.run({entry}, entry, freshKey());
+        runner.run({entry}, entry, freshChatKey());
         QVERIFY(runner.isRunning());
         runner.clear();
         QVERIFY(!runner.chunks().isEmpty());
@@ -223,7 +223,7 @@ private slots:
     {
         WorkspaceRunner runner;
         const auto entry = workspaceFile("slow.sh", "sleep 0.5; echo late >&2");
-        auto waiting = runner.agentRun({entry}, entry, freshKey(), 60);
+        auto waiting = runner.agentRun({entry}, entry, freshChatKey(), 60);
         runner.appendRaw(WorkspaceRunner::ChunkKind::standardError, "preview error: x\n");
         const auto outcome = TaskRunner::run(std::move(waiting));
         QCOMPARE(outcome.output, "preview error: x\nlate\n");
@@ -276,7 +276,7 @@ private slots:
     void runFoldersArePrivateAndFresh()
     {
         WorkspaceRunner runner;
-        const QString key = freshKey();
+        const QString key = freshChatKey();
         const auto entry = workspaceFile("main.sh", "ls");
         TaskRunner::run(runner.agentRun({entry, workspaceFile("old.txt", "")}, entry, key, 30));
         const auto outcome = TaskRunner::run(runner.agentRun({entry}, entry, key, 30));
@@ -291,7 +291,7 @@ private slots:
     void aLinkedRunFolderIsReplacedNotFollowed()
     {
         WorkspaceRunner runner;
-        const QString key = freshKey();
+        const QString key = freshChatKey();
         const auto entry = workspaceFile("main.sh", "ls");
         TaskRunner::run(runner.agentRun({entry}, entry, key, 30));
         const QString folder = m_temp.path() + "/ovri-" + QString::number(getuid()) + "/OvriDesktopRun/" + key;

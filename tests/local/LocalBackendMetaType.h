@@ -1,0 +1,8 @@
+#pragma once
+// Lets test data rows carry a backend.
+
+#include "local/LocalBackend.h"
+
+#include <QMetaType>
+
+Q_DECLARE_METATYPE(LocalBackend)
