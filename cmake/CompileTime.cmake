@@ -18,16 +18,20 @@ if(OVRI_MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 
-# Precompiled headers: the Qt, QCoro and standard headers that the tests' units read. GCC only uses a
-# precompiled header made with the same macros and code generation options, so one target makes it and the
-# targets built with the same flags share it (REUSE_FROM). A unit still includes what it uses: configure with
+# Precompiled headers: the standard, Qt and QCoro headers that most units read. GCC only uses a precompiled
+# header made with the same macros and code generation options, so a target either makes its own or shares one
+# made with its flags (REUSE_FROM). A unit still includes what it uses: configure with
 # -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON to build without them and see a missing include.
-set(OVRI_PCH_TESTS
-  <algorithm> <functional> <memory> <optional> <vector>
+set(OVRI_PCH_CORE
+  <algorithm> <chrono> <functional> <memory> <optional> <utility> <vector>
   <QObject> <QString> <QStringList> <QList> <QHash> <QSet> <QByteArray> <QVariant>
   <QJsonDocument> <QJsonObject> <QJsonArray> <QUuid> <QUrl> <QDir> <QFile> <QFileInfo> <QDateTime>
-  <QPointer> <QTimer> <QProcess> <QCoreApplication> <QCoroTask>
-  <QTest> <QSignalSpy> <QTemporaryDir>)
+  <QPointer> <QTimer> <QtConcurrentRun> <QCoroTask> <QCoroFuture>)
+set(OVRI_PCH_VIEWS ${OVRI_PCH_CORE}
+  <QtQml/qqmlregistration.h> <QAbstractListModel> <QColor> <QGuiApplication> <QQmlEngine> <QQuickItem>
+  <QQuickWindow>)
+set(OVRI_PCH_TESTS ${OVRI_PCH_CORE}
+  <QProcess> <QCoreApplication> <QTest> <QSignalSpy> <QTemporaryDir>)
 set(OVRI_PCH_VIEW_TESTS ${OVRI_PCH_TESTS}
   <QGuiApplication> <QQmlEngine> <QQmlComponent> <QQuickItem> <QQuickWindow>)
 
@@ -47,7 +51,10 @@ function(ovri_precompiled_headers_target name)
 endfunction()
 
 # Unity builds: many small units that read the same headers are compiled as fewer, larger ones. Names at
-# file scope (static functions, anonymous namespaces) then share one unit with the others of the batch.
+# file scope (static functions, anonymous namespaces) then share one unit with the others of the batch, so
+# they must be unique within the target. GCC takes a file the unit includes for a header and warns of the
+# anonymous types its coroutine frames and classes hold; here they are the file's own.
 function(ovri_unity_build target batch_size)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()

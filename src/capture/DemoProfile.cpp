@@ -8,7 +8,7 @@
 namespace {
 
 const QString fence = QStringLiteral("```");
-const QString model = QStringLiteral("demo-large");
+const QString demoModel = QStringLiteral("demo-large");
 const QString modelName = QStringLiteral("Demo Large");
 
 QUuid s_longChat;
@@ -25,7 +25,7 @@ ChatMessage reply(const QString &text)
     const QDateTime end = QDateTime::currentDateTimeUtc();
     return ChatMessage{.content = text,
                        .isUser = false,
-                       .modelId = model,
+                       .modelId = demoModel,
                        .modelName = modelName,
                        .generationStartTime = end.addMSecs(-2400),
                        .generationEndTime = end,

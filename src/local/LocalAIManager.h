@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QString>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <map>
@@ -154,6 +155,10 @@ signals:
 
 private:
     friend class LocalAIManagerTestAccess;
+
+    // A managed `ollama serve` just launched is asked this many times, this far apart, whether it answers.
+    static constexpr int serveStartPolls = 20;
+    static constexpr std::chrono::milliseconds serveStartPollInterval{700};
 
     // The start in flight: every request waits for it, and those for its model take its outcome.
     struct PendingStart {

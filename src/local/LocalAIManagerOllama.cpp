@@ -15,9 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int serveStartPolls = 20;
-constexpr auto serveStartPollInterval = 700ms;
-
 QUrl ollamaURL(const QString &path)
 {
     return loopbackURL(LocalBackend::ollama, path);

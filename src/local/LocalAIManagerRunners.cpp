@@ -21,8 +21,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int serveStartPolls = 20;
-constexpr auto serveStartPollInterval = 700ms;
 constexpr int maxReadinessProbes = 1800;
 constexpr auto readinessProbeInterval = 1s;
 constexpr auto probeTimeout = 2s;

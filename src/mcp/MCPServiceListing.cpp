@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr qsizetype maxDescriptionLength = 220;
+constexpr qsizetype maxServiceDescriptionLength = 220;
 
 QString descriptionText(const std::optional<QString> &description)
 {
@@ -15,8 +15,8 @@ QString descriptionText(const std::optional<QString> &description)
         return QStringLiteral("No description provided.");
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     text.replace(u'\n', u' ');
-    if (TextCut::exceeds(text, maxDescriptionLength))
-        text = TextCut::head(text, maxDescriptionLength) + "…";
+    if (TextCut::exceeds(text, maxServiceDescriptionLength))
+        text = TextCut::head(text, maxServiceDescriptionLength) + "…";
     return text;
 }
 

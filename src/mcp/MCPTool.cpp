@@ -10,7 +10,7 @@
 namespace {
 
 constexpr qsizetype maxEnumEntries = 12;
-constexpr qsizetype maxDescriptionLength = 140;
+constexpr qsizetype maxParameterDescriptionLength = 140;
 
 // A JSON value as plain text: strings unquoted, numbers and other values as JSON writes them.
 QString plainText(const QJsonValue &value)
@@ -62,8 +62,8 @@ QString parameterLine(const MCPTool::Parameter &parameter)
     if (parameter.description && !parameter.description->isEmpty()) {
         QString text = *parameter.description;
         text.replace('\n', ' ');
-        if (TextCut::exceeds(text, maxDescriptionLength))
-            text = TextCut::head(text, maxDescriptionLength) + "…";
+        if (TextCut::exceeds(text, maxParameterDescriptionLength))
+            text = TextCut::head(text, maxParameterDescriptionLength) + "…";
         line += " — " + text;
     }
     return line;

@@ -37,6 +37,11 @@ void CostFigures::setRange(StatisticsDateRange *range)
     emit rangeChanged();
 }
 
+ChatViewModel *CostFigures::chat() const
+{
+    return m_chat;
+}
+
 void CostFigures::setChat(ChatViewModel *chat)
 {
     if (m_chat == chat)

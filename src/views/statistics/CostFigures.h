@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/ChatViewModel.h"
 #include "views/statistics/StatisticsDateRange.h"
 
 #include <QObject>
@@ -10,7 +9,9 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+class ChatViewModel;
 class StatisticsTracker;
+Q_MOC_INCLUDE("app/ChatViewModel.h")
 
 // The estimated output cost of the page's date range: tokens and cost per model, priced by the model's
 // known price or its tier in the service's model list, and their totals. Computed again when the range,
@@ -35,7 +36,7 @@ public:
 
     StatisticsDateRange *range() const { return m_range; }
     void setRange(StatisticsDateRange *range);
-    ChatViewModel *chat() const { return m_chat; }
+    ChatViewModel *chat() const;
     void setChat(ChatViewModel *chat);
 
     qint64 totalTokens() const { return m_totalTokens; }

@@ -31,6 +31,11 @@ ChatSnapshot StatisticsLiveFeed::snapshotOf(const ChatViewModel &chat)
     return snapshot;
 }
 
+ChatViewModel *StatisticsLiveFeed::chat() const
+{
+    return m_chat;
+}
+
 void StatisticsLiveFeed::setChat(ChatViewModel *chat)
 {
     if (m_chat == chat)

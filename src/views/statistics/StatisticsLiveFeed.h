@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/ChatViewModel.h"
 #include "stats/ChatSnapshot.h"
 
 #include <QObject>
@@ -8,7 +7,9 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+class ChatViewModel;
 class StatisticsTracker;
+Q_MOC_INCLUDE("app/ChatViewModel.h")
 
 // The once-a-second heartbeat of a statistics view while it is shown: it hands the tracker a snapshot of
 // the chats and tells the view to read the live figures again, so rates fall back to zero once nothing
@@ -36,7 +37,7 @@ public:
     // other stored conversation.
     static ChatSnapshot snapshotOf(const ChatViewModel &chat);
 
-    ChatViewModel *chat() const { return m_chat; }
+    ChatViewModel *chat() const;
     void setChat(ChatViewModel *chat);
     bool isRunning() const { return m_timer.isActive(); }
     void setRunning(bool running);

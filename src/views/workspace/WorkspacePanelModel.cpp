@@ -1,6 +1,7 @@
 #include "WorkspacePanelModel.h"
 
 #include "agent/WorkspaceFileIcon.h"
+#include "app/ChatViewModel.h"
 #include "platform/FileManager.h"
 #include "platform/LinkOpener.h"
 #include "workspace/PreviewErrorScript.h"
@@ -50,6 +51,11 @@ WorkspacePanelModel::WorkspacePanelModel(WorkspaceRunner &runner, QObject *paren
     });
     // A run already going when the panel appears shows its console.
     m_showConsole = m_runner.isRunning();
+}
+
+ChatViewModel *WorkspacePanelModel::chat() const
+{
+    return m_chat;
 }
 
 void WorkspacePanelModel::setChat(ChatViewModel *chat)

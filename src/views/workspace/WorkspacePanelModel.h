@@ -2,7 +2,6 @@
 
 #include "WorkspaceEntryListModel.h"
 #include "agent/WorkspaceFile.h"
-#include "app/ChatViewModel.h"
 #include "workspace/PreviewServer.h"
 #include "workspace/WorkspaceTreeRows.h"
 
@@ -14,7 +13,9 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+class ChatViewModel;
 class WorkspaceRunner;
+Q_MOC_INCLUDE("app/ChatViewModel.h")
 
 // The state of one workspace panel and what its controls do. It follows the chat's workspace files and
 // selection and the shared runner; it keeps the panel's own state (mode, collapsed folders, console shown,
@@ -72,7 +73,7 @@ public:
     explicit WorkspacePanelModel(QObject *parent = nullptr);
     WorkspacePanelModel(WorkspaceRunner &runner, QObject *parent = nullptr);
 
-    ChatViewModel *chat() const { return m_chat; }
+    ChatViewModel *chat() const;
     void setChat(ChatViewModel *chat);
     Mode mode() const { return m_mode; }
     bool showConsole() const { return m_showConsole; }

@@ -31,6 +31,11 @@ ComposerState::ComposerState(QObject *parent)
 {
 }
 
+ChatViewModel *ComposerState::viewModel() const
+{
+    return m_viewModel;
+}
+
 void ComposerState::setViewModel(ChatViewModel *viewModel)
 {
     if (m_viewModel == viewModel)

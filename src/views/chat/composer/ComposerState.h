@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/ChatViewModel.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+class ChatViewModel;
+Q_MOC_INCLUDE("app/ChatViewModel.h")
 
 // What the chat composer shows and does, read from the chat view model it is given: whether there is
 // something to send, the primary button's action, the field's placeholder, the setup hint, and the notices
@@ -32,7 +33,7 @@ class ComposerState : public QObject {
 public:
     explicit ComposerState(QObject *parent = nullptr);
 
-    ChatViewModel *viewModel() const { return m_viewModel; }
+    ChatViewModel *viewModel() const;
     void setViewModel(ChatViewModel *viewModel);
 
     bool hasContent() const { return m_hasContent; }
