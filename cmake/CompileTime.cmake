@@ -62,8 +62,8 @@ endfunction()
 # Unity builds in groups: `sources` of `target` are compiled `batch_size` to a unit, in the groups `name`_0,
 # `name`_1, …; a target built this way compiles the sources of no group one by one.
 function(ovri_unity_groups target name batch_size)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  ovri_unity_build(${target} ${batch_size})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
   set(index 0)
   foreach(source IN LISTS ARGN)
     math(EXPR group "${index} / ${batch_size}")
