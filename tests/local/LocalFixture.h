@@ -1,27 +1,18 @@
 #pragma once
 
 #include "local/LocalAIManager.h"
+#include "support/FreeLoopbackPort.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestEnvironment.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
-
-// A loopback port nobody listens on at the moment it is picked.
-inline int freeLoopbackPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
 
 // A manager on private settings and data folders, with runners found only in a private bin folder (PATH and
 // HOME point into the test's folder) and every runner's port moved to a free one.

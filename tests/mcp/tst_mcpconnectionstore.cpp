@@ -1,3 +1,4 @@
+#include "ConnectionStateText.h"
 #include "MCPPeerServers.h"
 #include "core/APIKeyStore.h"
 #include "mcp/MCPConnectionStore.h"

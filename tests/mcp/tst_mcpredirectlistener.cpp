@@ -1,5 +1,5 @@
-#include "FreeLoopbackPort.h"
 #include "mcp/MCPRedirectListener.h"
+#include "support/FreeLoopbackPort.h"
 #include "support/TestMain.h"
 
 #include <QTcpSocket>
