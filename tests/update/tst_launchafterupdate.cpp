@@ -1,12 +1,12 @@
 #include "UpdateArchives.h"
 #include "server/LocalAPIServerStore.h"
+#include "support/FreeLoopbackPort.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 #include "update/SelfUpdateInstaller.h"
 #include "update/UpdateChecker.h"
 
 #include <QProcess>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <unistd.h>
@@ -14,15 +14,6 @@
 using namespace UpdateArchives;
 
 namespace {
-// A loopback port that nothing listens on at this moment.
-quint16 unusedLoopbackPort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        qFatal("cannot listen on the loopback interface: %s", qPrintable(probe.errorString()));
-    return probe.serverPort();
-}
-
 bool acceptsConnectionsOn(quint16 port)
 {
     QTcpSocket socket;
@@ -61,7 +52,7 @@ private slots:
 
         // The local API server the user turned on is started by the last step of the launch: once it
         // listens, the launch is over. No update check leaves the machine.
-        const quint16 port = unusedLoopbackPort();
+        const quint16 port = freeLoopbackPort();
         {
             auto defaults = env.openDefaults();
             defaults->setValue(LocalAPIServerStore::enabledKey, true);
