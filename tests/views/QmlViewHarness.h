@@ -74,14 +74,26 @@ public:
     // just opened places its content only then, and a click before it misses.
     void click(const QString &name) { click(item(name)); }
 
-    // Clicks the middle of `target` once the window's pending layout has run: a row that an earlier click
-    // opened moves the rows below it only then.
+    // Clicks the middle of `target` once the window's pending layout has run (a row that an earlier click
+    // opened moves the rows below it only then) and no clipping item hides that point any more (a row that
+    // is still opening shows its lower part only as it ends, however long a busy machine takes over it).
     void click(QQuickItem *target)
     {
         QVERIFY(target);
-        QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+        QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(m_window.get()) && middleIsShown(target));
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
                           target->mapToScene({target->width() / 2, target->height() / 2}).toPoint());
+    }
+
+    // Whether the middle of `item` lies inside every clipping item that holds it, where a click reaches it.
+    static bool middleIsShown(const QQuickItem *item)
+    {
+        const QPointF middle = item->mapToScene({item->width() / 2, item->height() / 2});
+        for (const QQuickItem *holder = item->parentItem(); holder; holder = holder->parentItem()) {
+            if (holder->clip() && !holder->contains(holder->mapFromScene(middle)))
+                return false;
+        }
+        return true;
     }
 
     // The first item named `name` under `root` (nullptr when root is).
