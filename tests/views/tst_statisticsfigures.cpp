@@ -348,6 +348,7 @@ private slots:
 
         m_tracker->saveNow();
         m_tracker.reset();
+        m_defaults.reset(); // written out first: opening a domain clears its folder of half-written files
         m_defaults = m_environment->openDefaults();
         m_tracker = std::make_unique<StatisticsTracker>(*m_defaults, m_environment->dataHome(), [this] { return m_now; });
         m_tracker->waitUntilLoaded();
