@@ -41,17 +41,22 @@ struct ScriptedHub : LocalFixture {
         hub.script("GET", "/api/models/" + repo + "/tree/main", {ScriptedResponse::json(status, listing)});
     }
 
-    // Starts a download and waits for its end; the id the callback got.
+    // Starts a download and waits for its end, however long a busy machine takes over it (a 200 MB one under
+    // the sanitizers took over a minute); the id the callback got. The answer lives apart from this frame:
+    // a callback that comes after the wait gave up must not write into it.
     std::optional<QString> download(const QString &repo, std::optional<GGUFFile> file = std::nullopt)
     {
-        bool called = false;
-        std::optional<QString> id;
-        manager->startHFDownload(repo, std::move(file), [&](std::optional<QString> result) {
-            called = true;
-            id = result;
+        struct Answer {
+            bool called = false;
+            std::optional<QString> id;
+        };
+        const auto answer = std::make_shared<Answer>();
+        manager->startHFDownload(repo, std::move(file), [answer](std::optional<QString> result) {
+            answer->called = true;
+            answer->id = std::move(result);
         });
-        QTest::qWaitFor([&] { return called; }, 60000);
-        return id;
+        QTest::qWaitFor([&] { return answer->called; }, 300'000);
+        return answer->id;
     }
 };
 
