@@ -60,7 +60,7 @@ public:
     QPoint centreOf(const QString &name) const
     {
         const QQuickItem *found = item(name);
-        return found ? found->mapToScene({found->width() / 2, found->height() / 2}).toPoint() : QPoint();
+        return found ? middleInScene(found).toPoint() : QPoint();
     }
 
     // Types `text` into the item that has the keyboard focus, key by key.
@@ -81,14 +81,18 @@ public:
     {
         QVERIFY(target);
         QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(m_window.get()) && middleIsShown(target));
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
-                          target->mapToScene({target->width() / 2, target->height() / 2}).toPoint());
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, middleInScene(target).toPoint());
+    }
+
+    static QPointF middleInScene(const QQuickItem *item)
+    {
+        return item->mapToScene({item->width() / 2, item->height() / 2});
     }
 
     // Whether the middle of `item` lies inside every clipping item that holds it, where a click reaches it.
     static bool middleIsShown(const QQuickItem *item)
     {
-        const QPointF middle = item->mapToScene({item->width() / 2, item->height() / 2});
+        const QPointF middle = middleInScene(item);
         for (const QQuickItem *holder = item->parentItem(); holder; holder = holder->parentItem()) {
             if (holder->clip() && !holder->contains(holder->mapFromScene(middle)))
                 return false;
