@@ -20,7 +20,7 @@ using HTTPRequestParser::Result;
 bool sameOutcome(const Result &a, const Result &b)
 {
     return a.state == b.state && a.status == b.status && a.request.method == b.request.method
-        && a.request.path == b.request.path && a.request.headers == b.request.headers && a.request.body == b.request.body;
+        && a.request.path == b.request.path && a.request.headers == b.request.headers && a.request.body() == b.request.body();
 }
 
 void checkLimits(const QByteArray &bytes, const Result &result)
@@ -29,8 +29,8 @@ void checkLimits(const QByteArray &bytes, const Result &result)
         return;
     const qsizetype headEnd = bytes.indexOf("\r\n\r\n");
     require(headEnd >= 0 && headEnd <= HTTPRequestParser::maxHeaderBytes, "header block past its cap taken");
-    require(result.request.body.size() <= HTTPRequestParser::maxBodyBytes, "body past its cap taken");
-    require(result.request.body.size() <= bytes.size() - (headEnd + 4), "body longer than what arrived");
+    require(result.request.body().size() <= HTTPRequestParser::maxBodyBytes, "body past its cap taken");
+    require(result.request.body().size() <= bytes.size() - (headEnd + 4), "body longer than what arrived");
 }
 
 } // namespace
