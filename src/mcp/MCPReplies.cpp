@@ -23,8 +23,10 @@ QJsonObject resultOf(const QJsonObject &payload)
         const QJsonValue code = error["code"];
         const QJsonValue message = error["message"];
         const bool integerCode = code.isDouble() && code.toDouble() == double(code.toInteger());
+        // A blank message would leave the user and the model an error that says nothing.
+        const bool saysSomething = message.isString() && !message.toString().trimmed().isEmpty();
         throw MCPError::rpcError(integerCode ? int(code.toInteger()) : 0,
-                                 message.isString() ? message.toString() : QStringLiteral("Unknown MCP error"));
+                                 saysSomething ? message.toString() : QStringLiteral("Unknown MCP error"));
     }
     return payload.value("result").toObject();
 }

@@ -209,17 +209,22 @@ private slots:
         ScriptedHttpServer server;
         server.script("POST", "/mcp",
                       {ScriptedResponse::json(200, initializeReply), ScriptedResponse::json(202, {}),
-                       ScriptedResponse::json(200, R"({"jsonrpc":"2.0","id":2,"error":{"code":"x"}})")});
+                       ScriptedResponse::json(200, R"({"jsonrpc":"2.0","id":2,"error":{"code":"x"}})"),
+                       ScriptedResponse::json(200, R"({"jsonrpc":"2.0","id":3,"error":{"code":-30,"message":" "}})")});
         MCPHttpClient client(server.url("/mcp"), "tok", "Bearer", {});
         QCOMPARE(mcpErrorText([&] { TaskRunner::run(client.callTool("t", {}, {})); }), "Not connected yet.");
         QCOMPARE(server.requests().size(), 0);
         TaskRunner::run(client.connect());
-        try {
-            TaskRunner::run(client.callTool("t", {}, {}));
-            QFAIL("expected an error reply");
-        } catch (const MCPError &error) {
-            QCOMPARE(error.text(), "Unknown MCP error");
-            QCOMPARE(error.rpcCode(), 0);
+        // An error whose code is not a number, then one whose message is blank: neither leaves a text that
+        // says nothing.
+        for (const int expectedCode : {0, -30}) {
+            try {
+                TaskRunner::run(client.callTool("t", {}, {}));
+                QFAIL("expected an error reply");
+            } catch (const MCPError &error) {
+                QCOMPARE(error.text(), "Unknown MCP error");
+                QCOMPARE(error.rpcCode(), expectedCode);
+            }
         }
     }
 
