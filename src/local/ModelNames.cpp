@@ -5,7 +5,8 @@
 
 bool ModelNames::isSafePath(const QString &path)
 {
-    static const QRegularExpression segmentPattern(QStringLiteral("^[A-Za-z0-9._-]+$"));
+    // Anchored whole: "$" alone would also let a segment end in a line break.
+    static const QRegularExpression segmentPattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9._-]+")));
     if (path.isEmpty())
         return false;
     for (const QString &segment : path.split(QLatin1Char('/'))) {

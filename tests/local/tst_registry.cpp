@@ -42,6 +42,7 @@ private slots:
         QTest::newRow("climbing out") << "../../v2/_catalog" << "";
         QTest::newRow("tag with a path") << "qwen3:8b/../x" << "";
         QTest::newRow("query") << "qwen3?x=1" << "";
+        QTest::newRow("line break ending a segment") << "someone\n/model" << "";
     }
     void namesAreCheckedAndSplitAtTheFirstColon()
     {
