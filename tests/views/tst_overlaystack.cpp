@@ -1,4 +1,6 @@
 #include "QmlViewHarness.h"
+#include "QuickItems.h"
+#include "stats/StatisticsOverlaySwitch.h"
 #include "agent/ConfirmationGates.h"
 #include "app/AlwaysAllowStore.h"
 #include "app/ChatStoreFixture.h"
@@ -131,6 +133,57 @@ private slots:
         view.click("confirmButton");
         QTRY_COMPARE(root.page(), "project");
         QCOMPARE(f.vm().projects().last().name, "Garden");
+    }
+
+    // The live statistics card, switched on before a dialog, the palette or the settings open, is drawn in
+    // front of them: where it lies over their card, hiding it changes what is drawn. A window so small that
+    // each card reaches under the statistics card.
+    void theLiveStatisticsStayInFrontOfWhatOpensLater_data()
+    {
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("dialog") << "renameChat";
+        QTest::newRow("palette") << "searchPalette";
+        QTest::newRow("settings") << "settings";
+    }
+
+    void theLiveStatisticsStayInFrontOfWhatOpensLater()
+    {
+        QFETCH(QString, opens);
+        PersistedSwitch &statistics = StatisticsOverlaySwitch::shared();
+        statistics.setEnabled(true);
+        const auto off = qScopeGuard([&] { statistics.setEnabled(false); });
+        ChatStoreFixture f;
+        send(f.vm(), "Trip plans");
+        RootViewModel root(f.vm());
+        QVERIFY(view.show("OverlayStack { required property var model; rootModel: model }",
+                          {{"model", QVariant::fromValue(&root)}}, {440, 160}));
+        QTRY_VERIFY(view.item("statisticsHUD") && view.item("statisticsHUD")->width() > 0);
+
+        QQuickItem *card = nullptr;
+        if (opens == "renameChat") {
+            root.requestConversationRename(*f.vm().currentConversationId());
+            QTRY_VERIFY(view.item("nameField"));
+            card = popupCardOf(view.item("nameField"));
+        } else if (opens == "searchPalette") {
+            root.setShowingSearchPalette(true);
+            QTRY_VERIFY(view.item("paletteSearchField"));
+            card = popupCardOf(view.item("paletteSearchField"));
+        } else {
+            root.openSettings();
+            QTRY_VERIFY(view.item("settingsCard"));
+            card = view.item("settingsCard");
+        }
+        QTRY_COMPARE(card->opacity(), 1.0); // it has come in
+        QTRY_COMPARE(card->scale(), 1.0);
+        QQuickItem *hud = view.item("statisticsHUD");
+        const QRect overlap = sceneRect(hud).intersected(sceneRect(card)).toAlignedRect();
+        QVERIFY(!overlap.isEmpty());
+        QVERIFY(QQuickTest::qWaitForPolish(view.window()));
+        const QImage shown = view.window()->grabWindow();
+        hud->setVisible(false);
+        const QImage hidden = view.window()->grabWindow();
+        hud->setVisible(true);
+        QVERIFY(shown.copy(overlap) != hidden.copy(overlap));
     }
 };
 OVRI_TEST(OverlayStackTest);

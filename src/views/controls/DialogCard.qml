@@ -4,7 +4,9 @@ import Ovri
 
 // A modal card centred over the whole window: 420 wide, 24 of padding, radius 20, on a backdrop of
 // `backgroundOverlay` that closes it when clicked (as does Escape). It grows from 0.94 and fades in over
-// 0.18 s ease-out; it disappears at once. Put it in a Loader that is active only while it is shown.
+// 0.18 s ease-out; it disappears at once. While shown it is a modal layer: it has the keys, and the
+// focus returns to the control that opened it when it goes. Put it in a Loader that is active only while
+// it is shown.
 T.Popup {
     id: dialog
 
@@ -20,6 +22,8 @@ T.Popup {
     modal: true
     focus: true
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnReleaseOutside
+    ModalLayer.open: visible
+    ModalLayer.onEscapePressed: if (closePolicy & T.Popup.CloseOnEscape) close()
 
     T.Overlay.modal: Rectangle {
         objectName: "dialogBackdrop"

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Templates as T
 import Ovri
 
-// The context and "…" menus: a popover-coloured rounded panel of OvriMenuItems.
+// The context and "…" menus: a popover-coloured rounded panel of OvriMenuItems. While open it is a modal
+// layer: it has the keys, and Escape or a press elsewhere closes it.
 T.Menu {
     id: menu
 
@@ -11,6 +12,8 @@ T.Menu {
     padding: 5
     margins: 6
     overlap: 1
+    ModalLayer.open: visible
+    ModalLayer.onEscapePressed: close()
 
     delegate: OvriMenuItem {}
 

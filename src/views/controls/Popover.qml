@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Templates as T
 import Ovri
 
-// A card attached to the control that opens it (its parent), in the dialog card's frame with radius 12:
-// not modal; a press elsewhere or Escape closes it, a press on the parent is left to the parent (so a
-// button can toggle it). Callers place it with `x`/`y` relative to the parent.
+// A card attached to the control that opens it (its parent), in the dialog card's frame with radius 12,
+// with no backdrop. While open it is a modal layer: it has the keys, nothing beneath it takes input, and
+// a press elsewhere (the parent included) or Escape closes it, returning the focus to the parent. Callers
+// place it with `x`/`y` relative to the parent.
 T.Popup {
     id: popover
 
@@ -14,7 +15,9 @@ T.Popup {
     margins: 8
     padding: 0
     focus: true
-    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
+    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+    ModalLayer.open: visible
+    ModalLayer.onEscapePressed: close()
 
     background: CardFrame {
         radius: 12

@@ -3,7 +3,8 @@ import Ovri
 
 // The settings overlay: a backdrop over the whole window and, centred on it, the 980 x 700 card with the
 // list on the left and the selected page on the right. A click on the backdrop, Escape and the close
-// button ask to close it; the host drops it then, so every opening starts afresh.
+// button ask to close it; the host drops it then, so every opening starts afresh. It is a modal layer:
+// nothing beneath it takes input while it is shown.
 FocusScope {
     id: overlay
 
@@ -13,7 +14,8 @@ FocusScope {
     signal closeRequested()
 
     focus: true
-    Keys.onEscapePressed: overlay.closeRequested()
+    ModalLayer.open: true
+    ModalLayer.onEscapePressed: overlay.closeRequested()
     Component.onCompleted: {
         appeared = true
         forceActiveFocus()

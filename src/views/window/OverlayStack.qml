@@ -1,14 +1,17 @@
 import QtQuick
+import QtQuick.Templates as T
 import Ovri
 
 // The overlays over the window, back to front as the root view model lists them: each is built when it
 // appears and dropped (at once, without an exit) when its state clears; the update banner leaves first and
-// is dropped once it has gone. Dialogs only ask; their answers go to the root view model or the chat view
-// model.
+// is dropped once it has gone. All of them lie in the window's popup layer, above the window's own
+// content and frame, in the order the stack gives them now. Dialogs only ask; their answers go to the root
+// view model or the chat view model.
 Item {
     id: stack
 
     required property RootViewModel rootModel
+    readonly property Item popupLayer: T.Overlay.overlay
 
     Repeater {
         model: stack.rootModel.overlays
@@ -41,7 +44,21 @@ Item {
                 }
                 return null
             }
-            onLoaded: item.z = z
+            onLoaded: {
+                item.z = Qt.binding(() => overlay.z)
+                placeInPopupLayer()
+            }
+
+            // A popup goes there by itself; an item once the stack is in a window.
+            function placeInPopupLayer() {
+                if (item instanceof Item && stack.popupLayer)
+                    item.parent = stack.popupLayer
+            }
+
+            Connections {
+                target: stack
+                function onPopupLayerChanged() { overlay.placeInPopupLayer() }
+            }
         }
     }
 

@@ -11,6 +11,7 @@ Item {
     Shortcut {
         sequence: "Ctrl+\\"
         context: Qt.WindowShortcut
+        enabled: content.enabled
         onActivated: content.rootModel.toggleSidebar()
     }
 

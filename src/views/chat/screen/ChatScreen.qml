@@ -24,6 +24,7 @@ Rectangle {
     }
 
     ColumnLayout {
+        id: screenContent
         anchors.fill: parent
         spacing: 0
 
@@ -76,6 +77,7 @@ Rectangle {
 
             ShareChatSheet {
                 parent: shareArea
+                ModalLayer.covers: screenContent
                 viewModel: screen.chat
                 conversationId: screen.chat.currentConversationId ?? ""
                 onCloseRequested: shareSheet.active = false

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+class ModalLayerStack;
+
+// Makes an overlay (an item, or a popup) a modal layer of its window while `open` is true. The newest open
+// layer has the keys: what is drawn beneath it is disabled (no key, click or wheel turn reaches it, and
+// assistive technology reads it as unavailable), focus that falls out of every control goes back into it,
+// Escape is handed to it whatever has the focus inside it, and when it goes the focus returns to the
+// control that had it before the layer came.
+class ModalLayer : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("ModalLayer is an attached property")
+    QML_ATTACHED(ModalLayer)
+
+    Q_PROPERTY(bool open READ isOpen WRITE setOpen NOTIFY openChanged)
+    // What the layer lies over when that is part of the window only (a sheet over one screen); the whole
+    // window when unset.
+    Q_PROPERTY(QQuickItem *covers READ covers WRITE setCovers NOTIFY coversChanged)
+
+public:
+    explicit ModalLayer(QObject *target);
+    ~ModalLayer() override;
+
+    static ModalLayer *qmlAttachedProperties(QObject *target);
+
+    bool isOpen() const { return m_open; }
+    void setOpen(bool open);
+    QQuickItem *covers() const { return m_covers; }
+    void setCovers(QQuickItem *covers);
+
+    // The item the layer draws: the item it is attached to, or a popup's own item.
+    QQuickItem *item() const;
+
+signals:
+    void openChanged();
+    void coversChanged();
+    // Escape was pressed while this was the newest layer of its window.
+    void escapePressed();
+
+private:
+    // Joins the stack of the window the layer is shown in, once it is in one.
+    void join();
+    void leave();
+
+    QObject *m_target;
+    bool m_open = false;
+    QPointer<QQuickItem> m_covers;
+    QPointer<ModalLayerStack> m_stack;
+    QMetaObject::Connection m_waitingForWindow;
+};

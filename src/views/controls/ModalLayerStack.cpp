@@ -1,0 +1,170 @@
+#include "views/controls/ModalLayerStack.h"
+
+#include "views/controls/ModalLayer.h"
+
+#include <QKeyEvent>
+#include <QQuickWindow>
+
+namespace {
+bool holds(const QQuickItem *layer, const QQuickItem *item)
+{
+    return layer && item && (layer == item || layer->isAncestorOf(item));
+}
+
+// Whether `sibling` is drawn before (beneath) `item`, both children of the same parent.
+bool drawnBeneath(const QQuickItem *sibling, const QQuickItem *item, const QList<QQuickItem *> &children)
+{
+    if (sibling->z() != item->z())
+        return sibling->z() < item->z();
+    return children.indexOf(sibling) < children.indexOf(item);
+}
+} // namespace
+
+ModalLayerStack::ModalLayerStack(QQuickWindow *window)
+    : QObject(window)
+    , m_window(window)
+{
+    m_recentFocus.append(window->activeFocusItem());
+    connect(window, &QQuickWindow::activeFocusItemChanged, this, &ModalLayerStack::focusChanged);
+    window->installEventFilter(this);
+}
+
+ModalLayerStack *ModalLayerStack::of(QQuickWindow *window)
+{
+    if (auto *existing = window->findChild<ModalLayerStack *>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
+    return new ModalLayerStack(window);
+}
+
+const ModalLayerStack::Entry *ModalLayerStack::top() const
+{
+    for (auto entry = m_entries.crbegin(); entry != m_entries.crend(); ++entry) {
+        if (entry->layer && entry->item)
+            return &*entry;
+    }
+    return nullptr;
+}
+
+void ModalLayerStack::push(ModalLayer *layer)
+{
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (entry.layer == layer)
+            return;
+    }
+    QQuickItem *item = layer->item();
+    // A layer that takes the focus as it opens has it already: the control before it opened it.
+    QQuickItem *opener = nullptr;
+    for (auto focused = m_recentFocus.crbegin(); focused != m_recentFocus.crend() && !opener; ++focused) {
+        if (*focused && !holds(item, *focused) && *focused != m_window->contentItem())
+            opener = *focused;
+    }
+    m_entries.append({layer, item, opener});
+    // An item placed elsewhere (into the window's popup layer) has other things beneath it.
+    connect(item, &QQuickItem::parentChanged, layer, [this] { blockBeneathTop(); });
+    blockBeneathTop();
+    catchLostFocus();
+}
+
+void ModalLayerStack::remove(ModalLayer *layer)
+{
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).layer == layer)
+            at = i;
+    }
+    if (at < 0)
+        return;
+    const Entry gone = m_entries.takeAt(at);
+    if (gone.item)
+        disconnect(gone.item, &QQuickItem::parentChanged, layer, nullptr);
+    const bool wasNewest = at == m_entries.size();
+    // A layer opened from the one that goes returns the focus to where that one would have.
+    for (qsizetype i = at; i < m_entries.size(); ++i) {
+        Entry &above = m_entries[i];
+        if (!above.opener || holds(gone.item, above.opener))
+            above.opener = gone.opener;
+    }
+    // Once the event that closed the layer has been delivered: the press that closes a popover is not
+    // taken by the control beneath it as well.
+    QMetaObject::invokeMethod(
+        this,
+        [this, opener = gone.opener, wasNewest] {
+            blockBeneathTop();
+            if (wasNewest)
+                returnFocusTo(opener);
+        },
+        Qt::QueuedConnection);
+}
+
+void ModalLayerStack::blockBeneathTop()
+{
+    for (const QPointer<QQuickItem> &item : std::as_const(m_disabled)) {
+        if (item)
+            item->setEnabled(true);
+    }
+    m_disabled.clear();
+    const Entry *newest = top();
+    if (!newest)
+        return;
+    auto disable = [this](QQuickItem *item) {
+        if (!item->isEnabled())
+            return;
+        item->setEnabled(false);
+        m_disabled.append(item);
+    };
+    if (QQuickItem *covered = newest->layer->covers()) {
+        disable(covered);
+        return;
+    }
+    // Everything drawn before the layer, on its way up to the window's root.
+    for (QQuickItem *item = newest->item; QQuickItem *parent = item->parentItem(); item = parent) {
+        const QList<QQuickItem *> children = parent->childItems();
+        for (QQuickItem *sibling : children) {
+            if (sibling != item && drawnBeneath(sibling, item, children))
+                disable(sibling);
+        }
+    }
+}
+
+void ModalLayerStack::focusChanged()
+{
+    QQuickItem *focused = m_window->activeFocusItem();
+    if (!m_recentFocus.isEmpty() && m_recentFocus.constLast() == focused)
+        return;
+    m_recentFocus.append(focused);
+    if (m_recentFocus.size() > 8)
+        m_recentFocus.removeFirst();
+    // Checked once the change has settled: a control that loses the focus to another passes through none.
+    QMetaObject::invokeMethod(this, &ModalLayerStack::catchLostFocus, Qt::QueuedConnection);
+}
+
+void ModalLayerStack::catchLostFocus()
+{
+    const Entry *newest = top();
+    if (!newest || !newest->item->window())
+        return;
+    QQuickItem *focused = m_window->activeFocusItem();
+    if (!focused || focused == m_window->contentItem() || !focused->isEnabled())
+        newest->item->forceActiveFocus(Qt::PopupFocusReason);
+}
+
+void ModalLayerStack::returnFocusTo(QQuickItem *opener)
+{
+    if (opener && opener->window() == m_window && opener->isEnabled() && opener->isVisible())
+        opener->forceActiveFocus(Qt::PopupFocusReason);
+    else
+        catchLostFocus();
+}
+
+bool ModalLayerStack::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Entry *newest = top();
+        if (newest && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            emit newest->layer->escapePressed();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

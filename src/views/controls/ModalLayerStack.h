@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+
+class ModalLayer;
+class QQuickWindow;
+
+// The modal layers open in one window, oldest first; the newest has the keys (ModalLayer says what that
+// means). One per window, made when its first layer opens.
+class ModalLayerStack : public QObject {
+    Q_OBJECT
+public:
+    static ModalLayerStack *of(QQuickWindow *window);
+
+    void push(ModalLayer *layer);
+    void remove(ModalLayer *layer);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit ModalLayerStack(QQuickWindow *window);
+
+    struct Entry {
+        QPointer<ModalLayer> layer;
+        QPointer<QQuickItem> item;
+        // The control that had the focus when the layer came.
+        QPointer<QQuickItem> opener;
+    };
+
+    const Entry *top() const;
+    // Enables what the previous newest layer disabled, then disables what lies beneath the newest one.
+    void blockBeneathTop();
+    void focusChanged();
+    // Gives the newest layer the focus when no control has it.
+    void catchLostFocus();
+    void returnFocusTo(QQuickItem *opener);
+
+    QQuickWindow *m_window;
+    QList<Entry> m_entries;
+    QList<QPointer<QQuickItem>> m_disabled;
+    // The items that had the focus last, oldest first.
+    QList<QPointer<QQuickItem>> m_recentFocus;
+};

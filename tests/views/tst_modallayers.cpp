@@ -1,0 +1,264 @@
+#include "QmlViewHarness.h"
+#include "QuickItems.h"
+#include "app/ChatStoreFixture.h"
+#include "app/ChatViewModel.h"
+#include "platform/UserDefaults.h"
+#include "stats/StatisticsOverlaySwitch.h"
+#include "support/TestEnvironment.h"
+#include "support/TestMain.h"
+#include "views/window/OvriDesktopApp.h"
+#include "views/window/RootViewModel.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScopeGuard>
+#include <QTest>
+
+namespace {
+bool holds(const QQuickItem *layer, const QQuickItem *item)
+{
+    return layer && item && (layer == item || layer->isAncestorOf(item));
+}
+
+QString describe(const QQuickItem *item)
+{
+    if (!item)
+        return "nothing";
+    return QString("%1 \"%2\"").arg(item->metaObject()->className(), item->objectName());
+}
+} // namespace
+
+// The main window as a user drives it with the keyboard and the pointer while a sheet, a dialog, the
+// search palette, a picker or the settings are open: the newest of them has the keys, nothing behind it
+// takes a key, a click or a wheel turn, Escape closes it whatever has the focus inside it, and the focus
+// then returns to the control that opened it.
+class ModalLayersTest : public QObject {
+    Q_OBJECT
+    TestEnvironment env;
+    std::unique_ptr<OvriDesktopApp> app;
+    QQuickWindow *window = nullptr;
+    RootViewModel *root = nullptr;
+
+    QQuickItem *item(const QString &name) const { return QmlViewHarness::find(window->contentItem(), name); }
+
+    // Waits for the item named `name` and clicks its middle.
+    void click(const QString &name)
+    {
+        QQuickItem *target = nullptr;
+        QTRY_VERIFY2((target = item(name)) && target->isVisible() && target->width() > 0, qPrintable(name));
+        QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(window));
+        QTest::mouseClick(window, Qt::LeftButton, {}, QmlViewHarness::middleInScene(target).toPoint());
+    }
+
+    // Presses Tab (or Shift+Tab) `count` times and checks after each press that the focus is inside `layer`.
+    void tabAround(QQuickItem *layer, int count, Qt::KeyboardModifiers modifiers = {})
+    {
+        for (int i = 0; i < count; ++i) {
+            QTest::keyClick(window, Qt::Key_Tab, modifiers);
+            QVERIFY2(holds(layer, window->activeFocusItem()),
+                     qPrintable(QString("press %1 went to %2").arg(i + 1).arg(describe(window->activeFocusItem()))));
+        }
+    }
+
+    // Keys of the window behind: a new chat (Ctrl+N) and the palette (Ctrl+K).
+    void shortcutsBehindDoNothing()
+    {
+        const auto chat = root->chat()->currentConversationId();
+        QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+        QTest::qWait(0);
+        QCOMPARE(root->chat()->currentConversationId(), chat);
+        QVERIFY(!root->showingSearchPalette() || root->presentOverlays().constLast() == RootOverlay::searchPalette);
+    }
+
+    QQuickItem *settingsLayer() const
+    {
+        QQuickItem *card = item("settingsCard");
+        return card ? card->parentItem() : nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        app = std::make_unique<OvriDesktopApp>();
+        QVERIFY(app->launch());
+        window = app->mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_VERIFY((root = window->findChild<RootViewModel *>()));
+        ChatViewModel &chat = *root->chat();
+        chat.waitForConversationsLoaded();
+        // A long chat open behind whatever opens, and one more in the list.
+        chat.startNewChat();
+        send(chat, "Trip plans");
+        chat.startNewChat();
+        for (int i = 0; i < 30; ++i) {
+            chat.appendMessage(userMessage(QString("Question %1").arg(i)));
+            chat.appendMessage(replyMessage(QString("Answer %1\n\nwith a second paragraph").arg(i)));
+        }
+        chat.saveMessages();
+        QTRY_VERIFY(item("transcript") && item("conversationRow"));
+    }
+
+    void cleanup()
+    {
+        app.reset();
+        window = nullptr;
+        root = nullptr;
+    }
+
+    void cleanupTestCase()
+    {
+        UserDefaults::shared().flush(); // before the environment's folders go
+    }
+
+    // Tab and Shift+Tab stay inside the settings; keys and the wheel never reach the window behind.
+    void theSettingsHoldTheKeysTheClicksAndTheWheel()
+    {
+        click("settingsRow");
+        QTRY_VERIFY(settingsLayer());
+        QQuickItem *layer = settingsLayer();
+        tabAround(layer, 30);
+        tabAround(layer, 30, Qt::ShiftModifier);
+        shortcutsBehindDoNothing();
+        QVERIFY(root->showingSettings());
+
+        // The wheel over the backdrop, where the chat lies beneath.
+        QQuickItem *transcript = item("transcript");
+        QTRY_VERIFY(transcript->property("contentY").toReal() > 0);
+        const qreal scrolled = transcript->property("contentY").toReal();
+        const QPointF beside(window->width() - 20, window->height() / 2);
+        QVERIFY(!item("settingsCard")->contains(item("settingsCard")->mapFromScene(beside)));
+        for (int i = 0; i < 5; ++i) {
+            QWheelEvent wheel(beside, window->mapToGlobal(beside), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QGuiApplication::sendEvent(window, &wheel);
+        }
+        // A wheel turn the transcript took would have set it moving as it was delivered.
+        QVERIFY(!transcript->property("moving").toBool());
+        QCOMPARE(transcript->property("contentY").toReal(), scrolled);
+    }
+
+    // Escape closes the newest layer wherever the focus is inside it, also after a sheet over the settings
+    // has gone or after a click on a card; the focus then returns to the control that opened the layer.
+    void escapeClosesTheNewestLayerAndTheFocusReturns()
+    {
+        click("settingsRow");
+        QTRY_VERIFY(settingsLayer());
+        QQuickItem *settingsRow = item("settingsRow");
+        click("addCustomProviderButton");
+        QTRY_VERIFY(item("editorCancelButton") && item("editorCancelButton")->isVisible());
+        QQuickItem *sheet = popupCardOf(item("editorCancelButton"));
+        QTRY_VERIFY(holds(sheet, window->activeFocusItem())); // the sheet takes the focus as it opens
+        tabAround(sheet, 20);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!item("editorCancelButton") || !item("editorCancelButton")->isVisible());
+        QVERIFY(root->showingSettings());
+        QTRY_COMPARE(window->activeFocusItem(), item("addCustomProviderButton"));
+
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!root->showingSettings());
+        QTRY_COMPARE(window->activeFocusItem(), settingsRow);
+
+        // A click on a card's empty part leaves no control focused; Escape still closes.
+        click("settingsRow");
+        QTRY_VERIFY(item("settingsPageTitle"));
+        click("settingsPageTitle");
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!root->showingSettings());
+    }
+
+    // The palette and a dialog keep the focus and the keys to themselves the same way.
+    void thePaletteAndADialogHoldTheKeys()
+    {
+        QQuickItem *before = window->activeFocusItem();
+        QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+        QTRY_VERIFY(item("paletteSearchField") && item("paletteSearchField")->hasActiveFocus());
+        tabAround(popupCardOf(item("paletteSearchField")), 10);
+        shortcutsBehindDoNothing();
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!root->showingSearchPalette());
+        QTRY_COMPARE(window->activeFocusItem(), before);
+
+        const QUuid chat = *root->chat()->currentConversationId();
+        root->requestConversationRename(chat);
+        QTRY_VERIFY(item("nameField") && item("nameField")->hasActiveFocus());
+        tabAround(popupCardOf(item("nameField")), 10);
+        shortcutsBehindDoNothing();
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(root->presentOverlays().isEmpty());
+        QTRY_COMPARE(window->activeFocusItem(), before);
+    }
+
+    // A picker holds the keys while open; a click beside it closes it and reaches nothing behind; Escape
+    // closes it and the focus goes back to the window beneath.
+    void aPickerHoldsTheKeysAndTheClicks()
+    {
+        click("modelPickerButton");
+        QTRY_VERIFY(item("modelSearchField") && item("modelSearchField")->isVisible());
+        tabAround(popupCardOf(item("modelSearchField")), 10);
+        const auto chat = root->chat()->currentConversationId();
+        click("newChatRow");
+        QTRY_VERIFY(!item("modelSearchField") || !item("modelSearchField")->isVisible());
+        QCOMPARE(root->chat()->currentConversationId(), chat);
+
+        click("modelPickerButton");
+        QTRY_VERIFY(item("modelSearchField") && item("modelSearchField")->isVisible());
+        QQuickItem *picker = popupCardOf(item("modelSearchField"));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!item("modelSearchField") || !item("modelSearchField")->isVisible());
+        // The focus is back in the window beneath, on a control that takes keys.
+        QTRY_VERIFY2(window->activeFocusItem() && !holds(picker, window->activeFocusItem())
+                         && window->activeFocusItem() != window->contentItem() && window->activeFocusItem()->isEnabled(),
+                     qPrintable(describe(window->activeFocusItem())));
+    }
+
+    // The window's buttons lie under the settings' backdrop: hiding the backdrop changes the middle of a
+    // button, as it would not if the button were drawn over it.
+    void theWindowButtonsLieUnderTheSettingsBackdrop()
+    {
+        click("settingsRow");
+        QTRY_VERIFY(settingsLayer());
+        QTRY_COMPARE(item("settingsCard")->opacity(), 1.0);
+        QQuickItem *backdrop = item("settingsBackdrop");
+        QVERIFY(backdrop);
+        QTRY_VERIFY(item("closeButton"));
+        const QPoint dot = QmlViewHarness::middleInScene(item("closeButton")).toPoint();
+        const QImage shown = window->grabWindow();
+        backdrop->setVisible(false);
+        const QImage hidden = window->grabWindow();
+        backdrop->setVisible(true);
+        QVERIFY(shown.pixelColor(dot) != hidden.pixelColor(dot));
+    }
+
+    // The settings opened from the sidebar while a chat's share sheet is open come over the sheet: where
+    // the settings' card lies over the sheet, hiding the sheet changes nothing.
+    void theSettingsComeOverAnOpenShareSheet()
+    {
+        click("shareButton");
+        QTRY_VERIFY(item("shareTitle") && item("shareTitle")->isVisible());
+        QQuickItem *share = popupCardOf(item("shareTitle"));
+        QTRY_COMPARE(share->opacity(), 1.0);
+        click("settingsRow");
+        QTRY_VERIFY(settingsLayer());
+        QTRY_COMPARE(item("settingsCard")->opacity(), 1.0);
+        const QRect overlap = sceneRect(share).intersected(sceneRect(item("settingsCard"))).toAlignedRect();
+        QVERIFY(!overlap.isEmpty());
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        const QImage shown = window->grabWindow();
+        share->setVisible(false);
+        const QImage hidden = window->grabWindow();
+        share->setVisible(true);
+        QCOMPARE(shown.copy(overlap), hidden.copy(overlap));
+
+        // The settings have the keys; closing them gives the share sheet its place again.
+        tabAround(settingsLayer(), 10);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!root->showingSettings());
+        QVERIFY(item("shareTitle")->isVisible());
+    }
+};
+
+OVRI_TEST(ModalLayersTest);
+#include "tst_modallayers.moc"
