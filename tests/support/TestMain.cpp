@@ -1,6 +1,7 @@
 #include "support/TestMain.h"
 
 #include "platform/UserDefaults.h"
+#include "platform/WebEngineSandbox.h"
 #include "support/InMemoryCredentialStore.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -49,10 +49,8 @@ int main(int argc, char *argv[])
     InMemoryCredentialStore credentials;
     CredentialStore::setShared(&credentials);
 
-    // The web engine will not start its sandbox for root, as containers often run the suite; the pages
-    // tests show are loopback fixtures of their own.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // As the program does: the pages tests show are loopback fixtures of their own.
+    WebEngineSandbox::allowEngineToStart();
 
     // What the program sets up for the web engine, which views that show pages load: windows that share their
     // OpenGL contexts (the engine draws in the shared one).

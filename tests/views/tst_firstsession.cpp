@@ -3,6 +3,7 @@
 #include "platform/SecretServiceCredentialStore.h"
 #include "platform/SingleInstance.h"
 #include "providers/CustomProviderConfig.h"
+#include "support/ScriptedServerThread.h"
 #include "support/SecretTool.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QUuid>
+#include <unistd.h>
 
 namespace {
 const QString someChatId = "6E2D4C7A-0000-4000-8000-000000000001";
@@ -134,6 +136,26 @@ private slots:
             QCOMPARE(older->data(keyEntry), '"' + key + '"');
             QCOMPARE(LegacyDefaultsMigrator::keysLeftBehindIn(*defaults), env.defaultsFolder("TavoChat"));
         }
+    }
+
+    // Run by root, as containers and CI often run it, the program opens its first web view (a model page)
+    // and goes on: the web engine, whose sandbox refuses root, would otherwise end the whole program there.
+    void asRootTheFirstWebViewOpensAndTheProgramGoesOn()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root is refused by the web engine's sandbox");
+        ScriptedServerThread server([](ScriptedHttpServer &http) {
+            http.script("GET", "/model", {ScriptedResponse::text(200, "A model's page")});
+        });
+        QProcess probe;
+        QProcessEnvironment environment = offscreen();
+        environment.remove("QTWEBENGINE_DISABLE_SANDBOX"); // set for this test process, not in a user's shell
+        probe.setProcessEnvironment(environment);
+        probe.start(MODEL_PAGE_PROBE, {server.url("/model").toString()});
+        QVERIFY(probe.waitForFinished(120000));
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(probe.readAllStandardOutput().trimmed(), QByteArray("loaded"));
+        QCOMPARE(probe.exitCode(), 0);
     }
 };
 OVRI_TEST(FirstSessionTest);

@@ -2,6 +2,7 @@
 
 #include "app/LegacyDefaultsMigrator.h"
 #include "platform/ProcessMemory.h"
+#include "platform/WebEngineSandbox.h"
 #include "views/controls/ViewImageProviders.h"
 #include "views/window/AppFocus.h"
 
@@ -22,9 +23,11 @@ void OvriDesktopApp::prepareProcess()
 {
     ProcessMemory::returnLargeBlocksWhenFreed();
     // What the web engine needs of a process that shows its pages: windows drawn with OpenGL, sharing their
-    // contexts with the one the engine draws in. The engine itself is loaded only when a page is first shown.
+    // contexts with the one the engine draws in, and for root an engine without its sandbox. The engine
+    // itself is loaded only when a page is first shown.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    WebEngineSandbox::allowEngineToStart();
 }
 
 OvriDesktopApp::OvriDesktopApp()
