@@ -78,7 +78,7 @@ SettingsCard {
             icon.name: "folder"
             icon.width: 12
             spacing: 6
-            onClicked: fileDialog.open()
+            onClicked: SystemDialogs.open(fileDialog)
         }
     }
 

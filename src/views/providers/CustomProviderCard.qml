@@ -23,7 +23,7 @@ SettingsCard {
             focusRingRadius: 18
             toolTip: "Change this connection's logo"
             Accessible.name: toolTip
-            onClicked: logoDialog.open()
+            onClicked: SystemDialogs.open(logoDialog)
 
             contentItem: Item {
                 ProviderBadge {
@@ -64,7 +64,7 @@ SettingsCard {
                 OvriMenuItem {
                     objectName: "changeLogoItem"
                     text: "Change Logo…"
-                    onTriggered: logoDialog.open()
+                    onTriggered: SystemDialogs.open(logoDialog)
                 }
 
                 OvriMenuItem {

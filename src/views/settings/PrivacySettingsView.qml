@@ -139,7 +139,7 @@ SettingsPageFrame {
             detail: "Adds chats from a previously-exported file — never overwrites what's already here."
             buttonTitle: "Import…"
             busy: ChatViewModel.chatFileProgress !== undefined
-            onActivated: importDialog.open()
+            onActivated: SystemDialogs.open(importDialog)
         }
         SeparatorLine { x: 16; width: parent.width - 32 }
         DataActionRow {
@@ -196,12 +196,11 @@ SettingsPageFrame {
         }
     }
 
-    FileDialog {
+    SaveFileDialog {
         id: exportDialog
         title: "Export all chats"
-        fileMode: FileDialog.SaveFile
-        selectedFile: model.suggestedExportFile
-        onAccepted: model.exportTo(selectedFile)
+        suggestedFile: model.suggestedExportFile
+        onChosen: (file) => model.exportTo(file)
     }
 
     FileDialog {

@@ -1,8 +1,9 @@
 import QtQuick
 import Ovri
 
-// The root view's layers, back to front: the detail area (beside the sidebar panel), the overlays, and
-// the notice about stored data. Ctrl+\ shows or hides the sidebar from anywhere in the window.
+// The root view's layers, back to front: the detail area (beside the sidebar panel), the overlays, the
+// notice about stored data and that of a dialog that could not open. Ctrl+\ shows or hides the sidebar
+// from anywhere in the window.
 Item {
     id: content
 
@@ -79,4 +80,6 @@ Item {
             margins: 16
         }
     }
+
+    UnopenedDialogNotice {}
 }

@@ -1,3 +1,4 @@
+import QtCore
 import QtQuick
 import QtQuick.Dialogs
 import Ovri
@@ -13,7 +14,8 @@ Item {
     property string failure
 
     function start() {
-        chooser.open()
+        chooser.currentFolder = SaveLocation.existingFolder(StandardPaths.writableLocation(StandardPaths.DocumentsLocation))
+        SystemDialogs.open(chooser)
     }
 
     FolderDialog {

@@ -18,7 +18,8 @@ ActionDialog {
         Layout.bottomMargin: 10
         wrapMode: Text.Wrap
         elide: Text.ElideNone
-        text: "The chosen folder already holds these files; saving replaces them:"
+        text: dialog.paths.length === 1 ? "The chosen folder already holds this file; saving replaces it:"
+                                        : "The chosen folder already holds these files; saving replaces them:"
         font: AppFont.sans(14)
         color: Theme.colors.textSecondary
     }

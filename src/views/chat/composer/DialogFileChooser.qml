@@ -8,7 +8,7 @@ FileChooser {
 
     property Window window
 
-    onOpenRequested: dialog.open()
+    onOpenRequested: SystemDialogs.open(dialog)
 
     property FileDialog dialog: FileDialog {
         title: "Add photos & files"

@@ -70,8 +70,12 @@ void GeneratedImage::saveAs(const QUrl &destination)
         return;
     setSaveError(QString());
     const auto attachment = firstAttachment(m_attachments);
-    if (!attachment || !destination.isLocalFile()) {
+    if (!attachment) {
         setSaveError(QStringLiteral("Could not save the image: it is no longer available."));
+        return;
+    }
+    if (!destination.isLocalFile()) {
+        setSaveError(QStringLiteral("Could not save the image: only a file on this computer can be chosen."));
         return;
     }
     connect(&m_saving, &QFutureWatcherBase::finished, this, &GeneratedImage::finishSave, Qt::UniqueConnection);

@@ -1,6 +1,5 @@
 import QtCore
 import QtQuick
-import QtQuick.Dialogs
 import Ovri
 
 // A generated picture with its caption. Its context menu saves it as PNG where the user chooses; a save
@@ -85,13 +84,11 @@ Column {
         color: Theme.colors.destructive
     }
 
-    FileDialog {
+    SaveFileDialog {
         id: saveDialog
-        fileMode: FileDialog.SaveFile
         nameFilters: ["PNG image (*.png)"]
         defaultSuffix: "png"
-        currentFolder: StandardPaths.writableLocation(StandardPaths.PicturesLocation)
-        selectedFile: currentFolder + "/" + image.fileName
-        onAccepted: image.saveAs(selectedFile)
+        suggestedFile: StandardPaths.writableLocation(StandardPaths.PicturesLocation) + "/" + image.fileName
+        onChosen: (file) => image.saveAs(file)
     }
 }

@@ -1,5 +1,5 @@
+import QtCore
 import QtQuick
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Ovri
@@ -29,7 +29,8 @@ Sheet {
         viewModel: sheet.viewModel
         conversationId: sheet.conversationId
         onSaveLocationWanted: (suggestedName) => {
-            saveDialog.selectedFile = saveDialog.currentFolder + "/" + suggestedName
+            saveDialog.suggestedFile = StandardPaths.writableLocation(StandardPaths.DocumentsLocation) + "/"
+                                       + suggestedName
             saveDialog.open()
         }
     }
@@ -42,10 +43,9 @@ Sheet {
         id: soon
     }
 
-    FileDialog {
+    SaveFileDialog {
         id: saveDialog
-        fileMode: FileDialog.SaveFile
-        onAccepted: exporter.saveTo(selectedFile)
+        onChosen: (file) => exporter.saveTo(file)
     }
 
     Column {

@@ -1,0 +1,235 @@
+#include "FallbackDialogs.h"
+#include "QmlViewHarness.h"
+#include "app/AttachmentStore.h"
+#include "app/ChatModelFixture.h"
+#include "support/TestEnvironment.h"
+#include "support/TestMain.h"
+#include "views/controls/SaveLocation.h"
+#include "views/controls/SystemDialogs.h"
+
+#include <QImage>
+#include <QQmlProperty>
+#include <QStandardPaths>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace FallbackDialogs;
+
+namespace {
+
+// Every file and folder dialog built under `root`, in the window's overlay included.
+QList<QObject *> dialogsUnder(QObject *root)
+{
+    QList<QObject *> found;
+    for (QObject *object : root->findChildren<QObject *>())
+        if (object->inherits("QQuickFileDialog") || object->inherits("QQuickFolderDialog"))
+            found.append(object);
+    return found;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes = "x")
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+// Qt's own file and folder dialogs, as a window with no platform theme shows them: each dialog of the views
+// opens, shows its files and is answered; one that cannot load is never opened, and the window says why.
+class FileDialogsTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir files;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir(files.path()).mkdir("out"));
+        for (const char *name : {"picked.png", "picked.json", "picked.gguf", "picked.txt"})
+            writeFile(files.filePath(name));
+    }
+
+    // Without a module Qt's own dialog imports (a machine not set up), "Add photos & files"
+    // opens nothing, the window says why, and the unsent text stays.
+    void aDialogThatCannotLoadIsNeverOpenedAndTheWindowSaysWhy()
+    {
+        ChatModelFixture fixture;
+        ChatViewModel &chat = fixture.start();
+        QmlViewHarness harness;
+        UnloadableFileDialog notSetUp(harness.engine());
+        QVERIFY(harness.show("Item { ChatComposer { y: 400; width: 600; viewModel: model }\n"
+                             "  UnopenedDialogNotice {}\n"
+                             "  required property QtObject model }",
+                             {{"model", QVariant::fromValue<QObject *>(&chat)}}));
+        QTRY_VERIFY(harness.item("messageEditor")->hasActiveFocus());
+        harness.type("keep this");
+
+        harness.click("composerPlusButton");
+        QTRY_VERIFY(harness.item("menuAddFiles") && harness.item("menuAddFiles")->isVisible());
+        harness.click("menuAddFiles");
+        QQuickItem *reason = nullptr;
+        QTRY_VERIFY((reason = harness.item("unopenedDialogReason")) && reason->isVisible());
+        QVERIFY(reason->property("text").toString().contains("module \"Qt.labs.notinstalled\" is not installed"));
+        QVERIFY(!shownList(harness));
+        QCOMPARE(chat.inputText(), QString("keep this"));
+
+        harness.click("unopenedDialogOkButton");
+        QTRY_VERIFY(!harness.item("unopenedDialogReason"));
+        QCOMPARE(chat.inputText(), QString("keep this"));
+    }
+
+    void theComposerAttachesAFileChosenInTheDialog()
+    {
+        ChatModelFixture fixture;
+        ChatViewModel &chat = fixture.start();
+        QmlViewHarness harness;
+        QVERIFY(harness.show("Item { ChatComposer { objectName: \"composer\"; y: 400; width: 600; viewModel: model }\n"
+                             "  required property QtObject model }",
+                             {{"model", QVariant::fromValue<QObject *>(&chat)}}));
+        QTRY_VERIFY(harness.item("messageEditor")->hasActiveFocus());
+        harness.type("keep this");
+        auto *chooser = QQmlProperty::read(harness.item("composer"), "fileChooser").value<QObject *>();
+        auto *dialog = chooser->property("dialog").value<QObject *>();
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(files.path()));
+        // As the composer built inside a window has it.
+        dialog->setProperty("parentWindow", QVariant::fromValue<QWindow *>(harness.window()));
+
+        harness.click("composerPlusButton");
+        QTRY_VERIFY(harness.item("menuAddFiles") && harness.item("menuAddFiles")->isVisible());
+        harness.click("menuAddFiles");
+        QTRY_VERIFY(entry(harness, "picked.txt"));
+        doubleClick(harness, entry(harness, "picked.txt"));
+
+        QTRY_COMPARE(chat.pendingAttachments().size(), 1);
+        QCOMPARE(chat.pendingAttachments().first().fileName, QString("picked.txt"));
+        QTRY_VERIFY(!shownList(harness));
+        QCOMPARE(chat.inputText(), QString("keep this"));
+    }
+
+    void everyDialogOfTheViewsShowsAndIsAnswered_data()
+    {
+        QTest::addColumn<QByteArray>("qml");
+        QTest::addColumn<int>("dialogs");
+        QTest::newRow("privacy: export and import chats") << QByteArray("PrivacySettingsView {}") << 2;
+        QTest::newRow("generated image: save") << QByteArray("GeneratedImageBubble { content: \"\"; attachments: [] }")
+                                               << 1;
+        QTest::newRow("share sheet: export") << QByteArray("ShareChatSheet { conversationId: \"\" }") << 1;
+        QTest::newRow("workspace: export") << QByteArray("ExportFlow { workspace: WorkspacePanelModel {} }") << 1;
+        QTest::newRow("custom provider: logo")
+            << QByteArray("CustomProviderCard { width: 600; settings: CustomProviderDetailModel {} }") << 1;
+        QTest::newRow("local model: a .gguf file")
+            << QByteArray("AddModelCard { width: 600; runner: LocalRunnerPageModel { backend: \"llamaCpp\" } "
+                          "info: ({ addModelNote: \"\", addModelPlaceholder: \"\" }) }")
+            << 1;
+    }
+
+    // Each dialog opens the way the views open them all, shows this folder's files (as its filters allow)
+    // and hands what is chosen on: a file double-clicked in its list, or the folder shown.
+    void everyDialogOfTheViewsShowsAndIsAnswered()
+    {
+        QFETCH(QByteArray, qml);
+        QFETCH(int, dialogs);
+        TestEnvironment env;
+        QmlViewHarness harness;
+        QQuickItem *root = harness.show("Item { " + qml + " }");
+        QVERIFY(root);
+        const QList<QObject *> found = dialogsUnder(root);
+        QCOMPARE(found.size(), dialogs);
+        for (QObject *dialog : found) {
+            QSignalSpy accepted(dialog, SIGNAL(accepted()));
+            auto *opener = harness.engine().singletonInstance<SystemDialogs *>(qmlTypeId("Ovri", 1, 0, "SystemDialogs"));
+            // As a dialog built inside a window has it.
+            dialog->setProperty("parentWindow", QVariant::fromValue<QWindow *>(harness.window()));
+            dialog->setProperty("currentFolder", QUrl::fromLocalFile(files.path()));
+            QVERIFY(opener->open(dialog));
+            QTRY_VERIFY(shownList(harness));
+            if (dialog->inherits("QQuickFolderDialog")) {
+                const QString accept = dialog->property("acceptLabel").toString();
+                harness.click(button(harness, accept.isEmpty() ? QString("Open") : accept));
+                QTRY_COMPARE(accepted.size(), 1);
+                QVERIFY(!dialog->property("selectedFolder").toUrl().isEmpty());
+            } else {
+                QQuickItem *file = nullptr;
+                QTRY_VERIFY((file = findShown(shownList(harness), [](QQuickItem *item) {
+                                 return item->property("fileName").toString().startsWith("picked.");
+                             })));
+                const QString name = file->property("fileName").toString();
+                doubleClick(harness, file);
+                QTRY_COMPARE(accepted.size(), 1);
+                QCOMPARE(SaveLocation::chosenFile(dialog->property("selectedFile").toUrl(), {}),
+                         QUrl::fromLocalFile(files.filePath(name)));
+            }
+            QTRY_VERIFY(!shownList(harness));
+        }
+    }
+
+    // "Save Image As…" in Qt's own dialog: it starts in a folder that exists and says Save; a file that is
+    // there is replaced only once the user confirms it, also when it was double-clicked in the list.
+    void savingAPictureAsksBeforeItReplacesAFile()
+    {
+        TestEnvironment env;
+        QImage red(64, 48, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        const std::optional<MessageAttachment> stored = AttachmentStore::shared().importImage(red);
+        QVERIFY(stored);
+        const QString precious = files.filePath("precious.png");
+        writeFile(precious, "precious");
+        QmlViewHarness harness;
+        QVERIFY(harness.show("Item { GeneratedImageBubble { content: \"\"; attachments: [{ id: \""
+                             + stored->id.toString(QUuid::WithoutBraces).toUtf8()
+                             + "\", fileName: \"red.png\", kind: \"image\", storedFileName: \""
+                             + stored->storedFileName.toUtf8() + "\" }] } }"));
+        QQuickItem *picture = nullptr;
+        QTRY_VERIFY((picture = harness.item("attachmentPictureShown")) && picture->isVisible());
+        QObject *dialog = dialogsUnder(harness.item("generatedImage")).value(0);
+        QVERIFY(dialog);
+        // As a picture built inside a window has it.
+        dialog->setProperty("parentWindow", QVariant::fromValue<QWindow *>(harness.window()));
+
+        const auto openSaveDialog = [&](bool inFiles = true) {
+            QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(harness.window()));
+            QTest::mouseClick(harness.window(), Qt::RightButton, {},
+                              QmlViewHarness::middleInScene(picture).toPoint());
+            QTRY_VERIFY(harness.item("saveImageAsItem") && harness.item("saveImageAsItem")->isVisible());
+            harness.click("saveImageAsItem");
+            QTRY_VERIFY(shownList(harness));
+            QVERIFY(button(harness, "Save"));
+            if (inFiles)
+                dialog->setProperty("currentFolder", QUrl::fromLocalFile(files.path()));
+        };
+        const auto contentOf = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+
+        // Where it starts: the pictures folder only when there is one.
+        QVERIFY(!QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)).exists());
+        openSaveDialog(false);
+        QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(QDir::homePath()));
+        harness.click(button(harness, "Cancel"));
+        QTRY_VERIFY(!shownList(harness));
+
+        // A double-click on a file that is there asks first; Cancel keeps it.
+        openSaveDialog();
+        QTRY_VERIFY(entry(harness, "precious.png"));
+        doubleClick(harness, entry(harness, "precious.png"));
+        QTRY_VERIFY(harness.item("replacedPaths"));
+        QCOMPARE(harness.item("replacedPaths")->property("text").toString(), precious);
+        harness.click("cancelButton");
+        QTRY_VERIFY(!harness.item("replacedPaths"));
+        QCOMPARE(contentOf(precious), QByteArray("precious"));
+
+        // Confirmed, it is replaced by the picture.
+        openSaveDialog();
+        QTRY_VERIFY(entry(harness, "precious.png"));
+        doubleClick(harness, entry(harness, "precious.png"));
+        QTRY_VERIFY(harness.item("replacedPaths"));
+        harness.click("confirmButton");
+        QTRY_VERIFY(contentOf(precious).startsWith("\x89PNG"));
+    }
+};
+OVRI_TEST(FileDialogsTest);
+
+#include "tst_filedialogs.moc"
