@@ -18,13 +18,6 @@ DesktopResult missing(const QString &name)
     return {true, "missing \"" + name + "\""};
 }
 
-// True when anything is there, also a link that points nowhere.
-bool occupied(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 // Names made only of characters below the combining marks (U+0300) are already in canonical form.
 bool mayChangeInCanonicalForm(const QString &name)
 {
@@ -115,9 +108,9 @@ DesktopResult DesktopFileTools::moveItem(const QJsonObject &arguments)
         if (auto refusal = DesktopPaths::guardModifiable(path, "moving an item"))
             return *refusal;
     }
-    if (!occupied(*source))
+    if (!DesktopPaths::isOccupied(*source))
         return {true, "Nothing to move — no such path: " + *source};
-    if (occupied(*destination))
+    if (DesktopPaths::isOccupied(*destination))
         return {true, "Something already exists at " + *destination +
                           " — refused rather than overwrite it. Pick a different destination or move that aside first."};
     const QString parent = QFileInfo(*destination).absolutePath();
@@ -137,7 +130,7 @@ DesktopResult DesktopFileTools::createFolder(const QJsonObject &arguments)
         return missing("path");
     if (auto refusal = DesktopPaths::guardModifiable(*path, "creating a folder"))
         return *refusal;
-    if (occupied(*path))
+    if (DesktopPaths::isOccupied(*path))
         return {true, "Already exists: " + *path};
     if (!QDir().mkpath(*path))
         return {true, "Couldn't create it: permission denied or an intermediate path is a file"};
@@ -146,20 +139,22 @@ DesktopResult DesktopFileTools::createFolder(const QJsonObject &arguments)
 
 DesktopResult DesktopFileTools::trashItem(const QJsonObject &arguments)
 {
-    const std::optional<QString> path = DesktopPaths::normalizedArgument(arguments, "path");
-    if (!path)
+    const QJsonValue given = arguments.value("path");
+    if (!given.isString())
         return missing("path");
-    if (auto refusal = DesktopPaths::guardModifiable(*path, "trashing an item"))
+    // A link goes to the Trash itself, as named and confirmed; what it leads to stays where it is.
+    const QString path = DesktopPaths::normalizedItself(given.toString());
+    if (auto refusal = DesktopPaths::guardModifiable(path, "trashing an item"))
         return *refusal;
-    if (!occupied(*path))
-        return {true, "Nothing to trash — no such path: " + *path};
+    if (!DesktopPaths::isOccupied(path))
+        return {true, "Nothing to trash — no such path: " + path};
     // The Trash of the home folder lies in the user's data folder; where that folder is missing, the platform's
     // trash would fall back to the current folder, so it is made first.
     if (!QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)))
         return {true, "Couldn't trash it: the Trash folder couldn't be created"};
     QString placeInTrash;
-    if (!QFile::moveToTrash(*path, &placeInTrash))
+    if (!QFile::moveToTrash(path, &placeInTrash))
         return {true, "Couldn't trash it: the Trash refused it"};
-    return {false, "Moved to Trash: " + *path + "\n(now at " + (placeInTrash.isEmpty() ? "the Trash" : placeInTrash) +
+    return {false, "Moved to Trash: " + path + "\n(now at " + (placeInTrash.isEmpty() ? "the Trash" : placeInTrash) +
                        " — recoverable from the Trash)"};
 }

@@ -4,6 +4,7 @@
 #include "computer/DesktopPaths.h"
 #include "core/PlatformTerms.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -104,6 +105,21 @@ QString shownMovePath(const QJsonObject &arguments, const char *name)
     return ControlCharacterEscape::escaped(DesktopPaths::normalized(value.toString()));
 }
 
+// The item trashing will act on, shown the same way; a link is trashed itself, so it is named as a link with
+// where it leads.
+QString shownTrashedItem(const QJsonObject &arguments)
+{
+    const QJsonValue value = arguments.value(QLatin1String("path"));
+    if (!value.isString())
+        return QStringLiteral("?");
+    const QString item = DesktopPaths::normalizedItself(value.toString());
+    QString shown = ControlCharacterEscape::escaped(item);
+    if (QFileInfo(item).isSymLink())
+        shown += " — a link to " + ControlCharacterEscape::escaped(DesktopPaths::normalized(item)) +
+                 "; only the link is trashed";
+    return shown;
+}
+
 } // namespace
 
 const QList<DesktopTool> &DesktopTools::allCases()
@@ -186,7 +202,7 @@ QString describedAction(DesktopTool tool, const QJsonObject &arguments)
     case DesktopTool::create_folder:
         return "Create folder " + textOrQuestionMark(arguments, "path");
     case DesktopTool::trash_item:
-        return "Move to Trash: " + textOrQuestionMark(arguments, "path");
+        return "Move to Trash: " + shownTrashedItem(arguments);
     case DesktopTool::run_shell:
         return "Run: " + textOrQuestionMark(arguments, "command");
     case DesktopTool::open_app:

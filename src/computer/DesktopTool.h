@@ -40,7 +40,8 @@ QStringList requiredParameterNames(DesktopTool tool);
 
 // One line naming the action and its main argument, "?" standing for a missing or non-text argument. A move
 // names both of its paths whole, as it will act on them (normalised, which reads the file system), with
-// control and direction characters escaped.
+// control and direction characters escaped; so does trashing, and where its item is a link, it says so and
+// where the link leads.
 QString confirmationSummary(DesktopTool tool, const QJsonObject &arguments);
 // The command of run_shell or the script of run_applescript when it is text; none otherwise.
 std::optional<QString> confirmationDetail(DesktopTool tool, const QJsonObject &arguments);

@@ -1,6 +1,8 @@
 #include "DesktopCalls.h"
 #include "TemporaryHome.h"
 #include "computer/DesktopFileTools.h"
+#include "computer/DesktopPaths.h"
+#include "computer/DesktopTool.h"
 #include "support/SmallDisk.h"
 #include "support/TestMain.h"
 
@@ -154,6 +156,70 @@ private slots:
         QVERIFY2(trashList.readAllStandardOutput().contains((home.path + "/report.pdf").toUtf8()), "not in the Trash");
         QCOMPARE(call(DesktopTool::trash_item, {{"path", "~/report.pdf"}}).text,
                  "Nothing to trash — no such path: " + home.path + "/report.pdf");
+    }
+
+    void trashingALinkTrashesTheLinkItNamesAndConfirms()
+    {
+        TemporaryHome home;
+        home.write("Projects/plan.txt", 4);
+        QVERIFY(QDir(home.path).mkdir("Desktop"));
+        QVERIFY(QFile::link("../Projects", home.path + "/Desktop/Projects"));
+        const QJsonObject arguments{{"path", "~/Desktop/Projects"}};
+        QCOMPARE(DesktopTools::confirmationSummary(DesktopTool::trash_item, arguments),
+                 "Move to Trash: " + home.path + "/Desktop/Projects — a link to " + home.path +
+                     "/Projects; only the link is trashed");
+        QCOMPARE(call(DesktopTool::trash_item, arguments),
+                 (DesktopResult{false, "Moved to Trash: " + home.path + "/Desktop/Projects\n(now at " + home.path +
+                                           "/.local/share/Trash/files/Projects — recoverable from the Trash)"}));
+        // The link is in the Trash as a link; the folder it led to and all it holds stay in place.
+        QVERIFY(!DesktopPaths::isOccupied(home.path + "/Desktop/Projects"));
+        QVERIFY(QFileInfo(home.path + "/.local/share/Trash/files/Projects").isSymLink());
+        QCOMPARE(QFileInfo(home.path + "/Projects/plan.txt").size(), 4);
+        QProcess trashList;
+        trashList.start("trash-list", {});
+        QVERIFY(trashList.waitForFinished(60'000));
+        const QStringList trashed = QString::fromUtf8(trashList.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(trashed.size(), 1);
+        QVERIFY2(trashed.first().endsWith(" " + home.path + "/Desktop/Projects"), qPrintable(trashed.first()));
+        // Whatever is not a link is named as it will be trashed.
+        QCOMPARE(DesktopTools::confirmationSummary(DesktopTool::trash_item, {{"path", "~/Desktop/../Projects/plan.txt"}}),
+                 "Move to Trash: " + home.path + "/Projects/plan.txt");
+    }
+
+    void namesTypedInAnotherNormalFormFindTheEntriesOnDisk()
+    {
+        // Written decomposed ("e" and a combining accent), as archives and other systems write names; typed
+        // composed, as keyboards and models write them.
+        const QString folderOnDisk = QString("Re\u0301sume\u0301s").normalized(QString::NormalizationForm_D);
+        const QString fileOnDisk = QString("cafe\u0301").normalized(QString::NormalizationForm_D);
+        const QString folderTyped = folderOnDisk.normalized(QString::NormalizationForm_C);
+        const QString fileTyped = fileOnDisk.normalized(QString::NormalizationForm_C);
+        QVERIFY(folderTyped != folderOnDisk && fileTyped != fileOnDisk);
+        TemporaryHome home;
+        home.write(folderOnDisk + "/" + fileOnDisk, 3);
+        home.write(folderOnDisk + "/other", 1);
+        const QString onDisk = home.path + "/" + folderOnDisk;
+
+        QCOMPARE(call(DesktopTool::list_directory, {{"path", "~/" + folderTyped}}).text,
+                 "2 items in " + onDisk + ":\n" + fileOnDisk + "  (3 B)\nother  (1 B)");
+        QCOMPARE(call(DesktopTool::create_folder, {{"path", "~/" + folderTyped + "/new"}}).text,
+                 "Created folder " + onDisk + "/new");
+        QCOMPARE(call(DesktopTool::move_item, {{"from", "~/" + folderTyped + "/" + fileTyped}, {"to", "~/kept"}}).text,
+                 "Moved " + onDisk + "/" + fileOnDisk + " → " + home.path + "/kept");
+        QCOMPARE(call(DesktopTool::trash_item, {{"path", "~/" + folderTyped + "/other"}}).text.section('\n', 0, 0),
+                 "Moved to Trash: " + onDisk + "/other");
+        // Nothing was made beside them in the typed form.
+        QVERIFY(!DesktopPaths::isOccupied(home.path + "/" + folderTyped));
+        QCOMPARE(QDir(onDisk).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"new"}));
+
+        // Where both forms are on disk, each name finds itself; where neither is, the path is named as typed.
+        home.write(fileTyped, 1);
+        home.write(fileOnDisk, 2);
+        QCOMPARE(call(DesktopTool::move_item, {{"from", "~/" + fileTyped}, {"to", "~/one"}}).text,
+                 "Moved " + home.path + "/" + fileTyped + " → " + home.path + "/one");
+        QCOMPARE(call(DesktopTool::trash_item, {{"path", "~/" + fileTyped + "x"}}).text,
+                 "Nothing to trash — no such path: " + home.path + "/" + fileTyped + "x");
+        QCOMPARE(QFileInfo(home.path + "/" + fileOnDisk).size(), 2);
     }
 };
 OVRI_TEST(DesktopFileToolsTest);
