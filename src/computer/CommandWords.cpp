@@ -3,6 +3,8 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringView>
+#include <optional>
 
 namespace {
 
@@ -31,15 +33,98 @@ QString commandWord(const QStringList &words)
     return {};
 }
 
-// A command substitution opened inside double quotes: its text is read as commands until it closes, then
-// the quotes go on.
+// What stands in place of a quote character while a here-document's body is read: text, in which $(…) and
+// `…` still run when its delimiter was written unquoted.
+constexpr char16_t inHereDocument = u'<';
+
+// A command substitution opened inside double quotes or a here-document: its text is read as commands until
+// it closes, then the text around it goes on.
 struct Substitution {
     QChar closing; // ')' or '`'
+    QChar reopens; // the quoting it was opened in
     int openParentheses = 0;
 };
 
-// The command line cut into commands, each a list of words with its quotes and backslashes taken out.
-QList<QStringList> commands(const QString &line)
+// A here-document announced on a line: its body starts on the next line and ends before the line that holds
+// only its delimiter.
+struct HereDocument {
+    QString delimiter;
+    bool stripsTabs = false; // "<<-": the body's lines and the closing line may be indented with tabs
+    bool expands = true;     // an unquoted delimiter: substitutions in the body run
+};
+
+QList<QStringList> commands(const QString &line, QChar quote = QChar());
+
+// Reads the here-document operator at `at` ("<<" or "<<-" and the delimiter word) into `announced`; gives the
+// index of the operator's last character.
+qsizetype readHereDocumentOperator(const QString &line, qsizetype at, QList<HereDocument> &announced)
+{
+    HereDocument document;
+    qsizetype i = at + 2;
+    if (i < line.size() && line[i] == u'-') {
+        document.stripsTabs = true;
+        ++i;
+    }
+    while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
+        ++i;
+    QChar quote;
+    for (; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                document.delimiter += c;
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+            document.expands = false;
+        } else if (c == u'\\' && i + 1 < line.size()) {
+            document.delimiter += line[++i];
+            document.expands = false;
+        } else if (c.isSpace() || QStringLiteral(";&|<>()").contains(c)) {
+            break;
+        } else {
+            document.delimiter += c;
+        }
+    }
+    if (!document.delimiter.isEmpty())
+        announced.append(document);
+    return i - 1;
+}
+
+// Reads the bodies of `documents` from `start`, the beginning of the line after the one announcing them, and
+// adds the commands that run inside them to `found`. Gives the index past the last closing line; none when a
+// closing line is missing, as then the shell would not have read them as here-documents either.
+std::optional<qsizetype> readHereDocumentBodies(const QString &line, qsizetype start,
+                                                const QList<HereDocument> &documents, QList<QStringList> &found)
+{
+    qsizetype at = start;
+    QList<QStringList> inBodies;
+    for (const HereDocument &document : documents) {
+        const qsizetype bodyStart = at;
+        for (;;) {
+            if (at > line.size())
+                return std::nullopt;
+            const qsizetype lineEnd = line.indexOf(u'\n', at) < 0 ? line.size() : line.indexOf(u'\n', at);
+            QStringView text = QStringView(line).sliced(at, lineEnd - at);
+            while (document.stripsTabs && text.startsWith(u'\t'))
+                text = text.sliced(1);
+            const qsizetype lineStart = at;
+            at = lineEnd + 1;
+            if (text == document.delimiter) {
+                if (document.expands)
+                    inBodies += commands(line.mid(bodyStart, lineStart - bodyStart), inHereDocument);
+                break;
+            }
+        }
+    }
+    found += inBodies;
+    return at;
+}
+
+// The command line cut into commands, each a list of words with its quotes and backslashes taken out. `quote`
+// is the quoting the text starts in.
+QList<QStringList> commands(const QString &line, QChar quote)
 {
     QList<QStringList> found{{}};
     QString word;
@@ -54,8 +139,8 @@ QList<QStringList> commands(const QString &line)
         endWord();
         found.append(QStringList());
     };
-    QChar quote; // '\'' or '"' while inside quotes
     QList<Substitution> substitutions;
+    QList<HereDocument> announced; // on the current line, their bodies to follow it
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line[i];
         if (quote == u'\'') {
@@ -66,21 +151,24 @@ QList<QStringList> commands(const QString &line)
             continue;
         }
         if (c == u'\\' && i + 1 < line.size()) {
-            word += line[++i];
-            inWord = true;
+            ++i;
+            if (quote != inHereDocument) {
+                word += line[i];
+                inWord = true;
+            }
             continue;
         }
-        if (quote == u'"') {
+        if (quote == u'"' || quote == inHereDocument) {
             const bool opensParenthesis = c == u'$' && i + 1 < line.size() && line[i + 1] == u'(';
-            if (c == u'"') {
+            if (c == u'"' && quote == u'"') {
                 quote = QChar();
             } else if (opensParenthesis || c == u'`') {
                 i += opensParenthesis ? 1 : 0;
-                substitutions.append({opensParenthesis ? QChar(u')') : QChar(u'`')});
+                substitutions.append({opensParenthesis ? QChar(u')') : QChar(u'`'), quote});
                 quote = QChar();
                 endCommand();
-            } else {
-                word += c;
+            } else if (quote == u'"') {
+                word += c; // a here-document's text is no word of any command
             }
             continue;
         }
@@ -89,15 +177,29 @@ QList<QStringList> commands(const QString &line)
             if (c == u'(') {
                 ++open.openParentheses;
             } else if (c == open.closing && open.openParentheses == 0) {
+                quote = open.reopens;
                 substitutions.removeLast();
-                quote = u'"';
                 endCommand();
                 continue;
             } else if (c == u')') {
                 --open.openParentheses;
             }
         }
-        if (c == u'\'' || c == u'"') {
+        if (c == u'<' && QStringView(line).sliced(i).startsWith(u"<<<")) {
+            word += QStringLiteral("<<<"); // a here-string: the word after it is text, as any argument
+            inWord = true;
+            i += 2;
+        } else if (c == u'<' && QStringView(line).sliced(i).startsWith(u"<<")) {
+            endWord();
+            i = readHereDocumentOperator(line, i, announced);
+        } else if (c == u'\n' && !announced.isEmpty()) {
+            endCommand();
+            if (const std::optional<qsizetype> after = readHereDocumentBodies(line, i + 1, announced, found)) {
+                found.append(QStringList());
+                i = *after - 1;
+            }
+            announced.clear();
+        } else if (c == u'\'' || c == u'"') {
             quote = c;
             inWord = true;
         } else if (c.isSpace() && c != u'\n') {

@@ -7,7 +7,9 @@
 // the first word of each command (after ;, &, |, newlines, parentheses, braces, $( and backquotes), past
 // variable assignments, keywords such as `if` or `!`, and wrappers such as `exec`, `command`, `env`,
 // `nohup`, `nice` or `time` with their options. Quotes and backslashes are taken out of each word; text in
-// single quotes is never a command. Not a full parser: a line built to hide a program can pass unseen.
+// single quotes and the body of a here-document are never a command, except for the substitutions that run
+// inside a here-document whose delimiter is unquoted. Not a full parser: a line built to hide a program can
+// pass unseen.
 namespace CommandWords {
 
 QStringList of(const QString &commandLine);

@@ -16,6 +16,8 @@ const QList<Term> &terms()
         {QRegularExpression(QStringLiteral("\\bFinder\\b")), QStringLiteral("Files")},
         {QRegularExpression(QStringLiteral("\\bMac\\b")), QStringLiteral("computer")},
         {QRegularExpression(QStringLiteral("\\bOption\\b")), QStringLiteral("Alt")},
+        {QRegularExpression(QStringLiteral("\\bSafari\\b")), QStringLiteral("Firefox")},
+        {QRegularExpression(QStringLiteral("(^|[\\s(])/Users/")), QStringLiteral("\\1/home/")},
         {QRegularExpression(QStringLiteral("⌘")), QStringLiteral("Ctrl+")},
         {QRegularExpression(QStringLiteral("⌥")), QStringLiteral("Alt+")},
         {QRegularExpression(QStringLiteral("⇧")), QStringLiteral("Shift+")},

@@ -48,6 +48,12 @@ private slots:
         const QJsonObject first = definitions.first().toObject();
         QCOMPARE(first.value("type").toString(), "function");
         QCOMPARE(first.value("function").toObject().value("name").toString(), "computer_list_directory");
+        // The examples the model reads are this system's.
+        const QString sent = QString::fromUtf8(QJsonDocument(definitions).toJson());
+        for (const char *example : {"/home/you/Downloads", "e.g. \\\"Firefox\\\""})
+            QVERIFY2(sent.contains(example), example);
+        for (const char *firstPlatform : {"/Users/", "Safari", "Finder", "Mac "})
+            QVERIFY2(!sent.contains(firstPlatform), firstPlatform);
     }
 
     void confirmationTexts_data()

@@ -40,13 +40,22 @@ private slots:
               "echo x|su root", "true || sudo ls", "ls\nsudo ls", "(sudo ls)", "{ sudo ls; }", "echo $(sudo id)",
               "echo \"$(sudo id)\"", "echo `su -c id`", "LANG=C sudo ls", "exec sudo ls", "command sudo ls",
               "env -i PATH=/bin sudo ls", "nohup sudo ls &", "if sudo true; then :; fi", "! sudo ls", "'sudo' ls",
-              "s\\udo ls", "time sudo ls"})
+              "s\\udo ls", "time sudo ls",
+              // Substitutions run inside a here-document with an unquoted delimiter, and commands follow its end.
+              "cat <<EOF\n$(sudo id)\nEOF", "cat <<EOF\n`su -c id`\nEOF", "cat <<'EOF'\nx\nEOF\nsudo ls",
+              "cat <<-EOF\n\tx\n\tEOF\nsudo ls", "cat <<A <<'B'\na\nA\nb\nB\nsudo ls",
+              // Without its closing line a body is no here-document, as in arithmetic.
+              "echo $((1<<2))\nsudo ls"})
             QTest::addRow("%s", command) << QString(command) << true;
         // The words elsewhere are arguments, file names or text.
         for (const char *command :
              {"echo pseudocode", "visudo", "sudo_helper --help", "sum x", "pkexec2", "doasync", "ls ~/su",
               "grep -c su /etc/shells", "git log --author=su", "echo sudo", "echo 'a; sudo ls'", "man sudo",
-              "echo \"(su)\"", "which doas pkexec"})
+              "echo \"(su)\"", "which doas pkexec",
+              // A here-document's body is text for the command that reads it.
+              "cat > ~/install.sh <<'EOF'\n#!/bin/sh\nsudo apt install -y curl\nEOF\nchmod +x ~/install.sh",
+              "python3 - <<EOF\nprint(\"su\")\nEOF", "cat <<\"EOF\"\n$(sudo id)\nEOF", "cat <<\\EOF\n`su`\nEOF",
+              "cat <<-EOF\n\tsudo ls\n\tEOF", "cat<<EOF >x\nsu\nEOF", "cat <<< sudo"})
             QTest::addRow("%s", command) << QString(command) << false;
     }
     void adminCommandsAreRecognisedAsCommandsOnly()

@@ -16,6 +16,9 @@ private slots:
         QTest::newRow("shortcut") << "⌘K" << "Ctrl+K";
         QTest::newRow("shortcut with modifiers") << "⌘⇧N" << "Ctrl+Shift+N";
         QTest::newRow("option key") << "hold Option" << "hold Alt";
+        QTest::newRow("browser") << "Application name to quit, e.g. \"Safari\"." << "Application name to quit, e.g. \"Firefox\".";
+        QTest::newRow("home folder") << "e.g. /Users/you/Downloads. ~ is expanded." << "e.g. /home/you/Downloads. ~ is expanded.";
+        QTest::newRow("a folder that only ends in Users") << "/srv/Users/x" << "/srv/Users/x";
         QTest::newRow("words that only contain a term") << "Machine, Optional, Macintosh, Finders"
                                                         << "Machine, Optional, Macintosh, Finders";
         QTest::newRow("nothing to change") << "New Chat" << "New Chat";
