@@ -23,6 +23,14 @@ void edit(AgentToolSession &session, const WorkspaceParser::EditEvent &event)
 {
     const QString &path = event.path;
     const QString heading = "### edit " + path;
+    if (!event.isClosed) {
+        // The body may be whole: what is missing is the end, so that is what the model is told to add.
+        session.sections.append(heading + "\nERROR: edit block not applied — its closing fence is missing (the reply "
+                                          "ended inside the block). Send it again with ``` on its own line after "
+                                          ">>>>>>> REPLACE.");
+        session.context.appendConsoleError("✗ edit " + path + " — closing fence missing\n");
+        return;
+    }
     if (!event.payload) {
         session.sections.append(heading + "\nERROR: malformed edit block — the body must contain <<<<<<< SEARCH, "
                                           "=======, and >>>>>>> REPLACE lines.");

@@ -129,7 +129,7 @@ void BlockReader::closeTool(bool complete, bool closedByFence)
             std::optional<EditPayload> payload;
             if (closedByFence)
                 payload = parseEditPayload(m_block.hasBody ? QStringView(body).split(u'\n') : QList<QStringView>{});
-            emitEvent(EditEvent{*info.path, payload});
+            emitEvent(EditEvent{*info.path, payload, closedByFence});
         }
         return;
     }

@@ -27,6 +27,7 @@ struct WriteEvent {
 struct EditEvent {
     QString path;
     std::optional<EditPayload> payload; // absent when the block was unfinished or its body malformed
+    bool isClosed = true;               // false when the text ended before the block's closing fence
     bool operator==(const EditEvent &) const = default;
 };
 struct RunEvent {

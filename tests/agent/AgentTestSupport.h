@@ -37,7 +37,7 @@ inline QString describe(const WorkspaceParser::Event &event)
                 return "edit(" + quoted(e.path) + ", "
                        + (e.payload ? quoted(e.payload->search) + " -> " + quoted(e.payload->replace)
                                     : QStringLiteral("no payload"))
-                       + ")";
+                       + (e.isClosed ? "" : ", not closed") + ")";
             else if constexpr (std::is_same_v<E, RunEvent>)
                 return "run(" + quoted(e.path) + ")";
             else if constexpr (std::is_same_v<E, ReadEvent>)

@@ -129,9 +129,9 @@ private slots:
         QTest::newRow("edit left open at the end of the reply")
             << Messages{assistant(block("txt path=a.txt", "x"))}
             << F + "ovri:edit path=a.txt\n" + editBody("x", "y") + "\n"
-            << Text(H + "### edit a.txt\nERROR: malformed edit block — the body must contain <<<<<<< SEARCH, =======, "
-                        "and >>>>>>> REPLACE lines.")
-            << QStringList{"stderr: ✗ edit a.txt — malformed block\n"};
+            << Text(H + "### edit a.txt\nERROR: edit block not applied — its closing fence is missing (the reply ended "
+                        "inside the block). Send it again with ``` on its own line after >>>>>>> REPLACE.")
+            << QStringList{"stderr: ✗ edit a.txt — closing fence missing\n"};
         QTest::newRow("read of a missing file and of no path")
             << Messages{assistant(block("txt path=a.txt", "x"))} << block("ovri:read path=b.txt") + block("ovri:read")
             << Text(H + "### read b.txt\nERROR: no such file. Files: a.txt\n\n### read ?\nERROR: no such file. Files: a.txt")

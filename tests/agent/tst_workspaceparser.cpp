@@ -23,6 +23,12 @@ Event edit(const QString &path, std::optional<EditPayload> payload = std::nullop
     return EditEvent{path, std::move(payload)};
 }
 
+// An edit block the text ended inside.
+Event unclosedEdit(const QString &path)
+{
+    return EditEvent{path, std::nullopt, false};
+}
+
 const QString sampleEditBody = QStringLiteral("<<<<<<< SEARCH\nold line\n=======\nnew line\n>>>>>>> REPLACE\n");
 
 } // namespace
@@ -47,10 +53,10 @@ private slots:
             QTest::newRow("unclosed run block" + suffix)
                 << F + "ovri:run path=main.py\n" << final << (final ? Events{RunEvent{"main.py"}} : Events{});
             QTest::newRow("unclosed edit block lacking REPLACE" + suffix)
-                << F + "ovri:edit path=a.py\n<<<<<<< SEARCH\nx\n=======\ny" << final << Events{edit("a.py")};
+                << F + "ovri:edit path=a.py\n<<<<<<< SEARCH\nx\n=======\ny" << final << Events{unclosedEdit("a.py")};
             // An edit applies only after its closing fence, so the panel and the executor agree.
             QTest::newRow("unclosed edit block with full body" + suffix)
-                << F + "ovri:edit path=a.py\n" + sampleEditBody << final << Events{edit("a.py")};
+                << F + "ovri:edit path=a.py\n" + sampleEditBody << final << Events{unclosedEdit("a.py")};
             QTest::newRow("unclosed write tag" + suffix)
                 << F + "ovri:write path=notes.txt\nhello" << final
                 << Events{write("notes.txt", std::nullopt, "hello", final)};
