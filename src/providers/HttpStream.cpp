@@ -1,5 +1,6 @@
 #include "providers/HttpStream.h"
 
+#include "core/QuotedAddress.h"
 #include "providers/NetworkError.h"
 #include "providers/NetworkSessions.h"
 #include "providers/StreamLineReader.h"
@@ -14,16 +15,6 @@ bool isStatusError(QNetworkReply::NetworkError error)
     return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
         || error == QNetworkReply::ProtocolInvalidOperationError || error == QNetworkReply::ProxyAuthenticationRequiredError
         || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-}
-
-QString withoutQueries(QString text, const QUrl &url)
-{
-    if (url.hasQuery()) {
-        const QUrl bare = url.adjusted(QUrl::RemoveQuery);
-        text.replace(url.toString(), bare.toString());
-        text.replace(url.toString(QUrl::FullyEncoded), bare.toString(QUrl::FullyEncoded));
-    }
-    return text;
 }
 
 bool isRedirect(int status)
@@ -190,5 +181,5 @@ void HttpStream::throwIfFailed() const
         throw NetworkError::cancelled();
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
         throw NetworkError(NetworkError::Kind::TimedOut, QStringLiteral("The request timed out."));
-    throw NetworkError(NetworkError::Kind::Transport, withoutQueries(m_reply->errorString(), m_reply->url()));
+    throw NetworkError(NetworkError::Kind::Transport, QuotedAddress::in(m_reply->errorString(), m_reply->url()));
 }

@@ -2,6 +2,7 @@
 
 #include "core/APIClientError.h"
 #include "core/Graphemes.h"
+#include "core/QuotedAddress.h"
 #include "providers/CustomProviderAPIService.h"
 #include "providers/TypewriterStreamController.h"
 #include "stats/StatisticsTracker.h"
@@ -16,9 +17,8 @@ QUrl baseURL(const QString &typed)
 {
     const QUrl url(typed, QUrl::StrictMode);
     if (typed.isEmpty() || !url.isValid()) {
-        // The address is quoted without its query, where a key may have been typed.
-        const QString quoted = typed.left(typed.indexOf(u'?'));
-        throw APIClientError::unexpectedResponse(QStringLiteral("\"%1\" isn't a valid base URL.").arg(quoted));
+        throw APIClientError::unexpectedResponse(
+            QStringLiteral("\"%1\" isn't a valid base URL.").arg(QuotedAddress::of(typed)));
     }
     return url;
 }

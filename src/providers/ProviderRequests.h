@@ -19,7 +19,8 @@ class TypewriterStreamController;
 namespace ProviderRequests {
 
 // The base address typed by the user, exactly as given; throws APIClientError::unexpectedResponse
-// ("\"<address>\" isn't a valid base URL.", the address without its query) when it is empty or not a URL.
+// ("\"<address>\" isn't a valid base URL.", the address without its user info and query) when it is empty or
+// not a URL.
 QUrl baseURL(const QString &typed);
 
 // `base` with `path` appended after exactly one "/", whether or not `base` ends in one; the query stays.

@@ -172,10 +172,12 @@ private slots:
         QCOMPARE(whole.status(), 502);
         QCOMPARE(whole.errorMessage(), QString("The connection to the provider failed."));
 
-        // An invalid address is quoted, without a query that may carry a key.
+        // An invalid address is quoted, without the user info or the query that may carry a key.
         const QList<std::pair<QString, QString>> invalidAddresses = {
             {"", "\"\" isn't a valid base URL."},
             {"http://bad host/v1?key=sk-secret", "\"http://bad host/v1\" isn't a valid base URL."},
+            {"https://user:sk-secret@bad host/v1", "\"https://bad host/v1\" isn't a valid base URL."},
+            {"https://sk-a@b@bad host:8080/v1#x?key=sk-c", "\"https://bad host:8080/v1#x\" isn't a valid base URL."},
         };
         for (const auto &[address, message] : invalidAddresses) {
             CustomProviderConfig broken = config;
