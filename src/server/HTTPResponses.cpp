@@ -15,13 +15,21 @@ QByteArray crossOriginLines()
 
 } // namespace
 
-QByteArray whole(const QString &status, const QString &contentType, const QByteArray &body, bool crossOrigin)
+QByteArray whole(const QString &status, const QString &contentType, const QByteArray &body, bool crossOrigin,
+                 const QByteArray &extraHeaderLines)
 {
     QByteArray bytes = "HTTP/1.1 " + status.toUtf8() + "\r\nContent-Type: " + contentType.toUtf8() +
-                       "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n";
+                       "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n" +
+                       extraHeaderLines;
     if (crossOrigin)
         bytes += crossOriginLines();
     return bytes + "\r\n" + body;
+}
+
+QByteArray serviceUnavailable(const QString &message, int retryAfterSeconds, bool crossOrigin)
+{
+    return whole(QStringLiteral("503 Service Unavailable"), QStringLiteral("application/json"), errorDocument(message),
+                 crossOrigin, "Retry-After: " + QByteArray::number(retryAfterSeconds) + "\r\n");
 }
 
 QByteArray errorDocument(const QString &message)

@@ -8,7 +8,12 @@
 // when asked for (while clients must present the server's key).
 namespace HTTPResponses {
 
-QByteArray whole(const QString &status, const QString &contentType, const QByteArray &body, bool crossOrigin);
+QByteArray whole(const QString &status, const QString &contentType, const QByteArray &body, bool crossOrigin,
+                 const QByteArray &extraHeaderLines = {});
+
+// "503 Service Unavailable" with the error document of `message` and a Retry-After of `retryAfterSeconds`:
+// the server is there but cannot take the request now, and says when to try again.
+QByteArray serviceUnavailable(const QString &message, int retryAfterSeconds, bool crossOrigin);
 
 // {"error":{"message":…,"type":"invalid_request_error"}}
 QByteArray errorDocument(const QString &message);

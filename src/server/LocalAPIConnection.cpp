@@ -126,6 +126,14 @@ void LocalAPIConnection::finishResponse()
         m_socket->closeWhenWritten();
 }
 
+void LocalAPIConnection::turnAway()
+{
+    stopReading();
+    write(HTTPResponses::serviceUnavailable(
+        QStringLiteral("The server has too many open connections. Try again in a moment."), 1, m_crossOrigin));
+    finishResponse();
+}
+
 void LocalAPIConnection::abort()
 {
     if (!m_closed)

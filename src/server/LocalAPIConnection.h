@@ -46,6 +46,9 @@ public:
     QCoro::Task<void> sendChunkedBytes(QByteArray payload);
     void endChunkedResponse();
 
+    // Answers a connection still reading its request that the server has no room for it ("503 Service
+    // Unavailable" with Retry-After), and ends it; what the client still sends is read and dropped.
+    void turnAway();
     // Drops the connection at once, without a response.
     void abort();
 

@@ -88,16 +88,9 @@ void LocalAPIServer::stop()
 
 void LocalAPIServer::accept(qintptr descriptor)
 {
-    auto *socket = new StreamSocket(descriptor);
-    makeRoomForConnection();
-    if (m_connections.size() >= maxOpenConnections) {
-        delete socket; // closes it
-        return;
-    }
-    auto connection = std::make_shared<LocalAPIConnection>(socket, m_requestTimeLimit, m_requestMemory);
+    auto connection =
+        std::make_shared<LocalAPIConnection>(new StreamSocket(descriptor), m_requestTimeLimit, m_requestMemory);
     LocalAPIConnection *key = connection.get();
-    m_connections.insert(key, connection);
-    m_order.append(key);
     connect(key, &LocalAPIConnection::closed, this, [this, weak = std::weak_ptr(connection)] {
         // Not from inside the connection's own signal: the server may hold its last reference. By then it
         // may have been forgotten already (dropped to make room) and a newer connection may have its address,
@@ -107,6 +100,13 @@ void LocalAPIServer::accept(qintptr descriptor)
                 forget(connection.get());
         }, Qt::QueuedConnection);
     });
+    makeRoomForConnection();
+    if (m_connections.size() >= maxOpenConnections) {
+        turnAway(connection); // every connection is carrying a response
+        return;
+    }
+    m_connections.insert(key, connection);
+    m_order.append(key);
     connect(key, &LocalAPIConnection::requestReady, this, [this, key](const ParsedHTTPRequest &request) {
         if (const Connection connection = m_connections.value(key))
             route(request, connection); // runs on by itself; it holds the connection until it ends
@@ -122,17 +122,31 @@ void LocalAPIServer::makeRoomForConnection()
     const QList<LocalAPIConnection *> order = m_order;
     for (LocalAPIConnection *connection : order) {
         if (connection->isReadingRequest()) {
-            connection->abort();
+            const Connection oldest = m_connections.value(connection);
             forget(connection);
+            turnAway(oldest);
             return;
         }
     }
+}
+
+// The client hears that the server is full and when to try again, rather than a reset it cannot tell from
+// a server that is gone. Past as many such answers at once as connections are served, a flood is dropped.
+void LocalAPIServer::turnAway(const Connection &connection)
+{
+    if (m_turnedAway.size() >= maxOpenConnections) {
+        connection->abort();
+        return;
+    }
+    m_turnedAway.insert(connection.get(), connection);
+    connection->turnAway();
 }
 
 void LocalAPIServer::forget(LocalAPIConnection *connection)
 {
     m_order.removeOne(connection);
     m_connections.remove(connection);
+    m_turnedAway.remove(connection);
 }
 
 void LocalAPIServer::logRequest(const QString &line)

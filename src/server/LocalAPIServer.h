@@ -43,7 +43,8 @@ class LocalAPIServer : public QObject {
     Q_PROPERTY(QStringList recentRequests READ recentRequests NOTIFY recentRequestsChanged)
 public:
     static constexpr int maxRecentRequests = 20;
-    // Open connections beyond this make room by dropping the oldest one still reading its request.
+    // Open connections beyond this make room by turning away the oldest one still reading its request; when
+    // none is, the new one is turned away. Either is answered "503 Service Unavailable" with Retry-After.
     static constexpr int maxOpenConnections = 256;
     // What the requests of all connections may hold together while they are read and answered: two of the
     // largest requests; a request that would pass it is answered "503 Service Unavailable".
@@ -83,6 +84,7 @@ private:
 
     void accept(qintptr descriptor);
     void makeRoomForConnection();
+    void turnAway(const Connection &connection);
     void forget(LocalAPIConnection *connection);
     void logRequest(const QString &line);
     void setRunning(bool running);
@@ -102,6 +104,7 @@ private:
     std::shared_ptr<RequestMemoryBudget> m_requestMemory = std::make_shared<RequestMemoryBudget>(maxHeldRequestBytes);
     QHash<LocalAPIConnection *, Connection> m_connections; // in the order of acceptance through m_order
     QList<LocalAPIConnection *> m_order;
+    QHash<LocalAPIConnection *, Connection> m_turnedAway; // answered "full", until their clients have gone
     bool m_isRunning = false;
     QString m_lastError;
     QStringList m_recentRequests;

@@ -1,3 +1,4 @@
+#include "server/ChatFixture.h"
 #include "server/LocalAPIServerFixture.h"
 #include "support/CustomProviderConnection.h"
 #include "support/OpenFileAllowance.h"
@@ -247,6 +248,56 @@ private slots:
         QCOMPARE(fixture.server.openConnections(), LocalAPIServer::maxOpenConnections);
         QCOMPARE(fixture.send(requestBytes("GET", "/v1/models")).status(), 200);
         QVERIFY(fixture.server.openConnections() <= LocalAPIServer::maxOpenConnections);
+    }
+
+    void aFullServerTellsEveryClientWhenToComeBack()
+    {
+        const OpenFileAllowance allowance(4096); // clients, server, and the server's upstream all in this process
+        ChatFixture fixture;
+        fixture.server.setRequestTimeLimit(std::chrono::minutes(10)); // however slow the machine
+        fixture.addProvider(APIRequestFormat::openAICompatible, {"m"});
+        // Streams that go on as long as their clients stay: each connection is carrying a response from its start.
+        ScriptedResponse endless = ScriptedResponse::eventStream(openAIDeltas({"first"}).chopped(14)); // no [DONE]
+        endless.ending = ScriptedResponse::Ending::KeepOpen;
+        fixture.upstream.script("POST", "/v1/chat/completions", {endless});
+        fixture.upstream.setRecordsRequests(false);
+
+        // 300 clients at once, each sending its request as soon as it is connected.
+        struct Client {
+            QTcpSocket socket;
+            QByteArray received;
+        };
+        std::vector<std::unique_ptr<Client>> clients;
+        const QByteArray request = requestBytes("POST", "/v1/chat/completions", chatBody("m", true));
+        for (int i = 0; i < 300; ++i) {
+            Client *client = clients.emplace_back(std::make_unique<Client>()).get();
+            connect(&client->socket, &QTcpSocket::readyRead, &client->socket,
+                    [client] { client->received += client->socket.readAll(); });
+            client->socket.connectToHost(QHostAddress::LocalHost, fixture.port());
+            client->socket.write(request);
+        }
+        // Every client hears an answer: a stream, or that the server is full and when to try again; none is
+        // left with a connection ended without one.
+        const auto settled = [](const std::unique_ptr<Client> &client) {
+            return client->received.contains("\r\n\r\n") || client->socket.state() == QAbstractSocket::UnconnectedState;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(clients.begin(), clients.end(), settled), 120000);
+        int streams = 0, turnedAway = 0;
+        for (const auto &client : clients) {
+            if (client->received.startsWith("HTTP/1.1 200 OK\r\n")) {
+                ++streams;
+            } else {
+                QVERIFY2(client->received.startsWith("HTTP/1.1 503 Service Unavailable\r\n"), client->received.constData());
+                QVERIFY2(client->received.contains("\r\nRetry-After: 1\r\n"), client->received.constData());
+                QVERIFY2(client->received.endsWith("\"The server has too many open connections. Try again in a moment.\","
+                                                   "\"type\":\"invalid_request_error\"}}"),
+                         client->received.constData());
+                ++turnedAway;
+            }
+        }
+        QCOMPARE(streams, LocalAPIServer::maxOpenConnections);
+        QCOMPARE(turnedAway, 300 - LocalAPIServer::maxOpenConnections);
+        QCOMPARE(fixture.server.openConnections(), LocalAPIServer::maxOpenConnections);
     }
 
     // A client that ends its input after a whole request still gets the answer; one whose request is
