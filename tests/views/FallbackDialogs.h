@@ -51,11 +51,12 @@ inline QQuickItem *button(const QmlViewHarness &harness, const QString &text)
     });
 }
 
-inline void doubleClick(QmlViewHarness &harness, QQuickItem *target)
+// Double-clicks the row of `fileName` in the shown dialog's list. The list reads its folder in the background
+// and builds its rows anew when that is done, so the row is looked up again right before the click.
+inline void doubleClick(QmlViewHarness &harness, const QString &fileName)
 {
-    QVERIFY(target);
-    QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(harness.window()));
-    const QPoint middle = QmlViewHarness::middleInScene(target).toPoint();
+    QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(harness.window()) && entry(harness, fileName));
+    const QPoint middle = QmlViewHarness::middleInScene(entry(harness, fileName)).toPoint();
     QTest::mouseDClick(harness.window(), Qt::LeftButton, {}, middle);
 }
 

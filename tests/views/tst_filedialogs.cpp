@@ -99,8 +99,7 @@ private slots:
         harness.click("composerPlusButton");
         QTRY_VERIFY(harness.item("menuAddFiles") && harness.item("menuAddFiles")->isVisible());
         harness.click("menuAddFiles");
-        QTRY_VERIFY(entry(harness, "picked.txt"));
-        doubleClick(harness, entry(harness, "picked.txt"));
+        doubleClick(harness, "picked.txt");
 
         QTRY_COMPARE(chat.pendingAttachments().size(), 1);
         QCOMPARE(chat.pendingAttachments().first().fileName, QString("picked.txt"));
@@ -156,7 +155,7 @@ private slots:
                                  return item->property("fileName").toString().startsWith("picked.");
                              })));
                 const QString name = file->property("fileName").toString();
-                doubleClick(harness, file);
+                doubleClick(harness, name);
                 QTRY_COMPARE(accepted.size(), 1);
                 QCOMPARE(SaveLocation::chosenFile(dialog->property("selectedFile").toUrl(), {}),
                          QUrl::fromLocalFile(files.filePath(name)));
@@ -213,8 +212,7 @@ private slots:
 
         // A double-click on a file that is there asks first; Cancel keeps it.
         openSaveDialog();
-        QTRY_VERIFY(entry(harness, "precious.png"));
-        doubleClick(harness, entry(harness, "precious.png"));
+        doubleClick(harness, "precious.png");
         QTRY_VERIFY(harness.item("replacedPaths"));
         QCOMPARE(harness.item("replacedPaths")->property("text").toString(), precious);
         harness.click("cancelButton");
@@ -223,8 +221,7 @@ private slots:
 
         // Confirmed, it is replaced by the picture.
         openSaveDialog();
-        QTRY_VERIFY(entry(harness, "precious.png"));
-        doubleClick(harness, entry(harness, "precious.png"));
+        doubleClick(harness, "precious.png");
         QTRY_VERIFY(harness.item("replacedPaths"));
         harness.click("confirmButton");
         QTRY_VERIFY(contentOf(precious).startsWith("\x89PNG"));
