@@ -50,11 +50,11 @@ void CustomProviderStore::persist()
 
 void CustomProviderStore::save(const CustomProviderConfig &config, const QString &apiKey)
 {
-    assign(replacedOrAppendedById(m_configs, config));
-
+    // The key first: a connection whose key could not be kept is not added as if it had been.
     const QString key = apiKey.trimmed();
     if (!key.isEmpty())
         APIKeyStore::saveAPIKey(key, customProviderKeyAccount(config.id), m_defaults, m_credentials);
+    assign(replacedOrAppendedById(m_configs, config));
     persist();
 }
 

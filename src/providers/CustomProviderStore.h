@@ -32,9 +32,8 @@ public:
 
     const QList<CustomProviderConfig> &configs() const { return m_configs; }
 
-    // Inserts or replaces the connection (keeping its place), stores the trimmed key when it is not
-    // blank, then writes the list. A failing key store throws CredentialStoreError; the changed list
-    // then stays in memory unwritten.
+    // Stores the trimmed key when it is not blank, then inserts or replaces the connection (keeping its
+    // place) and writes the list. A failing key store throws CredentialStoreError and changes nothing.
     void save(const CustomProviderConfig &config, const QString &apiKey);
 
     // Removes the connection with its logo file and its key, and writes the list.

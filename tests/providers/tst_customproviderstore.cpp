@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(f.keys.items().value(account), QStringLiteral("sk-one"));
     }
 
-    void refusedKeyLeavesTheListUnwritten()
+    void refusedKeyChangesNothing()
     {
         Fixture f;
         const auto first = customProviderConnection(ProviderBrand::openAI, APIRequestFormat::openAICompatible, {"a"});
@@ -90,8 +90,13 @@ private slots:
         f.keys.setRefusesChanges(true);
         const auto second = customProviderConnection(ProviderBrand::mistral, APIRequestFormat::openAICompatible, {"b"});
         QVERIFY_THROWS_EXCEPTION(CredentialStoreError, f.store->save(second, "k2"));
-        QCOMPARE(f.store->configs().size(), 2); // in memory
+        auto renamed = first;
+        renamed.customName = QStringLiteral("Renamed");
+        QVERIFY_THROWS_EXCEPTION(CredentialStoreError, f.store->save(renamed, "k3"));
+        QCOMPARE(f.store->configs(), QList<CustomProviderConfig>{first});
+        // A later save that succeeds writes only what it saved.
         f.keys.setRefusesChanges(false);
+        f.store->save(first, QString());
         f.restart();
         QCOMPARE(f.store->configs(), QList<CustomProviderConfig>{first});
     }

@@ -322,6 +322,32 @@ private slots:
         QVERIFY(f.keys.items().isEmpty());
     }
 
+    // Presses of Save while the keyring refuses add nothing; however often it is pressed, one sheet makes one
+    // connection with one key, and a restart finds just that one.
+    void oneSheetAddsAtMostOneConnection()
+    {
+        ProviderSettingsFixture f;
+        CustomProviderEditorModel editor(f.services());
+        editor.setModelIDsText("gpt-4o");
+        editor.setApiKey("sk-new");
+        f.keys.setRefusesChanges(true);
+        for (int press = 0; press < 2; ++press) {
+            QVERIFY(!editor.save());
+            QVERIFY(editor.errorMessage().has_value());
+            QVERIFY(f.providers->configs().isEmpty());
+        }
+        f.keys.setRefusesChanges(false);
+        QVERIFY(editor.save());
+        QVERIFY(editor.save());
+        QCOMPARE(f.providers->configs().size(), 1);
+        const CustomProviderConfig added = f.providers->configs().first();
+        QCOMPARE(f.keys.items().keys(), QStringList{customProviderKeyAccount(added.id)});
+
+        f.providers->waitForWrites();
+        f.start();
+        QCOMPARE(f.providers->configs(), QList<CustomProviderConfig>{added});
+    }
+
     void textsFollowTheBrandAndStatus()
     {
         ProviderSettingsFixture f;

@@ -282,13 +282,12 @@ void CustomProviderEditorModel::setStatus(FetchStatus status, int count, const Q
 
 bool CustomProviderEditorModel::save()
 {
-    CustomProviderConfig config;
-    if (m_existing) {
-        config = *m_existing;
-    } else {
-        config.id = QUuid::createUuid();
-        config.createdAt = QDateTime::currentDateTimeUtc();
+    if (!m_existing && !m_added) {
+        m_added = CustomProviderConfig{};
+        m_added->id = QUuid::createUuid();
+        m_added->createdAt = QDateTime::currentDateTimeUtc();
     }
+    CustomProviderConfig config = m_existing ? *m_existing : *m_added;
     config.brand = m_brand;
     const QString name = m_customName.trimmed();
     config.customName = name.isEmpty() ? std::nullopt : std::optional(name);

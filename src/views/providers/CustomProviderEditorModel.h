@@ -152,6 +152,9 @@ private:
 
     ProviderSettingsServices m_services;
     std::optional<CustomProviderConfig> m_existing;
+    // The identity of the connection this sheet adds, made at the first press of Save and kept for any later
+    // one, so one sheet never makes two connections.
+    std::optional<CustomProviderConfig> m_added;
     ProviderBrand m_brand = ProviderBrand::openAI;
     QString m_customName;
     QString m_baseURL;
