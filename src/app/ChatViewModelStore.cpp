@@ -342,16 +342,20 @@ void ChatViewModel::deleteAllUnfiledConversations()
         }
     }
     // The chats deleted are those unfiled when the edit applies (it is applied again to the stored list
-    // when that is still loading), and their approvals go with them.
-    editConversations([ids, &approvals = m_confirmationGates->approvals()](QList<Conversation> &list) {
+    // when that is still loading), and their approvals and attachments go with them.
+    auto removed = std::make_shared<QList<MessageAttachment>>();
+    editConversations([ids, removed, &approvals = m_confirmationGates->approvals()](QList<Conversation> &list) {
         QSet<QUuid> deleted;
         for (const Conversation &conversation : std::as_const(list)) {
-            if (isUnfiled(conversation, ids))
+            if (isUnfiled(conversation, ids)) {
                 deleted.insert(conversation.id);
+                removed->append(conversation.attachments());
+            }
         }
         approvals.forget(deleted);
         list.removeIf([&](const Conversation &c) { return deleted.contains(c.id); });
     });
+    removeUnnamedAttachments(removed); // runs to its end on its own
 }
 
 void ChatViewModel::renameConversation(const QUuid &conversationId, const QString &title)

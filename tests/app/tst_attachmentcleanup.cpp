@@ -65,6 +65,28 @@ private slots:
         QVERIFY(exists(pending));
     }
 
+    // "Delete all chats?" deletes the copies of the unfiled chats, keeping those a chat in a project names.
+    void deletingAllUnfiledChatsKeepsCopiesOfFiledChats()
+    {
+        ChatStoreFixture f;
+        m_folder = f.vm().attachmentStore().directory();
+        const QString shared = "EEEE-shared.png", own = "FFFF-own.txt", pinned = "GGGG-pinned.txt", filed = "HHHH-filed.txt";
+        makeCopies({shared, own, pinned, filed});
+        const Project project = f.vm().createProject("Work");
+        Conversation inProject = chatNaming({attachment(shared), attachment(filed)});
+        inProject.projectId = project.id;
+        Conversation pinnedChat = chatNaming({attachment(pinned)});
+        pinnedChat.isPinned = true;
+        f.vm().setConversations({chatNaming({attachment(shared), attachment(own)}), pinnedChat, inProject});
+
+        f.vm().deleteAllUnfiledConversations();
+        QTRY_VERIFY(!exists(own));
+        QTRY_VERIFY(!exists(pinned));
+        QVERIFY(exists(shared));
+        QVERIFY(exists(filed));
+        QCOMPARE(f.vm().conversations().size(), 1);
+    }
+
     // Deleting everything while the stored chats still load waits for them to know which copies they name.
     void deletingEverythingWhileLoadingReachesTheStoredChats()
     {
