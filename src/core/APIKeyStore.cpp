@@ -16,8 +16,12 @@ std::optional<QString> APIKeyStore::loadAPIKey(const QString &account, UserDefau
 std::optional<QString> APIKeyStore::loadMovingFromDefaults(const QString &account, const QString &legacyKey,
                                                            UserDefaults &defaults, CredentialStore &store)
 {
-    if (auto stored = store.read(account); stored && !stored->isEmpty())
+    if (auto stored = store.read(account); stored && !stored->isEmpty()) {
+        // The keyring's key is the one in use: a copy an older version left in the clear goes.
+        if (defaults.contains(legacyKey))
+            defaults.remove(legacyKey);
         return stored;
+    }
 
     const QString legacy = defaults.value(legacyKey).toString();
     if (legacy.isEmpty())

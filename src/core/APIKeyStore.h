@@ -21,7 +21,7 @@ std::optional<QString> loadAPIKey(const QString &account, UserDefaults &defaults
 
 // The move of loadAPIKey for a secret that older builds kept in the settings under `legacyKey`: when the
 // credential store has nothing for the account, a non-empty text under `legacyKey` is stored there and, once
-// stored, removed from the settings.
+// stored, removed from the settings. When it has the account's key, whatever `legacyKey` holds is removed.
 std::optional<QString> loadMovingFromDefaults(const QString &account, const QString &legacyKey,
                                               UserDefaults &defaults = UserDefaults::shared(),
                                               CredentialStore &store = CredentialStore::shared());

@@ -55,8 +55,13 @@ std::optional<Record> decode(const QByteArray &json)
 std::optional<Record> record(const QString &tokenAccount, UserDefaults &defaults, CredentialStore &store)
 {
     const QString account = storageAccount(tokenAccount);
-    if (const std::optional<QString> stored = store.read(account))
-        return decode(stored->toUtf8());
+    if (const std::optional<QString> stored = store.read(account)) {
+        std::optional<Record> kept = decode(stored->toUtf8());
+        // The keyring's sign-in is the one in use: a copy an older version left in the clear goes.
+        if (kept && defaults.contains(account))
+            defaults.remove(account);
+        return kept;
+    }
     const QByteArray legacy = defaults.data(account);
     if (legacy.isNull())
         return std::nullopt;

@@ -32,11 +32,6 @@ const QString &LocalAPIServerStore::apiKey() const
     if (!m_apiKey) {
         // A key that older versions kept in the settings moves into the credential store.
         m_apiKey = APIKeyStore::loadMovingFromDefaults(keyAccount, keyAccount, m_defaults, m_credentials);
-        // A copy older versions left in the settings is never kept in the clear beside the keyring's key.
-        if (m_defaults.contains(keyAccount)) {
-            if (const std::optional<QString> kept = m_credentials.read(keyAccount); kept && !kept->isEmpty())
-                m_defaults.remove(keyAccount);
-        }
         if (!m_apiKey) {
             m_apiKey = generateKey();
             saveKey();

@@ -112,8 +112,8 @@ private slots:
         env.credentials().setRefusesChanges(true);
         QVERIFY_THROWS_EXCEPTION(CredentialStoreError, APIKeyStore::saveAPIKey("sk-new", account, *defaults));
         QVERIFY_THROWS_EXCEPTION(CredentialStoreError, APIKeyStore::saveAPIKey("", account, *defaults));
-        QCOMPARE(APIKeyStore::loadAPIKey(account, *defaults), QString("sk-kept"));
         QVERIFY(defaults->contains(legacyKey));
+        QCOMPARE(APIKeyStore::loadAPIKey(account, *defaults), QString("sk-kept"));
     }
 
     void deletedKeyNeverComesBackFromOlderSettings()
@@ -123,6 +123,44 @@ private slots:
         defaults->setValue(legacyKey, "sk-old");
         APIKeyStore::saveAPIKey("", account, *defaults);
         QCOMPARE(APIKeyStore::loadAPIKey(account, *defaults), std::nullopt);
+    }
+
+    // Once the keyring holds an account's key, the copy an older version left in the settings in the clear
+    // goes at the first read, for every kind of account, and no file of ours holds it any more.
+    void plainCopiesGoOnceTheKeyringHoldsTheKey_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("legacyKey");
+        const QString provider = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        const QList<std::pair<const char *, QString>> accounts{{"Tavo key", "tavodevs-api-key"},
+                                                               {"custom provider key", "custom-provider-" + provider},
+                                                               {"image connection key", "image-provider-" + provider},
+                                                               {"MCP token", "github-mcp-token"}};
+        for (const auto &[kind, account] : accounts)
+            QTest::newRow(kind) << account << APIKeyStore::legacyDefaultsKey(account);
+        QTest::newRow("local API server key") << "ovri_local_api_server_key" << "ovri_local_api_server_key";
+    }
+    void plainCopiesGoOnceTheKeyringHoldsTheKey()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, legacyKey);
+        TestEnvironment env;
+        auto defaults = env.openDefaults();
+        const QString key = "sk-" + QUuid::createUuid().toString(QUuid::Id128);
+        env.credentials().write(account, key);
+        defaults->setValue(legacyKey, key);
+        defaults->flush();
+
+        QCOMPARE(APIKeyStore::loadMovingFromDefaults(account, legacyKey, *defaults), key);
+        QVERIFY(!defaults->contains(legacyKey));
+        QVERIFY(defaults->flush());
+        for (QDirIterator it(env.root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(!file.readAll().contains(key.toUtf8()), qPrintable(file.fileName()));
+        }
+        defaults = env.openDefaults();
+        QVERIFY(!defaults->contains(legacyKey));
     }
 
     // Through the real Secret Service: the key is an item other programs can read, and no file of ours

@@ -161,6 +161,21 @@ private slots:
         QCOMPARE(MCPOAuthCredentialStore::record("mcp-oauth-linear", *defaults, store), std::nullopt);
         QVERIFY(MCPOAuthCredentialStore::record("mcp-oauth-notion", *defaults, store).has_value());
     }
+
+    // A sign-in the keyring holds is the one in use: the copy an older build left in the settings in the clear
+    // goes at its first read.
+    void theSettingsCopyGoesOnceTheKeyringHoldsTheSignIn()
+    {
+        TestEnvironment env;
+        const auto defaults = env.openDefaults();
+        InMemoryCredentialStore &store = env.credentials();
+        const Record current{{"client", std::nullopt}, {"access", "refresh", std::nullopt}};
+        store.write("mcp_oauth_mcp-oauth-linear", QString::fromUtf8(MCPOAuthCredentialStore::encode(current)));
+        defaults->setData("mcp_oauth_mcp-oauth-linear", MCPOAuthCredentialStore::encode(current));
+
+        QCOMPARE(MCPOAuthCredentialStore::record("mcp-oauth-linear", *defaults, store), current);
+        QVERIFY(!defaults->contains("mcp_oauth_mcp-oauth-linear"));
+    }
 };
 
 OVRI_TEST(MCPOAuthPiecesTest);
