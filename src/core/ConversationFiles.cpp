@@ -1,6 +1,7 @@
 #include "core/ConversationFiles.h"
 
 #include "core/InPlaceJson.h"
+#include "core/JsonArraySplitter.h"
 #include "core/PieceWorkers.h"
 #include "core/RecoveredValues.h"
 #include "platform/AtomicFile.h"
@@ -26,7 +27,7 @@ QByteArray encodeConversation(const Conversation &conversation)
 }
 
 // Read in place: thousands of files are decoded at start-up, and Qt's documents cost several times more.
-Conversation decodeConversation(const QByteArray &json)
+Conversation decodeConversation(QByteArrayView json)
 {
     const InPlaceJson document(json, InPlaceJson::InvalidUtf8::Refuse);
     const InPlaceJsonValue root = document.root();
@@ -205,19 +206,47 @@ QList<Conversation> ConversationFiles::readFiles(const std::optional<QList<QUuid
     return conversations + unindexed;
 }
 
+std::optional<QList<Conversation>> ConversationFiles::readSingleValue(const QByteArray &raw, bool &unreadableKept)
+{
+    unreadableKept = true;
+    JsonArraySplitter elements;
+    if (!elements.split(raw, true))
+        return std::nullopt;
+    QList<Conversation> conversations;
+    QHash<QUuid, int> occurrences;
+    for (qsizetype i = 0; i < elements.count(); ++i) {
+        const QByteArrayView element = elements.element(i);
+        try {
+            Conversation conversation = decodeConversation(element);
+            // Files are named by id: a later chat with an id taken keeps its own file under an id made from
+            // the two, the same at every start.
+            if (const int occurrence = ++occurrences[conversation.id]; occurrence > 1)
+                conversation.id = QUuid::createUuidV5(conversation.id, QByteArray::number(occurrence));
+            conversations << std::move(conversation);
+        } catch (const DecodeError &) {
+            if (!keepAside(m_key + QStringLiteral("-element-%1").arg(i + 1), element.toByteArray()))
+                unreadableKept = false;
+        }
+    }
+    return conversations;
+}
+
 std::optional<QList<Conversation>> ConversationFiles::convertSingleValue()
 {
     const QByteArray raw = m_defaults.data(m_key);
-    QList<Conversation> conversations;
-    try {
-        conversations = JsonFields::decodeList<Conversation>(raw, DateForm::SecondsSince2001);
-    } catch (const DecodeError &) {
+    bool unreadableKept = true;
+    std::optional<QList<Conversation>> decoded = readSingleValue(raw, unreadableKept);
+    if (!decoded) {
         if (keepAside(m_key, raw))
             removeSingleValue();
         else
             m_refusingWrites = true;
         return std::nullopt;
     }
+    const QList<Conversation> conversations = std::move(*decoded);
+    // A chat that could not be copied aside lives on only in the older value, which then stays.
+    if (!unreadableKept)
+        m_unreadableLeftIn = m_defaults.folder();
     Changes all;
     QList<QUuid> order;
     for (const Conversation &conversation : std::as_const(conversations)) {
@@ -229,7 +258,7 @@ std::optional<QList<Conversation>> ConversationFiles::convertSingleValue()
     // The chats are shown at once; their files are written in the background, and the older value goes only
     // once all of them and the index are durable (until then every start converts it again).
     QMutexLocker locker(&m_mutex);
-    m_removeSingleValueOnceWritten = true;
+    m_removeSingleValueOnceWritten = unreadableKept;
     startDraining(std::move(all));
     return conversations;
 }
@@ -237,21 +266,22 @@ std::optional<QList<Conversation>> ConversationFiles::convertSingleValue()
 void ConversationFiles::mergeSingleValue(QList<Conversation> &conversations)
 {
     const QByteArray raw = m_defaults.data(m_key);
-    QList<Conversation> older;
-    try {
-        older = JsonFields::decodeList<Conversation>(raw, DateForm::SecondsSince2001);
-    } catch (const DecodeError &) {
+    bool unreadableKept = true;
+    const std::optional<QList<Conversation>> older = readSingleValue(raw, unreadableKept);
+    if (!older) {
         if (keepAside(m_key, raw))
             removeSingleValue();
         else if (!m_unreadableLeftIn)
             m_unreadableLeftIn = m_defaults.folder(); // it stays where it is, and is tried again next time
         return;
     }
+    if (!unreadableKept && !m_unreadableLeftIn)
+        m_unreadableLeftIn = m_defaults.folder();
     QSet<QUuid> present;
     for (const Conversation &conversation : std::as_const(conversations))
         present.insert(conversation.id);
     Changes added;
-    for (const Conversation &conversation : std::as_const(older)) {
+    for (const Conversation &conversation : *older) {
         if (present.contains(conversation.id))
             continue;
         present.insert(conversation.id);
@@ -259,14 +289,15 @@ void ConversationFiles::mergeSingleValue(QList<Conversation> &conversations)
         added.written.insert(conversation.id, conversation);
     }
     if (added.isEmpty()) {
-        removeSingleValue(); // every chat it holds is in the files
+        if (unreadableKept)
+            removeSingleValue(); // every chat it holds is in the files or kept aside
         return;
     }
     remember(conversations);
     added.order = m_knownOrder;
     // As in a conversion, the older value goes only once the files of its chats and the index are durable.
     QMutexLocker locker(&m_mutex);
-    m_removeSingleValueOnceWritten = true;
+    m_removeSingleValueOnceWritten = unreadableKept;
     startDraining(std::move(added));
 }
 

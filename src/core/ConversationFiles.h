@@ -23,8 +23,8 @@
 // files (an older version ran again, a backup was restored) adds the chats the files do not hold, and goes
 // in the same way.
 //
-// A file that does not decode is copied to the Recovered folder before anything can replace it; the
-// other chats load as usual. Writing hands the changes to a worker thread; changes handed over while it
+// A file, or a chat of the older value, that does not decode is copied to the Recovered folder before
+// anything can replace it; the other chats load as usual. Writing hands the changes to a worker thread; changes handed over while it
 // is busy are merged, the newest version of each chat winning.
 class ConversationFiles {
 public:
@@ -84,6 +84,11 @@ private:
 
     std::optional<QList<QUuid>> readIndex();
     QList<Conversation> readFiles(const std::optional<QList<QUuid>> &index);
+    // The chats of the older single value, read one element at a time. An element that does not decode costs
+    // only itself: it is kept aside, and `unreadableKept` turns false when its copy could not be made (the
+    // value must then stay). A chat whose id an earlier one has stays too, under an id of its own. Nothing
+    // when the value is no array at all.
+    std::optional<QList<Conversation>> readSingleValue(const QByteArray &raw, bool &unreadableKept);
     std::optional<QList<Conversation>> convertSingleValue();
     void mergeSingleValue(QList<Conversation> &conversations);
     void removeSingleValue();

@@ -328,9 +328,7 @@ private slots:
     void unreadableListIsKeptAside()
     {
         ChatStoreFixture f;
-        QJsonArray list = QJsonDocument::fromJson(storeForm({storedChat("good", "2024-01-01T00:00:00Z")})).array();
-        list.append(QJsonObject{{"id", "not a conversation"}});
-        const QByteArray unreadable = QJsonDocument(list).toJson(QJsonDocument::Compact);
+        const QByteArray unreadable = "[{\"id\": \"not a conversation\"";
         f.seed(conversationsKey, unreadable);
 
         QVERIFY(f.vm().conversations().isEmpty());
@@ -361,7 +359,7 @@ private slots:
         QFile blocker(f.dataFolder() + "/Recovered"); // a file where the folder of copies would go
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        const QByteArray unreadable = "[{\"id\": 1}]";
+        const QByteArray unreadable = "[{\"id\": 1}";
         f.seed(conversationsKey, unreadable);
 
         const QString notice = f.vm().storedDataNotice().value_or(QString());
@@ -369,6 +367,35 @@ private slots:
                  qPrintable(notice));
         send(f.vm(), "new chat");
         QCOMPARE(f.stored(conversationsKey), unreadable);
+    }
+
+    // One chat of the list that cannot be copied aside stays in the list's value, and the others are saved.
+    void anUnreadableChatThatCannotBeKeptAsideStaysInTheList()
+    {
+        ChatStoreFixture f;
+        QDir().mkpath(f.dataFolder());
+        QFile blocker(f.dataFolder() + "/Recovered");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const Conversation good = storedChat("good", "2024-01-01T00:00:00Z");
+        QJsonArray list = QJsonDocument::fromJson(storeForm({good})).array();
+        list.append(QJsonObject{{"id", 1}});
+        const QByteArray older = QJsonDocument(list).toJson(QJsonDocument::Compact);
+        f.seed(conversationsKey, older);
+
+        QCOMPARE(f.vm().conversations(), QList<Conversation>{good});
+        const QString notice = f.vm().storedDataNotice().value_or(QString());
+        QVERIFY2(notice.startsWith("Some of your saved chats could not be read, and no copy of them could be made in "),
+                 qPrintable(notice));
+        f.vm().waitForPendingWrites();
+        QCOMPARE(f.defaults().data(conversationsKey), older);
+
+        QVERIFY(QFile::remove(f.dataFolder() + "/Recovered"));
+        f.restart();
+        QCOMPARE(f.vm().conversations(), QList<Conversation>{good});
+        f.vm().waitForPendingWrites();
+        QVERIFY(!f.defaults().contains(conversationsKey));
+        QCOMPARE(QDir(f.dataFolder() + "/Recovered").entryList(QDir::Files).size(), 1);
     }
 
     // The same value found unreadable at every start is copied aside and told once, not at every start.

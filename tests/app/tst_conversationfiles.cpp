@@ -226,6 +226,41 @@ private slots:
         QCOMPARE(f.vm().conversations().first().messages.size(), 2);
     }
 
+    // Converting the older value: a chat the store cannot keep costs only itself (kept aside and told once),
+    // and two chats with one id are both kept, the second under an id of its own, at every start.
+    void aConversionKeepsEveryChatItCan()
+    {
+        ChatStoreFixture f;
+        const QList<Conversation> chats = RealisticChats::make(3, 1024);
+        Conversation twin = chats.at(1);
+        twin.title = "the twin";
+        QJsonArray list = QJsonDocument::fromJson(storeForm({chats.at(0), chats.at(1), twin, chats.at(2)})).array();
+        QJsonObject nil = list.at(0).toObject();
+        nil["id"] = "00000000-0000-0000-0000-000000000000";
+        list.insert(1, nil);
+        f.seed(conversationsKey, QJsonDocument(list).toJson(QJsonDocument::Compact));
+
+        const QList<Conversation> shown = f.vm().conversations();
+        QCOMPARE(shown.size(), 4);
+        QVERIFY(shown.at(2).id != twin.id && !shown.at(2).id.isNull());
+        twin.id = shown.at(2).id;
+        QCOMPARE(shown, (QList<Conversation>{chats.at(0), chats.at(1), twin, chats.at(2)}));
+        const QString recovered = f.dataFolder() + "/Recovered";
+        const QStringList kept = QDir(recovered).entryList(QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(f.vm().storedDataNotice()->contains(recovered + "/" + kept.first()));
+        QFile copy(recovered + "/" + kept.first());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QJsonDocument(nil).toJson(QJsonDocument::Compact));
+
+        f.vm().waitForPendingWrites();
+        QVERIFY(!f.defaults().contains(conversationsKey));
+        f.restart();
+        QCOMPARE(f.vm().conversations(), shown);
+        QCOMPARE(f.vm().storedDataNotice(), std::nullopt);
+        QCOMPARE(QDir(recovered).entryList(QDir::Files), kept);
+    }
+
     // An older single value beside the files (a conversion cut short before it went, an older version run
     // again, a restored backup) adds the chats the files lack, after theirs, and goes once they are written.
     void anOlderValueBesideTheFilesAddsTheChatsTheyLack()

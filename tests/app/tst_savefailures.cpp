@@ -74,7 +74,7 @@ private slots:
     void anUnreadableListStaysWhenItsCopyCannotBeMade()
     {
         ChatStoreFixture f;
-        const QByteArray unreadable = "[{\"id\": \"" + QByteArray(3000, 'u') + "\"}]";
+        const QByteArray unreadable = "[{\"id\": \"" + QByteArray(3000, 'u') + "\"}"; // no array: kept aside whole
         const QString listFile = f.defaults().folder() + "/tavo_conversations.json";
         {
             QFile file(listFile);
