@@ -13,6 +13,7 @@
 namespace {
 
 const QString busyText = QStringLiteral("Another import or export of chats is still running.");
+const QString noChatsText = QStringLiteral("This file holds no chats Ovri can read.");
 
 ChatsFile::ImportResult wholeFileRefused(const QString &reason)
 {
@@ -128,9 +129,12 @@ QCoro::Task<ChatsFile::ImportResult> ChatViewModel::importConversations(QString 
         co_return ChatsFile::ImportResult{};
     if (const QString *error = std::get_if<QString>(&outcome))
         co_return wholeFileRefused(*error);
+    const ChatsFile::Decoded &decoded = std::get<ChatsFile::Decoded>(outcome);
+    // Nothing to add is not the same as nothing new: the refusals, if any, say why.
+    if (decoded.chats.isEmpty())
+        co_return ChatsFile::ImportResult{.added = 0, .refused = decoded.refused, .error = noChatsText};
     co_await untilConversationsLoaded(); // which chats are new is known only against every stored one
 
-    const ChatsFile::Decoded &decoded = std::get<ChatsFile::Decoded>(outcome);
     const QList<Conversation> added = conversationsNotIn(m_conversations, decoded.chats);
     if (!added.isEmpty()) {
         // A chat new to the store was allowed nothing here, whatever an earlier copy of it was allowed.

@@ -132,8 +132,10 @@ private slots:
         QTest::newRow("one chat object") << "single" << 1 << 0 << false;
         QTest::newRow("one new, one present") << "mixed" << 1 << 0 << false;
         QTest::newRow("same id twice in the file") << "twice" << 1 << 0 << false;
-        QTest::newRow("store form with number dates") << "store" << 0 << 1 << false;
-        QTest::newRow("fractional seconds") << "fraction" << 0 << 1 << false;
+        QTest::newRow("store form with number dates") << "store" << 0 << 1 << true;
+        QTest::newRow("fractional seconds") << "fraction" << 0 << 1 << true;
+        QTest::newRow("JSON that is no export") << "other" << 0 << 1 << true;
+        QTest::newRow("empty list") << "empty" << 0 << 0 << true;
         QTest::newRow("not JSON") << "garbage" << 0 << 0 << true;
         QTest::newRow("array with a broken chat") << "broken" << 1 << 1 << false;
     }
@@ -161,6 +163,10 @@ private slots:
             data = ChatViewModel::exportConversationJSON(fresh)->replace("2024-05-01T00:00:00Z", "2024-05-01T00:00:00.5Z");
         else if (form == "garbage")
             data = "not json at all";
+        else if (form == "other")
+            data = R"({"hello": 1})";
+        else if (form == "empty")
+            data = "[]";
         else
             data = "[" + *ChatViewModel::exportConversationJSON(fresh) + R"(,{"id":"x"}])";
 
@@ -168,6 +174,8 @@ private slots:
         QCOMPARE(result.added, added);
         QCOMPARE(result.refused.size(), refused);
         QCOMPARE(result.error.has_value(), wholeFileRefused);
+        if (wholeFileRefused && form != "garbage") // JSON, but no chat of it could be read
+            QCOMPARE(result.error, QStringLiteral("This file holds no chats Ovri can read."));
         QCOMPARE(f.vm().conversations().size(), 1 + added);
         if (added)
             QCOMPARE(f.vm().conversations().last(), fresh);

@@ -226,17 +226,26 @@ private slots:
         TaskRunner::run(model.importChats(file));
         QCOMPARE(model.resultMessage().toString(), QStringLiteral("Nothing new to import — those chats are already here."));
 
-        // Nothing of another shape comes in; each element the store could not read is named.
+        // Nothing of another shape comes in, and the page says that no chat could be read, not that they are
+        // here already; each element the store could not read is named.
         writeFile(files.filePath("numbers.json"), "[1, 2]");
         TaskRunner::run(model.importChats(files.filePath("numbers.json")));
         QCOMPARE(model.resultMessage().toString().split('\n').size(), 3);
-        QVERIFY(model.resultMessage().toString().startsWith("Nothing new to import — those chats are already here.\nChat 1:"));
+        QVERIFY(model.resultMessage().toString().startsWith("This file holds no chats Ovri can read.\nChat 1:"));
+        QCOMPARE(vm.conversations().size(), 2);
+        writeFile(files.filePath("other.json"), R"({"hello": 1})");
+        TaskRunner::run(model.importChats(files.filePath("other.json")));
+        QVERIFY(model.resultMessage().toString().startsWith("This file holds no chats Ovri can read.\nChat 1:"));
+        writeFile(files.filePath("empty.json"), "[]");
+        TaskRunner::run(model.importChats(files.filePath("empty.json")));
+        QCOMPARE(model.resultMessage().toString(), QStringLiteral("This file holds no chats Ovri can read."));
         QCOMPARE(vm.conversations().size(), 2);
         // Past three, the refusals are counted rather than named.
         writeFile(files.filePath("many.json"), "[" + QByteArray("1,").repeated(39) + "1]");
         TaskRunner::run(model.importChats(files.filePath("many.json")));
         const QStringList lines = model.resultMessage().toString().split('\n');
         QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.at(0), QStringLiteral("This file holds no chats Ovri can read."));
         QVERIFY(lines.at(3).startsWith("Chat 3:"));
         QCOMPARE(lines.at(4), QStringLiteral("…and 37 more chats that could not be imported."));
 

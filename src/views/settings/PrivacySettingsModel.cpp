@@ -16,9 +16,8 @@ const QString searchServiceName = QStringLiteral("Ovri Search");
 
 QString importMessage(const ChatsFile::ImportResult &result)
 {
-    if (result.error)
-        return *result.error;
-    QString message = result.added <= 0
+    QString message = result.error ? *result.error
+                      : result.added <= 0
                           ? QStringLiteral("Nothing new to import — those chats are already here.")
                           : QStringLiteral("Imported %1 chat%2.").arg(result.added).arg(result.added == 1 ? "" : "s");
     // A few refusals are named; past those they are counted, so the line under the heading stays short
