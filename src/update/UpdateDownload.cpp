@@ -2,6 +2,7 @@
 
 #include "core/JsonFields.h"
 #include "core/UserFacingError.h"
+#include "core/WholeWrite.h"
 #include "platform/PrivateTempFolder.h"
 #include "providers/HttpStream.h"
 
@@ -44,7 +45,7 @@ QCoro::Task<QString> UpdateChecker::download(UpdateManifest manifest)
         buffer.reserve(downloadPieceBytes);
         qint64 written = 0;
         auto writeBuffer = [&] {
-            if (file.write(buffer) != buffer.size())
+            if (!WholeWrite::write(file, buffer))
                 throw UserFacingError(file.errorString());
             written += buffer.size();
             buffer.resize(0); // keeps the reserved room
@@ -63,6 +64,8 @@ QCoro::Task<QString> UpdateChecker::download(UpdateManifest manifest)
             }
         }
         writeBuffer();
+        if (!file.flush())
+            throw UserFacingError(file.errorString());
         file.close();
         if (sizeAnnounced && written != expected) {
             throw UserFacingError(QStringLiteral("The downloaded update is %1 bytes long, not the %2 the server announced.")

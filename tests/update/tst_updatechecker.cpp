@@ -2,7 +2,9 @@
 #include "platform/PrivateTempFolder.h"
 #include "platform/UserDefaults.h"
 #include "providers/HttpStream.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedHttpServer.h"
+#include "support/SmallDisk.h"
 #include "support/TestCertificateAuthority.h"
 #include "support/TaskRunner.h"
 #include "support/TestEnvironment.h"
@@ -14,7 +16,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -322,6 +326,35 @@ private slots:
         }
         QString error;
         QCOMPARE(QDir(PrivateTempFolder::base(error)).entryList({"OvriDownload-*"}), QStringList()); // nothing left behind
+    }
+
+    // A download that cannot be written whole says why, in the system's words, and leaves nothing behind.
+    void aDownloadThatDoesNotFitSaysWhy()
+    {
+        m_server->script("GET", "/Ovri.zip", {ScriptedResponse::text(200, QByteArray(UpdateChecker::downloadPieceBytes * 3, 'z'))});
+        UpdateChecker checker(*m_defaults);
+        try {
+            FileSizeLimit limit(UpdateChecker::downloadPieceBytes + 1000);
+            TaskRunner::run(checker.download({"2027", m_server->url("/Ovri.zip"), {}}));
+            QFAIL("a download past the size limit was reported as done");
+        } catch (const std::exception &error) {
+            QCOMPARE(UpdateChecker::userMessage(error), "Download failed — File too large");
+        }
+        QString error;
+        QCOMPARE(QDir(PrivateTempFolder::base(error)).entryList({"OvriDownload-*"}), QStringList());
+    }
+
+    void aDownloadThatFillsTheDiskSaysWhy()
+    {
+        if (const auto whyNot = SmallDisk::unavailableReason())
+            QSKIP(qPrintable("A full disk cannot be made here, so the size limit test above stands for it: " + *whyNot));
+        QTemporaryDir mountPoint;
+        QProcess child;
+        SmallDisk::start(child, mountPoint.path(), 512, UPDATE_FULL_DISK_CHILD, {mountPoint.path()});
+        QVERIFY(child.waitForFinished(120000));
+        const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("error: Download failed — No space left on device\nok\n"), output.constData());
     }
 };
 OVRI_TEST(UpdateCheckerTest);
