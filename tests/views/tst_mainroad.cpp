@@ -56,11 +56,11 @@ ScriptedResponse unfinishedReply(const QStringList &pieces)
     return reply;
 }
 
-QList<RecordedRequest> completionRequests(const ScriptedHttpServer &server)
+QList<RecordedRequest> completionRequests(const ScriptedHttpServer &server, const QString &path = completionsPath)
 {
     QList<RecordedRequest> found;
     for (const RecordedRequest &request : server.requests())
-        if (request.method == "POST" && request.path() == completionsPath)
+        if (request.method == "POST" && request.path() == path)
             found << request;
     return found;
 }
@@ -313,6 +313,95 @@ private slots:
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().json().value("model").toString(), QStringLiteral("scripted-chat"));
         QCOMPARE(sent.first().headers.value("authorization"), "Bearer " + key.toUtf8());
+    }
+
+    // Three of the service's models side by side: the prompts typed into their fields, Run, the column that
+    // is still streaming removed (its request ends with it), and another model put in a column's place.
+    void aUserComparesModelsTypingThePromptsAndChangingTheColumns()
+    {
+        REQUIRE_PRIVATE_KEYRING(); // the service's key is read from the session's keyring
+        TestEnvironment env;
+        ScriptedHttpServer server;
+        server.script("GET", "/maker/models", {ScriptedResponse::json(200, R"({"data":[
+            {"id":"gpt-5.4","name":"GPT 5.4","type":"text"}, {"id":"gemini-3.1-pro","name":"Gemini 3.1 Pro","type":"text"},
+            {"id":"deepseek-v4","name":"DeepSeek V4 Flash","type":"text"}]})")});
+        // The replies go to the requests in the order they come: two finish, the third keeps streaming.
+        server.script("POST", "/maker/chat/completions",
+                      {streamedReply({"A finished ", "answer."}), streamedReply({"A finished ", "answer."}),
+                       unfinishedReply({"Still ", "thinking"})});
+        {
+            auto defaults = env.openDefaults();
+            keepMakerServicesOn(*defaults, server);
+        }
+        SecretServiceCredentialStore().write("tavodevs-api-key", "sk-tavo");
+        const auto removeKey = qScopeGuard([] { SecretServiceCredentialStore().remove("tavodevs-api-key"); });
+        InspectedOvri ovri(*desktop, env.root());
+
+        QVERIFY(click(ovri, "compareRow"));
+        for (const QString &model : {"GPT 5.4", "Gemini 3.1 Pro", "DeepSeek V4 Flash"}) {
+            QVERIFY(click(ovri, "addModelButton"));
+            QVERIFY(click(ovri, "addModelMenuItem", model));
+        }
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) { return ViewTree::all(tree, "compareColumn").size() == 3; }));
+
+        QVERIFY(click(ovri, "systemPromptButton"));
+        QVERIFY(typeInto(ovri, "compareSystemPromptRowField", "Answer in one line."));
+        QVERIFY(typeInto(ovri, "comparePromptRowField", "Why is the sky blue?"));
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) {
+            return ViewTree::first(tree, "compareSystemPromptRowField").value("text").toString() == u"Answer in one line."
+                && ViewTree::first(tree, "comparePromptRowField").value("text").toString() == u"Why is the sky blue?";
+        }));
+        QVERIFY(click(ovri, "runButton"));
+
+        QJsonObject streaming;
+        QVERIFY(waitUntil(ovri, [&](const QJsonArray &tree) {
+            int finished = 0;
+            streaming = {};
+            for (const QJsonObject &column : ViewTree::all(tree, "compareColumn")) {
+                if (ViewTree::first(column, "compareReply").value("text").toString() == u"A finished answer."
+                    && !ViewTree::first(column, "compareFigures").isEmpty())
+                    ++finished;
+                else if (ViewTree::first(column, "compareReply").value("text").toString() == u"Still thinking"
+                         && !ViewTree::first(column, "compareGenerating").isEmpty())
+                    streaming = column;
+            }
+            return finished == 2 && !streaming.isEmpty();
+        }));
+        const QList<RecordedRequest> sent = completionRequests(server, "/maker/chat/completions");
+        QCOMPARE(sent.size(), 3);
+        QStringList models;
+        for (const RecordedRequest &request : sent) {
+            models << request.json().value("model").toString();
+            QVERIFY(request.body.contains("Answer in one line.") && request.body.contains("Why is the sky blue?"));
+            QCOMPARE(request.headers.value("authorization"), QByteArray("Bearer sk-tavo"));
+        }
+        models.sort();
+        QCOMPARE(models, (QStringList{"deepseek-v4", "gemini-3.1-pro", "gpt-5.4"}));
+
+        // Removing the column that still streams ends its request and the run.
+        const QRect remove = ViewTree::rect(ViewTree::first(streaming, "compareRemoveButton"));
+        desktop->click(remove.center(), remove.center());
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) {
+            return ViewTree::all(tree, "compareColumn").size() == 2
+                && ViewTree::first(tree, "runButton").value("name").toString() == u"Run";
+        }));
+
+        // Another model in the first column's place: it waits for the next run.
+        QVERIFY(click(ovri, "compareColumnModelMenu"));
+        QString replacement;
+        QVERIFY(waitUntil(ovri, [&](const QJsonArray &tree) {
+            const QList<QJsonObject> names = ViewTree::all(tree, "compareColumnModelMenu");
+            for (const QString model : {"GPT 5.4", "Gemini 3.1 Pro", "DeepSeek V4 Flash"})
+                if (!names.first().value("name").toString().contains(model) && !names.last().value("name").toString().contains(model))
+                    replacement = model;
+            return !replacement.isEmpty();
+        }));
+        QVERIFY(click(ovri, "compareColumnModelMenuItem", replacement));
+        QVERIFY(waitUntil(ovri, [&](const QJsonArray &tree) {
+            const QJsonObject first = ViewTree::all(tree, "compareColumn").value(0);
+            return ViewTree::first(first, "compareColumnModelMenu").value("name").toString() == "Model: " + replacement
+                && ViewTree::text(first).contains(u"Waiting for run…");
+        }));
     }
 };
 OVRI_TEST(MainRoadTest);

@@ -62,6 +62,7 @@ Rectangle {
                     model: header.names.availableModels
                     delegate: OvriMenuItem {
                         required property var modelData
+                        objectName: "compareColumnModelMenuItem"
                         text: modelData.name
                         onTriggered: header.changeModel(modelData.id)
                     }

@@ -95,6 +95,7 @@ Item {
                     }
                     delegate: OvriMenuItem {
                         required property var modelData
+                        objectName: "addModelMenuItem"
                         text: modelData.name
                         onTriggered: bar.comparison.addSlot(modelData.id)
                     }

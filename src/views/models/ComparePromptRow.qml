@@ -37,6 +37,9 @@ Rectangle {
         y: 10
         width: parent.width - x - 12
         height: Math.min(field.implicitHeight, metrics.height * row.maxLines)
+        // The text wraps, so it never scrolls sideways; a horizontal bar would lie over a one-line field and
+        // take the presses meant for it.
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
         TextArea {
             id: field
