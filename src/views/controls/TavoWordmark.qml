@@ -7,7 +7,6 @@ Text {
 
     text: "Ovri"
     textFormat: Text.PlainText
-    font.pixelSize: size
-    font.weight: Font.DemiBold
+    font: AppFont.system(size, Font.DemiBold)
     color: Theme.colors.textPrimary
 }

@@ -20,8 +20,7 @@ Row {
     Text {
         anchors.verticalCenter: parent.verticalCenter
         text: label.text
-        font.pixelSize: 12
-        font.weight: Font.Medium
+        font: AppFont.system(12, Font.Medium)
         color: label.tint
     }
 }

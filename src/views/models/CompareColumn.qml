@@ -53,7 +53,7 @@ Item {
                 objectName: "compareWaiting"
                 visible: column.slot.content === "" && !column.slot.isGenerating && !column.slot.isError
                 text: "Waiting for run…"
-                font.pixelSize: 14
+                font: AppFont.system(14)
                 color: Theme.colors.textTertiary
             }
             SelectableText {
@@ -61,7 +61,7 @@ Item {
                 visible: column.slot.content !== ""
                 width: parent.width
                 text: column.slot.content
-                font: Qt.font({ pixelSize: 14 })
+                font: AppFont.system(14)
             }
             CompareTypingCursor {
                 visible: column.slot.isGenerating
@@ -81,7 +81,7 @@ Item {
                     text: column.slot.errorText
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    font.pixelSize: 13
+                    font: AppFont.system(13)
                     color: FixedColors.systemRed
                 }
             }

@@ -43,8 +43,7 @@ Rectangle {
                     text: { header.names.availableModels; return header.names.headerName(header.slot.modelId) }
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
-                    font.pixelSize: 13
-                    font.weight: Font.DemiBold
+                    font: AppFont.system(13, Font.DemiBold)
                     color: Theme.colors.textPrimary
                 }
                 SymbolIcon {
@@ -92,7 +91,7 @@ Rectangle {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Generating…"
-                font.pixelSize: 11
+                font: AppFont.system(11)
                 color: Theme.colors.textTertiary
             }
         }

@@ -25,13 +25,12 @@ Item {
         spacing: 2
         Text {
             text: "Model Compare"
-            font.pixelSize: 18
-            font.weight: Font.Bold
+            font: AppFont.system(18, Font.Bold)
             color: Theme.colors.textPrimary
         }
         Text {
             text: "Send the same prompt to up to 3 models side by side."
-            font.pixelSize: 12
+            font: AppFont.system(12)
             color: Theme.colors.textSecondary
         }
     }
@@ -140,8 +139,7 @@ Item {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: runButton.text
-                    font.pixelSize: 13
-                    font.weight: Font.DemiBold
+                    font: AppFont.system(13, Font.DemiBold)
                     color: parent.tint
                 }
             }

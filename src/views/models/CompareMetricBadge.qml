@@ -28,8 +28,7 @@ Rectangle {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: badge.text
-            font.pixelSize: 10
-            font.weight: Font.Medium
+            font: AppFont.system(10, Font.Medium)
             color: badge.tint
         }
     }

@@ -26,8 +26,7 @@ Rectangle {
         anchors.bottomMargin: 12
         width: 60
         text: row.label
-        font.pixelSize: 11
-        font.weight: Font.DemiBold
+        font: AppFont.system(11, Font.DemiBold)
         color: Theme.colors.textTertiary
     }
 
@@ -51,7 +50,7 @@ Rectangle {
             placeholderTextColor: Theme.colors.textTertiary
             color: Theme.colors.textPrimary
             selectionColor: Theme.accentColor
-            font.pixelSize: row.fontSize
+            font: AppFont.system(row.fontSize)
             text: row.text
             Accessible.name: row.label
             onTextChanged: if (text !== row.text) row.edited(text)

@@ -96,8 +96,7 @@ Rectangle {
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Add at least 2 models to compare"
-                font.pixelSize: 16
-                font.weight: Font.Medium
+                font: AppFont.system(16, Font.Medium)
                 color: Theme.colors.textSecondary
             }
             Text {
@@ -106,7 +105,7 @@ Rectangle {
                 text: "Use the + Add Model button above, then type a prompt and hit Run."
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 13
+                font: AppFont.system(13)
                 color: Theme.colors.textTertiary
             }
         }

@@ -45,7 +45,7 @@ PressableButton {
             anchors.verticalCenter: parent.verticalCenter
             width: row.availableWidth - 22 - 12 - (row.showsChevron ? 12 + 11 : 0)
             text: row.title
-            font: Qt.font({ pixelSize: 14 })
+            font: AppFont.sans(14)
         }
 
         SymbolIcon {

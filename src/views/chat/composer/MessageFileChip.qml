@@ -28,7 +28,7 @@ Rectangle {
         width: chip.width - x - 10
         anchors.verticalCenter: parent.verticalCenter
         text: chip.fileName
-        font: Qt.font({ pixelSize: 12, weight: Font.Medium })
+        font: AppFont.sans(12, Font.Medium)
         color: Qt.rgba(Theme.colors.textPrimary.r, Theme.colors.textPrimary.g, Theme.colors.textPrimary.b, 0.85)
     }
 }

@@ -55,13 +55,13 @@ Rectangle {
             OvriText {
                 text: chip.fileName
                 elide: Text.ElideNone
-                font: Qt.font({ pixelSize: 12, weight: Font.Medium })
+                font: AppFont.sans(12, Font.Medium)
             }
 
             OvriText {
                 objectName: "pendingAttachmentKind"
                 text: chip.kind === "image" ? "Image" : "File"
-                font: Qt.font({ pixelSize: 10 })
+                font: AppFont.sans(10)
                 color: Theme.colors.textSecondary
             }
         }

@@ -34,7 +34,7 @@ PressableButton {
         OvriText {
             anchors.verticalCenter: parent.verticalCenter
             text: button.text
-            font: Qt.font({pixelSize: 13, weight: button.prominent ? Font.DemiBold : Font.Medium})
+            font: AppFont.system(13, button.prominent ? Font.DemiBold : Font.Medium)
             color: button.prominent ? Theme.colors.backgroundPrimary : Theme.colors.textPrimary
         }
     }

@@ -35,7 +35,7 @@ PressableButton {
             anchors.verticalCenter: parent.verticalCenter
             width: row.availableWidth - 13 - 8
             text: row.title
-            font: Qt.font({pixelSize: 14})
+            font: AppFont.system(14)
         }
     }
 }

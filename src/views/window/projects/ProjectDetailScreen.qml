@@ -42,7 +42,7 @@ Rectangle {
             anchors.rightMargin: 10
             anchors.verticalCenter: parent.verticalCenter
             text: page.projectName
-            font: Qt.font({pixelSize: 15, weight: Font.DemiBold})
+            font: AppFont.system(15, Font.DemiBold)
         }
 
         HeaderIconButton {
@@ -127,7 +127,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         width: newChat.availableWidth - 14 - 10
                         text: newChat.text
-                        font: Qt.font({pixelSize: 14, weight: Font.Medium})
+                        font: AppFont.system(14, Font.Medium)
                     }
                 }
 
@@ -145,7 +145,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 visible: chats.count === 0
                 text: "No chats in this project yet."
-                font: Qt.font({pixelSize: 13})
+                font: AppFont.system(13)
                 color: Theme.colors.textTertiary
             }
         }

@@ -40,14 +40,14 @@ PressableButton {
         OvriText {
             width: parent.width
             text: card.name
-            font: Qt.font({pixelSize: 14, weight: Font.DemiBold})
+            font: AppFont.system(14, Font.DemiBold)
         }
 
         OvriText {
             objectName: "chatCountText"
             width: parent.width
             text: card.chatCountText
-            font: Qt.font({pixelSize: 12})
+            font: AppFont.system(12)
             color: Theme.colors.textTertiary
         }
     }

@@ -31,7 +31,7 @@ Item {
         OvriText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Projects"
-            font: Qt.font({pixelSize: 22, weight: Font.DemiBold})
+            font: AppFont.system(22, Font.DemiBold)
         }
 
         OvriText {
@@ -40,7 +40,7 @@ Item {
             text: "Group related chats into a folder."
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            font: Qt.font({pixelSize: 14})
+            font: AppFont.system(14)
             color: Theme.colors.textSecondary
         }
 

@@ -36,7 +36,7 @@ Rectangle {
             x: 14
             anchors.verticalCenter: parent.verticalCenter
             text: "Projects"
-            font: Qt.font({pixelSize: 15, weight: Font.DemiBold})
+            font: AppFont.system(15, Font.DemiBold)
             Accessible.role: Accessible.Heading
         }
 
@@ -85,12 +85,12 @@ Rectangle {
 
         FontMetrics {
             id: nameMetrics
-            font: Qt.font({pixelSize: 14, weight: Font.DemiBold})
+            font: AppFont.system(14, Font.DemiBold)
         }
 
         FontMetrics {
             id: countMetrics
-            font: Qt.font({pixelSize: 12})
+            font: AppFont.system(12)
         }
 
         delegate: Item {
