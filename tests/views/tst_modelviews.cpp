@@ -1,6 +1,7 @@
 #include "OpenedUrls.h"
 #include "QuickItems.h"
 #include "app/ChatViewModel.h"
+#include "chat/CompareSlot.h"
 #include "chat/CompareViewModel.h"
 #include "core/APIKeyStore.h"
 #include "platform/UserDefaults.h"
@@ -285,6 +286,39 @@ private slots:
         QTRY_COMPARE(vm->slotModelIds(), (QStringList{"sonnet-5", "sonnet-5"}));
         QTRY_VERIFY(visibleItemsNamed(view, "compareRemoveButton").isEmpty());
         QVERIFY(itemsNamed(view, "addModelButton").first()->isVisible());
+    }
+
+    // Three finished columns in the main window's detail area: every model's whole name shows, the figures
+    // going below it where they do not fit beside it, and the replies start level.
+    void compareHeadersShowTheWholeModelName()
+    {
+        QQuickItem *view = show("ModelCompareView { width: 845; height: 600 }", {845, 600});
+        QVERIFY(view);
+        auto *vm = view->findChild<CompareViewModel *>();
+        for (const char *id : {"gpt-5.5", "claude-sonnet-4.5", "kimi-k2.6"})
+            vm->addSlot(QString::fromLatin1(id));
+        const auto start = CompareSlot::Clock::now();
+        for (int i = 0; i < 3; ++i) {
+            vm->slotAt(i)->begin(start);
+            vm->slotAt(i)->append(u"A reply long enough to count some tokens.");
+            vm->slotAt(i)->finish(start + std::chrono::milliseconds(2100));
+        }
+        QTRY_COMPARE(visibleItemsNamed(view, "compareFigures").size(), 3);
+        QVERIFY(QQuickTest::qWaitForPolish(window.get()));
+        const QList<QQuickItem *> names = visibleItemsNamed(view, "compareColumnModelName");
+        QCOMPARE(names.size(), 3);
+        for (QQuickItem *name : names)
+            QVERIFY2(!name->property("truncated").toBool(), qPrintable(name->property("text").toString()));
+        const QList<QQuickItem *> figures = visibleItemsNamed(view, "compareFigures");
+        for (int i = 0; i < 3; ++i) {
+            const QRectF nameRect = sceneRect(names.at(i));
+            const QRectF figuresRect = sceneRect(figures.at(i));
+            QVERIFY(!nameRect.intersects(figuresRect));
+        }
+        const QList<QQuickItem *> replies = visibleItemsNamed(view, "compareReply");
+        QCOMPARE(replies.size(), 3);
+        QCOMPARE(sceneRect(replies.at(0)).top(), sceneRect(replies.at(1)).top());
+        QCOMPARE(sceneRect(replies.at(1)).top(), sceneRect(replies.at(2)).top());
     }
 
     // A key saved and models listed while the screen is open reach it at once: Run turns on and off with

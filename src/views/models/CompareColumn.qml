@@ -10,6 +10,9 @@ Item {
     required property QtObject slot // a CompareSlot
     required property CompareModelNames names
     required property bool removable
+    // The screen gives every column the height of the tallest header, so their replies start level.
+    property real headerHeight: header.implicitHeight
+    readonly property real headerImplicitHeight: header.implicitHeight
 
     signal changeModel(string modelId)
     signal remove()
@@ -19,6 +22,7 @@ Item {
     CompareColumnHeader {
         id: header
         width: parent.width
+        height: column.headerHeight
         slot: column.slot
         names: column.names
         removable: column.removable

@@ -13,13 +13,22 @@ Rectangle {
     signal changeModel(string modelId)
     signal remove()
 
-    implicitHeight: Math.max(menuButton.implicitHeight, 22) + 20
+    // The model's whole name comes first: when the figures do not fit beside it, they go on a line of their
+    // own below it.
+    readonly property real lineHeight: Math.max(menuButton.implicitHeight, 22)
+    readonly property real removeSpace: removeButton.visible ? 8 + removeButton.width + 14 : 14
+    readonly property real spaceForName: width - 14 - 18 - 8 - 4 - 9 - removeSpace
+    readonly property bool figuresBelow: metrics.implicitWidth > 0 && name.implicitWidth + 8 + metrics.implicitWidth > spaceForName
+
+    implicitHeight: lineHeight + (figuresBelow ? 6 + metrics.implicitHeight : 0) + 20
     color: Theme.colors.backgroundSidebar
 
     Row {
+        id: firstLine
         anchors.left: parent.left
         anchors.leftMargin: 14
-        anchors.verticalCenter: parent.verticalCenter
+        y: 10
+        height: header.lineHeight
         spacing: 8
 
         BrandLogoView {
@@ -38,8 +47,9 @@ Rectangle {
                 spacing: 4
                 Text {
                     id: name
+                    objectName: "compareColumnModelName"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, Math.max(40, header.width - 14 - 18 - 8 - 4 - 9 - metrics.width - 60))
+                    width: Math.min(implicitWidth, Math.max(40, header.spaceForName - (header.figuresBelow ? 0 : metrics.implicitWidth + 8)))
                     text: { header.names.availableModels; return header.names.headerName(header.slot.modelId) }
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
@@ -74,9 +84,10 @@ Rectangle {
 
     Row {
         id: metrics
-        anchors.right: removeButton.visible ? removeButton.left : parent.right
-        anchors.rightMargin: removeButton.visible ? 8 : 14
-        anchors.verticalCenter: parent.verticalCenter
+        objectName: "compareMetrics"
+        anchors.right: parent.right
+        anchors.rightMargin: header.figuresBelow ? 14 : header.removeSpace
+        y: header.figuresBelow ? firstLine.y + firstLine.height + 6 : firstLine.y + (firstLine.height - height) / 2
         spacing: 10
 
         Row {
@@ -125,7 +136,7 @@ Rectangle {
         visible: header.removable
         anchors.right: parent.right
         anchors.rightMargin: 14
-        anchors.verticalCenter: parent.verticalCenter
+        y: firstLine.y + (firstLine.height - height) / 2
         text: "Remove model"
         onClicked: header.remove()
         contentItem: SymbolIcon {

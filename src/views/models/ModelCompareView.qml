@@ -116,11 +116,27 @@ Rectangle {
             visible: vm.slotCount >= 2
 
             Repeater {
+                id: columnCells
+                property int built: 0 // counts the cells made and dropped, so the height below follows them
+                readonly property real headerHeight: {
+                    built
+                    let tallest = 0
+                    for (let i = 0; i < count; ++i) {
+                        const cell = itemAt(i)
+                        if (cell)
+                            tallest = Math.max(tallest, cell.headerImplicitHeight)
+                    }
+                    return tallest
+                }
+
                 model: vm
+                onItemAdded: built++
+                onItemRemoved: built++
                 delegate: Row {
                     id: cell
                     required property int index
                     required property QtObject slot
+                    readonly property real headerImplicitHeight: compareColumn.headerImplicitHeight
                     height: results.height
 
                     Rectangle {
@@ -130,7 +146,9 @@ Rectangle {
                         color: Theme.colors.borderSubtle
                     }
                     CompareColumn {
+                        id: compareColumn
                         width: (results.width - (vm.slotCount - 1)) / vm.slotCount
+                        headerHeight: columnCells.headerHeight
                         height: parent.height
                         slot: cell.slot
                         names: modelNames
