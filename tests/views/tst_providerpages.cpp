@@ -235,6 +235,22 @@ private slots:
         QTRY_VERIFY(!isShown(itemNamed(scene(), "brandPickerList")));
     }
 
+    // In the editor the brand list opens under the field, their leading edges aligned.
+    void theEditorsBrandListLinesUpWithItsField()
+    {
+        QVERIFY(show("Item { CustomProviderEditorSheet { visible: true } }", {720, 900}));
+        QQuickItem *field = itemNamed(scene(), "brandPicker");
+        click(field);
+        QQuickItem *list = itemNamed(scene(), "brandPickerList");
+        QTRY_VERIFY(isShown(list));
+        QTRY_COMPARE(popupCardOf(list)->scale(), 1.0);
+        const QRectF fieldRect = sceneRect(field);
+        const QRectF listCard = sceneRect(popupCardOf(list));
+        QCOMPARE(listCard.left(), fieldRect.left());
+        QCOMPARE(listCard.width(), 280.0);
+        QVERIFY(listCard.top() > fieldRect.bottom());
+    }
+
     void theNicknameSheetSavesOnReturnAndCancelsOnEscape()
     {
         QQuickItem *root = show("Item {\n"

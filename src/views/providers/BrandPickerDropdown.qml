@@ -62,7 +62,8 @@ PressableButton {
     Popover {
         id: popover
         objectName: "brandPickerPopover"
-        x: (dropdown.width - width) / 2
+        // Below the field, their leading edges aligned.
+        x: 0
 
         contentItem: BrandPickerList {
             brands: dropdown.brands
