@@ -148,6 +148,20 @@ private slots:
         QCOMPARE(QmlViewHarness::find(rowItem("gamma"), "pluginClientIdField")->property("text").toString(), "  my-client");
     }
 
+    // The chevrons stand in one column, whether a row shows a status or none.
+    void chevronsLineUpWithAndWithoutAStatus()
+    {
+        m_store->setConnection("beta", {State::connected(), {MCPTool{"a", {}, {}}}, nullptr});
+        QTRY_VERIFY(visibleIn("beta", "pluginConnected"));
+        QVERIFY(QQuickTest::qWaitForPolish(m_view.window()));
+        const auto right = [&](const QString &id) {
+            const QQuickItem *chevron = QmlViewHarness::find(rowItem(id), "pluginRowChevron");
+            return chevron->mapToScene({chevron->width(), 0}).x();
+        };
+        QCOMPARE(right("alpha"), right("beta"));
+        QCOMPARE(right("gamma"), right("beta"));
+    }
+
     void rowTexts()
     {
         QCOMPARE(PluginRowTexts::toolCountLabel(0), "0 tools available");

@@ -34,7 +34,9 @@ PressableButton {
 
         Column {
             anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - 36 - status.width - chevron.width - 3 * parent.spacing - 12
+            // A row shows no status tag while disconnected, and the row leaves out its gap as well.
+            width: parent.width - 36 - chevron.width - 2 * parent.spacing - 12
+                   - (status.width > 0 ? status.width + parent.spacing : 0)
             spacing: 2
 
             OvriText {
@@ -60,6 +62,7 @@ PressableButton {
 
         SymbolIcon {
             id: chevron
+            objectName: "pluginRowChevron"
             anchors.verticalCenter: parent.verticalCenter
             symbol: "chevron.down"
             size: 11
