@@ -8,6 +8,7 @@
 #include "views/local/ModelLibraryModel.h"
 
 #include <QClipboard>
+#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -232,6 +233,25 @@ private slots:
         QTRY_VERIFY(!isShown(view, "installCopy_mlx"));
         view.click("installSheetClose");
         QTRY_VERIFY(!isShown(view, "installSheetContent"));
+    }
+
+    // The sheet's header follows its rounded top corners: the very corner shows what lies behind the sheet.
+    void theInstallSheetsTopCornersAreRound()
+    {
+        PrivateRunners runners;
+        QmlViewHarness view;
+        QVERIFY(view.show("ModelLibraryView {}", {}, {1000, 900}));
+        view.click("installRunnersButton");
+        QTRY_VERIFY(isShown(view, "installSheetContent"));
+        QQuickItem *sheet = popupCardOf(view.item("installSheetContent"));
+        QTRY_COMPARE(sheet->scale(), 1.0);
+        QVERIFY(QQuickTest::qWaitForPolish(view.window()));
+        const QRect card = sceneRect(view.item("installSheetContent")).toRect();
+        const QImage drawn = view.window()->grabWindow();
+        const QColor header = drawn.pixelColor(card.center().x(), card.top() + 4);
+        for (const int x : {card.left() + 1, card.right() - 1})
+            QVERIFY2(drawn.pixelColor(x, card.top() + 1) != header, qPrintable(QString::number(x)));
+        QCOMPARE(drawn.pixelColor(card.left() + 30, card.top() + 4), header);
     }
 
     void aRunnerPageShowsItsStatusAndInstallCard()

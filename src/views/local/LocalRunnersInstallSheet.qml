@@ -29,6 +29,15 @@ Sheet {
             width: parent.width
             height: headerRow.implicitHeight + 32
             color: Theme.colors.backgroundSidebar
+            // Round at the top, following the sheet's corners, and square where the runners begin.
+            radius: sheet.cardRadius
+
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: parent.radius
+                color: parent.color
+            }
 
             Row {
                 id: headerRow
