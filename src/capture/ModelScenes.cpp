@@ -110,6 +110,21 @@ void compare(bool finished)
         vm->slotAt(2)->fail(QStringLiteral("API error — check your key and model availability."));
 }
 
+// The shown replies that have text, under `item`.
+int shownReplies(const QQuickItem *item)
+{
+    int shown = item->objectName() == u"compareReply" && item->isVisible() && !item->property("text").toString().isEmpty();
+    for (const QQuickItem *child : item->childItems())
+        shown += shownReplies(child);
+    return shown;
+}
+
+// What a shot of replies that stream lacks until the columns show the text that has come.
+QString streamingRepliesNotShown(QQuickItem *root)
+{
+    return shownReplies(root) < 2 ? QStringLiteral("the two replies that have begun") : QString();
+}
+
 } // namespace
 
 namespace ModelScenes {
@@ -133,7 +148,9 @@ QList<CaptureScene::Shot> pickerErrorShots()
 
 QList<CaptureScene::Shot> compareShots()
 {
-    return {{"empty", nullptr}, {"streaming", [] { compare(false); }}, {"finished", [] { compare(true); }}};
+    return {{"empty", nullptr},
+            {"streaming", [] { compare(false); }, streamingRepliesNotShown},
+            {"finished", [] { compare(true); }}};
 }
 
 } // namespace ModelScenes

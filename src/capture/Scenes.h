@@ -13,13 +13,13 @@ class QQuickItem;
 // more shots of it (a file name part and what to set before the picture is taken). A view issue adds its
 // scenes to the table in Scenes.cpp. A scene whose root item has a `shot` property is told each shot's
 // name there before the shot's own preparation runs. A shot is taken once the window has settled (every
-// picture loaded, nothing loading or moving); a shot that cannot show its state fails instead.
+// picture loaded, nothing loading or moving) and shows its state; a shot that cannot show it fails instead.
 struct CaptureScene {
     struct Shot {
         QString name;
         std::function<void()> prepare;
-        // Once settled: what the picture would lack, for a shot that has not reached its state (an
-        // empty text when it has). `root` is the scene's root item.
+        // What the picture would lack, for a shot that has not reached its state yet (an empty text when
+        // it has); the shot waits for it as for the window to settle. `root` is the scene's root item.
         std::function<QString(QQuickItem *root)> missing = {};
     };
 

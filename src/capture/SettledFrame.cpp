@@ -75,11 +75,13 @@ QQmlEngine *engineOf(QQuickWindow *window)
 } // namespace
 
 SettledFrame::SettledFrame(QQuickWindow *window, std::function<void()> settled,
-                           std::function<void(const QStringList &)> timedOut, int limitMs)
+                           std::function<void(const QStringList &)> timedOut, int limitMs,
+                           std::function<QString()> lacking)
     : QObject(window)
     , m_window(window)
     , m_settled(std::move(settled))
     , m_timedOut(std::move(timedOut))
+    , m_lacking(std::move(lacking))
 {
     m_poll.setInterval(pollMs);
     connect(&m_poll, &QTimer::timeout, this, &SettledFrame::check);
@@ -87,7 +89,7 @@ SettledFrame::SettledFrame(QQuickWindow *window, std::function<void()> settled,
     connect(&m_limit, &QTimer::timeout, this, [this] {
         m_poll.stop();
         disconnect(m_frame);
-        const QStringList still = m_window ? pending(m_window) : QStringList{"the window is gone"};
+        const QStringList still = m_window ? stillPending() : QStringList{"the window is gone"};
         m_timedOut(still);
         deleteLater();
     });
@@ -107,11 +109,19 @@ QStringList SettledFrame::pending(QQuickWindow *window)
     return pending;
 }
 
+QStringList SettledFrame::stillPending() const
+{
+    QStringList still = pending(m_window);
+    if (const QString lacking = m_lacking ? m_lacking() : QString(); !lacking.isEmpty())
+        still << "the window does not show " + lacking + " yet";
+    return still;
+}
+
 // Once nothing is pending, one more frame is drawn (it lays out and shows what arrived last); the window
 // counts as settled when nothing started to load or move during that frame either.
 void SettledFrame::check()
 {
-    if (!m_window || !pending(m_window).isEmpty())
+    if (!m_window || !stillPending().isEmpty())
         return;
     m_poll.stop();
     m_frame = connect(m_window, &QQuickWindow::frameSwapped, this, &SettledFrame::frameDrawn,
@@ -121,7 +131,7 @@ void SettledFrame::check()
 
 void SettledFrame::frameDrawn()
 {
-    if (!pending(m_window).isEmpty()) {
+    if (!stillPending().isEmpty()) {
         m_poll.start();
         return;
     }

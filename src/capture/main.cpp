@@ -126,15 +126,15 @@ int runScene(QGuiApplication &app, const CaptureScene &scene, const QString &the
             content->setProperty("shot", shot.name);
         if (shot.prepare)
             shot.prepare();
-        new SettledFrame(&window, [&, file, missing = shot.missing] {
-            if (const QString lacking = missing ? missing(content) : QString(); !lacking.isEmpty())
-                fail(file + " does not show its state: " + lacking);
+        const auto lacking = shot.missing ? std::function<QString()>([missing = shot.missing, content] { return missing(content); })
+                                          : std::function<QString()>();
+        new SettledFrame(&window, [&, file] {
             const QString path = QDir(outFolder).filePath(file);
             if (!window.grabWindow().save(path))
                 fail("cannot write " + path);
             std::printf("%s\n", qPrintable(path));
             takeNext();
-        }, [file](const QStringList &pending) { fail(file + " did not settle: " + pending.join("; ")); }, giveUpMs);
+        }, [file](const QStringList &pending) { fail(file + " did not settle: " + pending.join("; ")); }, giveUpMs, lacking);
     };
     QObject::connect(&window, &QQuickWindow::frameSwapped, &app, [&] { takeNext(); }, Qt::SingleShotConnection);
     return app.exec();
