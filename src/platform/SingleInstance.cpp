@@ -10,6 +10,8 @@
 #include <QLocalSocket>
 #include <QThread>
 #include <QtDebug>
+#include <set>
+#include <utility>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -50,6 +52,21 @@ QString instanceFolder(QString &error)
     return PrivateTempFolder::ensurePrivateFolder(folder, error) ? folder : QString();
 }
 
+// The folders as the file system knows them: one folder named twice (the settings and data folders are the
+// same, or one is a link to the other) counts once, since a process can lock it only once.
+QStringList distinctFolders(const QStringList &folders)
+{
+    QStringList distinct;
+    std::set<std::pair<dev_t, ino_t>> seen;
+    for (const QString &folder : folders) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(folder).constData(), &info) == 0 && !seen.insert({info.st_dev, info.st_ino}).second)
+            continue;
+        distinct << folder;
+    }
+    return distinct;
+}
+
 bool isSocketOfUser(const QString &path)
 {
     struct stat info {};
@@ -62,7 +79,7 @@ SingleInstance::SingleInstance(const QStringList &storeFolders, QObject *parent)
     : QObject(parent)
     , m_storeFolders(storeFolders)
 {
-    for (const QString &folder : storeFolders)
+    for (const QString &folder : distinctFolders(storeFolders))
         m_locks.push_back(std::make_unique<FolderLock>(folder));
 }
 
@@ -139,10 +156,14 @@ SingleInstance::Locking SingleInstance::lockAll(QString &holderAddress)
         const FolderLock::Outcome outcome = lock->tryLock(m_error);
         if (outcome == FolderLock::Outcome::Held)
             continue;
-        if (outcome == FolderLock::Outcome::HeldElsewhere)
-            holderAddress = lock->holderAddress();
         unlockAll();
-        return outcome == FolderLock::Outcome::HeldElsewhere ? Locking::HeldElsewhere : Locking::Failed;
+        if (outcome == FolderLock::Outcome::Failed)
+            return Locking::Failed;
+        holderAddress = lock->holderAddress();
+        // A lock held without write access names no address: another folder's lock may.
+        for (auto other = m_locks.cbegin(); holderAddress.isEmpty() && other != m_locks.cend(); ++other)
+            holderAddress = (*other)->holderAddress();
+        return Locking::HeldElsewhere;
     }
     return Locking::Locked;
 }

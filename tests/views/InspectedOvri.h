@@ -14,16 +14,22 @@
 // the display.
 class InspectedOvri {
 public:
-    InspectedOvri(DesktopSession &desktop, const QString &folder)
+    InspectedOvri(DesktopSession &desktop, const QString &folder) : InspectedOvri(desktop.environment(), folder) {}
+
+    // The program in `environment` (offscreen, say), started through `launcher` when one is given (a
+    // command that ends by running the program named as its last argument).
+    InspectedOvri(QProcessEnvironment environment, const QString &folder, const QStringList &launcher = {})
         : m_socketPath(folder + "/view-inspector"),
           m_secret(QUuid::createUuid().toByteArray(QUuid::Id128) + QUuid::createUuid().toByteArray(QUuid::Id128))
     {
-        QProcessEnvironment environment = desktop.environment();
         environment.insert(ViewInspector::socketVariable, m_socketPath);
         environment.insert(ViewInspector::secretVariable, QString::fromLatin1(m_secret));
         m_program.setProcessEnvironment(environment);
         m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_program.start(OVRI_PROGRAM);
+        if (launcher.isEmpty())
+            m_program.start(OVRI_PROGRAM);
+        else
+            m_program.start(launcher.first(), launcher.mid(1) << OVRI_PROGRAM);
     }
 
     ~InspectedOvri()

@@ -1,6 +1,11 @@
+#include "InspectedOvri.h"
+#include "ViewTreeQueries.h"
+#include "core/ConversationFiles.h"
 #include "platform/AppPaths.h"
 #include "platform/FolderLock.h"
 #include "platform/SingleInstance.h"
+#include "support/PrivateMounts.h"
+#include "support/RealisticChats.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 
@@ -12,6 +17,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -101,7 +107,50 @@ QString privateTemporaryBase(const QString &temporaryFolder)
     return temporaryFolder + "/ovri-" + QString::number(::getuid());
 }
 
+// Saves two chats where the program finds them; returns their titles.
+QStringList seedChats(const TestEnvironment &env)
+{
+    const QList<Conversation> chats = RealisticChats::make(2, 400);
+    auto defaults = env.openDefaults();
+    ConversationFiles files(*defaults, "tavo_conversations", AppPaths::dataFolder());
+    files.write(chats);
+    files.waitForWrites();
+    return {chats[0].title, chats[1].title};
+}
+
+// Whether the window lists a chat of each title.
+bool showsChats(const QJsonArray &tree, const QStringList &titles)
+{
+    QString rows;
+    for (const QJsonObject &row : ViewTree::all(tree, "conversationRow"))
+        rows += row.value("name").toString() + '\n' + ViewTree::text(row) + '\n';
+    return std::all_of(titles.begin(), titles.end(), [&](const QString &title) { return rows.contains(title); });
+}
+
+// Waits until the program's windows satisfy `holds`; the last snapshot taken is left in `shown`.
+template <typename Condition>
+bool waitUntilShown(const InspectedOvri &ovri, Condition holds, QJsonArray &shown)
+{
+    return QTest::qWaitFor([&] {
+        shown = ovri.snapshot();
+        return !shown.isEmpty() && holds(shown);
+    }, 60000);
+}
+
+QProcessEnvironment offscreenEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    return environment;
+}
+
 enum class Obstacle { FolderAtSocketPath, SocketPathTooLong, InstanceFolderNotWritable, PrivateTemporaryFolderIsALink };
+
+// Ways the settings and data folders can be one folder.
+enum class Sharing { SameBaseFolder, DataLinkToSettings };
+
+// What a read-only settings folder holds of the lock.
+enum class ReadOnlyLock { NoLockFile, LockFileFromBefore };
 
 // Ways two launches can name the same stores differently, or reach each other through different folders.
 enum class Naming { RuntimeFolders, TemporaryFolders, SettingsWithTrailingSlash, SettingsThroughLink, DataThroughLink };
@@ -256,6 +305,96 @@ private slots:
         // A launch from the desktop has no terminal: the desktop shows the same words.
         QCOMPARE(desktop.shown.size(), 1);
         QVERIFY2(desktop.shown.first().startsWith("Ovri did not start\n" + why), qPrintable(desktop.shown.first()));
+    }
+
+    // One folder for settings and data is locked once: the program starts, shows the chats and still keeps a
+    // later launch out.
+    void settingsAndDataInOneFolder_data()
+    {
+        QTest::addColumn<Sharing>("sharing");
+        QTest::newRow("one base folder for both") << Sharing::SameBaseFolder;
+        QTest::newRow("the data folder a link to the settings folder") << Sharing::DataLinkToSettings;
+    }
+    void settingsAndDataInOneFolder()
+    {
+        QFETCH(Sharing, sharing);
+        TestEnvironment env;
+        std::optional<EnvironmentOverride> data;
+        if (sharing == Sharing::SameBaseFolder)
+            data.emplace("XDG_DATA_HOME", env.configHome());
+        else
+            QVERIFY(QFile::link(AppPaths::configFolder(), env.dataHome() + "/Ovri"));
+        QCOMPARE(QFileInfo(AppPaths::dataFolder()).canonicalFilePath(), QFileInfo(AppPaths::configFolder()).canonicalFilePath());
+        const QStringList titles = seedChats(env);
+
+        InspectedOvri ovri(offscreenEnvironment(), env.root());
+        QJsonArray shown;
+        QVERIFY2(waitUntilShown(ovri, [&](const QJsonArray &tree) { return showsChats(tree, titles); }, shown),
+                 QJsonDocument(shown).toJson().left(4000).constData());
+        auto later = startProgram();
+        QVERIFY(later->waitForFinished(60000));
+        QCOMPARE(later->exitCode(), 0); // it reached the running copy
+        QVERIFY(ovri.isRunning());
+    }
+
+    // A settings folder on a read-only file system: the program starts, shows the chats and says that changes
+    // cannot be saved; a later launch on it still hands over to the running one.
+    void readOnlySettingsFolder_data()
+    {
+        QTest::addColumn<ReadOnlyLock>("lock");
+        QTest::newRow("no lock file") << ReadOnlyLock::NoLockFile;
+        QTest::newRow("a lock file from an earlier start") << ReadOnlyLock::LockFileFromBefore;
+    }
+    void readOnlySettingsFolder()
+    {
+        QFETCH(ReadOnlyLock, lock);
+        if (const auto whyNot = PrivateMounts::unavailableReason())
+            QSKIP(qPrintable(*whyNot));
+        TestEnvironment env;
+        const QStringList titles = seedChats(env);
+        if (lock == ReadOnlyLock::LockFileFromBefore) {
+            QFile earlier(AppPaths::configFolder() + "/instance.lock");
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+        }
+        const QStringList readOnlySettings = PrivateMounts::withReadOnlyFolder(AppPaths::configFolder());
+
+        InspectedOvri ovri(offscreenEnvironment(), env.root(), readOnlySettings);
+        QJsonArray shown;
+        QVERIFY2(waitUntilShown(ovri, [&](const QJsonArray &tree) {
+            return showsChats(tree, titles)
+                && ViewTree::text(ViewTree::first(tree, "storedDataNotice")).contains("Your chats cannot be saved right now: ");
+        }, shown), QJsonDocument(shown).toJson().left(4000).constData());
+
+        QProcess later;
+        later.setProcessEnvironment(offscreenEnvironment());
+        later.start(readOnlySettings.first(), readOnlySettings.mid(1) << OVRI_PROGRAM);
+        QVERIFY(later.waitForFinished(60000));
+        QCOMPARE(later.exitCode(), 0); // it reached the running copy
+        QVERIFY(ovri.isRunning());
+    }
+
+    // A lock file this user may not even read (left by a launch as another user) stops the launch with a
+    // notice that names the file and what to do.
+    void lockFileNobodyHereMayOpen()
+    {
+        if (::geteuid() == 0)
+            QSKIP("permissions do not hold for root");
+        TestEnvironment env;
+        const QString lockFile = AppPaths::configFolder() + "/instance.lock";
+        QFile left(lockFile);
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        QVERIFY(left.setPermissions({}));
+
+        NotificationService desktop;
+        QVERIFY(desktop.registerOnBus());
+        auto program = startProgram();
+        QVERIFY(waitUntilEnded(*program));
+        QCOMPARE(program->exitCode(), 1);
+        const QString why = "cannot open " + lockFile + ": Permission denied; remove that file and start Ovri again";
+        const QString said = QString::fromLocal8Bit(program->readAllStandardError());
+        QVERIFY2(said.contains(why), qPrintable(said));
+        QCOMPARE(desktop.shown.size(), 1);
+        QVERIFY2(desktop.shown.first().contains(why), qPrintable(desktop.shown.first()));
     }
 
     // Whatever the launches' environments call the stores, only one copy writes them; a later one hands over
