@@ -108,17 +108,20 @@ QString HuggingFace::quantLabel(const QString &name)
 
 QString HuggingFace::choiceLabel(const QString &path)
 {
-    if (const QString known = quantLabel(path); !known.isEmpty())
-        return known;
     const QString fileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    // GGUF quantisation names: Q6_K, IQ4_XS, Q4_0_4_4, TQ1_0, F16, BF16, F32, MXFP4.
+    // GGUF quantisation names: Q6_K, IQ4_XS, Q4_0_4_4, Q2_K_L, TQ1_0, F16, BF16, F32, MXFP4. The one the file
+    // writes is what it is: Q4_0_4_4 is not Q4_0.
     static const QRegularExpression written(
         QStringLiteral("(?<![a-z0-9])((?:i?q[1-8]|tq[12])(?:_(?:[0-9]|[a-z]{1,2}))*|b?f16|f32|mxfp4(?:_moe)?)(?![a-z0-9])"),
         QRegularExpression::CaseInsensitiveOption);
     QString last;
     for (QRegularExpressionMatchIterator found = written.globalMatch(fileName); found.hasNext();)
         last = found.next().captured(1);
-    return last.isEmpty() ? fileName : last;
+    if (!last.isEmpty())
+        return last.toUpper();
+    if (const QString known = quantLabel(path); !known.isEmpty())
+        return known;
+    return fileName;
 }
 
 QCoro::Task<qint64> HuggingFace::resolveMLXRepoSize(QString repo)

@@ -47,8 +47,8 @@ QCoro::Task<GGUFFile> resolveGGUFFile(QString repo, CancellationToken cancel = {
 QCoro::Task<QList<GGUFFile>> listGGUFFiles(QString repo);
 // The quantisation label in a file name ("Q4_K_M"), or an empty text.
 QString quantLabel(const QString &name);
-// What a file is called where the user chooses one: its quantisation label; else its quantisation as its
-// name writes it ("IQ4_XS", "q6_k"); else its file name.
+// What a file is called where the user chooses one: the quantisation its name writes, in capitals
+// ("Q4_0_4_4", "IQ4_XS"); else its quantisation label; else its file name.
 QString choiceLabel(const QString &path);
 // The total size of the repository's ".safetensors" files; throws LocalAIError for MLX or NetworkError.
 QCoro::Task<qint64> resolveMLXRepoSize(QString repo);

@@ -194,11 +194,17 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("label");
         QTest::newRow("known") << "Model.Q4_K_M.gguf" << "Q4_K_M";
-        QTest::newRow("known inside a longer one") << "model-q4_0_4_4.gguf" << "Q4_0";
+        // Files whose quantisation begins with a known label are named by their own.
+        QTest::newRow("ARM repack 4_4") << "model-q4_0_4_4.gguf" << "Q4_0_4_4";
+        QTest::newRow("ARM repack 4_8") << "model-Q4_0_4_8.gguf" << "Q4_0_4_8";
+        QTest::newRow("ARM repack 8_8") << "model-Q4_0_8_8.gguf" << "Q4_0_8_8";
+        QTest::newRow("large embeddings") << "Model-Q2_K_L.gguf" << "Q2_K_L";
+        QTest::newRow("small K") << "Model-Q2_K_S.gguf" << "Q2_K_S";
         QTest::newRow("importance matrix") << "Model-IQ4_XS.gguf" << "IQ4_XS";
-        QTest::newRow("in a folder") << "Q6/model.q6_k.gguf" << "q6_k";
+        QTest::newRow("in a folder") << "Q6/model.q6_k.gguf" << "Q6_K";
         QTest::newRow("name with Q and digits") << "Qwen2-7B-Q5_K_S.gguf" << "Q5_K_S";
-        QTest::newRow("half precision") << "model-bf16.gguf" << "bf16";
+        QTest::newRow("half precision") << "model-bf16.gguf" << "BF16";
+        QTest::newRow("known, run into the name") << "modelq4_k_m.gguf" << "Q4_K_M";
         QTest::newRow("ternary") << "model-TQ1_0.gguf" << "TQ1_0";
         QTest::newRow("none written") << "llama-2-7b.gguf" << "llama-2-7b.gguf";
         QTest::newRow("none, in a folder") << "sub/tuned.gguf" << "tuned.gguf";
