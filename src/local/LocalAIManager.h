@@ -109,7 +109,9 @@ public:
     std::optional<QString> installedOllamaModelId(const QString &name) const;
 
     // --- Pulls and deletions through Ollama
-    QCoro::Task<void> pullOllamaModel(QString name);
+    // Downloads the model by name; true when Ollama finished the download. Its progress and outcome are
+    // told through pullStatus.
+    QCoro::Task<bool> pullOllamaModel(QString name);
     QCoro::Task<void> deleteOllamaModel(QString name);
     bool isPulling() const { return m_isPulling; }
     const std::optional<QString> &pullingModelName() const { return m_pullingModelName; }

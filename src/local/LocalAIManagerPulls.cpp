@@ -12,11 +12,11 @@
 
 using namespace std::chrono_literals;
 
-QCoro::Task<void> LocalAIManager::pullOllamaModel(QString name)
+QCoro::Task<bool> LocalAIManager::pullOllamaModel(QString name)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || m_isPulling)
-        co_return;
+        co_return false;
     const CancellationToken lifetime = m_lifetime;
     setPull(true, trimmed, QStringLiteral("Starting download of ") + trimmed + QStringLiteral("…"), std::nullopt);
 
@@ -50,16 +50,17 @@ QCoro::Task<void> LocalAIManager::pullOllamaModel(QString name)
         }
     } catch (const NetworkError &error) {
         if (lifetime.isCancelled())
-            co_return;
+            co_return false;
         outcome = QStringLiteral("Download failed: ") + error.text();
     }
     if (!outcome) {
         setPullStatus(QStringLiteral("Done — ") + trimmed + QStringLiteral(" is ready."), std::nullopt);
         co_await refreshOllamaModels(false);
         if (lifetime.isCancelled())
-            co_return;
+            co_return true;
     }
     setPull(false, std::nullopt, outcome ? outcome : m_pullStatus, std::nullopt);
+    co_return !outcome;
 }
 
 QCoro::Task<void> LocalAIManager::deleteOllamaModel(QString name)

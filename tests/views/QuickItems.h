@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QString>
 
 // Items of a view found by objectName, anywhere below `root`, in tree order.
@@ -41,6 +42,22 @@ inline QPoint centreOf(const QQuickItem *item)
 inline QRectF sceneRect(const QQuickItem *item)
 {
     return item->mapRectToScene({0, 0, item->width(), item->height()});
+}
+
+// The text item below `root` that draws `text`: visible, with a size and on the window; null when none does.
+inline QQuickItem *drawnText(QQuickItem *root, const QString &text)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible() || child->opacity() == 0)
+            continue;
+        if ((child->inherits("QQuickText") || child->inherits("QQuickTextEdit")) && child->property("text").toString() == text
+            && child->width() > 0 && child->height() > 0
+            && sceneRect(child).intersects(QRectF(QPointF(0, 0), child->window()->size())))
+            return child;
+        if (QQuickItem *found = drawnText(child, text))
+            return found;
+    }
+    return nullptr;
 }
 
 // The card of the popup that holds `inside`: the item the window's popup layer holds.

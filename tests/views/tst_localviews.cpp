@@ -4,7 +4,9 @@
 #include "local/LocalAIManager.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScriptedHttpServer.h"
+#include "support/TaskRunner.h"
 #include "support/TestMain.h"
+#include "views/controls/Theme.h"
 #include "views/local/ModelLibraryModel.h"
 
 #include <QClipboard>
@@ -12,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -40,26 +45,45 @@ bool isShown(const QmlViewHarness &view, const QString &name)
     return item && item->isVisible();
 }
 
-// The text item below `root` that draws `text`: visible, with a size and on the window; null when none does.
-QQuickItem *drawnText(QQuickItem *root, const QString &text)
-{
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible() || child->opacity() == 0)
-            continue;
-        if ((child->inherits("QQuickText") || child->inherits("QQuickTextEdit")) && child->property("text").toString() == text
-            && child->width() > 0 && child->height() > 0
-            && sceneRect(child).intersects(QRectF(QPointF(0, 0), child->window()->size())))
-            return child;
-        if (QQuickItem *found = drawnText(child, text))
-            return found;
-    }
-    return nullptr;
-}
-
 bool isShownIn(QQuickItem *root, const QString &name)
 {
     const QQuickItem *item = QmlViewHarness::find(root, name);
     return item && item->isVisible();
+}
+
+// Ollama installed and answering on a scripted stand-in with these models installed; the registry it is
+// looked up in knows no model.
+struct OllamaStandIn {
+    PrivateRunners runners;
+    ScriptedHttpServer ollama;
+    ScriptedHttpServer registry;
+    ScopedEnvironment port{"OVRI_OLLAMA_PORT", QByteArray::number(ollama.url().port())};
+    ScopedEnvironment registryAddress{"OVRI_OLLAMA_REGISTRY_URL", registry.url().toString().toUtf8()};
+
+    explicit OllamaStandIn(const QStringList &installed)
+    {
+        QJsonArray models;
+        for (const QString &name : installed)
+            models.append(QJsonObject{{"name", name}, {"size", 2'000'000'000}});
+        ollama.script("GET", "/api/tags", {ScriptedResponse::json(200, QJsonDocument(QJsonObject{{"models", models}}).toJson())});
+        runners.install(LocalBackend::ollama);
+        LocalAIManager::shared().detectInstalledBackends();
+    }
+    ~OllamaStandIn()
+    {
+        ollama.script("GET", "/api/tags", {ScriptedResponse::json(200, R"({"models":[]})")});
+        TaskRunner::run(LocalAIManager::shared().refreshOllamaModels(false)); // the next test finds none
+    }
+};
+
+QStringList popularModels()
+{
+    QStringList names;
+    for (const CuratedOllamaModel &model : LocalAIManager::curatedCatalog().models) {
+        if (model.category == "Popular")
+            names << model.name;
+    }
+    return names;
 }
 
 // Whether a popup made under `control` is open.
@@ -172,6 +196,60 @@ private slots:
         QTest::keyClick(view.window(), Qt::Key_Escape);
         QTRY_VERIFY(!hasOpenPopup(secondButton));
         QCOMPARE(library->quantPickerRepo(), QString());
+    }
+
+    void rowsWithoutAnEstimateShowNoFitBadge()
+    {
+        const QStringList popular = popularModels();
+        QVERIFY(popular.size() >= 2);
+        OllamaStandIn stand({popular[0]});
+        QmlViewHarness view;
+        QQuickItem *page = view.show("ModelLibraryView {}", {}, {1000, 900});
+        QVERIFY(page);
+        QQuickItem *installed = nullptr;
+        QTRY_VERIFY((installed = view.item("ollamaRow_" + popular[0])) && isShownIn(installed, "chatButton"));
+        QQuickItem *notInstalled = view.item("ollamaRow_" + popular[1]);
+        QVERIFY(QmlViewHarness::find(notInstalled, "fitBadge"));
+        QVERIFY(isShownIn(notInstalled, "sizeButton_" + popular[1]));
+        QVERIFY(!QmlViewHarness::find(installed, "fitBadge"));
+        QVERIFY(!isShownIn(installed, "sizeButton_" + popular[0]));
+
+        // A typed name whose size the registry does not know: the loading badge goes, and no other comes.
+        auto *library = page->property("library").value<ModelLibraryModel *>();
+        library->setSearchText("nosuch-model:1b");
+        QVERIFY(library->isCheckingCustomPullSize());
+        QQuickItem *typed = nullptr;
+        QTRY_VERIFY((typed = view.item("ollamaRow_nosuch-model:1b")) && isShown(view, "customPullRow"));
+        QTRY_VERIFY(!library->isCheckingCustomPullSize());
+        QVERIFY(!QmlViewHarness::find(typed, "fitLoadingBadge"));
+        QVERIFY(!QmlViewHarness::find(typed, "fitBadge"));
+    }
+
+    void aFailedPullSaysWhyOnItsRow()
+    {
+        OllamaStandIn stand({});
+        stand.ollama.script("POST", "/api/pull",
+                            {ScriptedResponse::text(200, R"({"error":"pull model manifest: file does not exist"})" "\n")});
+        QmlViewHarness view;
+        QQuickItem *page = view.show("ModelLibraryView {}", {}, {1000, 900});
+        QVERIFY(page);
+        page->property("library").value<ModelLibraryModel *>()->setSearchText("nosuch-model:1b");
+        QQuickItem *typed = nullptr;
+        QTRY_VERIFY((typed = view.item("ollamaRow_nosuch-model:1b")) && isShownIn(typed, "downloadButton"));
+        view.click(QmlViewHarness::find(typed, "downloadButton"));
+
+        const QString reason = "Error: pull model manifest: file does not exist";
+        QQuickItem *drawn = nullptr;
+        QTRY_VERIFY((drawn = drawnText(typed, reason)));
+        QCOMPARE(drawn->property("color").value<QColor>(), Theme::shared().colors()->destructive());
+        QVERIFY(isShownIn(typed, "downloadButton")); // to try again
+        QVERIFY(typed->isAncestorOf(drawnText(view.window()->contentItem(), reason))); // on the row that asked
+
+        // The next pull tells its own outcome in place of the first one's.
+        stand.ollama.script("POST", "/api/pull", {ScriptedResponse::text(200, R"({"status":"pulling manifest"})" "\n")});
+        view.click(QmlViewHarness::find(typed, "downloadButton"));
+        QTRY_VERIFY(drawnText(typed, "Download failed: the download ended early"));
+        QVERIFY(!drawnText(typed, reason));
     }
 
     void theInstallSheetScrollsOnlyWhenItsRunnersOverflow()

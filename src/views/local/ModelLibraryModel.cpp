@@ -258,12 +258,17 @@ QVariantMap ModelLibraryModel::ollamaRowState(const QString &name, qint64 sizeBy
     const bool isCustom = sizeBytes < 0;
     const std::optional<QString> installedId = m_manager.installedOllamaModelId(name);
     const bool beingPulled = m_manager.pullingModelName() == name;
-    const QString status = beingPulled && m_manager.pullStatus() ? *m_manager.pullStatus() : QString();
+    // A pull started here that failed tells why on its row until the next pull starts.
+    const bool failed = !beingPulled && !installedId && m_failedPull && m_failedPull->name == name;
+    const QString status = beingPulled && m_manager.pullStatus() ? *m_manager.pullStatus()
+                         : failed                              ? m_failedPull->reason
+                                                               : QString();
 
     QVariantMap state{{"action", installedId ? "chat" : beingPulled ? "pulling" : "download"},
                       {"chatId", installedId.value_or(QString())},
                       {"downloadEnabled", !m_manager.isPulling()},
                       {"status", status},
+                      {"failed", failed},
                       {"fraction", beingPulled && m_manager.pullFraction() ? *m_manager.pullFraction() : -1.0},
                       {"fit", QVariant()},
                       {"fitLoading", false}};
@@ -294,11 +299,20 @@ void ModelLibraryModel::pull(const QString &name)
 {
     if (m_manager.isPulling())
         return;
-    // The pull runs on when the page goes; only a page still shown turns its model into a chat.
+    if (m_failedPull) {
+        m_failedPull.reset();
+        bumpRevision();
+    }
+    // The pull runs on when the page goes; only a page still shown turns its model into a chat, or shows
+    // why it failed.
     LocalAIManager *manager = &m_manager;
-    QCoro::connect(m_manager.pullOllamaModel(name), this, [this, manager, name] {
-        if (const std::optional<QString> id = manager->installedOllamaModelId(name))
+    QCoro::connect(m_manager.pullOllamaModel(name), this, [this, manager, name](bool downloaded) {
+        if (const std::optional<QString> id = manager->installedOllamaModelId(name)) {
             emit startChatRequested(*id);
+        } else if (!downloaded) {
+            m_failedPull = FailedPull{name, manager->pullStatus().value_or(QString())};
+            bumpRevision();
+        }
     });
 }
 

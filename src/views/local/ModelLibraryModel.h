@@ -132,7 +132,8 @@ public:
     Q_INVOKABLE void toggleCategory(const QString &category);
     // A curated model's size button: the search text becomes its family name.
     Q_INVOKABLE void searchFamily(const QString &name);
-    // {action: "chat"|"pulling"|"download", chatId, downloadEnabled, status, fraction (-1 when unknown), specs,
+    // {action: "chat"|"pulling"|"download", chatId, downloadEnabled, status (of the pull, or why the last pull
+    // started here failed), failed, fraction (-1 when unknown), specs,
     // fit ({verdict, symbol, headline, detail} or null), fitLoading} of a curated row (`sizeBytes` its size)
     // or of the custom pull row (`sizeBytes` -1).
     Q_INVOKABLE QVariantMap ollamaRowState(const QString &name, qint64 sizeBytes) const;
@@ -207,6 +208,11 @@ private:
     int m_customPullGeneration = 0;
     QHash<QString, OllamaModelSpecs> m_ollamaSpecs;
     QSet<QString> m_ollamaSpecsFetching;
+    struct FailedPull {
+        QString name;
+        QString reason;
+    };
+    std::optional<FailedPull> m_failedPull;
 
     HFModelFormat m_hfFormat = HFModelFormat::gguf;
     QList<HFSearchResult> m_hfResults;

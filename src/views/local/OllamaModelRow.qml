@@ -3,10 +3,12 @@ import QtQuick.Controls.Basic
 import Ovri
 
 // One Ollama model: maker badge, name (opens its library page) with its size and blurb or pull progress
-// and specs, the fit badge, the size button of a curated model, and its action. The typed-name row shows
-// "From …" in place of a blurb and keeps its fit badge once installed.
+// (or why its pull failed) and specs, the fit badge where there is an estimate, the size button of a
+// curated model, and its action. The typed-name row shows "From …" in place of a blurb and keeps its fit
+// badge once installed.
 Item {
     id: row
+    objectName: "ollamaRow_" + name
 
     required property ModelLibraryModel library
     required property string name
@@ -17,6 +19,8 @@ Item {
     property real sizeBytes: -1
     readonly property bool isCustom: sizeBytes < 0
     readonly property var rowState: library.revision, library.ollamaRowState(name, sizeBytes)
+    // A row without an estimate (installed, being pulled, or a size that could not be looked up) has none.
+    readonly property bool hasFit: !!rowState.fit
 
     implicitHeight: content.implicitHeight
 
@@ -82,7 +86,8 @@ Item {
                         text: row.rowState.status !== "" ? row.rowState.status
                             : row.isCustom ? "From " + row.library.ollamaHost + "/library" : row.blurb
                         font: AppFont.mono(11)
-                        color: row.isCustom ? Theme.colors.textTertiary : Theme.colors.textSecondary
+                        color: row.rowState.failed ? Theme.colors.destructive
+                             : row.isCustom ? Theme.colors.textTertiary : Theme.colors.textSecondary
                     }
                 }
 
@@ -103,14 +108,14 @@ Item {
 
             Loader {
                 anchors.verticalCenter: parent.verticalCenter
-                active: row.rowState.fit !== null || row.rowState.fitLoading
-                sourceComponent: row.rowState.fit !== null ? fitBadge : loadingBadge
+                active: row.hasFit || row.rowState.fitLoading
+                sourceComponent: row.hasFit ? fitBadge : loadingBadge
             }
 
             PressableButton {
                 objectName: "sizeButton_" + row.name
                 anchors.verticalCenter: parent.verticalCenter
-                visible: !row.isCustom && row.rowState.fit !== null
+                visible: !row.isCustom && row.hasFit
                 width: 26
                 height: 26
                 text: "Choose a different size or quantization"
