@@ -229,6 +229,10 @@ void ChatViewModel::saveMessages()
         });
         return;
     }
+    // A send that could not start leaves only its error line: the chat shows it, and is kept once it holds
+    // more.
+    if (std::all_of(open.cbegin(), open.cend(), [](const ChatMessage &m) { return m.isError; }))
+        return;
     const Conversation created{
         .id = QUuid::createUuid(),
         .title = deriveTitle(open),

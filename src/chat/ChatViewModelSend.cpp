@@ -6,6 +6,7 @@
 #include "app/ChatViewModel.h"
 #include "chat/ChatSend.h"
 #include "local/LocalAIManager.h"
+#include "local/MissingLocalModel.h"
 #include "providers/CustomProviderStore.h"
 #include "stats/StatisticsTracker.h"
 #include "workspace/WorkspaceRunner.h"
@@ -110,7 +111,10 @@ std::optional<ChatSend> ChatViewModel::prepareSend()
     const auto model = std::find_if(models.begin(), models.end(),
                                     [this](const APIModel &m) { return m.id == m_selectedModel; });
     if (m_selectedModel.isEmpty() || model == models.end()) {
-        appendSystemError(noModelText);
+        // With nothing listed to choose from the choice is cleared, but stays stored: a local model chosen
+        // earlier may be what is missing.
+        const QString chosen = m_selectedModel.isEmpty() ? m_defaults.value(selectedModelKey).toString() : m_selectedModel;
+        appendSystemError(MissingLocalModel::reason(LocalAIManager::shared(), chosen).value_or(noModelText));
         return std::nullopt;
     }
 

@@ -228,16 +228,16 @@ private slots:
         }
     }
 
-    // The chat of a send that could not start is named by the user's message once it sends, never by
-    // the error.
+    // A send that could not start makes no chat; the chat is kept, and named by the user's message, once
+    // it sends, never by the error.
     void aChatIsTitledByTheUsersMessageNeverByAnError()
     {
         SendFixture f;
         f.keys.remove("tavodevs-api-key");
         f.chat->setInputText("Plan a trip to Lisbon");
         f.chat->startSend();
-        QCOMPARE(f.chat->conversations().size(), 1);
-        QCOMPARE(f.chat->conversations().first().title, "New chat");
+        QCOMPARE(f.chat->messages().size(), 1);
+        QVERIFY(f.chat->conversations().isEmpty());
 
         f.keys.write("tavodevs-api-key", SendFixture::tavoKey);
         f.scriptReply({"Gladly."});
