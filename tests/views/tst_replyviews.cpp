@@ -6,7 +6,9 @@
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 #include "app/ViewValues.h"
+#include "chat/SendFixture.h"
 #include "local/LocalAIManager.h"
+#include "local/LocalFixture.h"
 #include "views/chat/reply/GeneratedImage.h"
 
 #include <QClipboard>
@@ -42,6 +44,8 @@ public:
         LocalAIManager::shared().setStartupStatus(std::move(status));
         LocalAIManager::shared().setStartingServer(starting);
     }
+    // Ends the runners the shared manager started, as it does when the application quits.
+    static void endRunners() { LocalAIManager::shared().stopChildrenAtQuit(); }
 };
 
 class ReplyViewsTest : public QObject {
@@ -197,6 +201,37 @@ private slots:
         cell->setProperty("isActivelyTyping", true);
         LocalAIManagerTestAccess::setStarting(false, std::nullopt);
         QTRY_COMPARE(shownLine(), QString("Loading model…"));
+    }
+
+    // A chat with an Ollama model while Ollama is installed but not running: the application starts
+    // `ollama serve`, and the waiting reply says so until it answers; then the model loads.
+    void whileOllamaIsStartedTheWaitingReplySaysSo()
+    {
+        LocalFixture local; // nothing answers on Ollama's port
+        local.install(LocalBackend::ollama);
+        local.setOllamaModels({QJsonObject{{"name", "llama3.2:3b"}}});
+        LocalAIManager &manager = LocalAIManager::shared();
+        manager.detectInstalledBackends();
+        const auto ending = qScopeGuard([] { LocalAIManagerTestAccess::endRunners(); });
+
+        SendFixture f;
+        manager.applyOllamaTags(OllamaTags{.models = {OllamaTags::Model{.name = "llama3.2:3b"}}}); // as when it last ran
+        f.chat->selectModel("ollama:llama3.2:3b");
+        QQuickItem *cell = showCell("text", "content: \"\"; isActivelyTyping: true");
+        QVERIFY(cell);
+        QObject::connect(f.chat.get(), &ChatViewModel::loadingStatusTextChanged, cell,
+                         [&] { cell->setProperty("loadingStatusText", f.chat->loadingStatusText().value_or(QString())); });
+        const auto shownLine = [cell] {
+            QQuickItem *wave = itemNamed(cell, "waveText");
+            return wave ? wave->property("text").toString() : QString();
+        };
+        f.chat->setInputText("Hi");
+        f.chat->startSend();
+        QTRY_VERIFY_WITH_TIMEOUT(manager.startupStatus(), 20000);
+        QTRY_COMPARE(shownLine(), QString("Starting Ollama…"));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.chat->isGenerating(), 20000);
+        QCOMPARE(f.chat->messages().last().content, "Hello from llama3.2:3b");
+        QCOMPARE(local.starts(), (QList<QPair<QString, QStringList>>{{"ollama", {"serve"}}}));
     }
 
     void hoverRevealsTheActionsAndCopyLeavesTheReasoningOut()

@@ -29,7 +29,8 @@ QString LiveLoadingLine::text() const
     if (!m_isActivelyTyping)
         return QString();
     const LocalAIManager &runners = LocalAIManager::shared();
-    if (runners.isStartingServer())
+    // A start of `ollama serve` has only its status line; a spawned server's start may lack one at first.
+    if (runners.isStartingServer() || runners.startupStatus())
         return runners.startupStatus().value_or(QStringLiteral("Starting the local server…"));
     return m_loadingStatusText;
 }

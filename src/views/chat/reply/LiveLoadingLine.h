@@ -4,9 +4,9 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// The waiting line of the reply being typed: while a local runner's server starts, that start's status
-// line (or "Starting the local server…" before it has one); otherwise the chat's loading status. Empty for
-// every other reply.
+// The waiting line of the reply being typed: while a local runner's server starts (Ollama's included),
+// that start's status line (or "Starting the local server…" before it has one); otherwise the chat's
+// loading status. Empty for every other reply.
 class LiveLoadingLine : public QObject {
     Q_OBJECT
     QML_ELEMENT
