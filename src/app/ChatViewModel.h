@@ -541,6 +541,7 @@ private:
     QList<ChatMessage> sendChatMessages(const ChatSend &send) const;
     void appendToSendChat(const ChatSend &send, const ChatMessage &message);
     bool editInSendChat(const ChatSend &send, const QUuid &id, const std::function<void(ChatMessage &)> &edit);
+    void removeFromSendChat(const ChatSend &send, const QUuid &id);
     void saveSendChat(const ChatSend &send);
 
     // Views read optional values as `undefined` when absent.

@@ -16,10 +16,12 @@
 #include "local/LocalAIManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/UserDefaults.h"
+#include "providers/NetworkError.h"
 #include "stats/StatisticsTracker.h"
 
 #include <QCoroFuture>
 #include <QPointer>
+#include <QUrl>
 #include <QtConcurrentRun>
 
 namespace {
@@ -27,6 +29,26 @@ namespace {
 const QString tavoKeyAccount = QStringLiteral("tavodevs-api-key");
 const QString emptyPromptText = QStringLiteral("Describe the image you want before sending.");
 const QString noTavoKeyText = QStringLiteral("Add your Tavo API key in Settings → Tavo API to generate images.");
+
+// A back end that could not be reached, or whose answer broke off, is named in what the chat shows; a
+// stop stays the cancellation it is.
+QCoro::Task<GeneratedImageResult> namingFailures(QString backEnd, QCoro::Task<GeneratedImageResult> generating)
+{
+    try {
+        co_return co_await std::move(generating);
+    } catch (const NetworkError &error) {
+        if (error.isCancellation())
+            throw;
+        throw UserFacingError(QStringLiteral("Couldn't get a picture from ") + backEnd + QStringLiteral(": ") + error.text());
+    }
+}
+
+// What a connection is called: its name, else the host it is at.
+QString connectionName(const ImageProviderConfig &connection)
+{
+    const QString name = connection.displayName.trimmed();
+    return name.isEmpty() ? QUrl(connection.baseURL.trimmed()).host() : name;
+}
 
 // The back end that serves the model: an image connection that lists it, else a local image model, else
 // the Tavo service with its key.
@@ -36,21 +58,23 @@ QCoro::Task<GeneratedImageResult> generateWithOwner(QString modelId, QString pro
     // Each request is a named task: GCC 12 mishandles temporaries inside a co_await expression.
     if (const std::optional<ImageProviderConfig> connection = connections.config(modelId)) {
         if (connection->format == ImageWireFormat::automatic1111) {
-            auto generating = Automatic1111ImageFormat::generate(connection->baseURL, prompt, cancel);
+            auto generating = namingFailures(connectionName(*connection),
+                                             Automatic1111ImageFormat::generate(connection->baseURL, prompt, cancel));
             co_return co_await generating;
         }
         const std::optional<QString> key = APIKeyStore::loadAPIKey(imageProviderKeyAccount(connection->id), defaults);
-        auto generating = OpenAICompatibleImageFormat::generate(connection->baseURL, modelId, prompt, key, cancel);
+        auto generating = namingFailures(connectionName(*connection),
+                                         OpenAICompatibleImageFormat::generate(connection->baseURL, modelId, prompt, key, cancel));
         co_return co_await generating;
     }
     if (const auto record = LocalAIManager::shared().record(modelId); record && record->isImageGeneration.value_or(false)) {
-        auto generating = OllamaImageFormat::generate(record->requestModelId, prompt, cancel);
+        auto generating = namingFailures(QStringLiteral("Ollama"), OllamaImageFormat::generate(record->requestModelId, prompt, cancel));
         co_return co_await generating;
     }
     const std::optional<QString> key = APIKeyStore::loadAPIKey(tavoKeyAccount, defaults);
     if (!key)
         throw UserFacingError(noTavoKeyText);
-    auto generating = TavoImageModels::generate(modelId, prompt, *key, cancel);
+    auto generating = namingFailures(QStringLiteral("the Tavo service"), TavoImageModels::generate(modelId, prompt, *key, cancel));
     co_return co_await generating;
 }
 
@@ -89,6 +113,7 @@ QCoro::Task<void> ChatViewModel::sendImageGenerationMessage(QString prompt)
 
     const QPointer<ChatViewModel> self(this);
     std::optional<QString> failure;
+    bool stopped = false;
     try {
         auto generating = generateWithOwner(send.modelId, trimmed, m_modelSources.imageProviders, m_defaults, send.cancellation);
         const GeneratedImageResult result = co_await generating;
@@ -114,6 +139,9 @@ QCoro::Task<void> ChatViewModel::sendImageGenerationMessage(QString prompt)
             else
                 m_attachmentStore.removeCopies({attachment}); // its chat was deleted meanwhile
         }
+    } catch (const NetworkError &error) {
+        stopped = error.isCancellation();
+        failure = error.text();
     } catch (const UserFacingError &error) {
         failure = error.text();
     } catch (const std::exception &error) {
@@ -121,8 +149,13 @@ QCoro::Task<void> ChatViewModel::sendImageGenerationMessage(QString prompt)
     }
     if (!self)
         co_return;
-    if (failure)
+    if (failure && (stopped || send.cancellation.isCancelled())) {
+        // The user stopped it: no picture and nothing went wrong, so the reply that waited for one goes.
+        removeFromSendChat(send, placeholder.id);
+        saveSendChat(send);
+    } else if (failure) {
         failTurn(send, placeholder.id, *failure);
+    }
 
     if (m_imageTurnTask == send.cancellation)
         m_imageTurnTask.reset();

@@ -38,6 +38,18 @@ void ChatViewModel::appendToSendChat(const ChatSend &send, const ChatMessage &me
         stored->messages.append(message);
 }
 
+void ChatViewModel::removeFromSendChat(const ChatSend &send, const QUuid &id)
+{
+    if (isOpenChat(send)) {
+        if (m_messageList->indexOf(id) >= 0) {
+            m_messageList->removeRowOf(id);
+            emit messagesChanged();
+        }
+    } else if (Conversation *stored = findConversation(m_conversations, send.conversationId)) {
+        stored->messages.removeIf([&id](const ChatMessage &message) { return message.id == id; });
+    }
+}
+
 bool ChatViewModel::editInSendChat(const ChatSend &send, const QUuid &id, const std::function<void(ChatMessage &)> &edit)
 {
     if (isOpenChat(send))

@@ -7,8 +7,9 @@ class ImageGenerationError : public UserFacingError {
 public:
     enum class Kind { httpError, noImageInResponse, invalidEndpoint };
 
-    // "Image generation failed (<status>): <message>", the message cut to about 2 KB; an empty message
-    // reads "no further detail from the server."
+    // "Image generation failed (<status>): <message>", the message being the server's words when the answer
+    // `message` is a JSON error, and cut to about 2 KB; an empty message reads "no further detail from the
+    // server."
     static ImageGenerationError httpError(int status, const QString &message);
     static ImageGenerationError noImageInResponse();
     static ImageGenerationError invalidEndpoint();

@@ -206,7 +206,8 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
         QTest::newRow("empty body") << QByteArray() << "Image generation failed (500): no further detail from the server.";
-        QTest::newRow("text body") << QByteArray("{\"error\":\"bad prompt\"}") << "Image generation failed (500): {\"error\":\"bad prompt\"}";
+        QTest::newRow("text body") << QByteArray("Internal Server Error") << "Image generation failed (500): Internal Server Error";
+        QTest::newRow("JSON error") << QByteArray("{\"error\":\"bad prompt\"}") << "Image generation failed (500): bad prompt";
         QTest::newRow("not UTF-8") << QByteArray("\xff\xfe oops") << "Image generation failed (500): no further detail from the server.";
         QTest::newRow("long body cut") << QByteArray(50000, 'x')
                                        << "Image generation failed (500): " + QString(2000, 'x') + QChar(0x2026);

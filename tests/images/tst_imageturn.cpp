@@ -236,7 +236,8 @@ private slots:
         QVERIFY(f.chat->messages().last().isGeneratedImage.value_or(false));
     }
 
-    void stopEndsTheTurnWithTheCancellation()
+    // The user's stop is no failure: the reply that waited for the picture goes, the prompt stays.
+    void stopEndsTheTurnWithoutAnError()
     {
         ImageTurnFixture f;
         f.scriptTavoPicture(20s);
@@ -245,8 +246,44 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!f.posts(f.tavo).isEmpty(), 20000);
         f.chat->stopGeneration();
         QTRY_VERIFY(!f.chat->isGenerating());
-        QTRY_VERIFY(f.chat->messages().last().isError);
-        QCOMPARE(f.chat->messages().last().content, "The request was cancelled.");
+        QCOMPARE(f.chat->messages().size(), 1);
+        QCOMPARE(f.chat->messages().last().content, "never mind");
+        f.chat->waitForPendingWrites();
+        f.start();
+        QCOMPARE(f.chat->conversations().first().messages.size(), 1);
+    }
+
+    // A server's refusal is told in its own words, and a server that cannot be reached is named.
+    void connectionFailuresSayWhatTheServerSaidAndWhichServerItWas_data()
+    {
+        QTest::addColumn<QByteArray>("answer"); // empty: nothing listens
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("OpenAI-style refusal")
+            << QByteArray(R"({"error":{"message":"Your request was rejected by the safety system.","type":"image_generation_user_error","param":null,"code":"moderation_blocked"}})")
+            << 400 << "Image generation failed (400): Your request was rejected by the safety system.";
+        QTest::newRow("plain error") << QByteArray(R"({"error":"model 'studio-image' not found"})") << 404
+                                     << "Image generation failed (404): model 'studio-image' not found";
+        QTest::newRow("detail") << QByteArray(R"({"detail":"Not Found"})") << 404 << "Image generation failed (404): Not Found";
+        QTest::newRow("not JSON") << QByteArray("<h1>Bad gateway</h1>") << 500
+                                  << "Image generation failed (500): <h1>Bad gateway</h1>";
+        QTest::newRow("nothing listens") << QByteArray() << 0 << "Couldn't get a picture from Studio: Connection refused";
+    }
+    void connectionFailuresSayWhatTheServerSaidAndWhichServerItWas()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, status);
+        QFETCH(QString, shown);
+        ImageTurnFixture f;
+        f.addConnection(ImageWireFormat::openAICompatible, {"studio-image"}, QString());
+        if (answer.isEmpty())
+            f.images.stopListening();
+        else
+            f.images.script("POST", "/v1/images/generations", {ScriptedResponse::json(status, answer)});
+        f.chat->selectModel("studio-image");
+        f.send("a lighthouse");
+        QVERIFY(f.chat->messages().last().isError);
+        QCOMPARE(f.chat->messages().last().content, shown);
     }
 
     void aPlaceholderLeftByAQuitBecomesAnErrorLine()
