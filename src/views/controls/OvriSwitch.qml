@@ -25,7 +25,8 @@ T.Switch {
         implicitHeight: 18
         x: control.leftPadding
         y: control.topPadding + (control.availableHeight - height) / 2
-        color: control.checked ? Theme.accentColor : Theme.colors.borderMedium
+        objectName: "switchTrack"
+        color: control.checked ? Theme.accentColor : Theme.colors.switchTrackOff
 
         Capsule {
             width: 14

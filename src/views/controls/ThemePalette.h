@@ -1,11 +1,14 @@
 #pragma once
 
 #include "app/ThemeColors.h"
+#include "views/controls/FixedColors.h"
+#include "views/controls/ReadableColor.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-// One of the two palettes as QML sees it: the 25 colour roles, fixed for the life of the object.
+// One of the two palettes as QML sees it: the 25 colour roles, and the few designed colours that would be
+// too faint on this palette's backgrounds, made just readable; fixed for the life of the object.
 class ThemePalette : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -35,6 +38,10 @@ class ThemePalette : public QObject {
     Q_PROPERTY(QColor shadowColor READ shadowColor CONSTANT)
     Q_PROPERTY(QColor destructive READ destructive CONSTANT)
     Q_PROPERTY(QColor link READ link CONSTANT)
+    Q_PROPERTY(QColor betaBadgeText READ betaBadgeText CONSTANT)
+    Q_PROPERTY(QColor onlineBadgeText READ onlineBadgeText CONSTANT)
+    Q_PROPERTY(QColor modelIDsPlaceholder READ modelIDsPlaceholder CONSTANT)
+    Q_PROPERTY(QColor switchTrackOff READ switchTrackOff CONSTANT)
 
 public:
     explicit ThemePalette(const ThemeColors &colors, QObject *parent = nullptr)
@@ -71,6 +78,42 @@ public:
     QColor destructive() const { return m_colors.destructive; }
     QColor link() const { return m_colors.link; }
 
+    // Text reaches 4.5:1 against what lies behind it, a control's edge 3:1.
+    static constexpr double textContrast = 4.5;
+    static constexpr double edgeContrast = 3;
+
+    // The amber "BETA" text on its amber-tinted capsule, on a selected row of the settings list.
+    QColor betaBadgeText() const
+    {
+        return readableOnTint(FixedColors::amber(), 0.14,
+                              ReadableColor::composited(m_colors.backgroundSelected, m_colors.backgroundSidebar));
+    }
+    // The green "Yes" of the statistics' "Online" badge, on its green-tinted capsule on a card.
+    QColor onlineBadgeText() const
+    {
+        return readableOnTint(FixedColors::systemGreen(), 0.16, m_colors.backgroundElevated);
+    }
+    // The example model id shown in the custom provider editor's empty model list: `textTertiary` at 60 %.
+    QColor modelIDsPlaceholder() const
+    {
+        QColor faded = m_colors.textTertiary;
+        faded.setAlphaF(0.6f);
+        return ReadableColor::readableOn(faded, m_colors.backgroundInput, textContrast);
+    }
+    // The track of a switch that is off, on a card.
+    QColor switchTrackOff() const
+    {
+        return ReadableColor::readableOn(m_colors.borderMedium, m_colors.backgroundElevated, edgeContrast);
+    }
+
 private:
+    // `tint` as the text of a capsule filled with `tint` at `fillOpacity`, on `background`.
+    static QColor readableOnTint(const QColor &tint, float fillOpacity, const QColor &background)
+    {
+        QColor fill = tint;
+        fill.setAlphaF(fillOpacity);
+        return ReadableColor::readableOn(tint, ReadableColor::composited(fill, background), textContrast);
+    }
+
     const ThemeColors m_colors;
 };

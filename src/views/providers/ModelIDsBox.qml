@@ -2,12 +2,15 @@ import QtQuick
 import Ovri
 
 // The editor's model list box: several lines of text, 70 high, mono 13 on `backgroundInput`, with the
-// brand's example id laid over it while it is empty.
+// brand's example id laid over it while it is empty. Tab reaches it and moves on from it (a model id holds
+// no tab); while it takes the keys it carries the focus ring.
 Rectangle {
     id: box
 
     property alias text: editor.text
     property string placeholder
+    // The visible text that names the box.
+    property Item label
 
     signal edited(string text)
 
@@ -37,8 +40,11 @@ Rectangle {
             wrapMode: TextEdit.Wrap
             textFormat: TextEdit.PlainText
             selectByMouse: true
+            activeFocusOnTab: true
+            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             Accessible.role: Accessible.EditableText
-            Accessible.name: "Models"
+            Accessible.name: box.label ? box.label.text : ""
             onTextChanged: if (activeFocus) box.edited(text)
             onCursorRectangleChanged: {
                 if (cursorRectangle.y < flick.contentY)
@@ -53,9 +59,14 @@ Rectangle {
         x: 6 + 5
         y: 6 + 1
         visible: editor.length === 0 && box.placeholder !== ""
+        objectName: "modelIDsPlaceholder"
         text: box.placeholder
-        color: Theme.colors.textTertiary
-        opacity: 0.6
+        color: Theme.colors.modelIDsPlaceholder
         Accessible.ignored: true
+    }
+
+    FocusRing {
+        shown: editor.activeFocus
+        cornerRadius: box.radius
     }
 }

@@ -8,6 +8,8 @@ Item {
     required property string label
     required property string value
     required property color tint
+    // The value's colour: the tint, unless that is too faint to read on the badge.
+    property color textColor: tint
 
     implicitHeight: Math.max(caption.implicitHeight, badge.height)
 
@@ -32,7 +34,8 @@ Item {
             anchors.centerIn: parent
             text: row.value
             font: AppFont.mono(10, Font.DemiBold)
-            color: row.tint
+            objectName: "badgeText"
+            color: row.textColor
         }
     }
 }

@@ -23,7 +23,9 @@ Row {
             width: parent.width
             label: "Online"
             value: StatisticsTracker.isOnline ? "Yes" : "No"
-            tint: "#34C759"
+            objectName: "onlineBadge"
+            tint: FixedColors.systemGreen
+            textColor: Theme.colors.onlineBadgeText
         }
         BadgeRow {
             objectName: "connectionBadge"

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+
+// How well text or a control's edge stands out from what lies behind it, and the least change of a colour
+// that makes it stand out enough.
+namespace ReadableColor {
+
+// The contrast ratio of two opaque colours, from 1 (the same) to 21 (black on white).
+double contrastRatio(const QColor &first, const QColor &second);
+
+// `over`, with its own opacity, laid on the opaque `under`: the opaque colour the eye sees.
+QColor composited(const QColor &over, const QColor &under);
+
+// `designed` as it shows on `background`, made lighter or darker (whichever raises the contrast) by the
+// least amount that reaches `minimumRatio`, its hue and saturation kept; `designed` as it shows when it
+// already reaches it.
+QColor readableOn(const QColor &designed, const QColor &background, double minimumRatio);
+
+} // namespace ReadableColor

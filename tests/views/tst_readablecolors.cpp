@@ -1,0 +1,116 @@
+#include "QmlViewHarness.h"
+#include "app/AppearanceSettings.h"
+#include "app/ThemeColors.h"
+#include "support/TestEnvironment.h"
+#include "support/TestMain.h"
+#include "views/controls/FixedColors.h"
+#include "views/controls/ReadableColor.h"
+#include "views/controls/ThemePalette.h"
+
+#include <QTest>
+
+namespace {
+QColor withOpacity(QColor colour, float opacity)
+{
+    colour.setAlphaF(opacity);
+    return colour;
+}
+
+// What an item draws in: its colour at its own opacity.
+QColor drawnColour(const QQuickItem *item)
+{
+    return withOpacity(item->property("color").value<QColor>(), item->opacity());
+}
+} // namespace
+
+// The designed colours that were too faint on their backgrounds: each is made just readable, no more, in
+// its own hue, and the views draw it.
+class ReadableColorsTest : public QObject {
+    Q_OBJECT
+    TestEnvironment env;
+
+private slots:
+    void cleanup() { AppearanceSettings::shared().setTheme(AppearanceSettings::AppTheme::Dark); }
+
+    void faintColoursReachTheirContrast_data()
+    {
+        QTest::addColumn<AppearanceSettings::AppTheme>("theme");
+        QTest::addColumn<QByteArray>("role");
+        QTest::addColumn<QColor>("designed");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<QByteArray>("qml");
+        QTest::addColumn<QString>("drawnBy");
+
+        const auto rows = [](const char *paletteName, AppearanceSettings::AppTheme theme, const ThemeColors &palette) {
+            using ReadableColor::composited;
+            const auto row = [&](const char *role) -> QTestData & {
+                return QTest::addRow("%s %s", paletteName, role) << theme << QByteArray(role);
+            };
+            const QColor amber = FixedColors::amber();
+            const QColor green = FixedColors::systemGreen();
+            row("betaBadgeText") << amber
+                                 << composited(withOpacity(amber, 0.14f),
+                                               composited(palette.backgroundSelected, palette.backgroundSidebar))
+                                 << 4.5 << QByteArray("BetaBadge {}") << "betaBadgeText";
+            row("onlineBadgeText") << green << composited(withOpacity(green, 0.16f), palette.backgroundElevated) << 4.5
+                                   << QByteArray("LivePanels { width: 900; feed: StatisticsLiveFeed {} }")
+                                   << "badgeText";
+            row("modelIDsPlaceholder") << withOpacity(palette.textTertiary, 0.6f) << palette.backgroundInput << 4.5
+                                       << QByteArray("ModelIDsBox { width: 300; placeholder: \"gpt-4o\" }")
+                                       << "modelIDsPlaceholder";
+            row("switchTrackOff") << palette.borderMedium << palette.backgroundElevated << 3.0
+                                  << QByteArray("OvriSwitch {}") << "switchTrack";
+        };
+        rows("light", AppearanceSettings::AppTheme::Light, ThemeColors::light());
+        rows("dark", AppearanceSettings::AppTheme::Dark, ThemeColors::dark());
+    }
+
+    void faintColoursReachTheirContrast()
+    {
+        QFETCH(AppearanceSettings::AppTheme, theme);
+        QFETCH(QByteArray, role);
+        QFETCH(QColor, designed);
+        QFETCH(QColor, background);
+        QFETCH(double, minimum);
+        QFETCH(QByteArray, qml);
+        QFETCH(QString, drawnBy);
+        using ReadableColor::contrastRatio;
+
+        const ThemePalette palette(theme == AppearanceSettings::AppTheme::Light ? ThemeColors::light()
+                                                                                : ThemeColors::dark());
+        const QColor shown = ReadableColor::composited(designed, background);
+        const QColor readable = palette.property(role).value<QColor>();
+        const double before = contrastRatio(shown, background);
+        const double after = contrastRatio(readable, background);
+        qInfo("%s: %s %.2f:1 -> %s %.2f:1", QTest::currentDataTag(), qPrintable(shown.name()), before,
+              qPrintable(readable.name()), after);
+
+        QVERIFY2(after >= minimum, qPrintable(QString::number(after)));
+        // The designed colour's own hue and saturation, only lighter or darker.
+        const QColor shownHsl = shown.toHsl();
+        const QColor readableHsl = readable.toHsl();
+        QVERIFY(qAbs(readableHsl.hslHueF() - shownHsl.hslHueF()) < 0.01);
+        QVERIFY(qAbs(readableHsl.hslSaturationF() - shownHsl.hslSaturationF()) < 0.02);
+        if (before >= minimum) {
+            QCOMPARE(readable, shown); // readable as designed: left alone
+        } else {
+            // The least change: one step of lightness back towards the designed colour falls short.
+            const int back = readableHsl.lightness() < shownHsl.lightness() ? 1 : -1;
+            const QColor lessChanged = QColor::fromHsl(readableHsl.hslHue(), readableHsl.hslSaturation(),
+                                                       readableHsl.lightness() + back);
+            QVERIFY(contrastRatio(lessChanged, background) < minimum);
+        }
+
+        // The view draws it.
+        AppearanceSettings::shared().setTheme(theme);
+        QmlViewHarness harness;
+        QVERIFY(harness.show(qml, {}, {900, 700}, QmlViewHarness::Fit::None));
+        QQuickItem *drawing = harness.item(drawnBy);
+        QVERIFY(drawing);
+        QCOMPARE(drawnColour(drawing).name(QColor::HexArgb), readable.name(QColor::HexArgb));
+    }
+};
+
+OVRI_TEST(ReadableColorsTest);
+#include "tst_readablecolors.moc"
