@@ -3,7 +3,8 @@ import QtQuick.Templates as T
 import Ovri
 
 // One entry of an OvriMenu: an optional symbol and the text in mono 13, `textPrimary`, or `destructive`
-// for entries that delete; the entry under the pointer or keyboard is filled `backgroundHover`.
+// for entries that delete; the entry under the pointer or keyboard is filled `backgroundHover`. Return and
+// Enter choose it, as Space does.
 T.MenuItem {
     id: item
 
@@ -20,6 +21,8 @@ T.MenuItem {
     opacity: enabled ? 1 : 0.4
     font: AppFont.mono(13)
     Accessible.name: text
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Row {
         spacing: 8

@@ -4,9 +4,13 @@ import Ovri
 
 // A single-line text field: mono 14 in `textPrimary`, padded 12 left and right and 9 above and below, on
 // `backgroundInputSecondary` with a 1 px `borderMedium` outline and radius 8; the placeholder in
-// `textTertiary` while empty. Return emits `accepted`.
+// `textTertiary` while empty. Return emits `accepted`. Screen readers name it by `label`, the text shown
+// above or beside it; while it takes the keys it carries the accent focus ring.
 T.TextField {
     id: field
+
+    // The visible text that names the field.
+    property Item label
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, contentWidth + leftPadding + rightPadding,
                             placeholder.implicitWidth + leftPadding + rightPadding)
@@ -22,7 +26,8 @@ T.TextField {
     selectedTextColor: Theme.colors.textPrimary
     verticalAlignment: TextInput.AlignVCenter
     selectByMouse: true
-    Accessible.name: placeholderText
+    Accessible.name: label ? label.text : ""
+    Accessible.description: placeholderText
 
     OvriText {
         id: placeholder
@@ -42,5 +47,10 @@ T.TextField {
         radius: 8
         color: Theme.colors.backgroundInputSecondary
         border.color: Theme.colors.borderMedium
+
+        FocusRing {
+            shown: field.activeFocus
+            cornerRadius: 8
+        }
     }
 }

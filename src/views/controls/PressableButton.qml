@@ -4,7 +4,8 @@ import Ovri
 
 // The base of every button the design draws itself: pointer hover, keyboard focus (with a ring while it
 // came from the keyboard), an accessible name and an optional tooltip; while pressed its content shrinks
-// slightly (no colour change), unless `pressFeedback` is off.
+// slightly (no colour change), unless `pressFeedback` is off. Return and Enter act as a click, as Space
+// does.
 T.AbstractButton {
     id: button
 
@@ -12,6 +13,8 @@ T.AbstractButton {
     property string toolTip
     // The corner radius of the focus ring; a capsule by default.
     property real focusRingRadius: height / 2
+    // How far the focus ring stands outside the button.
+    property real focusRingOutset: 3
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding)
@@ -20,6 +23,14 @@ T.AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.description: toolTip
+    Keys.onReturnPressed: clickFromKeyboard()
+    Keys.onEnterPressed: clickFromKeyboard()
+
+    function clickFromKeyboard() {
+        if (checkable)
+            toggle()
+        clicked()
+    }
 
     contentItem: Item {}
 
@@ -41,6 +52,7 @@ T.AbstractButton {
     FocusRing {
         shown: button.visualFocus
         cornerRadius: button.focusRingRadius
+        outset: button.focusRingOutset
     }
 
     // The tooltip exists only while the pointer is over a button that has one: one per window at a time.

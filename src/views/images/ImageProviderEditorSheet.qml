@@ -13,6 +13,7 @@ Sheet {
     readonly property ImageProviderEditorModel editor: ImageProviderEditorModel { id: editor }
 
     objectName: "imageProviderEditorSheet"
+    title: editor.title
     width: 460
     closePolicy: T.Popup.CloseOnEscape
 

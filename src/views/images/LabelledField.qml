@@ -17,6 +17,7 @@ ColumnLayout {
     spacing: 4
 
     OvriText {
+        id: caption
         text: field.label
         font: AppFont.mono(11)
         color: Theme.colors.textSecondary
@@ -26,7 +27,7 @@ ColumnLayout {
         id: input
         Layout.fillWidth: true
         font: AppFont.mono(13)
-        Accessible.name: field.label
+        label: caption
         onTextEdited: field.edited(text)
     }
 }

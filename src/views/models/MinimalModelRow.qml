@@ -31,6 +31,8 @@ Item {
         anchors.fill: parent
         leftPadding: 8
         rightPadding: 8
+        focusRingRadius: 10
+        focusRingOutset: 0
         Accessible.name: row.displayName
         onClicked: row.selected()
 

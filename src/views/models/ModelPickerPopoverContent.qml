@@ -5,7 +5,8 @@ import Qt.labs.qmlmodels
 import Ovri
 
 // The picker's popover: the search field, then the list of models or the state that takes its place
-// (loading, the error with "Retry", no models at all, no match).
+// (loading, the error with "Retry", no models at all, no match). Down from the field and Up and Down in
+// the list move from model to model; whatever is typed goes to the field.
 Rectangle {
     id: content
 
@@ -15,6 +16,18 @@ Rectangle {
     implicitWidth: 340
     implicitHeight: 480
     color: Theme.colors.backgroundPopover
+    Accessible.role: Accessible.Dialog
+    Accessible.name: "Models"
+    Keys.onUpPressed: event => event.accepted = navigation.move(-1)
+    Keys.onDownPressed: event => event.accepted = navigation.move(1)
+    Keys.onPressed: event => {
+        if (field.activeFocus || event.text === "" || event.text < " " || event.text === "\u007f")
+            return
+        field.forceActiveFocus(Qt.ShortcutFocusReason)
+        field.insert(field.cursorPosition, event.text)
+        content.picker.searchText = field.text
+        event.accepted = true
+    }
 
     // Each showing puts the focus in the field (and fetches when nothing is listed).
     function shown() {
@@ -126,6 +139,12 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             model: content.picker
             ScrollBar.vertical: ScrollBar {}
+
+            ListKeyNavigation {
+                id: navigation
+                list: list
+                above: field
+            }
 
             delegate: DelegateChooser {
                 role: "kind"

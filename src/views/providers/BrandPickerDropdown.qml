@@ -64,8 +64,10 @@ PressableButton {
         objectName: "brandPickerPopover"
         // Below the field, their leading edges aligned.
         x: 0
+        onOpened: brandList.focusChosenRow()
 
         contentItem: BrandPickerList {
+            id: brandList
             brands: dropdown.brands
             selection: dropdown.selection
             onPicked: brand => {

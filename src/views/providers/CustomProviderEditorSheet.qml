@@ -17,6 +17,7 @@ Sheet {
     signal wantsTavo()
 
     objectName: "customProviderEditorSheet"
+    title: editor.title
     width: 440
     closePolicy: T.Popup.CloseOnEscape
 
@@ -57,10 +58,14 @@ Sheet {
             visible: !sheet.editor.hasKnownBaseURL
             spacing: 6
 
-            EditorFieldLabel { text: "Server address" }
+            EditorFieldLabel {
+                id: mainAddressLabel
+                text: "Server address"
+            }
 
             OvriTextField {
                 objectName: "mainServerAddressField"
+                label: mainAddressLabel
                 Layout.fillWidth: true
                 font: AppFont.mono(13)
                 placeholderText: sheet.editor.baseURLPlaceholder

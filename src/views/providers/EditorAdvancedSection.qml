@@ -65,10 +65,14 @@ ColumnLayout {
                 visible: section.editor.hasKnownBaseURL
                 spacing: 6
 
-                EditorFieldLabel { text: "Server address (base URL)" }
+                EditorFieldLabel {
+                    id: advancedAddressLabel
+                    text: "Server address (base URL)"
+                }
 
                 OvriTextField {
                     objectName: "advancedServerAddressField"
+                    label: advancedAddressLabel
                     Layout.fillWidth: true
                     font: AppFont.mono(13)
                     placeholderText: section.editor.baseURLPlaceholder

@@ -14,7 +14,10 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
 
-        EditorFieldLabel { text: "Models" }
+        EditorFieldLabel {
+            id: modelsLabel
+            text: "Models"
+        }
 
         Item { Layout.fillWidth: true }
 
@@ -56,6 +59,7 @@ ColumnLayout {
 
     ModelIDsBox {
         objectName: "modelIDsBox"
+        label: modelsLabel
         Layout.fillWidth: true
         Layout.preferredHeight: 70
         text: section.editor.modelIDsText

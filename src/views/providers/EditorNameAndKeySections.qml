@@ -14,10 +14,14 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 6
 
-        EditorFieldLabel { text: "Name (optional)" }
+        EditorFieldLabel {
+            id: nameLabel
+            text: "Name (optional)"
+        }
 
         OvriTextField {
             objectName: "connectionNameField"
+            label: nameLabel
             Layout.fillWidth: true
             font: AppFont.mono(13)
             placeholderText: sections.editor.companyName
@@ -35,10 +39,14 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 6
 
-        EditorFieldLabel { text: "API key" }
+        EditorFieldLabel {
+            id: keyLabel
+            text: "API key"
+        }
 
         OvriTextField {
             objectName: "editorKeyField"
+            label: keyLabel
             Layout.fillWidth: true
             font: AppFont.mono(13)
             echoMode: TextInput.Password

@@ -27,6 +27,7 @@ Sheet {
     }
 
     objectName: "modelNicknameEditorSheet"
+    title: heading.text
     width: 360
     onClosed: answer(false)
 
@@ -34,6 +35,7 @@ Sheet {
         spacing: 16
 
         OvriText {
+            id: heading
             text: "Edit Nickname"
             font: AppFont.mono(16, Font.DemiBold)
         }
@@ -48,6 +50,7 @@ Sheet {
 
         OvriTextField {
             objectName: "nicknameField"
+            label: heading
             Layout.fillWidth: true
             placeholderText: "Nickname"
             text: sheet.nickname

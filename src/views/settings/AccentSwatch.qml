@@ -2,7 +2,7 @@ import QtQuick
 import Ovri
 
 // One accent colour: a 30 pt disc with a ring (none on a chosen colour other than white), a check mark
-// and a slight growth while chosen.
+// and a slight growth while chosen. Screen readers hear it as checked while chosen.
 PressableButton {
     id: swatch
 
@@ -17,6 +17,7 @@ PressableButton {
     implicitHeight: 30
     focusRingRadius: 15
     scale: isSelected ? 1.06 : 1
+    Accessible.checkable: true
     Accessible.checked: isSelected
 
     Behavior on scale { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }

@@ -64,6 +64,10 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
+        ScrollsFocusIntoView {
+            flickable: scroller
+        }
+
         Column {
             id: column
             x: 32

@@ -8,6 +8,8 @@ Item {
     id: sidebar
 
     required property SettingsPageSwitch pages
+    // The title at the top, "Settings".
+    readonly property alias heading: title.text
     signal addProviderRequested()
 
     SettingsSidebarModel { id: rows }
@@ -32,6 +34,10 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
+
+        ScrollsFocusIntoView {
+            flickable: scroller
+        }
 
         Column {
             id: list

@@ -16,6 +16,8 @@ FocusScope {
     focus: true
     ModalLayer.open: true
     ModalLayer.onEscapePressed: overlay.closeRequested()
+    Accessible.role: Accessible.Dialog
+    Accessible.name: sidebar.heading
     Component.onCompleted: {
         appeared = true
         forceActiveFocus()

@@ -1,7 +1,8 @@
 import QtQuick
 import Ovri
 
-// A closed menu picker 110 wide showing the chosen entry; a click lists the entries to choose from.
+// A closed menu picker 110 wide showing the chosen entry; a click lists the entries to choose from, the
+// chosen one checked for screen readers.
 PressableButton {
     id: picker
 
@@ -54,6 +55,8 @@ PressableButton {
                 required property int index
                 text: modelData
                 symbol: index === picker.currentIndex ? "checkmark" : ""
+                Accessible.checkable: true
+                Accessible.checked: index === picker.currentIndex
                 onTriggered: picker.activated(index)
             }
         }

@@ -2,7 +2,7 @@ import QtQuick
 import Ovri
 
 // The editor inside the message field: plain text in sans 16, wrapped, scrolled to the cursor without a
-// visible scroll bar. Its text follows `text` without echo: typing reports textEdited, and a different
+// visible scroll bar. Tab and Shift+Tab move the focus on, as in a browser's text area, never type a tab. Its text follows `text` without echo: typing reports textEdited, and a different
 // `text` from outside (the field cleared after a send) replaces the whole text.
 Flickable {
     id: scroller
@@ -37,6 +37,9 @@ Flickable {
         selectionColor: Theme.accentColor
         selectByMouse: true
         persistentSelection: true
+        activeFocusOnTab: true
+        Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+        Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
         Accessible.role: Accessible.EditableText
         Accessible.name: "Message"
 

@@ -2,8 +2,8 @@ import QtQuick
 import Ovri
 
 // A reply's body: its content, and once it is finished, a footer with its statistics caption and its
-// actions. The actions fade in while the pointer is anywhere over the body and keep their place while
-// hidden, so the transcript does not move.
+// actions. The actions fade in while the pointer is anywhere over the body or one of them has the keyboard
+// focus, and keep their place while hidden, so the transcript does not move.
 Column {
     id: body
 
@@ -50,10 +50,11 @@ Column {
             }
 
             MessageActionsRow {
+                id: actions
                 // Copy takes the answer without the reasoning.
                 content: replyContent.answer
                 offersRegenerate: body.offersRegenerate
-                opacity: hover.hovered ? 1 : 0
+                opacity: hover.hovered || actions.holdsFocus ? 1 : 0
                 Behavior on opacity { OpacityAnimator { duration: 120; easing.type: Easing.OutQuad } }
                 onRegenerateRequested: body.regenerateRequested()
             }

@@ -9,6 +9,9 @@ Row {
     required property string content
     property int reaction: 0 // 1 good, -1 bad, 0 none
     property bool offersRegenerate: true
+    // One of the actions has the keyboard focus.
+    readonly property bool holdsFocus: copyAction.activeFocus || goodAction.activeFocus || badAction.activeFocus
+                                       || regenerateAction.activeFocus
 
     signal regenerateRequested()
 
@@ -21,6 +24,7 @@ Row {
     }
 
     ActionIcon {
+        id: copyAction
         objectName: "copyReplyButton"
         systemName: copyFeedback.copied ? "checkmark" : "doc.on.doc"
         text: "Copy"
@@ -28,6 +32,7 @@ Row {
         onClicked: copyFeedback.copy(actions.content)
     }
     ActionIcon {
+        id: goodAction
         objectName: "goodResponseButton"
         systemName: actions.reaction === 1 ? "hand.thumbsup.fill" : "hand.thumbsup"
         text: "Good response"
@@ -36,6 +41,7 @@ Row {
         onClicked: actions.reaction = actions.reaction === 1 ? 0 : 1
     }
     ActionIcon {
+        id: badAction
         objectName: "badResponseButton"
         systemName: actions.reaction === -1 ? "hand.thumbsdown.fill" : "hand.thumbsdown"
         text: "Bad response"
@@ -44,6 +50,7 @@ Row {
         onClicked: actions.reaction = actions.reaction === -1 ? 0 : -1
     }
     ActionIcon {
+        id: regenerateAction
         objectName: "regenerateButton"
         visible: actions.offersRegenerate
         systemName: "arrow.clockwise"

@@ -2,7 +2,8 @@ import QtQuick
 import Ovri
 
 // A chat in the sidebar: its title on one line, then a 22 by 17 area that shows the unread mark, or the
-// "…" menu button while the row is hovered or is the open chat. A secondary click opens the same menu:
+// "…" menu button while the row is hovered, is the open chat or has the keyboard focus (so Tab reaches the
+// button). A secondary click opens the same menu:
 // "Pin" or "Unpin" (when offered), "Rename", "Delete".
 ListRow {
     id: row
@@ -16,7 +17,7 @@ ListRow {
     signal deleteRequested()
     signal togglePinRequested()
 
-    readonly property bool showsMenuButton: pointer.hovered || isSelected
+    readonly property bool showsMenuButton: pointer.hovered || isSelected || row.activeFocus || menuButton.activeFocus
 
     text: title
     Accessible.name: title
@@ -61,7 +62,9 @@ ListRow {
             }
 
             RowMenuButton {
+                id: menuButton
                 objectName: "conversationMenuButton"
+                subject: row.title
                 anchors.fill: parent
                 shown: row.showsMenuButton
                 menu: menu

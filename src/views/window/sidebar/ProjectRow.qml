@@ -3,8 +3,8 @@ import Ovri
 
 // A project in the sidebar: chevron, folder and name; a click folds its chats in or out. The row is
 // highlighted while unfolded; folding turns the chevron, swaps the folder and changes the highlight over
-// 0.15 s, ease-out. Its "…" button shows only under the pointer; it and a secondary click open
-// "Rename" and "Delete".
+// 0.15 s, ease-out. Its "…" button shows only under the pointer or while the row has the keyboard focus;
+// it and a secondary click open "Rename" and "Delete".
 ListRow {
     id: row
 
@@ -114,7 +114,8 @@ ListRow {
             objectName: "projectMenuButton"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            shown: pointer.hovered
+            shown: pointer.hovered || row.activeFocus || menuButton.activeFocus
+            subject: row.name
             menu: menu
         }
     }

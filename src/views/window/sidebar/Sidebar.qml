@@ -108,4 +108,12 @@ Item {
 
         Basic.ScrollBar.vertical: Basic.ScrollBar {}
     }
+
+    ListTabOrder {
+        list: list
+    }
+
+    ScrollsFocusIntoView {
+        flickable: list
+    }
 }

@@ -1,0 +1,39 @@
+import QtQuick
+
+// Keeps the control that has the keyboard focus inside `flickable` in view: Tab to a control below or above
+// the shown part scrolls just far enough to show it whole, with a little room for its focus ring.
+Item {
+    id: follower
+
+    required property Flickable flickable
+    readonly property Item focused: Window.activeFocusItem
+
+    function isInside(item) {
+        for (let holder = item ? item.parent : null; holder; holder = holder.parent) {
+            if (holder === flickable.contentItem)
+                return true
+        }
+        return false
+    }
+
+    function reveal(item) {
+        if (!isInside(item))
+            return
+        const room = 6
+        const area = item.mapToItem(flickable.contentItem, 0, 0, item.width, item.height)
+        const top = flickable.originY - flickable.topMargin
+        const bottom = Math.max(top, flickable.originY + flickable.contentHeight + flickable.bottomMargin - flickable.height)
+        if (area.y - room < flickable.contentY)
+            flickable.contentY = Math.max(top, area.y - room)
+        else if (area.y + area.height + room > flickable.contentY + flickable.height)
+            flickable.contentY = Math.min(bottom, Math.min(area.y - room, area.y + area.height + room - flickable.height))
+    }
+
+    onFocusedChanged: reveal(focused)
+
+    // Content that grows or shrinks around the focused control (a section opening above it) moves it.
+    Connections {
+        target: follower.flickable
+        function onContentHeightChanged() { follower.reveal(follower.focused) }
+    }
+}

@@ -1,0 +1,135 @@
+#include "ProviderSettingsFixture.h"
+#include "QmlViewHarness.h"
+#include "QuickItems.h"
+#include "app/AppearanceSettings.h"
+#include "app/ChatStoreFixture.h"
+#include "support/TestMain.h"
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QScopeGuard>
+#include <QTest>
+
+namespace {
+
+QAccessibleInterface *accessibleOf(QObject *object)
+{
+    return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+}
+
+QString accessibleNameOf(QObject *object)
+{
+    QAccessibleInterface *node = accessibleOf(object);
+    return node ? node->text(QAccessible::Name) : QStringLiteral("<no accessible node>");
+}
+
+// Every node a screen reader reaches below `node`.
+void collectAccessibleNodes(QAccessibleInterface *node, QList<QAccessibleInterface *> &found)
+{
+    for (int index = 0; index < node->childCount(); ++index) {
+        if (QAccessibleInterface *child = node->child(index)) {
+            found << child;
+            collectAccessibleNodes(child, found);
+        }
+    }
+}
+
+} // namespace
+
+// What a screen reader hears, read through Qt's accessibility interface offscreen: dialogs by their
+// titles, fields by their labels, buttons by what they act on, choices with which one is chosen, and no
+// empty texts.
+class AccessibleNamesTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QmlViewHarness> harness;
+
+    // Texts are never empty.
+    void checkTexts()
+    {
+        QList<QAccessibleInterface *> nodes;
+        collectAccessibleNodes(accessibleOf(harness->window()), nodes);
+        int texts = 0;
+        for (QAccessibleInterface *node : nodes) {
+            if (node->role() != QAccessible::StaticText || node->state().invisible)
+                continue;
+            ++texts;
+            QVERIFY2(!node->text(QAccessible::Name).isEmpty(), qPrintable(node->object()->objectName()));
+        }
+        QVERIFY(texts > 5);
+    }
+
+private slots:
+    // As on a desktop whose screen reader runs from the start.
+    void initTestCase() { QAccessible::setActive(true); }
+    void cleanupTestCase() { QAccessible::setActive(false); }
+    void init() { harness = std::make_unique<QmlViewHarness>(); }
+    void cleanup() { harness.reset(); }
+
+    void theProviderSheetIsADialogWithLabelledFields()
+    {
+        ProviderSettingsFixture f;
+        ProviderSettingsServices services = f.services();
+        ProviderSettingsServices::setShared(&services);
+        const auto unshare = qScopeGuard([] { ProviderSettingsServices::setShared(nullptr); });
+        QVERIFY(harness->show("Item { CustomProviderEditorSheet { visible: true } }", {}, {720, 900}));
+        QTRY_VERIFY(harness->item("connectionNameField"));
+
+        QAccessibleInterface *sheet = accessibleOf(harness->item("sheetScroller"));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->role(), QAccessible::Dialog);
+        QCOMPARE(sheet->text(QAccessible::Name), QString("Add Custom Provider"));
+        QCOMPARE(accessibleNameOf(harness->item("connectionNameField")), QString("Name (optional)"));
+        QCOMPARE(accessibleNameOf(harness->item("editorKeyField")), QString("API key"));
+        QCOMPARE(accessibleNameOf(harness->item("modelIDsEditor")), QString("Models"));
+        checkTexts();
+    }
+
+    void theSettingsAreADialogAndTellTheChosenAccent()
+    {
+        AppearanceSettings::shared().setAccentColorId("red");
+        const auto restore = qScopeGuard([] { AppearanceSettings::shared().setAccentColorId("default"); });
+        QVERIFY(harness->show("SettingsWindow {}", {{"initialSelectionId", "appearance"}}, {1100, 800}));
+        QTRY_VERIFY(harness->item("accentSwatch_default"));
+        QAccessibleInterface *overlay = accessibleOf(harness->window()->contentItem()->childItems().first());
+        QCOMPARE(overlay->role(), QAccessible::Dialog);
+        QCOMPARE(overlay->text(QAccessible::Name), QString("Settings"));
+
+        int chosen = 0;
+        for (const QString &accent : {"default", "blue", "red", "white"}) {
+            QQuickItem *swatch = harness->item("accentSwatch_" + accent);
+            QVERIFY2(swatch, qPrintable(accent));
+            QAccessibleInterface *node = accessibleOf(swatch);
+            QVERIFY(node->state().checkable);
+            QCOMPARE(bool(node->state().checked), swatch->property("isSelected").toBool());
+            chosen += node->state().checked ? 1 : 0;
+        }
+        QCOMPARE(chosen, 1);
+        checkTexts();
+    }
+
+    void moreButtonsSayWhichChat()
+    {
+        ChatModelFixture models;
+        models.start();
+        models.chat->startNewChat();
+        models.chat->appendMessage(userMessage("Tides"));
+        models.chat->saveMessages();
+        QVERIFY(harness->show("Sidebar {}", {{"viewModel", QVariant::fromValue<QObject *>(models.chat.get())}}, {240, 700}));
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = itemNamed(harness->window()->contentItem(), "conversationRow")));
+        QQuickItem *more = itemNamed(row->parentItem(), "conversationMenuButton");
+        QCOMPARE(accessibleNameOf(more), "More: " + row->property("title").toString());
+    }
+
+    void theModelPickerIsNamed()
+    {
+        QVERIFY(harness->show("ModelPickerPopoverContent { picker: ModelPickerModel {} }", {}, {340, 480}));
+        QAccessibleInterface *picker = accessibleOf(harness->item("modelPickerPopoverContent"));
+        QVERIFY(picker);
+        QCOMPARE(picker->role(), QAccessible::Dialog);
+        QCOMPARE(picker->text(QAccessible::Name), QString("Models"));
+    }
+};
+
+OVRI_TEST(AccessibleNamesTest);
+#include "tst_accessiblenames.moc"
