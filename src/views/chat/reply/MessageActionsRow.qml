@@ -9,9 +9,9 @@ Row {
     required property string content
     property int reaction: 0 // 1 good, -1 bad, 0 none
     property bool offersRegenerate: true
-    // One of the actions has the keyboard focus.
-    readonly property bool holdsFocus: copyAction.activeFocus || goodAction.activeFocus || badAction.activeFocus
-                                       || regenerateAction.activeFocus
+    // One of the actions has the focus, and it came from the keyboard.
+    readonly property bool holdsFocus: copyAction.visualFocus || goodAction.visualFocus || badAction.visualFocus
+                                       || regenerateAction.visualFocus
 
     signal regenerateRequested()
 
