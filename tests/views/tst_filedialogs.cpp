@@ -2,6 +2,7 @@
 #include "QmlViewHarness.h"
 #include "app/AttachmentStore.h"
 #include "app/ChatModelFixture.h"
+#include "local/LocalAIManager.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 #include "views/controls/SaveLocation.h"
@@ -9,6 +10,7 @@
 
 #include <QImage>
 #include <QQmlProperty>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -131,6 +133,15 @@ private slots:
         QFETCH(QByteArray, qml);
         QFETCH(int, dialogs);
         TestEnvironment env;
+        // A .gguf file chosen is added to the shared runner's models; the tests after this one start without it.
+        QStringList modelsBefore;
+        for (const LocalModelRecord &model : LocalAIManager::shared().userModels())
+            modelsBefore << model.id;
+        const auto forgetAddedModels = qScopeGuard([&modelsBefore] {
+            for (const LocalModelRecord &model : QList(LocalAIManager::shared().userModels()))
+                if (!modelsBefore.contains(model.id))
+                    LocalAIManager::shared().removeUserModel(model.id);
+        });
         QmlViewHarness harness;
         QQuickItem *root = harness.show("Item { " + qml + " }");
         QVERIFY(root);
