@@ -96,7 +96,12 @@ Item {
                         required property var modelData
                         objectName: "addModelMenuItem"
                         text: modelData.name
-                        onTriggered: bar.comparison.addSlot(modelData.id)
+                        // Closed first: adding the model takes this entry out of the menu, and an entry
+                        // gone before the menu hears of its choice would leave the menu open.
+                        onTriggered: {
+                            addMenu.close()
+                            bar.comparison.addSlot(modelData.id)
+                        }
                     }
                     onObjectAdded: (index, item) => addMenu.insertItem(index, item)
                     onObjectRemoved: (index, item) => addMenu.removeItem(item)
