@@ -240,6 +240,8 @@ private slots:
     {
         QVERIFY(show("Item { CustomProviderEditorSheet { visible: true } }", {720, 900}));
         QQuickItem *field = itemNamed(scene(), "brandPicker");
+        // The sheet grows into place as it opens; the list opens where the field is at that moment.
+        QTRY_COMPARE(popupCardOf(field)->scale(), 1.0);
         click(field);
         QQuickItem *list = itemNamed(scene(), "brandPickerList");
         QTRY_VERIFY(isShown(list));
