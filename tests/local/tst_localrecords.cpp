@@ -139,7 +139,7 @@ private slots:
         QTest::addColumn<LocalBackend>("backend");
         QTest::addColumn<QString>("command");
         QTest::newRow("Ollama") << LocalBackend::ollama
-                                << "curl -fsSL https://ollama.com/install.sh | sh";
+                                << "sudo apt install curl && curl -fsSL https://ollama.com/install.sh | sh";
         // No Debian package: its download page stands in for a command.
         QTest::newRow("llama.cpp") << LocalBackend::llamaCpp << "https://github.com/ggml-org/llama.cpp/releases";
         QTest::newRow("MLX") << LocalBackend::mlx << "sudo apt install pipx && pipx install \"mlx-lm[cpu]\"";
@@ -152,6 +152,19 @@ private slots:
         QCOMPARE(installsFromPage(backend), command.startsWith("https://"));
         // The system's pip refuses to install into it; Python tools go through pipx.
         QVERIFY(!QRegularExpression("(^|[ ;&|])pip3? ").match(command).hasMatch());
+        // Every program it runs is on every Debian system or installed by the command before its use (curl,
+        // for one, is not there by default).
+        if (!installsFromPage(backend)) {
+            QStringList present{"sh", "sudo", "apt"};
+            for (const QString &stage : command.split(QRegularExpression("&&|\\|"))) {
+                QStringList words = stage.split(' ', Qt::SkipEmptyParts);
+                if (words.value(0) == "sudo")
+                    words.removeFirst();
+                QVERIFY2(present.contains(words.value(0)), qPrintable(words.value(0) + " may be missing when it runs"));
+                if (words.value(0) == "apt" && words.value(1) == "install")
+                    present += words.mid(2);
+            }
+        }
         // Every package an apt command names is one this system's package lists know.
         static const QRegularExpression aptInstall("apt(-get)? install ([^;&|]+)");
         for (QRegularExpressionMatchIterator it = aptInstall.globalMatch(command); it.hasNext();) {

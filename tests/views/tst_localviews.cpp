@@ -255,6 +255,7 @@ private slots:
     void theInstallSheetScrollsOnlyWhenItsRunnersOverflow()
     {
         PrivateRunners runners;
+        runners.install(LocalBackend::llamaCpp); // with every command shown, the runners fill more than the sheet
         for (const auto &[height, overflows] : {std::pair{900, false}, std::pair{420, true}}) {
             QmlViewHarness view;
             QVERIFY(view.show("ModelLibraryView {}", {}, {1000, height}));
@@ -281,7 +282,10 @@ private slots:
             QVERIFY2(command, qPrintable("not drawn: " + installCommand(backend)));
             const QRectF cardRect = sceneRect(card);
             QVERIFY2(cardRect.top() >= above, qPrintable(rawValue(backend) + " is out of order"));
-            QVERIFY(command->width() >= command->implicitWidth());
+            // Whole, on as many lines as it needs inside its box.
+            QVERIFY(command->property("contentWidth").toReal() <= command->width() + 0.5);
+            QVERIFY(sceneRect(command->parentItem()).contains(sceneRect(command)));
+            QVERIFY(command->parentItem()->height() >= command->property("contentHeight").toReal());
             QVERIFY2(cardRect.contains(sceneRect(command)) && cardRect.contains(sceneRect(view.item("installCopy_" + rawValue(backend)))),
                      qPrintable(rawValue(backend) + "'s command row leaves its card"));
             above = cardRect.bottom();

@@ -182,9 +182,11 @@ Sheet {
                                 CommandBox {
                                     anchors.verticalCenter: parent.verticalCenter
                                     command: card.modelData.command
+                                    maximumWidth: card.width - 32 - installCopy.width - 8
                                 }
 
                                 BorderedButton {
+                                    id: installCopy
                                     objectName: "installCopy_" + card.modelData.backend
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: runners.copiedBackend === card.modelData.backend ? "Copied" : "Copy"

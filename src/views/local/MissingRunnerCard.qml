@@ -42,9 +42,11 @@ SettingsCard {
                 command: card.runner.command
                 verticalPadding: 6
                 border.width: 0
+                maximumWidth: card.width - 32 - missingRunnerCopy.width - missingRunnerCheckAgain.width - 16
             }
 
             BorderedButton {
+                id: missingRunnerCopy
                 objectName: "missingRunnerCopy"
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Copy"
@@ -52,6 +54,7 @@ SettingsCard {
             }
 
             AccentButton {
+                id: missingRunnerCheckAgain
                 objectName: "missingRunnerCheckAgain"
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Check again"

@@ -36,9 +36,11 @@ SettingsCard {
                 anchors.verticalCenter: parent.verticalCenter
                 command: card.info.command
                 selectable: false
+                maximumWidth: parent.width - commandCopy.width - checkAgain.width - 16
             }
 
             BorderedButton {
+                id: commandCopy
                 objectName: "installCommandCopy"
                 anchors.left: command.right
                 anchors.leftMargin: 8
