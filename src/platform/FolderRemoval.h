@@ -9,8 +9,9 @@
 namespace FolderRemoval {
 
 // Removes what is at `path`: a folder with everything in it, or a link or a file as itself. The folders above
-// `path` are trusted; below it, nothing on another device (a mount point) is entered. True when nothing is
-// left at `path`, also when there was nothing; false when something could not be removed (it stays).
+// `path` are trusted; below it, nothing in another mount is entered (a mount point, also one that binds a
+// folder of the same device there). True when nothing is left at `path`, also when there was nothing; false
+// when something could not be removed (it stays).
 bool removeTree(const QString &path);
 
 } // namespace FolderRemoval

@@ -1,6 +1,7 @@
 #include "RunnerFixture.h"
 #include "platform/AppPaths.h"
 #include "platform/RunSandbox.h"
+#include "support/PrivateMounts.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SecretTool.h"
 #include "support/TaskRunner.h"
@@ -372,6 +373,38 @@ private slots:
         runner.stop();
         QTRY_VERIFY_WITH_TIMEOUT(!processRunsWith(precious), 20000);
         QVERIFY(QFile::exists(kept));
+    }
+
+    // A folder bound inside a run folder (by the user, or by a program where it may mount) is no part of it:
+    // making the run folder afresh for the chat's next run leaves the bound folder and all it holds alone.
+    void aFolderBoundIntoARunFolderIsLeftWhole()
+    {
+        if (const auto whyNot = PrivateMounts::unavailableReason())
+            QSKIP(qPrintable(*whyNot));
+        const QString key = freshKey();
+        QString error;
+        QStringList skipped;
+        const QString folder = RunFolder::prepare(key, {}, skipped, error);
+        QVERIFY2(!folder.isEmpty(), qPrintable(error));
+        QVERIFY(QDir(folder).mkdir("settings"));
+        // Next to the run folders, so on the same device.
+        const QString settings = m_temp.path() + "/settings-" + key;
+        const QStringList stored{"profile.json", "providers/openai.json"};
+        for (const QString &name : stored) {
+            QVERIFY(QDir().mkpath(QFileInfo(settings + '/' + name).path()));
+            QFile file(settings + '/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("{}") == 2);
+        }
+
+        QProcess refresh;
+        refresh.start("unshare", PrivateMounts::unshareOptions() +
+                                     QStringList{"sh", "-c", "mount --bind \"$1\" \"$2\" && exec \"$3\" \"$4\"",
+                                                 "sh", settings, folder + "/settings", RUN_FOLDER_REFRESH_CHILD, key});
+        QVERIFY(refresh.waitForFinished(30000));
+        QVERIFY2(refresh.exitCode() == 0, refresh.readAllStandardError().constData());
+        QCOMPARE(refresh.readAllStandardOutput(), "refreshed\n");
+        for (const QString &name : stored)
+            QVERIFY2(QFile::exists(settings + '/' + name), qPrintable(name));
     }
 
     // A process that keeps putting a link where the run folder's files go never gets a file written outside.
