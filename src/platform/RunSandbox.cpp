@@ -1,8 +1,9 @@
 #include "platform/RunSandbox.h"
 
 #include "platform/AppPaths.h"
+#include "platform/FolderHandle.h"
+#include "platform/PrivateTempFolder.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -53,19 +54,24 @@ bool RunSandbox::isAvailable()
     static const bool available = [] {
         if (!QFileInfo(sandboxProgram).isExecutable())
             return false;
-        const QStringList trial = wrap({QStringLiteral("/bin/true")}, QDir::rootPath());
+        QString error;
+        const QString folderPath = PrivateTempFolder::base(error);
+        const Descriptor folder = folderPath.isEmpty() ? Descriptor() : FolderHandle::open(folderPath, error);
+        if (!folder.isOpen())
+            return false;
         QProcess process;
         process.setStandardInputFile(QProcess::nullDevice());
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());
-        process.start(trial.first(), trial.mid(1));
+        prepare(process, {QStringLiteral("/bin/true")}, folder.get(), folderPath);
+        process.start();
         return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
                process.exitCode() == 0;
     }();
     return available;
 }
 
-QStringList RunSandbox::wrap(const QStringList &command, const QString &workingDirectory)
+void RunSandbox::prepare(QProcess &process, const QStringList &command, int folder, const QString &folderPath)
 {
     QStringList arguments{sandboxProgram,
                           // the whole file system as the user sees it, with a process list of the run's own
@@ -75,12 +81,17 @@ QStringList RunSandbox::wrap(const QStringList &command, const QString &workingD
                           "--unshare-user", "--cap-drop", "ALL",
                           // no way back into the application's terminal, and nothing outlives the application
                           "--new-session", "--die-with-parent"};
-    const QStringList hidden = QStringList{AppPaths::configFolder(), AppPaths::dataFolder(), runtimeFolder()} +
+    // The base of run and preview folders is made when missing, so that one made later cannot show through.
+    QString baseError;
+    const QStringList hidden = QStringList{AppPaths::configFolder(), AppPaths::dataFolder(), runtimeFolder(),
+                                           PrivateTempFolder::base(baseError)} +
                                sessionBusSockets();
     for (const QString &path : hidden)
         arguments << hiding(path);
-    // The run folder stays in reach even where the temporary folder lies inside a hidden one.
-    arguments << "--bind" << workingDirectory << workingDirectory << "--chdir" << workingDirectory << "--"
-              << command;
-    return arguments;
+    // The run's own folder comes back into reach, as the folder that was opened: whatever has been put at its
+    // path since is not looked at.
+    arguments << "--bind-fd" << QString::number(folder) << folderPath << "--chdir" << folderPath << "--" << command;
+    process.setProgram(arguments.takeFirst());
+    process.setArguments(arguments);
+    FolderHandle::inheritBy(process, folder);
 }

@@ -1,5 +1,6 @@
 #include "workspace/RunProcess.h"
 
+#include "platform/FolderHandle.h"
 #include "platform/ProcessTree.h"
 #include "platform/RunSandbox.h"
 #include "platform/SearchPath.h"
@@ -26,21 +27,10 @@ constexpr int signalStatusBase = 128;
 
 RunProcess::RunProcess(const QStringList &arguments, const QString &workingDirectory, Containment containment,
                        const QProcessEnvironment &environment)
-    : m_containment(containment)
+    : m_command(QStringList{QStringLiteral("/usr/bin/env")} + arguments),
+      m_workingDirectory(workingDirectory),
+      m_containment(containment)
 {
-    const QStringList command = QStringList{QStringLiteral("/usr/bin/env")} + arguments;
-    if (containment == Containment::sandbox) {
-        const QStringList wrapped = RunSandbox::wrap(command, workingDirectory);
-        m_process.setProgram(wrapped.first());
-        m_process.setArguments(wrapped.mid(1));
-        ProcessTree::startInOwnGroup(m_process);
-    } else {
-        m_process.setProgram(command.first());
-        m_process.setArguments(command.mid(1));
-        ProcessTree::startInSealedGroup(m_process);
-        ProcessTree::adoptOrphans();
-    }
-    m_process.setWorkingDirectory(workingDirectory);
     m_process.setProcessEnvironment(environment);
     m_process.setStandardInputFile(QProcess::nullDevice());
 
@@ -63,6 +53,20 @@ RunProcess::~RunProcess()
 
 bool RunProcess::start(QString &errorText)
 {
+    // The program gets the folder that is opened here, never one that a link in its place points to.
+    const Descriptor folder = FolderHandle::open(m_workingDirectory, errorText);
+    if (!folder.isOpen())
+        return false;
+    if (m_containment == Containment::sandbox) {
+        ProcessTree::startInOwnGroup(m_process);
+        RunSandbox::prepare(m_process, m_command, folder.get(), m_workingDirectory);
+    } else {
+        m_process.setProgram(m_command.first());
+        m_process.setArguments(m_command.mid(1));
+        ProcessTree::startInSealedGroup(m_process);
+        ProcessTree::adoptOrphans();
+        FolderHandle::startIn(m_process, folder.get());
+    }
     m_process.start();
     if (!m_process.waitForStarted()) {
         errorText = m_process.errorString();

@@ -31,12 +31,13 @@ public:
     enum class Containment { sandbox, processTree };
 
     // Runs "/usr/bin/env" with `arguments` in `workingDirectory`, with `environment` (whose PATH is the
-    // extended search path).
+    // extended search path). The folder is taken as it is at the start: a link in its place is refused.
     RunProcess(const QStringList &arguments, const QString &workingDirectory, Containment containment,
                const QProcessEnvironment &environment = SearchPath::runEnvironment());
     ~RunProcess() override;
 
-    // Launches the program; false, with the reason in `errorText`, when it could not be started.
+    // Launches the program; false, with the reason in `errorText`, when it could not be started (also when
+    // its folder has been replaced by a link).
     bool start(QString &errorText);
 
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
@@ -65,6 +66,8 @@ private:
     void deleteWhenSettled();
 
     QProcess m_process;
+    QStringList m_command;
+    QString m_workingDirectory;
     Containment m_containment;
     QStringDecoder m_stdoutDecoder{QStringDecoder::Utf8};
     QStringDecoder m_stderrDecoder{QStringDecoder::Utf8};

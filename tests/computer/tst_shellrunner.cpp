@@ -122,6 +122,9 @@ private slots:
         const QString canonical = QDir(folder.path()).canonicalPath();
         QCOMPARE(runShell({{"command", "pwd"}, {"working_directory", folder.path() + "/x/../sub/"}}).text,
                  "exit code: 0\n" + canonical + "/sub\n");
+        QVERIFY(QFile::link(canonical + "/sub", folder.path() + "/link"));
+        QCOMPARE(runShell({{"command", "pwd"}, {"working_directory", folder.path() + "/link"}}).text,
+                 "exit code: 0\n" + canonical + "/sub\n");
         QCOMPARE(runShell({{"command", "pwd"}, {"working_directory", folder.path() + "/missing"}}),
                  (DesktopResult{true, "working_directory isn't a directory: " + canonical + "/missing"}));
         QCOMPARE(runShell({{"command", "pwd"}, {"working_directory", 7}}).text,

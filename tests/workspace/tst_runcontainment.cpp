@@ -1,5 +1,6 @@
 #include "RunnerFixture.h"
 #include "platform/AppPaths.h"
+#include "platform/PrivateTempFolder.h"
 #include "platform/RunSandbox.h"
 #include "support/PrivateMounts.h"
 #include "support/ScopedEnvironment.h"
@@ -322,16 +323,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!processRunsWith(mark), 20000);
     }
 
-    // A program of a run that ignores the request to end and keeps swapping a folder in the run folder (or
-    // the preview folder) with a link to a folder of the settings never gets the application to remove what
-    // the link points to when that folder is made again: at the next run of the chat while the program still
-    // runs, or when the preview is written again.
+    // A program of a run that ignores the request to end and keeps swapping a folder in the run folder (or,
+    // without the sandbox, in the preview folder) with a link to a folder of the settings never gets the
+    // application to remove what the link points to when that folder is made again: at the next run of the
+    // chat while the program still runs, or when the preview is written again.
     void aLinkSwappedInWhileAFolderIsEmptiedIsNeverFollowed_data()
     {
         QTest::addColumn<WorkspaceRunner::Sandboxing>("sandboxing");
         QTest::addColumn<bool>("inPreview");
         addSandboxingRows("run folder", [](QTestData &row) { row << false; });
-        addSandboxingRows("preview folder", [](QTestData &row) { row << true; });
+        // In the sandbox a run does not reach the preview folder at all (aRunReachesNoFolderOfAnotherChat).
+        QTest::newRow("preview folder, fallback") << WorkspaceRunner::Sandboxing::never << true;
     }
     void aLinkSwappedInWhileAFolderIsEmptiedIsNeverFollowed()
     {
@@ -373,6 +375,71 @@ private slots:
         runner.stop();
         QTRY_VERIFY_WITH_TIMEOUT(!processRunsWith(precious), 20000);
         QVERIFY(QFile::exists(kept));
+    }
+
+    // A program of one chat's run reaches no folder of another chat's runs or previews: it finds only its own
+    // folder, and neither reads, writes nor replaces theirs.
+    void aRunReachesNoFolderOfAnotherChat()
+    {
+        skipUnlessContained(WorkspaceRunner::Sandboxing::whenAvailable);
+        const QString otherKey = freshKey();
+        const QList<WorkspaceFile> otherFiles{workspaceFile("notes.txt", "the other chat's own")};
+        QString error;
+        QStringList skipped;
+        const QString otherRun = RunFolder::prepare(otherKey, otherFiles, skipped, error);
+        const QString otherPreview = PreviewFolder::write(otherKey, otherFiles, error);
+        const QString base = PrivateTempFolder::base(error);
+        QVERIFY2(!otherRun.isEmpty() && !otherPreview.isEmpty() && !base.isEmpty(), qPrintable(error));
+
+        const QString ownKey = freshKey();
+        const auto entry = workspaceFile(
+            "reach.sh", "exec 2>&1\nls -A '" + base + "' '" + base + "/OvriDesktopRun'\necho listed\n"
+                        "cat '" + otherRun + "/notes.txt' '" + otherPreview + "/notes.txt'\n"
+                        "echo changed > '" + otherRun + "/notes.txt'\necho added > '" + otherRun + "/added.txt'\n"
+                        "echo changed > '" + otherPreview + "/notes.txt'\n"
+                        "mv '" + otherRun + "' '" + base + "/OvriDesktopRun/moved' && ln -s / '" + otherRun + "'\n"
+                        "echo done\n");
+        WorkspaceRunner runner;
+        const auto outcome = TaskRunner::run(runner.agentRun({entry}, entry, ownKey, 30));
+        QVERIFY2(outcome.output.startsWith(base + ":\nOvriDesktopRun\n\n" + base + "/OvriDesktopRun:\n" + ownKey +
+                                           "\nlisted\n"),
+                 qPrintable(outcome.output));
+        QVERIFY2(!outcome.output.contains("the other chat's own"), qPrintable(outcome.output));
+        QVERIFY2(outcome.output.endsWith("done\n"), qPrintable(outcome.output));
+        for (const QString &folder : {otherRun, otherPreview}) {
+            QVERIFY(!QFileInfo(folder).isSymLink());
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                     QStringList{"notes.txt"});
+            QFile notes(folder + "/notes.txt");
+            QVERIFY(notes.open(QIODevice::ReadOnly));
+            QCOMPARE(notes.readAll(), "the other chat's own");
+        }
+    }
+
+    // A run whose folder has been replaced by a link does not start: not in the folder the link points to,
+    // nor anywhere else.
+    void aRunFolderReplacedByALinkIsRefused_data()
+    {
+        QTest::addColumn<WorkspaceRunner::Sandboxing>("sandboxing");
+        addSandboxingRows("link");
+    }
+    void aRunFolderReplacedByALinkIsRefused()
+    {
+        QFETCH(WorkspaceRunner::Sandboxing, sandboxing);
+        skipUnlessContained(sandboxing);
+        QTemporaryDir elsewhere;
+        const QString folder = m_temp.path() + "/run-" + freshKey();
+        QVERIFY(QFile::link(elsewhere.path(), folder));
+        auto *process = new RunProcess({"sh", "-c", "echo escaped > ./escaped"}, folder,
+                                       sandboxIn(sandboxing) ? RunProcess::Containment::sandbox
+                                                             : RunProcess::Containment::processTree);
+        QString error;
+        const bool started = process->start(error); // a started run deletes itself once it has ended
+        if (!started)
+            delete process;
+        QVERIFY2(!started, "the run started");
+        QCOMPARE(error, "“" + folder + "” has been replaced by a link, which is never followed.");
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
     }
 
     // A folder bound inside a run folder (by the user, or by a program where it may mount) is no part of it:
