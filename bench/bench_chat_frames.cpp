@@ -4,8 +4,11 @@
 //   OpenLongChat        from opening the chat (another one was open) to the first frame that shows its
 //                       transcript, at its end
 //   ScrollLongChatUp    the frame time while the transcript scrolls from its end to its start in steps of
-//                       200 points, each from the scroll to the frame that shows it
-// Targets: first frame ≤ 50 ms; median frame time ≤ 16 ms.
+//                       200 points, each from the scroll to the frame that shows it; beside it, step for step
+//                       in the same run, the floor: a plain list of the same 500 messages' markdown (one
+//                       markdown text per message, in a column as wide as the chat's) scrolled the same way
+// Targets: first frame ≤ 50 ms; median frame time ≤ 16 ms; while scrolling, the 95th percentile at most the
+// floor's and the worst frame at most 1.5 times the floor's.
 #include "QuickBench.h"
 #include "MarkdownSamples.h"
 #include "app/ChatViewModel.h"
@@ -20,6 +23,8 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -49,6 +54,64 @@ double percentile(std::vector<double> values, int percent)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values.at(std::min(values.size() - 1, values.size() * percent / 100));
+}
+
+// A plain list of the same messages' markdown, one markdown text per message in a column as wide as the
+// chat's, in a window of the same size: what scrolling that much text costs at the least.
+struct PlainMarkdownList {
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> list;
+    QString error;
+
+    explicit PlainMarkdownList(const Conversation &chat)
+    {
+        QStringList markdown;
+        for (const ChatMessage &message : chat.messages)
+            markdown << message.content;
+        window.resize(1100, 760);
+        window.show();
+        QQmlComponent component(&engine);
+        component.setData(R"(
+import QtQuick
+ListView {
+    width: 1100; height: 760
+    boundsBehavior: Flickable.StopAtBounds
+    delegate: Text {
+        required property string modelData
+        x: (ListView.view.width - width) / 2
+        width: 768
+        wrapMode: Text.Wrap
+        textFormat: Text.MarkdownText
+        text: modelData
+    }
+}
+)",
+                          QUrl());
+        list.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties({{"model", markdown}})));
+        if (!list) {
+            error = component.errorString();
+            return;
+        }
+        list->setParentItem(window.contentItem());
+        QMetaObject::invokeMethod(list.get(), "positionViewAtEnd");
+        QuickBench::waitForFrame(window);
+    }
+};
+
+// Scrolls `list` up by one step of 200 points (no further than its start) and returns the milliseconds
+// until the frame that shows it; nothing once it is at its start. The list guesses the height of rows it
+// has not built yet, so its start is where it says it is once it has reached it.
+std::optional<double> scrollUpOneStep(QQuickItem *list, QQuickWindow &window)
+{
+    if (list->property("atYBeginning").toBool())
+        return std::nullopt;
+    QElapsedTimer sinceStep;
+    sinceStep.start();
+    const qreal top = list->property("originY").toReal();
+    list->setProperty("contentY", std::max(top, list->property("contentY").toReal() - 200));
+    QuickBench::waitForFrame(window);
+    return sinceStep.nsecsElapsed() / 1e6;
 }
 
 // A chat view model holding the long chat and a short one (open), and the chat screen on it in a window.
@@ -123,29 +186,40 @@ BENCHMARK(OpenLongChat)->Iterations(10)->Unit(benchmark::kMillisecond);
 void ScrollLongChatUp(benchmark::State &state)
 {
     ChatScreenOnLongChat fixture;
-    if (!fixture.screen) {
-        state.SkipWithError(qPrintable(fixture.error));
+    PlainMarkdownList floor(fixture.chat);
+    if (!fixture.screen || !floor.list) {
+        state.SkipWithError(qPrintable(fixture.error + floor.error));
         return;
     }
     std::vector<double> frameMs;
+    std::vector<double> floorFrameMs;
     for (auto _ : state) {
         fixture.openLongChat();
         QQuickItem *list = fixture.transcript();
         list->setProperty("following", false); // as a user's scroll up does: the end no longer pulls the view back
-        QElapsedTimer sinceStep;
-        // The list guesses the height of rows it has not built yet, so its start is where it says it is
-        // once it has reached it.
-        while (!list->property("atYBeginning").toBool() && frameMs.size() < 5000) {
-            const qreal top = list->property("originY").toReal();
-            sinceStep.start();
-            list->setProperty("contentY", std::max(top, list->property("contentY").toReal() - 200));
-            QuickBench::waitForFrame(fixture.window);
-            frameMs.push_back(sinceStep.nsecsElapsed() / 1e6);
+        // A step of the chat, then one of the floor, so the machine's load weighs on both alike.
+        bool scrolling = true;
+        while (scrolling && frameMs.size() < 5000) {
+            const std::optional<double> chatStep = scrollUpOneStep(list, fixture.window);
+            const std::optional<double> floorStep = scrollUpOneStep(floor.list.get(), floor.window);
+            if (chatStep)
+                frameMs.push_back(*chatStep);
+            if (floorStep)
+                floorFrameMs.push_back(*floorStep);
+            scrolling = chatStep || floorStep;
         }
     }
+    const double worst = frameMs.empty() ? 0 : *std::max_element(frameMs.begin(), frameMs.end());
+    const double floorWorst = floorFrameMs.empty() ? 0 : *std::max_element(floorFrameMs.begin(), floorFrameMs.end());
     state.counters["frames"] = double(frameMs.size());
     state.counters["median_ms"] = percentile(frameMs, 50);
     state.counters["p95_ms"] = percentile(frameMs, 95);
+    state.counters["worst_ms"] = worst;
+    state.counters["floor_frames"] = double(floorFrameMs.size());
+    state.counters["floor_p95_ms"] = percentile(floorFrameMs, 95);
+    state.counters["floor_worst_ms"] = floorWorst;
+    state.counters["p95_over_floor"] = percentile(frameMs, 95) / percentile(floorFrameMs, 95);
+    state.counters["worst_over_floor"] = worst / floorWorst;
 }
 BENCHMARK(ScrollLongChatUp)->Iterations(1)->Unit(benchmark::kMillisecond);
 

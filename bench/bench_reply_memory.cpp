@@ -7,6 +7,8 @@
 // Resident memory and the heap in use after the first 100 replies and after all 1,000, each taken at rest:
 // once the chats and the statistics are on disk, as when the user reads the last reply; and the CPU time
 // of the process per reply over the first hundred and over the last.
+// Each piece size is measured in a process of its own (the program starts itself once per size unless a
+// filter picks the benchmarks): in one process the first size's heap would hide the growth of the next.
 // Targets: memory after 1,000 replies within 10 % of memory after 100 (15 % with pieces of 4 characters);
 // CPU per reply over the last hundred at most 1.2 times that over the first.
 #include "QuickBench.h"
@@ -34,7 +36,14 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <string>
+#include <string_view>
+#include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -149,12 +158,43 @@ void MemoryOverThousandReplies(benchmark::State &state)
     }
 }
 // Pieces of about 100 characters, and of 4 as real streams arrive.
-BENCHMARK(MemoryOverThousandReplies)->Arg(100)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond);
+constexpr std::array<int, 2> pieceSizes{100, 4};
+BENCHMARK(MemoryOverThousandReplies)
+    ->Apply([](benchmark::internal::Benchmark *benchmark) {
+        for (int pieceSize : pieceSizes)
+            benchmark->Arg(pieceSize);
+    })
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// Runs this program once per piece size, each with the given arguments and a filter for that size only;
+// false when one of them failed.
+bool runEachPieceSizeAlone(int argc, char **argv)
+{
+    bool succeeded = true;
+    for (int pieceSize : pieceSizes) {
+        std::string filter = "--benchmark_filter=MemoryOverThousandReplies/" + std::to_string(pieceSize) + "/";
+        std::vector<char *> arguments(argv, argv + argc);
+        arguments.push_back(filter.data());
+        arguments.push_back(nullptr);
+        pid_t child = 0;
+        int status = 0;
+        if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, arguments.data(), environ) != 0
+            || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            succeeded = false;
+    }
+    return succeeded;
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    const bool filtered = std::any_of(argv + 1, argv + argc, [](const char *argument) {
+        return std::string_view(argument).starts_with("--benchmark_filter");
+    });
+    if (!filtered)
+        return runEachPieceSizeAlone(argc, argv) ? 0 : 1;
     ProcessMemory::returnLargeBlocksWhenFreed(); // as the application's first step does
     return QuickBench::run(argc, argv);
 }
