@@ -205,7 +205,11 @@ void StatisticsTracker::recordGeneratedCharacters(qint64 characters)
     const qint64 tokens = estimatedTokens(characters);
     const QDateTime now = m_clock();
     m_sessionGeneratedTokens += tokens;
-    m_recentTokenSamples.append({now, tokens});
+    if (!m_recentTokenSamples.isEmpty() && m_recentTokenSamples.constLast().date <= now
+        && m_recentTokenSamples.constLast().date.msecsTo(now) < liveSampleJoinMs)
+        m_recentTokenSamples.last().tokens += tokens;
+    else
+        m_recentTokenSamples.append({now, tokens});
     if (!m_currentGeneratingModel.isEmpty()) {
         // A piece joins the newest record while that is not written yet; a written one stays as it is.
         if (m_tokenUsageEvents.size() > m_tokensWritten

@@ -71,6 +71,9 @@ public:
     static constexpr qsizetype speedSampleLimit = 500;
     static constexpr int tpmHistoryLength = 30;
     static constexpr int tokenWriteIntervalMs = 2000;
+    // Pieces recorded less than this many milliseconds after the newest live sample join it: the live
+    // windows are seconds long, and a stream read faster than this would otherwise keep a sample per piece.
+    static constexpr qint64 liveSampleJoinMs = 10;
 
     // The application's tracker on the shared user defaults; created on first use, never destroyed.
     static StatisticsTracker &shared();

@@ -423,6 +423,25 @@ private slots:
         QCOMPARE(m_tracker->liveTPM(), 12);
     }
 
+    // A stream read faster than the clock ticks (pieces a millisecond apart) still counts every token in
+    // the windows it falls in, whole milliseconds of ten at a time.
+    void liveRatesCountAFastStreamWhole()
+    {
+        m_tracker->setCurrentGeneratingModel("a");
+        const QDateTime start = m_now;
+        for (int piece = 0; piece < 3000; ++piece) {
+            m_now = start.addMSecs(piece);
+            m_tracker->recordGeneratedCharacters(4); // 1 token
+        }
+        m_now = start.addMSecs(3000);
+        QCOMPARE(m_tracker->liveTPM(), 3000);
+        QCOMPARE(m_tracker->tokensPerSecond(), 600.0);
+        m_now = start.addMSecs(61500); // the pieces of the first second and a half are out of the minute
+        QCOMPARE(m_tracker->liveTPM(), 1500);
+        m_now = start.addMSecs(6000); // those of the last two seconds are in the last five
+        QCOMPARE(m_tracker->tokensPerSecond(), 400.0);
+    }
+
     void snapshotDescribesTheOpenChatAndAllChats_data()
     {
         QTest::addColumn<QList<ChatMessage>>("messages");
