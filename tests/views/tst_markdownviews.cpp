@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -225,6 +226,24 @@ private slots:
         QCOMPARE(textX(items.at(1)), textX(items.at(2)));
         QCOMPARE(textX(items.at(3)), textX(items.at(4)));
         QVERIFY(textX(items.at(0)) > textX(items.at(1)));
+    }
+
+    // A table laid out anew at another width moves its dividers rather than making new ones.
+    void tableDividersMoveWithTheirRows()
+    {
+        QQuickItem *view = show("MarkdownBlockView { text: \"| a | b |\\n|--|--|\\n| one two three four | 2 |\\n| 3 | 4 |\" }");
+        QVERIFY(view);
+        QList<QPointer<QQuickItem>> dividers;
+        for (QQuickItem *divider : itemsNamed(view, "tableDivider"))
+            dividers << divider;
+        QCOMPARE(dividers.size(), 2);
+        const qreal lastTop = dividers.at(1)->y();
+        view->setWidth(120); // the first column wraps: the rows grow
+        QVERIFY(QQuickTest::qWaitForPolish(harness->window()));
+        QCOMPARE(itemsNamed(view, "tableDivider").size(), 2);
+        for (const QPointer<QQuickItem> &divider : std::as_const(dividers))
+            QVERIFY(divider);
+        QVERIFY(dividers.at(1)->y() > lastTop);
     }
 
     void bulletsIndentAtMost54()

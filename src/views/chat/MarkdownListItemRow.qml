@@ -31,15 +31,18 @@ Item {
         color: Theme.colors.textSecondary
     }
 
-    TabularFiguresText {
+    // Only a numbered item has a number; a bullet makes none.
+    Loader {
         id: label
-        objectName: "itemNumber"
-        visible: row.kind === "numbered"
+        active: row.kind === "numbered"
         x: row.indent * 18
         y: text.y
-        text: row.numberLabel
-        font: AppFont.sans(MarkdownTextSizes.body, Font.Medium)
-        color: Theme.colors.textSecondary
+        sourceComponent: TabularFiguresText {
+            objectName: "itemNumber"
+            text: row.numberLabel
+            font: AppFont.sans(MarkdownTextSizes.body, Font.Medium)
+            color: Theme.colors.textSecondary
+        }
     }
 
     MarkdownText {

@@ -40,16 +40,17 @@ Item {
         document: grid.textDocument
     }
 
+    // One line per divider; the lines move with the rows rather than being made again when the text is
+    // laid out anew.
     Repeater {
-        model: dividers.positions
+        model: dividers.positions.length
 
         Rectangle {
-            required property real modelData
             required property int index
 
             objectName: "tableDivider"
             x: 1
-            y: grid.y + modelData
+            y: grid.y + (dividers.positions[index] ?? 0)
             width: row.width - 2
             height: 1
             color: index === 0 ? Theme.colors.borderMedium : Theme.colors.borderSubtle
