@@ -28,9 +28,24 @@ bool StoredList::keepUnreadableAside()
     if (!copy)
         return false;
     if (copy->isNew)
-        m_keptAsidePath = copy->path;
+        tellKeptAside(copy->path);
     m_unreadable.reset();
     return true;
+}
+
+void StoredList::keepRefusedAppendsAside()
+{
+    m_defaults.takeRefusedAppends(m_key, [this](const QByteArray &journal) {
+        const auto copy = RecoveredValues::keepAside(m_dataFolder, m_key, journal);
+        if (copy && copy->isNew)
+            tellKeptAside(copy->path);
+        return copy.has_value();
+    });
+}
+
+void StoredList::tellKeptAside(const QString &path)
+{
+    m_keptAsidePath = m_keptAsidePath && *m_keptAsidePath != path ? RecoveredValues::folder(m_dataFolder) : path;
 }
 
 bool StoredList::acceptsWrites()

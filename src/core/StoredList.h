@@ -19,7 +19,8 @@
 //
 // Reading decodes the whole list (readEach a piece of its text at a time); a value that does not decode is kept aside (RecoveredValues) before
 // anything can replace it, and no write reaches the key until that copy exists. A value whose file is
-// there but cannot be read at all is never replaced: writes to the key are refused.
+// there but cannot be read at all is never replaced: writes to the key are refused. The journal of an
+// append that was not applied to the list (not whole, or made for another list) is kept aside the same way.
 // Appending encodes and writes only the records added.
 // Writing takes a snapshot of the list (Qt containers share their data until changed, so this is cheap)
 // and encodes it on a worker thread; the newest snapshot wins and older ones not yet encoded are skipped.
@@ -36,6 +37,7 @@ public:
     template <typename T>
     std::optional<QList<T>> read()
     {
+        keepRefusedAppendsAside();
         const QByteArray raw = m_defaults.data(m_key);
         if (raw.isNull()) {
             m_readFailure = m_defaults.readFailure(m_key);
@@ -68,6 +70,7 @@ public:
     template <typename T, typename Keep = AppendRecord>
     std::optional<QList<T>> readEach(Keep keep = {})
     {
+        keepRefusedAppendsAside();
         JsonArraySplitter splitter;
         QByteArray text; // what has arrived and is not split yet
         bool isArray = true;
@@ -163,8 +166,9 @@ public:
     // that, so the list read is to be written whole once.
     bool holdsElementsNotRead() const { return m_holdsElementsNotRead; }
 
-    // Where a value that did not decode was kept aside; nothing when every read succeeded, or when the same
-    // value had been kept aside before (the user was told then).
+    // Where a value that did not decode, or a journal not applied, was kept aside (the Recovered folder when
+    // both were); nothing when every read succeeded, or when the same bytes had been kept aside before (the
+    // user was told then).
     const std::optional<QString> &keptAsidePath() const { return m_keptAsidePath; }
     // Why the stored value could not be read at all (its file is there); writes to the key are refused.
     const std::optional<QString> &readFailure() const { return m_readFailure; }
@@ -199,6 +203,8 @@ private:
     bool acceptsWrites();
     void drain();
     bool keepUnreadableAside();
+    void keepRefusedAppendsAside();
+    void tellKeptAside(const QString &path);
 
     UserDefaults &m_defaults;
     const QString m_key;

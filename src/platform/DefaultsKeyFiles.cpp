@@ -1,5 +1,6 @@
 #include "platform/DefaultsKeyFiles.h"
 
+#include "platform/AppendJournal.h"
 #include "platform/AtomicFile.h"
 #include "platform/Descriptor.h"
 
@@ -20,9 +21,10 @@ const QString suffix = QStringLiteral(".json");
 // Percent-encode these too, on top of everything outside the unreserved set: no dots, no tildes.
 const QByteArray alsoEncoded = QByteArrayLiteral(".~");
 
-// The journal of an append to a key's file: "<device> <inode> <offset>\n" and the bytes that go at that
-// offset of that file, replacing everything from there to its end.
+// Beside a key's file, the journal of an append to it (AppendJournal). One that must not be applied is moved
+// to "<journal>-refused-<number>", where it waits for the list's owner to keep it (takeRefusedAppends).
 const QString journalSuffix = QStringLiteral("-append");
+const QString refusedSuffix = QStringLiteral("-refused-");
 // How far before its end an array's closing bracket is looked for.
 constexpr qsizetype closingBracketReach = 4096;
 
@@ -87,30 +89,50 @@ std::optional<QString> writeTail(int file, qint64 offset, QByteArrayView tail)
     return std::nullopt;
 }
 
+// Moves a journal that must not be applied out of its place, under a name of its own. Nothing once it is
+// moved; otherwise why not (logged): it stays where it is, still never applied.
+std::optional<QString> setJournalAside(const QString &journalPath)
+{
+    qWarning().noquote() << "UserDefaults: not applying" << journalPath << "(not whole, or not made for the list beside it)";
+    QString refusedPath;
+    for (int number = 1; QFileInfo::exists(refusedPath = journalPath + refusedSuffix + QString::number(number)); ++number) {
+    }
+    QFile journal(journalPath);
+    if (!journal.rename(refusedPath))
+        return logged(journalPath, journal.errorString());
+    return std::nullopt;
+}
+
 // Completes the append whose journal lies beside `path`, if one does, and removes the journal. A journal
-// made for another file that has since taken the name (a whole value written over it) is dropped.
-std::optional<QString> finishInterruptedAppend(const QString &path)
+// that is not whole, or not made for the list now at `path`, is set aside unapplied.
+std::optional<QString> finishAppendBeside(const QString &path)
 {
     const QString journalPath = path + journalSuffix;
-    QFile journal(journalPath);
-    if (!journal.exists())
+    QFile journalFile(journalPath);
+    if (!journalFile.exists())
         return std::nullopt;
-    if (!journal.open(QIODevice::ReadOnly))
-        return logged(path, journal.errorString());
-    const QByteArray contents = journal.readAll();
-    journal.close();
-    const qsizetype lineEnd = contents.indexOf('\n');
-    const QList<QByteArray> fields = contents.left(lineEnd).split(' ');
+    if (!journalFile.open(QIODevice::ReadOnly))
+        return logged(path, journalFile.errorString());
+    const QByteArray text = journalFile.readAll();
+    if (journalFile.error() != QFileDevice::NoError)
+        return logged(path, journalFile.errorString());
+    journalFile.close();
     Descriptor file(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC));
-    struct stat status {};
-    if (lineEnd > 0 && fields.size() == 3 && file.isOpen() && ::fstat(file.get(), &status) == 0
-        && fields[0].toULongLong() == quint64(status.st_dev) && fields[1].toULongLong() == quint64(status.st_ino)
-        && fields[2].toLongLong() <= qint64(status.st_size)) {
-        if (const auto error = writeTail(file.get(), fields[2].toLongLong(), QByteArrayView(contents).sliced(lineEnd + 1)))
-            return logged(path, *error);
-    }
+    if (!file.isOpen() && errno != ENOENT)
+        return logged(path, qt_error_string(errno));
+    const auto journal = AppendJournal::parsed(text);
+    if (!journal || !file.isOpen() || !journal->extends(file.get()))
+        return setJournalAside(journalPath);
+    if (const auto error = writeTail(file.get(), journal->offset, journal->tail))
+        return logged(path, *error);
     QFile::remove(journalPath); // applying it again would change nothing: no need to wait for the disk
     return std::nullopt;
+}
+
+bool fileHolds(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.size() == contents.size() && file.readAll() == contents;
 }
 } // namespace
 
@@ -229,42 +251,52 @@ std::optional<QByteArray> DefaultsKeyFiles::appendedToArray(const QByteArray &ar
     return array.left(end->closingBracket) + tailFor(*end, elements);
 }
 
-std::optional<QString> DefaultsKeyFiles::appendToArray(const QString &folder, const QString &key, QByteArrayView elements)
+DefaultsKeyFiles::AppendOutcome DefaultsKeyFiles::appendToArray(const QString &folder, const QString &key,
+                                                                QByteArrayView elements)
 {
     const QString path = pathOf(folder, key);
-    if (const auto error = finishInterruptedAppend(path))
-        return error;
+    const QString journalPath = path + journalSuffix;
+    if (const auto error = finishAppendBeside(path))
+        return {.failure = error};
     Descriptor file(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC));
     if (!file.isOpen()) {
         if (errno == ENOENT)
-            return write(folder, key, '[' + elements.toByteArray() + ']');
-        return logged(path, qt_error_string(errno));
+            return {.failure = write(folder, key, '[' + elements.toByteArray() + ']')};
+        return {.failure = logged(path, qt_error_string(errno))};
     }
     struct stat status {};
     if (::fstat(file.get(), &status) != 0)
-        return logged(path, qt_error_string(errno));
+        return {.failure = logged(path, qt_error_string(errno))};
     const qint64 tailStart = std::max<qint64>(0, qint64(status.st_size) - closingBracketReach);
     QByteArray lastBytes(qsizetype(status.st_size - tailStart), Qt::Uninitialized);
     if (::pread(file.get(), lastBytes.data(), size_t(lastBytes.size()), tailStart) != lastBytes.size())
-        return logged(path, qt_error_string(errno ? errno : EIO));
+        return {.failure = logged(path, qt_error_string(errno ? errno : EIO))};
     const auto end = arrayEnd(lastBytes);
     if (!end)
-        return logged(path, QStringLiteral("The stored value is not a list."));
-    const qint64 offset = tailStart + end->closingBracket;
-    const QByteArray tail = tailFor(*end, elements);
-    const QByteArray journal = QByteArray::number(quint64(status.st_dev)) + ' ' + QByteArray::number(quint64(status.st_ino))
-                               + ' ' + QByteArray::number(offset) + '\n' + tail;
-    if (const auto error = AtomicFile::write(path + journalSuffix, journal))
-        return logged(path, *error);
-    if (const auto error = writeTail(file.get(), offset, tail)) {
-        // Put the old end back, so the append can be tried again; failing that, the journal completes it at
-        // the next start.
+        return {.failure = logged(path, QStringLiteral("The stored value is not a list."))};
+    const AppendJournal journal = AppendJournal::of(status, tailStart + end->closingBracket,
+                                                    QByteArrayView(lastBytes).first(end->closingBracket),
+                                                    tailFor(*end, elements));
+    const QByteArray journalText = journal.text();
+    // Whatever failed, a journal of this very append that is still there completes it later.
+    const auto failed = [&](const QString &reason) {
+        return AppendOutcome{.failure = logged(path, reason), .leftInJournal = fileHolds(journalPath, journalText)};
+    };
+    if (const auto error = AtomicFile::write(journalPath, journalText))
+        return failed(*error);
+    if (const auto error = writeTail(file.get(), journal.offset, journal.tail)) {
+        // Put the old end back, so the append can be tried again; failing that, the journal completes it.
         if (!writeTail(file.get(), tailStart, lastBytes))
-            QFile::remove(path + journalSuffix);
-        return logged(path, *error);
+            QFile::remove(journalPath);
+        return failed(*error);
     }
-    QFile::remove(path + journalSuffix);
-    return std::nullopt;
+    QFile::remove(journalPath);
+    return {};
+}
+
+std::optional<QString> DefaultsKeyFiles::finishInterruptedAppend(const QString &folder, const QString &key)
+{
+    return finishAppendBeside(pathOf(folder, key));
 }
 
 void DefaultsKeyFiles::finishInterruptedAppends(const QString &folder)
@@ -272,7 +304,19 @@ void DefaultsKeyFiles::finishInterruptedAppends(const QString &folder)
     for (const QString &name : QDir(folder).entryList({QStringLiteral("*") + suffix + journalSuffix}, QDir::Files)) {
         const QString keyFile = name.chopped(journalSuffix.size());
         if (keyForFileName(keyFile))
-            finishInterruptedAppend(folder + QLatin1Char('/') + keyFile);
+            finishAppendBeside(folder + QLatin1Char('/') + keyFile);
+    }
+}
+
+void DefaultsKeyFiles::takeRefusedAppends(const QString &folder, const QString &key,
+                                          const std::function<bool(const QByteArray &journal)> &keep)
+{
+    const QDir dir(folder);
+    const QString refusedName = fileNameForKey(key) + journalSuffix + refusedSuffix + QLatin1Char('*');
+    for (const QString &name : dir.entryList({refusedName}, QDir::Files, QDir::Name)) {
+        QFile refused(dir.filePath(name));
+        if (refused.open(QIODevice::ReadOnly) && keep(refused.readAll()))
+            refused.remove();
     }
 }
 
@@ -282,6 +326,8 @@ std::optional<QString> DefaultsKeyFiles::write(const QString &folder, const QStr
     const auto error = AtomicFile::write(pathOf(folder, key), contents, AtomicFile::Access::ownerOnly, durability);
     if (error)
         qWarning().noquote() << "UserDefaults: cannot write" << pathOf(folder, key) << *error;
+    else
+        QFile::remove(pathOf(folder, key) + journalSuffix); // an append to the value replaced has nothing to extend
     return error;
 }
 
@@ -290,5 +336,7 @@ std::optional<QString> DefaultsKeyFiles::remove(const QString &folder, const QSt
     const auto error = AtomicFile::remove(pathOf(folder, key));
     if (error)
         qWarning().noquote() << "UserDefaults: cannot remove" << pathOf(folder, key) << *error;
+    else
+        QFile::remove(pathOf(folder, key) + journalSuffix); // an append to the value removed has nothing to extend
     return error;
 }

@@ -48,21 +48,39 @@ void removeLeftoverTemporaryFiles(const QString &folder);
 // nothing when `array` does not end as an array does.
 std::optional<QByteArray> appendedToArray(const QByteArray &array, QByteArrayView elements);
 
+// What became of an append.
+struct AppendOutcome {
+    std::optional<QString> failure; // why the elements are not on disk (also logged); nothing once they are
+    // With a failure: the journal holds the elements and completes them (finishInterruptedAppend); handing
+    // them to appendToArray again would store them twice.
+    bool leftInJournal = false;
+};
+
 // Adds `elements` (JSON values joined by commas) at the end of the array the key's file holds, writing only
 // them and never the array before them; an absent file becomes the array of them. A crash or power cut
 // leaves the old array or the new one: the bytes to write are first kept in a journal beside the file
-// ("<key file>-append", written atomically), and an append the journal holds is completed before the next
-// one and when the domain is opened. Nothing on success; otherwise the system's reason, also logged.
-std::optional<QString> appendToArray(const QString &folder, const QString &key, QByteArrayView elements);
+// ("<key file>-append", written atomically, see AppendJournal), and an append the journal holds is completed
+// before the next one and when the domain is opened. Only a whole journal made for the very list in the file
+// is applied; any other is set aside unapplied, for the list's owner to keep (takeRefusedAppends).
+AppendOutcome appendToArray(const QString &folder, const QString &key, QByteArrayView elements);
 
+// Completes the append that a failed write left in the key's journal, if there is one. Nothing on success;
+// otherwise the system's reason, also logged.
+std::optional<QString> finishInterruptedAppend(const QString &folder, const QString &key);
 // Completes the appends that a crash or a failed write left in their journals.
 void finishInterruptedAppends(const QString &folder);
 
-// Replaces the key's file atomically (AtomicFile), durably unless `durability` says scratch. Nothing on
-// success; otherwise the system's reason, also logged.
+// Hands each journal of an append to the key that was set aside unapplied to `keep`, as it lies on disk, and
+// deletes the ones it kept (returned true for).
+void takeRefusedAppends(const QString &folder, const QString &key,
+                        const std::function<bool(const QByteArray &journal)> &keep);
+
+// Replaces the key's file atomically (AtomicFile), durably unless `durability` says scratch; the journal of
+// an append to the value replaced goes with it. Nothing on success; otherwise the system's reason, also logged.
 std::optional<QString> write(const QString &folder, const QString &key, const QByteArray &contents,
                              AtomicFile::Durability durability = AtomicFile::Durability::synced);
-// Deletes the key's file durably; an absent file is fine. Nothing on success; otherwise the reason, logged.
+// Deletes the key's file durably, with the journal of an append to it; an absent file is fine. Nothing on
+// success; otherwise the reason, logged.
 std::optional<QString> remove(const QString &folder, const QString &key);
 
 } // namespace DefaultsKeyFiles

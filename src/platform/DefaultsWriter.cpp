@@ -58,6 +58,8 @@ DefaultsWriter::Change DefaultsWriter::combined(const Change &older, const Chang
     if (newer.kind != Change::Kind::append)
         return newer;
     switch (older.kind) {
+    case Change::Kind::finishAppend:
+        return newer; // an append completes the journal before it adds anything
     case Change::Kind::append:
         return {Change::Kind::append, older.bytes + ',' + newer.bytes};
     case Change::Kind::remove:
@@ -159,6 +161,7 @@ std::pair<DefaultsWriter::Changes, std::optional<QString>> DefaultsWriter::write
     std::optional<QString> reason;
     for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
         std::optional<QString> error;
+        Change retry = it.value();
         switch (it->kind) {
         case Change::Kind::set:
             error = DefaultsKeyFiles::write(m_folder, it.key(), it->bytes);
@@ -166,12 +169,19 @@ std::pair<DefaultsWriter::Changes, std::optional<QString>> DefaultsWriter::write
         case Change::Kind::remove:
             error = DefaultsKeyFiles::remove(m_folder, it.key());
             break;
-        case Change::Kind::append:
-            error = DefaultsKeyFiles::appendToArray(m_folder, it.key(), it->bytes);
+        case Change::Kind::append: {
+            const auto appended = DefaultsKeyFiles::appendToArray(m_folder, it.key(), it->bytes);
+            error = appended.failure;
+            if (appended.leftInJournal)
+                retry = Change{Change::Kind::finishAppend, {}};
+            break;
+        }
+        case Change::Kind::finishAppend:
+            error = DefaultsKeyFiles::finishInterruptedAppend(m_folder, it.key());
             break;
         }
         if (error) {
-            failed.insert(it.key(), it.value());
+            failed.insert(it.key(), retry);
             reason = error;
         }
     }

@@ -58,7 +58,9 @@ public:
 
 private:
     struct Change {
-        enum class Kind { set, remove, append };
+        // finishAppend: an append that failed half-way, whose elements are in the key's journal; it completes the
+        // journal and never adds them again.
+        enum class Kind { set, remove, append, finishAppend };
         Kind kind;
         QByteArray bytes; // the new contents, or the elements appended
     };

@@ -318,6 +318,11 @@ bool UserDefaults::readInPieces(const QString &key, qsizetype pieceSize,
     return d->readInPieces(key, pieceSize, piece);
 }
 
+void UserDefaults::takeRefusedAppends(const QString &key, const std::function<bool(const QByteArray &)> &keep)
+{
+    DefaultsKeyFiles::takeRefusedAppends(d->folder, key, keep);
+}
+
 std::optional<QString> UserDefaults::readFailure(const QString &key) const
 {
     d->contents(key); // reads the key's file unless that happened already

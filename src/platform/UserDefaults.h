@@ -48,6 +48,10 @@ public:
     // when it was read or is truly absent. Setting the key replaces what could not be read.
     std::optional<QString> readFailure(const QString &key) const;
 
+    // Hands each journal of an append to `key` that was not applied (not whole, or made for another list) to
+    // `keep`, as it lies on disk, and forgets the ones it kept (returned true for).
+    void takeRefusedAppends(const QString &key, const std::function<bool(const QByteArray &journal)> &keep);
+
     void setValue(const QString &key, const QJsonValue &value);
     // Stores already-encoded JSON text without parsing it; cheap for the caller whatever its size.
     void setData(const QString &key, const QByteArray &json);

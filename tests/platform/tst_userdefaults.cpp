@@ -1,5 +1,6 @@
 #include "platform/DefaultsKeyFiles.h"
 #include "platform/UserDefaults.h"
+#include "support/FailingFsync.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 
@@ -10,6 +11,17 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+
+namespace {
+// "<from>,…,<to - 1>"
+QByteArray numberList(int from, int to)
+{
+    QByteArray list;
+    for (int i = from; i < to; ++i)
+        list += (i > from ? "," : "") + QByteArray::number(i);
+    return list;
+}
+} // namespace
 
 class UserDefaultsTest : public QObject {
     Q_OBJECT
@@ -152,6 +164,42 @@ private slots:
         QCOMPARE(file.readAll(), expected);
         QCOMPARE(env.openDefaults()->data("large"), expected);
         QCOMPARE(env.openDefaults()->data("new"), "[1,2,3]");
+        QCOMPARE(QDir(env.defaultsFolder()).entryList({"*-append*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // Appends to a long list while the disk reports write-back errors, on the append, on putting the old end
+    // back, and on the next try: however the tries fall, every element ends up in the list once.
+    void appendsThroughWriteBackErrorsAreStoredOnce_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::newRow("the append's") << 1;
+        QTest::newRow("the append's and the undoing's") << 2;
+        QTest::newRow("the append's, the undoing's and the next try's") << 3;
+    }
+    void appendsThroughWriteBackErrorsAreStoredOnce()
+    {
+        QFETCH(int, failures);
+        TestEnvironment env;
+        auto defaults = env.openDefaults();
+        defaults->setData("list", '[' + numberList(0, 20000) + ']');
+        QVERIFY(defaults->flush()); // on disk, and out of memory
+        const QString listFile = env.defaultsFolder() + '/' + DefaultsKeyFiles::fileNameForKey("list");
+        {
+            const FailingFsync failing(listFile, failures);
+            defaults->appendToArray("list", "20000,20001");
+            defaults->flush();
+            defaults->appendToArray("list", "20002"); // waits behind the one that failed
+            while (failing.left() > 0)
+                defaults->flush();
+        }
+        QVERIFY(defaults->flush());
+        defaults->appendToArray("list", "20003");
+        QVERIFY(defaults->flush());
+
+        const QByteArray expected = '[' + numberList(0, 20004) + ']';
+        QCOMPARE(defaults->data("list"), expected);
+        defaults.reset();
+        QCOMPARE(env.openDefaults()->data("list"), expected);
         QCOMPARE(QDir(env.defaultsFolder()).entryList({"*-append*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 

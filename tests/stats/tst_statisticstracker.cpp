@@ -1,7 +1,10 @@
+#include "platform/AppendJournal.h"
+#include "platform/DefaultsKeyFiles.h"
 #include "stats/StatisticsTracker.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +13,7 @@
 #include <QTest>
 #include <cmath>
 #include <ctime>
+#include <sys/stat.h>
 
 namespace {
 const QString tokenEventKey = StatisticsTracker::tokenEventKey;
@@ -30,7 +34,11 @@ QDateTime local(int year, int month, int day, int hour, int minute)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, minute));
 }
+
+// How a journal of an append, left beside a stored list, differs from the one the append wrote.
+enum class JournalForgery { none, cutShort, byteChanged, extraBytes, madeForAnotherList, olderForm };
 } // namespace
+Q_DECLARE_METATYPE(JournalForgery)
 
 // Recording, storing and reading back usage statistics, with a clock the test moves by hand and the
 // local time zone set to one with daylight saving time.
@@ -298,6 +306,94 @@ private slots:
         m_tracker->recordUserPrompt("c");
         m_tracker->saveNow();
         QCOMPARE(stored(promptKey).size(), 3);
+    }
+
+    // The journal of an append to the prompt list, left beside it by an earlier run, is applied at the
+    // start (once) only when it is whole and made for that list; any other is kept aside, told once, and the
+    // list stays as it was and takes new records as before.
+    void onlyAWholeJournalOfTheListIsApplied_data()
+    {
+        QTest::addColumn<JournalForgery>("forgery");
+        QTest::newRow("whole, of this list") << JournalForgery::none;
+        QTest::newRow("cut short") << JournalForgery::cutShort;
+        QTest::newRow("a byte changed") << JournalForgery::byteChanged;
+        QTest::newRow("extra bytes") << JournalForgery::extraBytes;
+        QTest::newRow("made for another list") << JournalForgery::madeForAnotherList;
+        QTest::newRow("older form, naming only file and offset") << JournalForgery::olderForm;
+    }
+    void onlyAWholeJournalOfTheListIsApplied()
+    {
+        QFETCH(JournalForgery, forgery);
+        const auto fivePrompts = [] {
+            QJsonArray prompts;
+            for (int i = 0; i < 5; ++i)
+                prompts.append(promptObject(100 + i, "a"));
+            return compact(prompts);
+        };
+        const QByteArray list = fivePrompts();
+        m_defaults->setData(promptKey, list);
+        QVERIFY(m_defaults->flush());
+        const QString listFile = m_environment->defaultsFolder() + '/' + DefaultsKeyFiles::fileNameForKey(promptKey);
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(listFile).constData(), &status), 0);
+        const auto journalFor = [&](const QByteArray &listText) {
+            const qsizetype end = listText.lastIndexOf(']');
+            return AppendJournal::of(status, end, QByteArrayView(listText).first(end), ',' + compact({promptObject(200, "b")}).mid(1))
+                .text();
+        };
+        QByteArray journal = journalFor(list);
+        switch (forgery) {
+        case JournalForgery::none:
+            break;
+        case JournalForgery::cutShort:
+            journal.chop(5);
+            break;
+        case JournalForgery::byteChanged:
+            journal[journal.indexOf("\"b\"") + 1] = 'c';
+            break;
+        case JournalForgery::extraBytes:
+            journal += ",{}]";
+            break;
+        case JournalForgery::madeForAnotherList:
+            journal = journalFor(fivePrompts());
+            break;
+        case JournalForgery::olderForm:
+            journal = QByteArray::number(quint64(status.st_dev)) + ' ' + QByteArray::number(quint64(status.st_ino)) + " 3\n";
+            break;
+        }
+        {
+            QFile journalFile(listFile + "-append");
+            QVERIFY(journalFile.open(QIODevice::WriteOnly));
+            QCOMPARE(journalFile.write(journal), journal.size());
+        }
+        restart();
+
+        const QStringList journalsLeft = QDir(m_environment->defaultsFolder()).entryList({"*-append*"}, QDir::Files);
+        if (forgery == JournalForgery::none) {
+            QCOMPARE(m_tracker->promptEvents().size(), 6);
+            QCOMPARE(m_tracker->promptEvents().constLast().modelId, "b");
+            QCOMPARE(m_tracker->keptAsidePaths(), QStringList());
+            QCOMPARE(journalsLeft, QStringList());
+            restart();
+            QCOMPARE(m_tracker->promptEvents().size(), 6);
+            return;
+        }
+        QCOMPARE(m_defaults->data(promptKey), list);
+        QCOMPARE(m_tracker->promptEvents().size(), 5);
+        QCOMPARE(journalsLeft, QStringList());
+        QCOMPARE(m_tracker->keptAsidePaths().size(), 1);
+        const QString copy = m_tracker->keptAsidePaths().constFirst();
+        QVERIFY2(copy.startsWith(dataFolder() + "/Recovered/"), qPrintable(copy));
+        QFile keptAside(copy);
+        QVERIFY(keptAside.open(QIODevice::ReadOnly));
+        QCOMPARE(keptAside.readAll(), journal);
+        QVERIFY(m_tracker->storedDataNotice().contains(copy));
+
+        m_tracker->recordUserPrompt("c");
+        restart();
+        QCOMPARE(m_tracker->keptAsidePaths(), QStringList()); // told once
+        QCOMPARE(m_tracker->promptEvents().size(), 6);
+        QCOMPARE(m_tracker->promptEvents().constLast().modelId, "c");
     }
 
     // Stored token events written by hand: what each reads as, and whether the stored value is kept aside.
