@@ -5,8 +5,6 @@ namespace WorkspaceParser {
 
 namespace {
 
-constexpr QStringView fence = u"```";
-
 // Calls `visit` with each line of `text`; LF, CR LF and a lone CR end a line, and the piece after the
 // last line end is a line too (empty when the text ends with a line end).
 template <typename Visit>

@@ -7,6 +7,9 @@
 
 namespace WorkspaceParser {
 
+// What opens and closes a code block.
+inline constexpr QStringView fence = u"```";
+
 // The line-by-line reader behind parse(): the block open so far and the events of the blocks closed so far.
 // It keeps no reference to the text it reads, so a text that grows can be read in steps: complete lines
 // as they arrive, and the unfinished rest by a continuation that leaves this reader as it was.

@@ -9,8 +9,6 @@ namespace WorkspaceParser {
 
 namespace {
 
-constexpr QStringView fence = u"```";
-
 QString joinLines(const QList<QStringView> &lines, qsizetype from, qsizetype to)
 {
     if (from >= to)

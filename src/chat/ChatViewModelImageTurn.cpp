@@ -26,9 +26,9 @@
 
 namespace {
 
-const QString tavoKeyAccount = QStringLiteral("tavodevs-api-key");
+const QString imageTurnTavoKeyAccount = QStringLiteral("tavodevs-api-key");
 const QString emptyPromptText = QStringLiteral("Describe the image you want before sending.");
-const QString noTavoKeyText = QStringLiteral("Add your Tavo API key in Settings → Tavo API to generate images.");
+const QString noTavoKeyForImagesText = QStringLiteral("Add your Tavo API key in Settings → Tavo API to generate images.");
 
 // A back end that could not be reached, or whose answer broke off, is named in what the chat shows; a
 // stop stays the cancellation it is.
@@ -71,9 +71,9 @@ QCoro::Task<GeneratedImageResult> generateWithOwner(QString modelId, QString pro
         auto generating = namingFailures(QStringLiteral("Ollama"), OllamaImageFormat::generate(record->requestModelId, prompt, cancel));
         co_return co_await generating;
     }
-    const std::optional<QString> key = APIKeyStore::loadAPIKey(tavoKeyAccount, defaults);
+    const std::optional<QString> key = APIKeyStore::loadAPIKey(imageTurnTavoKeyAccount, defaults);
     if (!key)
-        throw UserFacingError(noTavoKeyText);
+        throw UserFacingError(noTavoKeyForImagesText);
     auto generating = namingFailures(QStringLiteral("the Tavo service"), TavoImageModels::generate(modelId, prompt, *key, cancel));
     co_return co_await generating;
 }
