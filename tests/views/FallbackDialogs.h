@@ -51,6 +51,13 @@ inline QQuickItem *button(const QmlViewHarness &harness, const QString &text)
     });
 }
 
+// The name field of the shown save dialog.
+inline QQuickItem *fileNameField(const QmlViewHarness &harness)
+{
+    return findShown(harness.window()->contentItem(),
+                     [](QQuickItem *item) { return item->objectName() == "fileNameTextField"; });
+}
+
 // Double-clicks the row of `fileName` in the shown dialog's list. The list reads its folder in the background
 // and builds its rows anew when that is done, so the row is looked up again right before the click.
 inline void doubleClick(QmlViewHarness &harness, const QString &fileName)

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 
 using namespace FallbackDialogs;
 
@@ -28,6 +29,12 @@ QList<QObject *> dialogsUnder(QObject *root)
         if (object->inherits("QQuickFileDialog") || object->inherits("QQuickFolderDialog"))
             found.append(object);
     return found;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void writeFile(const QString &path, const QByteArray &bytes = "x")
@@ -44,6 +51,51 @@ void writeFile(const QString &path, const QByteArray &bytes = "x")
 class FileDialogsTest : public QObject {
     Q_OBJECT
     QTemporaryDir files;
+
+    // A generated picture in a window; its save dialog, nullptr when it has none.
+    QObject *showPictureToSave(QmlViewHarness &harness)
+    {
+        QImage red(64, 48, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        const std::optional<MessageAttachment> stored = AttachmentStore::shared().importImage(red);
+        if (!stored || !harness.show("Item { GeneratedImageBubble { content: \"\"; attachments: [{ id: \""
+                                     + stored->id.toString(QUuid::WithoutBraces).toUtf8()
+                                     + "\", fileName: \"red.png\", kind: \"image\", storedFileName: \""
+                                     + stored->storedFileName.toUtf8() + "\" }] } }"))
+            return nullptr;
+        QObject *dialog = dialogsUnder(harness.item("generatedImage")).value(0);
+        // As a picture built inside a window has it.
+        if (dialog)
+            dialog->setProperty("parentWindow", QVariant::fromValue<QWindow *>(harness.window()));
+        return dialog;
+    }
+
+    // "Save Image As…" from the picture's menu; the dialog then shows this test's folder unless told not to.
+    void openSaveDialog(QmlViewHarness &harness, QObject *dialog, bool inFiles = true)
+    {
+        QQuickItem *picture = nullptr;
+        QTRY_VERIFY((picture = harness.item("attachmentPictureShown")) && picture->isVisible());
+        QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(harness.window()));
+        QTest::mouseClick(harness.window(), Qt::RightButton, {}, QmlViewHarness::middleInScene(picture).toPoint());
+        QTRY_VERIFY(harness.item("saveImageAsItem") && harness.item("saveImageAsItem")->isVisible());
+        harness.click("saveImageAsItem");
+        QTRY_VERIFY(shownList(harness));
+        QVERIFY(button(harness, "Save"));
+        if (inFiles)
+            dialog->setProperty("currentFolder", QUrl::fromLocalFile(files.path()));
+    }
+
+    // Types `name` into the shown save dialog's name field in place of what it held.
+    void typeName(QmlViewHarness &harness, const QString &name)
+    {
+        QQuickItem *field = fileNameField(harness);
+        QVERIFY(field);
+        harness.click(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(harness.window(), Qt::Key_A, Qt::ControlModifier);
+        harness.type(name);
+        QCOMPARE(field->property("text").toString(), name);
+    }
 
 private slots:
     void initTestCase()
@@ -180,62 +232,85 @@ private slots:
     void savingAPictureAsksBeforeItReplacesAFile()
     {
         TestEnvironment env;
-        QImage red(64, 48, QImage::Format_RGB32);
-        red.fill(Qt::red);
-        const std::optional<MessageAttachment> stored = AttachmentStore::shared().importImage(red);
-        QVERIFY(stored);
         const QString precious = files.filePath("precious.png");
         writeFile(precious, "precious");
         QmlViewHarness harness;
-        QVERIFY(harness.show("Item { GeneratedImageBubble { content: \"\"; attachments: [{ id: \""
-                             + stored->id.toString(QUuid::WithoutBraces).toUtf8()
-                             + "\", fileName: \"red.png\", kind: \"image\", storedFileName: \""
-                             + stored->storedFileName.toUtf8() + "\" }] } }"));
-        QQuickItem *picture = nullptr;
-        QTRY_VERIFY((picture = harness.item("attachmentPictureShown")) && picture->isVisible());
-        QObject *dialog = dialogsUnder(harness.item("generatedImage")).value(0);
+        QObject *dialog = showPictureToSave(harness);
         QVERIFY(dialog);
-        // As a picture built inside a window has it.
-        dialog->setProperty("parentWindow", QVariant::fromValue<QWindow *>(harness.window()));
-
-        const auto openSaveDialog = [&](bool inFiles = true) {
-            QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(harness.window()));
-            QTest::mouseClick(harness.window(), Qt::RightButton, {},
-                              QmlViewHarness::middleInScene(picture).toPoint());
-            QTRY_VERIFY(harness.item("saveImageAsItem") && harness.item("saveImageAsItem")->isVisible());
-            harness.click("saveImageAsItem");
-            QTRY_VERIFY(shownList(harness));
-            QVERIFY(button(harness, "Save"));
-            if (inFiles)
-                dialog->setProperty("currentFolder", QUrl::fromLocalFile(files.path()));
-        };
-        const auto contentOf = [](const QString &path) {
-            QFile file(path);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        };
 
         // Where it starts: the pictures folder only when there is one.
         QVERIFY(!QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)).exists());
-        openSaveDialog(false);
+        openSaveDialog(harness, dialog, false);
         QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(QDir::homePath()));
         harness.click(button(harness, "Cancel"));
         QTRY_VERIFY(!shownList(harness));
 
         // A double-click on a file that is there asks first; Cancel keeps it.
-        openSaveDialog();
+        openSaveDialog(harness, dialog);
         doubleClick(harness, "precious.png");
         QTRY_VERIFY(harness.item("replacedPaths"));
         QCOMPARE(harness.item("replacedPaths")->property("text").toString(), precious);
         harness.click("cancelButton");
         QTRY_VERIFY(!harness.item("replacedPaths"));
-        QCOMPARE(contentOf(precious), QByteArray("precious"));
+        QCOMPARE(fileBytes(precious), QByteArray("precious"));
 
         // Confirmed, it is replaced by the picture.
-        openSaveDialog();
+        openSaveDialog(harness, dialog);
         doubleClick(harness, "precious.png");
         QTRY_VERIFY(harness.item("replacedPaths"));
         harness.click("confirmButton");
-        QTRY_VERIFY(contentOf(precious).startsWith("\x89PNG"));
+        QTRY_VERIFY(fileBytes(precious).startsWith("\x89PNG"));
+    }
+
+    // A full path typed as the name is where the picture goes, also from a folder just opened in the dialog
+    // (Qt's own dialog has no file selected there and would keep Save disabled).
+    void savingAPictureTakesAFullPathTypedAsTheName()
+    {
+        TestEnvironment env;
+        QmlViewHarness harness;
+        QObject *dialog = showPictureToSave(harness);
+        QVERIFY(dialog);
+        openSaveDialog(harness, dialog);
+        doubleClick(harness, "out");
+        QTRY_COMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(files.filePath("out")));
+        const QString typed = files.filePath("typed.png");
+        typeName(harness, typed);
+        harness.click(button(harness, "Save"));
+        QTRY_VERIFY(fileBytes(typed).startsWith("\x89PNG"));
+        QTRY_VERIFY(!shownList(harness));
+    }
+
+    void aPictureThatCannotBeWrittenSaysWhy_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder the user may not write to") << "locked" << qt_error_string(EACCES);
+        QTest::newRow("a file where the folder would be") << "picked.txt" << qt_error_string(ENOTDIR);
+    }
+
+    // Saved where it cannot be written, the picture says why below it, in the system's words.
+    void aPictureThatCannotBeWrittenSaysWhy()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, reason);
+        TestEnvironment env;
+        const QString locked = files.filePath("locked");
+        QVERIFY(QDir(files.path()).mkpath("locked"));
+        QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+        const auto unlock = qScopeGuard([&locked] { QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+        if (folder == "locked" && QFileInfo(locked).isWritable())
+            QSKIP("This user may write to any folder (root).");
+        QmlViewHarness harness;
+        QObject *dialog = showPictureToSave(harness);
+        QVERIFY(dialog);
+        openSaveDialog(harness, dialog);
+        const QString target = files.filePath(folder + "/red.png");
+        typeName(harness, target);
+        harness.click(button(harness, "Save"));
+        QQuickItem *error = nullptr;
+        QTRY_VERIFY((error = harness.item("imageSaveError")) && error->isVisible());
+        QCOMPARE(error->property("text").toString(), "Could not save the image: " + reason);
+        QVERIFY(!QFileInfo::exists(target));
     }
 };
 OVRI_TEST(FileDialogsTest);

@@ -1,7 +1,10 @@
 #include "SystemDialogs.h"
 
+#include "views/controls/FallbackSaveDialog.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QWindow>
 
 namespace {
 
@@ -41,6 +44,7 @@ bool SystemDialogs::open(QObject *dialog)
     if (!problem.isEmpty())
         return false;
     QMetaObject::invokeMethod(dialog, "open");
+    FallbackSaveDialog::takeTypedNames(dialog->property("parentWindow").value<QWindow *>());
     return true;
 }
 
