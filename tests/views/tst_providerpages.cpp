@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -251,6 +252,39 @@ private slots:
         QCOMPARE(listCard.left(), fieldRect.left());
         QCOMPARE(listCard.width(), 280.0);
         QVERIFY(listCard.top() > fieldRect.bottom());
+    }
+
+    // Over the open brand list the wheel scrolls the list, down to the last brands, with the editor beneath it.
+    void theWheelScrollsTheEditorsBrandList()
+    {
+        QVERIFY(show("Item { CustomProviderEditorSheet { visible: true } }", {720, 900}));
+        QQuickItem *field = itemNamed(scene(), "brandPicker");
+        QTRY_COMPARE(popupCardOf(field)->scale(), 1.0);
+        click(field);
+        QQuickItem *list = itemNamed(scene(), "brandPickerList");
+        QTRY_VERIFY(isShown(list));
+        QTRY_COMPARE(popupCardOf(list)->scale(), 1.0);
+        const QString lastBrand = list->property("brands").toStringList().constLast();
+        const auto lastBrandShown = [&] {
+            QQuickItem *row = itemNamed(list, "brandRow_" + lastBrand);
+            return isShown(row) && sceneRect(list).contains(sceneRect(row));
+        };
+        QVERIFY(!lastBrandShown());
+        const qreal startY = list->property("contentY").toReal();
+        const QImage drawnBefore = window->grabWindow().copy(sceneRect(list).toRect());
+        const QPointF over = sceneRect(list).center();
+        for (ulong turn = 1; turn <= 12 && !lastBrandShown(); ++turn) {
+            QWheelEvent wheel(over, window->mapToGlobal(over), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            // A list works out a turn's speed from the time since the turn before.
+            wheel.setTimestamp(turn * 1000);
+            QGuiApplication::sendEvent(window.get(), &wheel);
+            QTRY_VERIFY(!list->property("moving").toBool());
+        }
+        QVERIFY(list->property("contentY").toReal() > startY);
+        QTRY_VERIFY(lastBrandShown());
+        QVERIFY(isShown(list));
+        QVERIFY(window->grabWindow().copy(sceneRect(list).toRect()) != drawnBefore);
     }
 
     void theNicknameSheetSavesOnReturnAndCancelsOnEscape()

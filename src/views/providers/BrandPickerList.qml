@@ -36,6 +36,12 @@ ListView {
             row.forceActiveFocus(Qt.TabFocusReason)
     }
 
+    // Opened from the editor sheet, the list would not get the wheel turns made over it otherwise.
+    WheelRouter {
+        target: list
+        active: list.visible
+    }
+
     ListKeyNavigation {
         id: navigation
         list: list
