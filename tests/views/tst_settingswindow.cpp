@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QFont>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
@@ -248,9 +249,19 @@ private slots:
     }
 
     // Beside their BETA badges the titles of the beta categories are shown whole, inside their rows.
+    // A beta row sets its title like every other row (as large, centred on its icon tile as far below the
+    // row's top) and whole, with the badge inside the row and clear of the title.
     void betaTitlesAreShownWhole()
     {
         open("general");
+        const auto sceneRectOf = [](QQuickItem *item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        QQuickItem *plainRow = item("settingsRow_memory");
+        QVERIFY(plainRow);
+        QQuickItem *plainTitle = textIn(plainRow, plainRow->property("title").toString());
+        QVERIFY(plainTitle);
+        const qreal plainCentre = sceneRectOf(plainTitle).center().y() - sceneRectOf(plainRow).top();
         for (const QString id : {"computer", "localServer"}) {
             QQuickItem *row = item("settingsRow_" + id);
             QVERIFY2(row, qPrintable(id));
@@ -259,10 +270,15 @@ private slots:
             QVERIFY(title && badgeLabel);
             QQuickItem *badge = badgeLabel->parentItem();
             QVERIFY2(!title->property("truncated").toBool(), qPrintable(title->property("text").toString()));
-            const QRectF rowRect = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
-            const QRectF badgeRect = badge->mapRectToScene(QRectF(0, 0, badge->width(), badge->height()));
-            QVERIFY(title->mapToScene({title->width(), 0}).x() <= badgeRect.left());
-            QVERIFY(badgeRect.right() <= rowRect.right());
+            QCOMPARE(title->property("contentHeight").toReal(), plainTitle->property("contentHeight").toReal());
+            QCOMPARE(title->property("font").value<QFont>().pixelSize(), plainTitle->property("font").value<QFont>().pixelSize());
+            const QRectF rowRect = sceneRectOf(row);
+            const QRectF titleRect = sceneRectOf(title);
+            QCOMPARE(titleRect.center().y() - rowRect.top(), plainCentre);
+            QVERIFY(title->property("contentWidth").toReal() <= title->width());
+            const QRectF badgeRect = sceneRectOf(badge);
+            QVERIFY(rowRect.contains(badgeRect));
+            QVERIFY(!badgeRect.intersects(titleRect));
         }
     }
 

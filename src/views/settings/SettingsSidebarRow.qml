@@ -12,18 +12,24 @@ ListRow {
 
     objectName: "settingsRow_" + categoryId
     variant: ListRow.Variant.Settings
-    implicitHeight: 40
+    implicitHeight: topPadding + bottomPadding + contentItem.implicitHeight
     text: title
     Accessible.name: title
 
-    contentItem: Row {
-        spacing: 10
+    // The title is set like every other row's, whole, centred on the icon tile; a badge that does not fit
+    // beside it sits under it, and the row grows to hold it.
+    contentItem: Item {
+        readonly property real titleX: tile.width + 10
+        readonly property bool badgeBelow: badge.visible
+                                           && titleX + titleText.implicitWidth + 10 + badge.width > width
+
+        implicitHeight: badgeBelow ? tile.height + 2 + badge.height : tile.height
 
         Rectangle {
+            id: tile
             width: 26
             height: 26
             radius: 6
-            anchors.verticalCenter: parent.verticalCenter
             color: row.isSelected ? Theme.colors.backgroundSelected : Theme.colors.backgroundSubtle
 
             SymbolIcon {
@@ -34,14 +40,14 @@ ListRow {
             }
         }
 
-        // A title too long for the row beside its badge is set a little smaller (down to 11) before any of
-        // it is cut.
         OvriText {
+            id: titleText
             objectName: "settingsRowTitle"
-            anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, row.availableWidth - 36 - (badge.visible ? badge.width + 10 : 0))
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 11
+            x: parent.titleX
+            anchors.verticalCenter: tile.verticalCenter
+            width: Math.min(implicitWidth, parent.width - x
+                            - (badge.visible && !parent.badgeBelow ? badge.width + 10 : 0))
+            elide: Text.ElideRight
             text: row.title
             font: AppFont.mono(13, row.isSelected ? Font.DemiBold : Font.Normal)
             color: row.isSelected ? Theme.colors.textPrimary
@@ -52,7 +58,8 @@ ListRow {
         BetaBadge {
             id: badge
             objectName: "betaBadge"
-            anchors.verticalCenter: parent.verticalCenter
+            x: parent.badgeBelow ? parent.titleX : titleText.x + titleText.width + 10
+            y: parent.badgeBelow ? tile.height + 2 : (tile.height - height) / 2
             visible: row.isBeta
         }
     }
