@@ -104,8 +104,9 @@ private slots:
         QCOMPARE(submitted.count(), 0);
     }
 
-    // A delete dialog has no keys of its own; it stays open after Delete until its owner removes it.
-    void deleteDialogsAnswerOnlyToThePointer_data()
+    // A delete dialog is confirmed only by its Delete button, and stays open after it until its owner
+    // removes it; Escape cancels it, as Cancel does, whatever has the focus inside it.
+    void deleteDialogsConfirmOnlyByTheirButtonAndEscapeCancels_data()
     {
         QTest::addColumn<QByteArray>("type");
         QTest::newRow("chat") << QByteArray("DeleteChatDialog");
@@ -113,15 +114,15 @@ private slots:
         QTest::newRow("project") << QByteArray("DeleteProjectDialog");
     }
 
-    void deleteDialogsAnswerOnlyToThePointer()
+    void deleteDialogsConfirmOnlyByTheirButtonAndEscapeCancels()
     {
         QFETCH(QByteArray, type);
         QObject *dialog = open(type);
         QVERIFY(dialog);
         QSignalSpy confirmed(dialog, SIGNAL(confirmed()));
         QSignalSpy closed(dialog, SIGNAL(closed()));
-        QTest::keyClick(view.window(), Qt::Key_Escape);
         QTest::keyClick(view.window(), Qt::Key_Return);
+        QTest::keyClick(view.window(), Qt::Key_Space);
         view.click("confirmButton");
         QCOMPARE(confirmed.count(), 1);
         QVERIFY(dialog->property("visible").toBool());
@@ -129,6 +130,18 @@ private slots:
         clickBackdrop();
         QTRY_COMPARE(closed.count(), 1);
         QCOMPARE(confirmed.count(), 1);
+
+        for (const char *focusedControl : {"", "cancelButton", "confirmButton"}) {
+            dialog = open(type);
+            QVERIFY(dialog);
+            QSignalSpy confirmedNow(dialog, SIGNAL(confirmed()));
+            QSignalSpy closedNow(dialog, SIGNAL(closed()));
+            if (*focusedControl)
+                view.item(focusedControl)->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(view.window(), Qt::Key_Escape);
+            QTRY_COMPARE(closedNow.count(), 1);
+            QCOMPARE(confirmedNow.count(), 0);
+        }
     }
 
     void aLongTitleWrapsInTheFixedWidthCard()
@@ -164,43 +177,59 @@ private slots:
         }
     }
 
-    void confirmationsAnswerOnlyThroughTheirButtonsAndBackdrop_data()
+    // An agent's confirmation is answered by its buttons; the backdrop and Escape answer as its deny
+    // button does. Return, Enter and Space answer nothing while no button has the focus.
+    void confirmationsAnswerThroughTheirButtonsBackdropAndEscape_data()
     {
         QTest::addColumn<QByteArray>("type");
         QTest::addColumn<QVariantMap>("request");
-        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("how");
         QTest::addColumn<QByteArray>("answer");
         const QVariantMap run{{"path", "main.py"}};
         const QVariantMap mcp{{"call", QVariantMap{{"serverDisplayName", "Issue Tracker"}, {"tool", "create_issue"}, {"argumentsJSON", "{}"}}}};
         const QVariantMap desktop{{"call", QVariantMap{{"summary", "Open https://example.org"}}}};
         QTest::newRow("run allow") << QByteArray("RunConfirmationDialog") << run << "allowButton" << QByteArray("allowed()");
         QTest::newRow("run deny") << QByteArray("RunConfirmationDialog") << run << "denyButton" << QByteArray("denied()");
-        QTest::newRow("run backdrop") << QByteArray("RunConfirmationDialog") << run << "" << QByteArray("denied()");
+        QTest::newRow("run backdrop") << QByteArray("RunConfirmationDialog") << run << "backdrop" << QByteArray("denied()");
+        QTest::newRow("run Escape") << QByteArray("RunConfirmationDialog") << run << "Escape" << QByteArray("denied()");
         QTest::newRow("MCP allow") << QByteArray("MCPCallConfirmationDialog") << mcp << "allowButton" << QByteArray("allowed()");
-        QTest::newRow("MCP backdrop") << QByteArray("MCPCallConfirmationDialog") << mcp << "" << QByteArray("denied()");
+        QTest::newRow("MCP backdrop") << QByteArray("MCPCallConfirmationDialog") << mcp << "backdrop" << QByteArray("denied()");
+        QTest::newRow("MCP Escape") << QByteArray("MCPCallConfirmationDialog") << mcp << "Escape" << QByteArray("denied()");
         QTest::newRow("desktop once") << QByteArray("DesktopCallConfirmationDialog") << desktop << "allowButton" << QByteArray("allowedOnce()");
         QTest::newRow("desktop chat") << QByteArray("DesktopCallConfirmationDialog") << desktop << "allowForChatButton" << QByteArray("allowedForChat()");
         QTest::newRow("desktop deny") << QByteArray("DesktopCallConfirmationDialog") << desktop << "denyButton" << QByteArray("denied()");
-        QTest::newRow("desktop backdrop") << QByteArray("DesktopCallConfirmationDialog") << desktop << "" << QByteArray("denied()");
+        QTest::newRow("desktop backdrop") << QByteArray("DesktopCallConfirmationDialog") << desktop << "backdrop" << QByteArray("denied()");
+        QTest::newRow("desktop Escape") << QByteArray("DesktopCallConfirmationDialog") << desktop << "Escape" << QByteArray("denied()");
+        // Escape denies also while the allowing button has the focus.
+        QTest::newRow("desktop Escape on allow") << QByteArray("DesktopCallConfirmationDialog") << desktop << "Escape on allowButton" << QByteArray("denied()");
     }
 
-    void confirmationsAnswerOnlyThroughTheirButtonsAndBackdrop()
+    void confirmationsAnswerThroughTheirButtonsBackdropAndEscape()
     {
         QFETCH(QByteArray, type);
         QFETCH(QVariantMap, request);
-        QFETCH(QString, button);
+        QFETCH(QString, how);
         QFETCH(QByteArray, answer);
         QObject *dialog = open(type, request);
         QVERIFY(dialog);
         QSignalSpy answered(dialog, ("2" + answer).constData());
-        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space})
+        QSignalSpy closed(dialog, SIGNAL(closed()));
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
             QTest::keyClick(view.window(), key);
         QVERIFY(dialog->property("visible").toBool());
-        if (button.isEmpty())
+        QCOMPARE(closed.count(), 0);
+        if (how == "backdrop") {
             clickBackdrop();
-        else
-            view.click(button);
+        } else if (how.startsWith("Escape")) {
+            if (how.startsWith("Escape on "))
+                view.item(how.mid(10))->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(view.window(), Qt::Key_Escape);
+        } else {
+            view.click(how);
+        }
         QTRY_COMPARE(answered.count(), 1);
+        QTest::qWait(0);
+        QCOMPARE(answered.count(), 1);
     }
 };
 OVRI_TEST(DialogsTest);

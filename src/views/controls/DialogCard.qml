@@ -3,9 +3,9 @@ import QtQuick.Templates as T
 import Ovri
 
 // A modal card centred over the whole window: 420 wide, 24 of padding, radius 20, on a backdrop of
-// `backgroundOverlay` that closes it when clicked (as does Escape). It grows from 0.94 and fades in over
-// 0.18 s ease-out; it disappears at once. While shown it is a modal layer: it has the keys, and the
-// focus returns to the control that opened it when it goes. Put it in a Loader that is active only while
+// `backgroundOverlay` that closes it when clicked. It grows from 0.94 and fades in over 0.18 s ease-out;
+// it disappears at once. While shown it is a modal layer: it has the keys, Escape closes it (as its cancel
+// does) whatever its `closePolicy`, and the focus returns to the control that opened it when it goes. Put it in a Loader that is active only while
 // it is shown.
 T.Popup {
     id: dialog
@@ -23,7 +23,7 @@ T.Popup {
     focus: true
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnReleaseOutside
     ModalLayer.open: visible
-    ModalLayer.onEscapePressed: if (closePolicy & T.Popup.CloseOnEscape) close()
+    ModalLayer.onEscapePressed: close()
 
     T.Overlay.modal: Rectangle {
         objectName: "dialogBackdrop"

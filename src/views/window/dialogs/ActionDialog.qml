@@ -3,8 +3,8 @@ import QtQuick.Layouts
 import Ovri
 
 // The card of the chat and project dialogs: a title, the dialog's own content, and Cancel beside the
-// confirming button at the trailing edge. Cancel, the backdrop and (where `closePolicy` allows) Escape
-// close it; `confirmed` asks the owner to act, and the owner removes the dialog.
+// confirming button at the trailing edge. Cancel, the backdrop and Escape close it; `confirmed` asks the
+// owner to act, and the owner removes the dialog.
 DialogCard {
     id: dialog
 

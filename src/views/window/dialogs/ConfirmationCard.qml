@@ -1,10 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Ovri
 
 // The card through which an agent tool asks before it acts: a warning header, the request, and the
-// answers at the bottom. No key answers it; a click on the backdrop answers as the deny button does.
+// answers at the bottom. A click on the backdrop or Escape answers as the deny button does; no key allows.
 DialogCard {
     id: card
 
@@ -19,7 +18,6 @@ DialogCard {
     signal dismissed()
 
     width: Math.max(designedWidth, buttonRow.implicitWidth + leftPadding + rightPadding)
-    closePolicy: T.Popup.CloseOnReleaseOutside
     onClosed: dismissed()
 
     ColumnLayout {

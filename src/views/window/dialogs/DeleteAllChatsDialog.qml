@@ -1,15 +1,13 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Ovri
 
-// Asks before every chat outside a project is deleted. Only the pointer answers it.
+// Asks before every chat outside a project is deleted. Escape cancels it, as Cancel does.
 ActionDialog {
     objectName: "deleteAllChatsDialog"
     title: "Delete all chats?"
     confirmTitle: "Delete All"
     confirmStyle: "destructive"
-    closePolicy: T.Popup.CloseOnReleaseOutside
 
     OvriText {
         Layout.fillWidth: true

@@ -1,8 +1,7 @@
 import QtQuick
-import QtQuick.Templates as T
 import Ovri
 
-// Asks before one chat is deleted. Only the pointer answers it: no key closes or confirms it.
+// Asks before one chat is deleted. Escape cancels it, as Cancel does; no key confirms it.
 ActionDialog {
     id: dialog
 
@@ -12,7 +11,6 @@ ActionDialog {
     title: "Delete chat?"
     confirmTitle: "Delete"
     confirmStyle: "destructive"
-    closePolicy: T.Popup.CloseOnReleaseOutside
 
     DialogMessage {
         before: "This will delete "

@@ -1,8 +1,7 @@
 import QtQuick
-import QtQuick.Templates as T
 import Ovri
 
-// Asks before a project is deleted, saying that its chats stay. Only the pointer answers it.
+// Asks before a project is deleted, saying that its chats stay. Escape cancels it, as Cancel does.
 ActionDialog {
     id: dialog
 
@@ -12,7 +11,6 @@ ActionDialog {
     title: "Delete project?"
     confirmTitle: "Delete"
     confirmStyle: "destructive"
-    closePolicy: T.Popup.CloseOnReleaseOutside
 
     DialogMessage {
         before: "This deletes the "

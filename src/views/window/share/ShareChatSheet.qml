@@ -7,8 +7,8 @@ import Ovri
 // The card that takes one chat out of the application: copy it as Markdown, save it as a Markdown or a
 // JSON file, or (not yet available) share it on X, LinkedIn or Reddit, which only says "Soon" for a
 // moment. It shows the chat as it was when the sheet opened. Copying and saving leave it open; a file
-// that could not be written is said under the targets. Only the close button and the backdrop (the host's,
-// over the chat screen) close it; the card is centred on its parent.
+// that could not be written is said under the targets. The close button, Escape and the backdrop (the
+// host's, over the chat screen) close it; the card is centred on its parent.
 Sheet {
     id: sheet
 
