@@ -1,6 +1,7 @@
 #include "ProviderSettingsFixture.h"
 #include "QmlViewHarness.h"
 #include "QuickItems.h"
+#include "app/AppearanceSettings.h"
 #include "app/ChatStoreFixture.h"
 #include "app/ChatViewModel.h"
 #include "support/TestMain.h"
@@ -210,6 +211,54 @@ private slots:
         order = walk();
         QVERIFY(!order.isEmpty());
         QVERIFY(reaches(order, "advancedServerAddressField"));
+    }
+
+    // An appearance menu opens on Return or Space at the chosen entry; Down and Up move through its
+    // entries and Return chooses, as Space does.
+    void arrowsAndReturnChooseInTheAppearanceMenus_data()
+    {
+        QTest::addColumn<Qt::Key>("opening");
+        QTest::addColumn<Qt::Key>("choosing");
+        QTest::newRow("Return") << Qt::Key_Return << Qt::Key_Return;
+        QTest::newRow("Space") << Qt::Key_Space << Qt::Key_Space;
+    }
+
+    void arrowsAndReturnChooseInTheAppearanceMenus()
+    {
+        QFETCH(Qt::Key, opening);
+        QFETCH(Qt::Key, choosing);
+        const AppearanceSettings::AppFontSize size = AppearanceSettings::shared().fontSize();
+        const auto restore = qScopeGuard([size] { AppearanceSettings::shared().setFontSize(size); });
+        QVERIFY(harness->show("SettingsWindow {}", {{"initialSelectionId", "appearance"}}, {1100, 800}));
+        QQuickItem *picker = nullptr;
+        QTRY_VERIFY((picker = harness->item("fontSizePicker")));
+        const QStringList entries = picker->property("entries").toStringList();
+        const int chosen = picker->property("currentIndex").toInt();
+        QVERIFY(entries.size() >= 3 && chosen >= 0);
+        const auto focusedEntry = [&] { return focused() ? focused()->property("text").toString() : QString(); };
+
+        picker->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(harness->window(), opening);
+        QTRY_COMPARE(focusedEntry(), entries.at(chosen));
+        QVERIFY(walkStopShowsFocus(focused()) || focused()->property("highlighted").toBool());
+        // Down to the last entry, Up to the first, and on to an entry other than the chosen one.
+        for (int i = chosen + 1; i < entries.size(); ++i) {
+            QTest::keyClick(harness->window(), Qt::Key_Down);
+            QCOMPARE(focusedEntry(), entries.at(i));
+        }
+        for (int i = entries.size() - 2; i >= 0; --i) {
+            QTest::keyClick(harness->window(), Qt::Key_Up);
+            QCOMPARE(focusedEntry(), entries.at(i));
+        }
+        const int wanted = chosen == 0 ? 1 : 0;
+        if (wanted == 1)
+            QTest::keyClick(harness->window(), Qt::Key_Down);
+        QCOMPARE(focusedEntry(), entries.at(wanted));
+        QVERIFY(focused()->property("highlighted").toBool());
+        QTest::keyClick(harness->window(), choosing);
+        QTRY_COMPARE(picker->property("currentIndex").toInt(), wanted);
+        QCOMPARE(picker->property("text").toString(), entries.at(wanted));
+        QTRY_COMPARE(focused(), picker);
     }
 
     // Return opens the brand dropdown at the chosen brand, Down moves to the next, Return chooses it.

@@ -171,6 +171,30 @@ private slots:
         QTRY_VERIFY(!root->showingSettings());
     }
 
+    // Escape closes the share sheet and cancels a delete confirmation whatever has the focus inside them:
+    // nothing is deleted, and the focus returns to the control that opened them.
+    void escapeClosesTheShareSheetAndCancelsADeletion()
+    {
+        const QUuid chat = *root->chat()->currentConversationId();
+        click("shareButton");
+        QTRY_VERIFY(item("shareCloseButton") && item("shareCloseButton")->isVisible());
+        QQuickItem *share = popupCardOf(item("shareTitle"));
+        tabAround(share, 2);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!item("shareTitle"));
+        QTRY_COMPARE(window->activeFocusItem(), item("shareButton"));
+
+        root->requestConversationDeletion(chat);
+        QTRY_VERIFY(item("confirmButton") && item("confirmButton")->isVisible());
+        QQuickItem *dialog = popupCardOf(item("confirmButton"));
+        tabAround(dialog, 2);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(root->presentOverlays().isEmpty());
+        QVERIFY(find(root->chat()->conversations(), chat));
+        QCOMPARE(root->chat()->currentConversationId(), std::optional(chat));
+        QTRY_COMPARE(window->activeFocusItem(), item("shareButton"));
+    }
+
     // The palette and a dialog keep the focus and the keys to themselves the same way.
     void thePaletteAndADialogHoldTheKeys()
     {
@@ -194,7 +218,7 @@ private slots:
     }
 
     // A picker holds the keys while open; a click beside it closes it and reaches nothing behind; Escape
-    // closes it and the focus goes back to the window beneath.
+    // closes it and the focus goes back to the button that opened it.
     void aPickerHoldsTheKeysAndTheClicks()
     {
         click("modelPickerButton");
@@ -207,13 +231,10 @@ private slots:
 
         click("modelPickerButton");
         QTRY_VERIFY(item("modelSearchField") && item("modelSearchField")->isVisible());
-        QQuickItem *picker = popupCardOf(item("modelSearchField"));
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!item("modelSearchField") || !item("modelSearchField")->isVisible());
-        // The focus is back in the window beneath, on a control that takes keys.
-        QTRY_VERIFY2(window->activeFocusItem() && !holds(picker, window->activeFocusItem())
-                         && window->activeFocusItem() != window->contentItem() && window->activeFocusItem()->isEnabled(),
-                     qPrintable(describe(window->activeFocusItem())));
+        // The focus is back on the button that opened the picker, once the models it fetched are in.
+        QTRY_COMPARE(window->activeFocusItem(), item("modelPickerButton"));
     }
 
     // The window's buttons lie under the settings' backdrop: hiding the backdrop changes the middle of a

@@ -156,6 +156,68 @@ private slots:
         QTRY_VERIFY(!button->property("isExpanded").toBool());
     }
 
+    // With the keyboard alone: Return on the button opens the picker with the focus in the search field;
+    // Down walks the list's controls to its end, each model in list order, and Up walks them back to the
+    // field; Return chooses the focused model, and Escape closes the picker without choosing. Either way
+    // the focus comes back to the button.
+    void pickerIsDrivenWithTheArrowKeys()
+    {
+        QQuickItem *button = show("ModelPickerButton { x: 200; y: 10 }", {740, 620});
+        QVERIFY(button);
+        const auto focused = [&] { return window->activeFocusItem(); };
+        const auto focusedModel = [&] {
+            for (QQuickItem *row = focused(); row; row = row->parentItem())
+                if (row->objectName() == "modelRow")
+                    return row->property("modelId").toString();
+            return QString();
+        };
+        button->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QTRY_VERIFY(button->property("isExpanded").toBool());
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY((field = itemsNamed(window->contentItem(), "modelSearchField").value(0)) && field->hasActiveFocus());
+        QTRY_COMPARE(visibleItemsNamed(window->contentItem(), "modelRow").size(), 3);
+
+        QList<QQuickItem *> stops{field};
+        QStringList models;
+        for (int press = 0; press < 20; ++press) {
+            QTest::keyClick(window.get(), Qt::Key_Down);
+            if (focused() == stops.last())
+                break;
+            QVERIFY(!stops.contains(focused()));
+            stops << focused();
+            if (!focusedModel().isEmpty())
+                models << focusedModel();
+        }
+        QList<QQuickItem *> rows = visibleItemsNamed(window->contentItem(), "modelRow");
+        std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
+        QStringList shown;
+        for (QQuickItem *row : rows)
+            shown << row->property("modelId").toString();
+        QCOMPARE(models, shown);
+        for (qsizetype back = stops.size() - 2; back >= 0; --back) {
+            QTest::keyClick(window.get(), Qt::Key_Up);
+            QCOMPARE(focused(), stops.at(back));
+        }
+
+        while (focusedModel() != "sonnet-5" && focused() != stops.last())
+            QTest::keyClick(window.get(), Qt::Key_Down);
+        QCOMPARE(focusedModel(), QStringLiteral("sonnet-5"));
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QTRY_VERIFY(!button->property("isExpanded").toBool());
+        QCOMPARE(ChatViewModel::shared().selectedModel(), QStringLiteral("sonnet-5"));
+        QTRY_COMPARE(focused(), button);
+
+        QTest::keyClick(window.get(), Qt::Key_Space);
+        QTRY_VERIFY(button->property("isExpanded").toBool());
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(window.get(), Qt::Key_Down);
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!button->property("isExpanded").toBool());
+        QCOMPARE(ChatViewModel::shared().selectedModel(), QStringLiteral("sonnet-5"));
+        QTRY_COMPARE(focused(), button);
+    }
+
     // A star clicked far down the list leaves the list where it was: the same row stays under the pointer.
     void pickerKeepsItsPlaceWhenAStarIsClicked()
     {

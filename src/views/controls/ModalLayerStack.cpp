@@ -150,7 +150,9 @@ void ModalLayerStack::catchLostFocus()
 
 void ModalLayerStack::returnFocusTo(QQuickItem *opener)
 {
-    if (opener && opener->window() == m_window && opener->isEnabled() && opener->isVisible())
+    // A control that is busy for a moment (the model picker's button while the models load) takes the
+    // focus as soon as it is enabled again.
+    if (opener && opener->window() == m_window && opener->isVisible())
         opener->forceActiveFocus(Qt::PopupFocusReason);
     else
         catchLostFocus();

@@ -137,6 +137,8 @@ Rectangle {
             visible: content.picker.body === ModelPickerModel.List
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            // Up and Down go on to the popover's own keys, which move the focus from control to control.
+            keyNavigationEnabled: false
             model: content.picker
             ScrollBar.vertical: ScrollBar {}
 

@@ -1,8 +1,9 @@
 import QtQuick
 import Ovri
 
-// A closed menu picker 110 wide showing the chosen entry; a click lists the entries to choose from, the
-// chosen one checked for screen readers.
+// A closed menu picker 110 wide showing the chosen entry; a click (or Space or Return) lists the entries to
+// choose from, the chosen one checked for screen readers and, opened from the keys, focused: Up and Down
+// move through the entries and Space or Return chooses.
 PressableButton {
     id: picker
 
@@ -18,7 +19,10 @@ PressableButton {
     bottomPadding: 6
     focusRingRadius: 8
     pressFeedback: false
-    onClicked: menu.open()
+    onClicked: {
+        menu.open()
+        menu.currentIndex = picker.currentIndex
+    }
 
     contentItem: Item {
         implicitHeight: label.implicitHeight
