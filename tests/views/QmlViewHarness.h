@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/controls/AccessibleItems.h"
 #include "views/controls/ViewImageProviders.h"
 
 #include <QQmlComponent>
@@ -18,6 +19,7 @@ public:
     {
         m_engine.addImportPath("qrc:/qt/qml");
         addViewImageProviders(m_engine);
+        installAccessibleItems();
     }
 
     // How the shown item is sized: to the window's size, to the window's width with the height the item

@@ -34,16 +34,50 @@ void collectAccessibleNodes(QAccessibleInterface *node, QList<QAccessibleInterfa
     }
 }
 
+// Whether `node` is a control a screen reader offers to act on.
+bool isInteractive(const QAccessibleInterface *node)
+{
+    switch (node->role()) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::MenuItem:
+    case QAccessible::PageTab:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::Link:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The items of the interactive nodes a screen reader reaches from the window and is told are showing.
+QList<QQuickItem *> showingControls(QQuickWindow *window)
+{
+    QList<QAccessibleInterface *> nodes;
+    collectAccessibleNodes(QAccessible::queryAccessibleInterface(window), nodes);
+    QList<QQuickItem *> showing;
+    for (QAccessibleInterface *node : std::as_const(nodes)) {
+        const QAccessible::State state = node->state();
+        if (isInteractive(node) && !state.invisible && !state.offscreen)
+            showing << qobject_cast<QQuickItem *>(node->object());
+    }
+    return showing;
+}
+
 } // namespace
 
 // What a screen reader hears, read through Qt's accessibility interface offscreen: dialogs by their
-// titles, fields by their labels, buttons by what they act on, choices with which one is chosen, and no
-// empty texts.
+// titles, fields by their labels, buttons by what they act on, choices with which one is chosen, no empty
+// texts and no text that says it takes the focus, and nothing showing behind an open modal layer.
 class AccessibleNamesTest : public QObject {
     Q_OBJECT
     std::unique_ptr<QmlViewHarness> harness;
 
-    // Texts are never empty.
+    // Texts are never empty and never take the focus.
     void checkTexts()
     {
         QList<QAccessibleInterface *> nodes;
@@ -54,6 +88,7 @@ class AccessibleNamesTest : public QObject {
                 continue;
             ++texts;
             QVERIFY2(!node->text(QAccessible::Name).isEmpty(), qPrintable(node->object()->objectName()));
+            QVERIFY2(!node->state().focusable, qPrintable(node->text(QAccessible::Name)));
         }
         QVERIFY(texts > 5);
     }
@@ -119,6 +154,36 @@ private slots:
         QTRY_VERIFY((row = itemNamed(harness->window()->contentItem(), "conversationRow")));
         QQuickItem *more = itemNamed(row->parentItem(), "conversationMenuButton");
         QCOMPARE(accessibleNameOf(more), "More: " + row->property("title").toString());
+    }
+
+    // While the provider sheet is open over the settings, no control behind it is showing: neither the
+    // settings' nor the window's beneath them. Once it closes, they show again.
+    void whatLiesBehindAnOpenSheetIsNotShowing()
+    {
+        ProviderSettingsFixture f;
+        ProviderSettingsServices services = f.services();
+        ProviderSettingsServices::setShared(&services);
+        const auto unshare = qScopeGuard([] { ProviderSettingsServices::setShared(nullptr); });
+        QVERIFY(harness->show("RootView {}", {}, {1100, 800}));
+        QQuickWindow *window = harness->window();
+        QTRY_VERIFY(harness->item("settingsRow"));
+        harness->click("settingsRow");
+        QTRY_VERIFY(harness->item("addCustomProviderButton") && harness->item("addCustomProviderButton")->isVisible());
+        QList<QQuickItem *> before;
+        QTRY_VERIFY((before = showingControls(window)).contains(harness->item("addCustomProviderButton")));
+        QVERIFY(before.contains(harness->item("settingsCloseButton")));
+
+        harness->click("addCustomProviderButton");
+        QTRY_VERIFY(harness->item("editorCancelButton") && harness->item("editorCancelButton")->isVisible());
+        QQuickItem *sheet = popupCardOf(harness->item("editorCancelButton"));
+        QTRY_VERIFY(showingControls(window).contains(harness->item("editorCancelButton")));
+        for (QQuickItem *control : showingControls(window))
+            QVERIFY2(sheet->isAncestorOf(control), qPrintable(control->objectName() + " " + control->property("text").toString()));
+
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!harness->item("editorCancelButton") || !harness->item("editorCancelButton")->isVisible());
+        QTRY_COMPARE(showingControls(window).size(), before.size());
+        QVERIFY(showingControls(window).contains(harness->item("addCustomProviderButton")));
     }
 
     void theModelPickerIsNamed()

@@ -3,6 +3,7 @@
 #include "views/controls/ModalLayer.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <QQuickWindow>
 
 namespace {
@@ -103,10 +104,12 @@ void ModalLayerStack::blockBeneathTop()
             item->setEnabled(true);
     }
     m_disabled.clear();
+    m_beneath.clear();
     const Entry *newest = top();
     if (!newest)
         return;
     auto disable = [this](QQuickItem *item) {
+        m_beneath.append(item);
         if (!item->isEnabled())
             return;
         item->setEnabled(false);
@@ -124,6 +127,16 @@ void ModalLayerStack::blockBeneathTop()
                 disable(sibling);
         }
     }
+}
+
+bool ModalLayerStack::liesBeneathNewestLayer(const QQuickItem *item)
+{
+    QQuickWindow *window = item->window();
+    const auto *stack = window ? window->findChild<ModalLayerStack *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!stack)
+        return false;
+    return std::any_of(stack->m_beneath.cbegin(), stack->m_beneath.cend(),
+                       [item](const QPointer<QQuickItem> &beneath) { return holds(beneath, item); });
 }
 
 void ModalLayerStack::focusChanged()

@@ -18,6 +18,9 @@ public:
     void push(ModalLayer *layer);
     void remove(ModalLayer *layer);
 
+    // Whether `item` lies beneath the newest modal layer of its window.
+    static bool liesBeneathNewestLayer(const QQuickItem *item);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -41,6 +44,8 @@ private:
 
     QQuickWindow *m_window;
     QList<Entry> m_entries;
+    // What lies beneath the newest layer, and which of it the stack disabled.
+    QList<QPointer<QQuickItem>> m_beneath;
     QList<QPointer<QQuickItem>> m_disabled;
     // The items that had the focus last, oldest first.
     QList<QPointer<QQuickItem>> m_recentFocus;

@@ -3,6 +3,7 @@
 #include "app/LegacyDefaultsMigrator.h"
 #include "platform/ProcessMemory.h"
 #include "platform/WebEngineSandbox.h"
+#include "views/controls/AccessibleItems.h"
 #include "views/controls/ViewImageProviders.h"
 #include "views/window/AppFocus.h"
 
@@ -39,6 +40,7 @@ OvriDesktopApp::OvriDesktopApp()
     LegacyDefaultsMigrator::migrateIfNeeded();
     m_engine.addImportPath(QStringLiteral("qrc:/qt/qml")); // where the Ovri module lives (not a default in Qt 6.4)
     addViewImageProviders(m_engine);
+    installAccessibleItems();
 }
 
 OvriDesktopApp::~OvriDesktopApp()
