@@ -6,6 +6,7 @@
 #include "support/TestMain.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QTest>
@@ -172,6 +173,7 @@ private slots:
         QList<QQuickItem *> before;
         QTRY_VERIFY((before = showingControls(window)).contains(harness->item("addCustomProviderButton")));
         QVERIFY(before.contains(harness->item("settingsCloseButton")));
+        const QList<QPointer<QQuickItem>> shownBefore(before.cbegin(), before.cend());
 
         harness->click("addCustomProviderButton");
         QTRY_VERIFY(harness->item("editorCancelButton") && harness->item("editorCancelButton")->isVisible());
@@ -182,7 +184,18 @@ private slots:
 
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!harness->item("editorCancelButton") || !harness->item("editorCancelButton")->isVisible());
-        QTRY_COMPARE(showingControls(window).size(), before.size());
+        // Every control that showed before shows again, unless it has gone or moved out of the window
+        // meanwhile (a list of the settings that grew as the sheet was open).
+        const QRectF windowArea(QPointF(0, 0), window->size());
+        const auto notShowingAgain = [&] {
+            const QList<QQuickItem *> showing = showingControls(window);
+            QStringList missing;
+            for (const QPointer<QQuickItem> &control : std::as_const(shownBefore))
+                if (control && control->isVisible() && windowArea.intersects(sceneRect(control)) && !showing.contains(control))
+                    missing << control->objectName() + " " + control->property("text").toString();
+            return missing.join(", ");
+        };
+        QTRY_COMPARE(notShowingAgain(), QString());
         QVERIFY(showingControls(window).contains(harness->item("addCustomProviderButton")));
     }
 
