@@ -14,25 +14,45 @@ namespace {
 
 using Theme = AppearanceSettings::AppTheme;
 
-// How many pixels of `area` differ clearly from its most common colour, the background the mark stands
-// on: an empty tile, or artwork the colour of its background, has next to none.
-int markPixels(const QImage &frame, const QRect &area)
+// The most common colour of `area`: the background a mark stands on.
+QColor backgroundOf(const QImage &frame, const QRect &area)
 {
     QHash<QRgb, int> counts;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             ++counts[frame.pixel(x, y)];
-    const QColor background = QColor::fromRgb(
-        std::max_element(counts.cbegin(), counts.cend(), [](int a, int b) { return a < b; }).key());
+    return QColor::fromRgb(std::max_element(counts.cbegin(), counts.cend(), [](int a, int b) { return a < b; }).key());
+}
+
+bool standsOutFrom(const QColor &c, const QColor &background)
+{
+    return std::max({std::abs(c.red() - background.red()), std::abs(c.green() - background.green()),
+                     std::abs(c.blue() - background.blue())})
+        > 48;
+}
+
+// How many pixels of `area` differ clearly from its background: an empty tile, or artwork the colour of
+// its background, has next to none.
+int markPixels(const QImage &frame, const QRect &area)
+{
+    const QColor background = backgroundOf(frame, area);
     int differing = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        const QColor c = QColor::fromRgb(it.key());
-        const int distance = std::max({std::abs(c.red() - background.red()), std::abs(c.green() - background.green()),
-                                       std::abs(c.blue() - background.blue())});
-        if (distance > 48)
-            differing += it.value();
-    }
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            differing += standsOutFrom(frame.pixelColor(x, y), background) ? 1 : 0;
     return differing;
+}
+
+// The longer side of the box around the pixels of `area` that differ clearly from its background.
+int markExtent(const QImage &frame, const QRect &area)
+{
+    const QColor background = backgroundOf(frame, area);
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (standsOutFrom(frame.pixelColor(x, y), background))
+                box |= QRect(x, y, 1, 1);
+    return std::max(box.width(), box.height());
 }
 
 QByteArray plainId(const QUuid &id)
@@ -269,6 +289,36 @@ private slots:
                 if (QTest::currentTestFailed())
                     return;
             }
+    }
+
+    // A brand with no artwork shows its symbol in the brand picker about as large and as plain as the
+    // artwork of the others, in both palettes.
+    void theBrandPickerShowsAPlainFallbackSymbol_data()
+    {
+        QTest::addColumn<QString>("brand");
+        QTest::addColumn<Theme>("theme");
+        for (const char *brand : {"cerebras", "fireworks"}) {
+            QTest::addRow("%s, light", brand) << QString(brand) << Theme::Light;
+            QTest::addRow("%s, dark", brand) << QString(brand) << Theme::Dark;
+        }
+    }
+
+    void theBrandPickerShowsAPlainFallbackSymbol()
+    {
+        QFETCH(QString, brand);
+        QFETCH(Theme, theme);
+        AppearanceSettings::shared().setTheme(theme);
+        QmlViewHarness harness;
+        QVERIFY(harness.show("Rectangle { color: Theme.colors.backgroundPopover\n BrandPickerRow { width: 260; brand: \""
+                                 + brand.toUtf8() + "\"; companyName: \"\" }\n}",
+                             {}, {300, 60}));
+        QQuickItem *symbol = harness.item("fallbackSymbol");
+        QVERIFY(symbol);
+        QTRY_VERIFY(symbol->width() > 0);
+        // As large as artwork (84 % of the 16 logo, 13 px), where the symbol's square was 9 px.
+        const QRect tile = sceneRect(harness.item("brandLogoTile"));
+        QTRY_VERIFY2(markExtent(harness.window()->grabWindow(), tile) >= 12,
+                     qPrintable(QString::number(markExtent(harness.window()->grabWindow(), tile))));
     }
 
 private:

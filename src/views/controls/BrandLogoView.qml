@@ -63,12 +63,14 @@ Item {
         }
     }
 
+    // The symbols are outline drawings that fill their square; drawn in the square of a solid symbol of the
+    // same type size (55 %), their lines thin to a pale trace, so they take the artwork's square.
     Component {
         id: fallbackSymbol
         SymbolIcon {
             objectName: "fallbackSymbol"
             symbol: BrandLogos.fallbackIcon(logo.brand)
-            size: logo.size * 0.55
+            size: logo.size * 0.84
             color: BrandLogos.accentColor(logo.brand)
         }
     }
