@@ -72,6 +72,22 @@ class ProviderPagesTest : public QObject {
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
     }
 
+    // The editor sheet with its brand list open, both grown into place; nullptr when it does not open. The
+    // list opens where the field is at that moment.
+    QQuickItem *openEditorsBrandList()
+    {
+        if (!show("Item { CustomProviderEditorSheet { visible: true } }", {720, 900}))
+            return nullptr;
+        QQuickItem *field = itemNamed(scene(), "brandPicker");
+        if (!QTest::qWaitFor([&] { return popupCardOf(field)->scale() == 1.0; }))
+            return nullptr;
+        click(field);
+        QQuickItem *list = itemNamed(scene(), "brandPickerList");
+        if (!QTest::qWaitFor([&] { return isShown(list) && popupCardOf(list)->scale() == 1.0; }))
+            return nullptr;
+        return list;
+    }
+
 private slots:
     void init()
     {
@@ -239,14 +255,9 @@ private slots:
     // In the editor the brand list opens under the field, their leading edges aligned.
     void theEditorsBrandListLinesUpWithItsField()
     {
-        QVERIFY(show("Item { CustomProviderEditorSheet { visible: true } }", {720, 900}));
+        QQuickItem *list = openEditorsBrandList();
+        QVERIFY(list);
         QQuickItem *field = itemNamed(scene(), "brandPicker");
-        // The sheet grows into place as it opens; the list opens where the field is at that moment.
-        QTRY_COMPARE(popupCardOf(field)->scale(), 1.0);
-        click(field);
-        QQuickItem *list = itemNamed(scene(), "brandPickerList");
-        QTRY_VERIFY(isShown(list));
-        QTRY_COMPARE(popupCardOf(list)->scale(), 1.0);
         const QRectF fieldRect = sceneRect(field);
         const QRectF listCard = sceneRect(popupCardOf(list));
         QCOMPARE(listCard.left(), fieldRect.left());
@@ -257,13 +268,8 @@ private slots:
     // Over the open brand list the wheel scrolls the list, down to the last brands, with the editor beneath it.
     void theWheelScrollsTheEditorsBrandList()
     {
-        QVERIFY(show("Item { CustomProviderEditorSheet { visible: true } }", {720, 900}));
-        QQuickItem *field = itemNamed(scene(), "brandPicker");
-        QTRY_COMPARE(popupCardOf(field)->scale(), 1.0);
-        click(field);
-        QQuickItem *list = itemNamed(scene(), "brandPickerList");
-        QTRY_VERIFY(isShown(list));
-        QTRY_COMPARE(popupCardOf(list)->scale(), 1.0);
+        QQuickItem *list = openEditorsBrandList();
+        QVERIFY(list);
         const QString lastBrand = list->property("brands").toStringList().constLast();
         const auto lastBrandShown = [&] {
             QQuickItem *row = itemNamed(list, "brandRow_" + lastBrand);
