@@ -229,6 +229,8 @@ private slots:
         QTRY_VERIFY(!item("modelSearchField") || !item("modelSearchField")->isVisible());
         QCOMPARE(root->chat()->currentConversationId(), chat);
 
+        // The button takes clicks again once the models the first opening fetched are in.
+        QTRY_VERIFY(item("modelPickerButton")->isEnabled());
         click("modelPickerButton");
         QTRY_VERIFY(item("modelSearchField") && item("modelSearchField")->isVisible());
         QTest::keyClick(window, Qt::Key_Escape);
