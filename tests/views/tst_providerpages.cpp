@@ -151,6 +151,12 @@ private slots:
         QVERIFY(itemsNamedLike(scene(), "modelRow_") < 60);
         QCOMPARE(itemNamed(scene(), "connectionModelList")->property("count").toInt(), 500);
         QCOMPARE(itemNamed(scene(), "connectionTitle")->property("text").toString(), QString("OpenAI"));
+        // Its cards are made once, and the first model row starts below the models card's header.
+        QCOMPARE(itemsNamed(scene(), "logoPickerButton").size(), 1);
+        QQuickItem *list = itemNamed(scene(), "connectionModelList");
+        QQuickItem *header = list->property("headerItem").value<QQuickItem *>();
+        QQuickItem *firstRow = itemNamed(scene(), "modelRow_model-000");
+        QTRY_VERIFY(firstRow->mapToScene({0, 0}).y() >= header->mapToScene({0, header->height()}).y());
 
         // Marking a favourite changes that row in place.
         QQuickItem *row = itemNamed(scene(), "modelRow_model-000");

@@ -39,7 +39,9 @@ ListView {
     header: Column {
         width: list.cardWidth
         spacing: 16
-        onHeightChanged: list.keepTop()
+        // Not while the header is still being made: positioning the view then would make the header a
+        // second time, its cards drawn twice.
+        onHeightChanged: if (list.headerItem === this) list.keepTop()
 
         Loader {
             width: parent.width
