@@ -101,6 +101,17 @@ private slots:
         }
         chat.saveMessages();
         QTRY_VERIFY(item("transcript") && item("conversationRow"));
+        // The composer shown last takes the keyboard a moment after it appears; each test starts once it has,
+        // so that this late focus cannot land in the middle of one.
+        QTRY_VERIFY(inShownMessageField(window->activeFocusItem()));
+    }
+
+    static bool inShownMessageField(QQuickItem *focused)
+    {
+        for (QQuickItem *item = focused; item; item = item->parentItem())
+            if (item->objectName() == "messageFieldArea")
+                return item->isVisible();
+        return false;
     }
 
     void cleanup()
