@@ -5,8 +5,8 @@ import Ovri
 // A modal card centred over the whole window: 420 wide, 24 of padding, radius 20, on a backdrop of
 // `backgroundOverlay` that closes it when clicked. It grows from 0.94 and fades in over 0.18 s ease-out;
 // it disappears at once. While shown it is a modal layer: it has the keys, Escape closes it (as its cancel
-// does) whatever its `closePolicy`, and the focus returns to the control that opened it when it goes. Put it in a Loader that is active only while
-// it is shown.
+// does) whatever its `closePolicy`, and the focus returns to the control that opened it when it goes. Put
+// it in a Loader that is active only while it is shown.
 T.Popup {
     id: dialog
 
