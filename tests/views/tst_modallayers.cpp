@@ -26,6 +26,24 @@ QString describe(const QQuickItem *item)
         return "nothing";
     return QString("%1 \"%2\"").arg(item->metaObject()->className(), item->objectName());
 }
+
+// How many pixels of two pictures of one size differ by more than `tolerance` in a colour channel. Glyph
+// edges can come out a level apart between a whole repaint and one of a part of the window.
+int pixelsApart(const QImage &a, const QImage &b, int tolerance)
+{
+    const QImage first = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage second = b.convertToFormat(QImage::Format_ARGB32);
+    int apart = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width(); ++x) {
+            const QRgb p = first.pixel(x, y), q = second.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) > tolerance || qAbs(qGreen(p) - qGreen(q)) > tolerance
+                || qAbs(qBlue(p) - qBlue(q)) > tolerance || qAbs(qAlpha(p) - qAlpha(q)) > tolerance)
+                ++apart;
+        }
+    }
+    return apart;
+}
 } // namespace
 
 // The main window as a user drives it with the keyboard and the pointer while a sheet, a dialog, the
@@ -269,7 +287,8 @@ private slots:
     }
 
     // The settings opened from the sidebar while a chat's share sheet is open come over the sheet: where
-    // the settings' card lies over the sheet, hiding the sheet changes nothing.
+    // the settings' card lies over the sheet, hiding the sheet changes nothing there (beyond a level on a
+    // glyph's edge).
     void theSettingsComeOverAnOpenShareSheet()
     {
         click("shareButton");
@@ -287,7 +306,7 @@ private slots:
         share->setVisible(false);
         const QImage hidden = window->grabWindow();
         share->setVisible(true);
-        QCOMPARE(shown.copy(overlap), hidden.copy(overlap));
+        QCOMPARE(pixelsApart(shown.copy(overlap), hidden.copy(overlap), 8), 0);
 
         // The settings have the keys; closing them gives the share sheet its place again.
         tabAround(settingsLayer(), 10);
