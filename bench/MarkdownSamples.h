@@ -30,4 +30,10 @@ inline QString code(qsizetype size)
     return text.left(size);
 }
 
+// A reply of the long chat: about 1.5 KB of prose, a code block of 500 characters and a closing line.
+inline QString reply()
+{
+    return prose(1500) + "\n```python\n" + code(500) + "```\n\nThat is all.";
+}
+
 } // namespace MarkdownSamples
