@@ -6,7 +6,8 @@
 //   ScrollLongChatUp    the frame time while the transcript scrolls from its end to its start in steps of
 //                       200 points, each from the scroll to the frame that shows it; beside it, step for step
 //                       in the same run, the floor: a plain list of the same 500 messages' markdown (one
-//                       markdown text per message, in a column as wide as the chat's) scrolled the same way
+//                       markdown text per message, in a column as wide as the chat's) scrolled the same way;
+//                       scrolling starts once what the open began making ahead is made (the user looks first)
 // Targets: first frame ≤ 50 ms; median frame time ≤ 16 ms; while scrolling, the 95th percentile at most the
 // floor's and the worst frame at most 1.5 times the floor's.
 #include "QuickBench.h"
@@ -35,9 +36,7 @@ Conversation longChat()
     QList<ChatMessage> messages;
     for (int i = 0; i < 250; ++i) {
         messages.append(ChatMessage{.content = QStringLiteral("Question %1: how would you write this?").arg(i), .isUser = true});
-        messages.append(ChatMessage{.content = MarkdownSamples::prose(1500) + "\n```python\n" + MarkdownSamples::code(500)
-                                        + "```\n\nThat is all.",
-                                    .isUser = false});
+        messages.append(ChatMessage{.content = MarkdownSamples::reply(), .isUser = false});
     }
     return Conversation{QUuid::createUuid(), QStringLiteral("Long chat"), messages, at, at, false};
 }
@@ -56,9 +55,28 @@ double percentile(std::vector<double> values, int percent)
     return values.empty() ? 0 : values.at(std::min(values.size() - 1, values.size() * percent / 100));
 }
 
+// What the engine makes bit by bit (rows made ahead) it makes in the time a 60 Hz frame leaves after it is
+// drawn, as a window drawn on a render thread lets it; the benchmark gives each engine that time after
+// each of its frames, so neither view's work falls into the other's frames.
+struct SpareTimeIncubation : QQmlIncubationController {
+    void afterFrame(double frameMs)
+    {
+        if (frameMs < 16)
+            incubateFor(int(16 - frameMs));
+    }
+    // What the engine makes while the user only looks, before scrolling.
+    void finishPending()
+    {
+        QCoreApplication::processEvents();
+        while (incubatingObjectCount() > 0)
+            incubateFor(16);
+    }
+};
+
 // A plain list of the same messages' markdown, one markdown text per message in a column as wide as the
 // chat's, in a window of the same size: what scrolling that much text costs at the least.
 struct PlainMarkdownList {
+    SpareTimeIncubation incubation;
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> list;
@@ -69,6 +87,7 @@ struct PlainMarkdownList {
         QStringList markdown;
         for (const ChatMessage &message : chat.messages)
             markdown << message.content;
+        engine.setIncubationController(&incubation);
         window.resize(1100, 760);
         window.show();
         QQmlComponent component(&engine);
@@ -102,7 +121,7 @@ ListView {
 // Scrolls `list` up by one step of 200 points (no further than its start) and returns the milliseconds
 // until the frame that shows it; nothing once it is at its start. The list guesses the height of rows it
 // has not built yet, so its start is where it says it is once it has reached it.
-std::optional<double> scrollUpOneStep(QQuickItem *list, QQuickWindow &window)
+std::optional<double> scrollUpOneStep(QQuickItem *list, QQuickWindow &window, SpareTimeIncubation &incubation)
 {
     if (list->property("atYBeginning").toBool())
         return std::nullopt;
@@ -111,11 +130,14 @@ std::optional<double> scrollUpOneStep(QQuickItem *list, QQuickWindow &window)
     const qreal top = list->property("originY").toReal();
     list->setProperty("contentY", std::max(top, list->property("contentY").toReal() - 200));
     QuickBench::waitForFrame(window);
-    return sinceStep.nsecsElapsed() / 1e6;
+    const double frameMs = sinceStep.nsecsElapsed() / 1e6;
+    incubation.afterFrame(frameMs);
+    return frameMs;
 }
 
 // A chat view model holding the long chat and a short one (open), and the chat screen on it in a window.
 struct ChatScreenOnLongChat {
+    SpareTimeIncubation incubation;
     QTemporaryDir config, data;
     UserDefaults defaults{config.path()};
     ChatViewModel viewModel{defaults, data.path()};
@@ -132,6 +154,7 @@ struct ChatScreenOnLongChat {
         viewModel.setConversations({chat, other});
         viewModel.selectConversation(other.id);
         QuickBench::prepare(engine);
+        engine.setIncubationController(&incubation);
         window.resize(1100, 760);
         window.show();
         QQmlComponent component(&engine);
@@ -197,11 +220,13 @@ void ScrollLongChatUp(benchmark::State &state)
         fixture.openLongChat();
         QQuickItem *list = fixture.transcript();
         list->setProperty("following", false); // as a user's scroll up does: the end no longer pulls the view back
+        fixture.incubation.finishPending();
+        floor.incubation.finishPending();
         // A step of the chat, then one of the floor, so the machine's load weighs on both alike.
         bool scrolling = true;
         while (scrolling && frameMs.size() < 5000) {
-            const std::optional<double> chatStep = scrollUpOneStep(list, fixture.window);
-            const std::optional<double> floorStep = scrollUpOneStep(floor.list.get(), floor.window);
+            const std::optional<double> chatStep = scrollUpOneStep(list, fixture.window, fixture.incubation);
+            const std::optional<double> floorStep = scrollUpOneStep(floor.list.get(), floor.window, floor.incubation);
             if (chatStep)
                 frameMs.push_back(*chatStep);
             if (floorStep)

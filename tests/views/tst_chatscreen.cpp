@@ -6,6 +6,7 @@
 #include "views/chat/screen/TranscriptRowModel.h"
 
 #include <QQuickItem>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -42,6 +43,19 @@ TranscriptView {
 }
 )";
 
+// A chat of questions and replies of prose and code, each reply marked with its number.
+QList<ChatMessage> questionsAndReplies(int count)
+{
+    QList<ChatMessage> chat;
+    for (int n = 0; n < count; ++n) {
+        if (n % 2 == 0)
+            chat << ChatMessage{.content = QStringLiteral("Question %1").arg(n), .isUser = true};
+        else
+            chat << ChatMessage{.content = QStringLiteral("## Reply %1\n\nSome **prose** here.\n- a point\n\n```python\nprint(%1)\n```\n").arg(n)};
+    }
+    return chat;
+}
+
 QList<ChatMessage> lines(int count)
 {
     QList<ChatMessage> chat;
@@ -55,6 +69,9 @@ QList<ChatMessage> lines(int count)
 // follows the newest text until the user scrolls up.
 class ChatScreenTest : public QObject {
     Q_OBJECT
+    // The rows of the transcript of the made-ahead tests; made before the harness, so they outlive its view.
+    MessageListModel chatMessages;
+    TranscriptRowModel chatRows;
     QmlViewHarness view;
     ulong wheelTurns = 0;
 
@@ -65,6 +82,25 @@ class ChatScreenTest : public QObject {
         // A list works out a wheel turn's speed from the time since the turn before and ignores one that comes no later.
         event.setTimestamp(++wheelTurns * 1000);
         QGuiApplication::sendEvent(view.window(), &event);
+    }
+
+    // A transcript of 40 questions and replies shown at its end, where it makes nothing ahead while it
+    // follows the end, then scrolled up to row 20 as a user's scroll does: the pool of replies it makes
+    // ahead once that holds one; nullptr when it did not come so far.
+    QQuickItem *poolWithAReplyMadeAhead()
+    {
+        chatMessages.resetRows(questionsAndReplies(40));
+        chatRows.setSourceModel(&chatMessages);
+        QQuickItem *transcript = view.show("TranscriptView { required property var rows; model: rows }",
+                                           {{"rows", QVariant::fromValue(&chatRows)}});
+        if (!transcript || !QTest::qWaitFor([&] { return transcript->property("atYEnd").toBool(); }))
+            return nullptr;
+        QQuickItem *pool = QmlViewHarness::find(transcript, "prebuiltReplies");
+        if (!pool->childItems().isEmpty())
+            return nullptr;
+        transcript->setProperty("following", false);
+        QMetaObject::invokeMethod(transcript, "positionViewAtIndex", Q_ARG(int, 20), Q_ARG(int, 1 /* Beginning */));
+        return QTest::qWaitFor([&] { return !pool->childItems().isEmpty(); }) ? pool : nullptr;
     }
 
 private slots:
@@ -240,6 +276,60 @@ private slots:
         view.window()->update();
         QTRY_VERIFY(frames.count() > 0);
         QVERIFY(transcript->property("atYEnd").toBool());
+    }
+
+    // A text reply just above the rows in view is made ahead; scrolled into view, it is handed to its row
+    // whole, at the height it was made at, and nothing in view moves but by the scroll.
+    void aReplyMadeAheadIsHandedToItsRowWhole()
+    {
+        QQuickItem *pool = poolWithAReplyMadeAhead();
+        QVERIFY(pool);
+        QQuickItem *transcript = pool->parentItem();
+        QPointer<QQuickItem> ahead = pool->childItems().constFirst();
+        const QString aheadText = ahead->property("content").toString();
+        const qreal aheadHeight = ahead->height();
+        QVERIFY(aheadHeight > 0);
+
+        QSignalSpy frames(view.window(), &QQuickWindow::frameSwapped);
+        while (ahead && ahead->parentItem() == pool && !transcript->property("atYBeginning").toBool()) {
+            QQuickItem *shown = nullptr;
+            const qreal middle = transcript->property("contentY").toReal() + transcript->height() / 2;
+            QMetaObject::invokeMethod(transcript, "itemAt", Q_RETURN_ARG(QQuickItem *, shown), Q_ARG(qreal, 10.0),
+                                      Q_ARG(qreal, middle));
+            QVERIFY(shown);
+            const qreal shownAt = shown->mapToScene({0, 0}).y();
+            transcript->setProperty("contentY", transcript->property("contentY").toReal() - 100);
+            const int drawn = frames.count();
+            view.window()->update();
+            QTRY_VERIFY(frames.count() > drawn);
+            QCOMPARE(shown->mapToScene({0, 0}).y(), shownAt + 100);
+        }
+        QVERIFY2(ahead, "the reply made ahead was dropped rather than handed over");
+        QCOMPARE(ahead->parentItem()->objectName(), QString("messageCell"));
+        QCOMPARE(ahead->height(), aheadHeight);
+        QCOMPARE(ahead->parentItem()->property("content").toString(), aheadText);
+        QVERIFY(QmlViewHarness::find(ahead, "markdownBlock"));
+    }
+
+    // A reply whose text changes after it was made ahead is made again from its new text.
+    void aReplyChangedAfterItWasMadeAheadShowsItsNewText()
+    {
+        QQuickItem *pool = poolWithAReplyMadeAhead();
+        QVERIFY(pool);
+        QQuickItem *transcript = pool->parentItem();
+        const QString before = pool->childItems().constFirst()->property("content").toString();
+        int row = 0;
+        while (row < chatMessages.rowCount() && chatMessages.rows().at(row).content != before)
+            ++row;
+        QVERIFY(row < chatMessages.rowCount());
+        chatMessages.editRowInPlace(row, [](ChatMessage &m) { m.content = "The reply, written again."; });
+
+        QMetaObject::invokeMethod(transcript, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 1 /* Beginning */));
+        QQuickItem *cell = nullptr;
+        QTRY_VERIFY((QMetaObject::invokeMethod(transcript, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, row)), cell));
+        QQuickItem *prose = QmlViewHarness::find(cell, "markdownBlock");
+        QVERIFY(prose);
+        QCOMPARE(prose->property("text").toString(), QString("The reply, written again."));
     }
 
     void followsTheStreamUntilTheUserScrollsUp()

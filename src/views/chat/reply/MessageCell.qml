@@ -19,6 +19,8 @@ Item {
     // Only the chat's last reply offers Regenerate, which answers the last prompt again.
     property bool offersRegenerate: true
     property string loadingStatusText
+    // A text reply made ahead of time for this message, handed over whole; the cell then makes none.
+    property Item adoptedReply: null
 
     signal regenerateRequested()
     signal openWorkspaceFileRequested(string path)
@@ -35,7 +37,31 @@ Item {
     }
 
     objectName: "messageCell"
-    implicitHeight: body.item ? body.item.implicitHeight : 0
+    implicitHeight: adoptedReply ? adoptedReply.implicitHeight : body.item ? body.item.implicitHeight : 0
+
+    // An adopted reply takes the bindings the component below gives the one the cell makes.
+    property Item heldReply: null
+    onAdoptedReplyChanged: {
+        heldReply?.destroy()
+        heldReply = adoptedReply
+        const reply = adoptedReply
+        if (!reply)
+            return
+        reply.parent = cell
+        reply.width = Qt.binding(() => cell.width)
+        reply.content = Qt.binding(() => cell.content)
+        reply.modelId = Qt.binding(() => cell.modelIdText)
+        reply.modelName = Qt.binding(() => cell.modelNameText)
+        reply.isActivelyTyping = Qt.binding(() => cell.isActivelyTyping)
+        reply.showHeader = Qt.binding(() => cell.showHeader)
+        reply.showFooter = Qt.binding(() => cell.showFooter)
+        reply.offersRegenerate = Qt.binding(() => cell.offersRegenerate)
+        reply.loadingStatusText = Qt.binding(() => cell.liveLoadingText)
+        reply.statsCaption = Qt.binding(() => cell.statsCaption ? cell.statsCaption : "")
+        reply.regenerateRequested.connect(cell.regenerateRequested)
+        reply.openWorkspaceFileRequested.connect(cell.openWorkspaceFileRequested)
+    }
+    Component.onDestruction: heldReply?.destroy()
 
     Loader {
         id: body
@@ -46,7 +72,7 @@ Item {
             case "user": return userMessage
             case "error": return errorMessage
             case "image": return imageReply
-            default: return textReply
+            default: return cell.adoptedReply ? null : textReply
             }
         }
     }

@@ -59,6 +59,18 @@ QHash<int, QByteArray> TranscriptRowModel::roleNames() const
     return names;
 }
 
+QVariantMap TranscriptRowModel::rowAt(int row) const
+{
+    QVariantMap values;
+    if (row < 0 || row >= rowCount())
+        return values;
+    const QModelIndex at = index(row, 0);
+    const QHash<int, QByteArray> names = roleNames();
+    for (auto name = names.begin(); name != names.end(); ++name)
+        values.insert(QString::fromUtf8(name.value()), data(at, name.key()));
+    return values;
+}
+
 int TranscriptRowModel::topSpacing(int row) const
 {
     if (row <= 0)

@@ -28,6 +28,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     int count() const { return m_count; }
+    // Every role of the row at `row` by its name; empty outside the rows.
+    Q_INVOKABLE QVariantMap rowAt(int row) const;
 
     // Points above the message at `row`: none for the first, 24 around a user message, else 6.
     int topSpacing(int row) const;

@@ -54,6 +54,7 @@ ListView {
             id: cell
             x: (row.width - width) / 2
             y: row.model.topSpacing
+            adoptedReply: row.model.kind === "text" ? prebuilt.take(String(row.model.id), row.model.content) : null
             width: list.columnWidth
             kind: row.model.kind
             content: row.model.content
@@ -96,14 +97,58 @@ ListView {
     }
 
     Component.onCompleted: positionViewAtEnd()
-    onCountChanged: followEnd()
+    onCountChanged: {
+        followEnd()
+        Qt.callLater(prepareReplies)
+    }
     onContentHeightChanged: followEnd()
     onActivityTextChanged: followEnd()
     onHeightChanged: followEnd()
 
+    PrebuiltReplies {
+        id: prebuilt
+        columnWidth: list.columnWidth
+        // Beside the rows rather than among them: whatever searches the rows meets the real ones first.
+        Component.onCompleted: parent = list
+    }
+
+    // While the user scrolls (the view does not follow the end), the text replies of the six rows above and
+    // the four below those in view are made ahead, unless the view has made them already or one is being
+    // typed. Worked out again when those rows change.
+    property string rowsAround
+    function rowsToMakeAhead() {
+        if (following)
+            return []
+        const top = indexAt(width / 2, contentY + 1)
+        const bottom = indexAt(width / 2, contentY + height - 1)
+        if (top < 0 || bottom < 0)
+            return []
+        return [top - 1, top - 2, top - 3, top - 4, top - 5, top - 6, bottom + 1, bottom + 2, bottom + 3, bottom + 4]
+            .filter(index => index >= 0 && index < count && !itemAtIndex(index))
+    }
+    function prepareReplies() {
+        const around = rowsToMakeAhead()
+        const key = around.join(",") + ":" + count
+        if (key === rowsAround)
+            return
+        rowsAround = key
+        const rows = []
+        for (const index of model?.rowAt ? around : []) {
+            const row = model.rowAt(index)
+            if (row.kind === "text" && row.content.length > 0 && String(row.id) !== String(chat?.activeTypingMessageId))
+                rows.push(row)
+        }
+        prebuilt.prepare(rows)
+    }
+
     // The user leaving the end stops following; the view being at its end again resumes it.
-    onContentYChanged: if (moving && !atYEnd) following = false
+    onContentYChanged: {
+        if (moving && !atYEnd)
+            following = false
+        Qt.callLater(prepareReplies)
+    }
     onAtYEndChanged: if (atYEnd) following = true
+    onFollowingChanged: Qt.callLater(prepareReplies)
 
     // Another chat opened (its rows were reset). A list rebuilds a reset model from its top, and the chat
     // opens at its end: with no height the rebuild makes one row, and only once the view is at the end does
