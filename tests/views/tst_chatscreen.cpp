@@ -7,6 +7,8 @@
 
 #include <QQuickItem>
 #include <QPointer>
+#include <QQmlIncubationController>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -85,9 +87,8 @@ class ChatScreenTest : public QObject {
     }
 
     // A transcript of 40 questions and replies shown at its end, where it makes nothing ahead while it
-    // follows the end, then scrolled up to row 20 as a user's scroll does: the pool of replies it makes
-    // ahead once that holds one; nullptr when it did not come so far.
-    QQuickItem *poolWithAReplyMadeAhead()
+    // follows the end, then scrolled up to row 20 as a user's scroll does; nullptr when it did not come so far.
+    QQuickItem *transcriptScrolledUp()
     {
         chatMessages.resetRows(questionsAndReplies(40));
         chatRows.setSourceModel(&chatMessages);
@@ -95,11 +96,21 @@ class ChatScreenTest : public QObject {
                                            {{"rows", QVariant::fromValue(&chatRows)}});
         if (!transcript || !QTest::qWaitFor([&] { return transcript->property("atYEnd").toBool(); }))
             return nullptr;
-        QQuickItem *pool = QmlViewHarness::find(transcript, "prebuiltReplies");
-        if (!pool->childItems().isEmpty())
+        if (!QmlViewHarness::find(transcript, "prebuiltReplies")->childItems().isEmpty())
             return nullptr;
         transcript->setProperty("following", false);
         QMetaObject::invokeMethod(transcript, "positionViewAtIndex", Q_ARG(int, 20), Q_ARG(int, 1 /* Beginning */));
+        return transcript;
+    }
+
+    // The scrolled-up transcript's pool of replies made ahead, once that holds one; nullptr when it did not
+    // come so far.
+    QQuickItem *poolWithAReplyMadeAhead()
+    {
+        QQuickItem *transcript = transcriptScrolledUp();
+        if (!transcript)
+            return nullptr;
+        QQuickItem *pool = QmlViewHarness::find(transcript, "prebuiltReplies");
         return QTest::qWaitFor([&] { return !pool->childItems().isEmpty(); }) ? pool : nullptr;
     }
 
@@ -309,6 +320,40 @@ private slots:
         QCOMPARE(ahead->height(), aheadHeight);
         QCOMPARE(ahead->parentItem()->property("content").toString(), aheadText);
         QVERIFY(QmlViewHarness::find(ahead, "markdownBlock"));
+    }
+
+    // A reply the pool has begun but not finished when its row comes into view is finished then, and the
+    // row shows it whole.
+    void aReplyStillBeingMadeIsFinishedWhenItsRowComesIntoView()
+    {
+        QQmlIncubationController noSpareTime; // nothing made ahead gets any time of its own
+        QQmlIncubationController *before = view.engine().incubationController();
+        view.engine().setIncubationController(&noSpareTime);
+        const auto restore = qScopeGuard([&] { view.engine().setIncubationController(before); });
+        QQuickItem *transcript = transcriptScrolledUp();
+        QVERIFY(transcript);
+        QTRY_VERIFY(noSpareTime.incubatingObjectCount() > 0);
+
+        QSignalSpy frames(view.window(), &QQuickWindow::frameSwapped);
+        transcript->setProperty("contentY", transcript->property("contentY").toReal() - transcript->height());
+        QTRY_VERIFY(frames.count() > 0);
+        const auto adoptedCells = [&] {
+            QList<QQuickItem *> cells = itemsNamed(transcript, "messageCell");
+            cells.removeIf([](QQuickItem *cell) { return !cell->property("adoptedReply").value<QQuickItem *>(); });
+            return cells;
+        };
+        QTRY_VERIFY(!adoptedCells().isEmpty());
+        for (QQuickItem *cell : adoptedCells()) {
+            auto *reply = cell->property("adoptedReply").value<QQuickItem *>();
+            QCOMPARE(reply->parentItem(), cell);
+            QVERIFY(reply->height() > 0);
+            QCOMPARE(cell->height(), reply->height());
+            QQuickItem *firstBlock = QmlViewHarness::find(reply, "markdownBlock");
+            QVERIFY(firstBlock);
+            const QString shown = firstBlock->property("text").toString();
+            QVERIFY(!shown.isEmpty());
+            QVERIFY(cell->property("content").toString().startsWith(shown));
+        }
     }
 
     // A reply whose text changes after it was made ahead is made again from its new text.

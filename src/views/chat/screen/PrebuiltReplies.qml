@@ -15,9 +15,9 @@ Item {
     opacity: 0
     enabled: false
 
-    // One per message being made or made: its id, the content it was made for, and the reply once made
-    // (null while it is being made). Changed in place only: the rows' bindings that take from it must not
-    // be told of every change.
+    // One per message wanted, nearest the rows in view first: its id, its row's values, the incubator
+    // making its reply while that is under way, and the reply once made. Changed in place only: the rows'
+    // bindings that take from it must not be told of every change.
     readonly property var entries: []
 
     Component {
@@ -29,33 +29,46 @@ Item {
         return entries.find(entry => entry.id === id) ?? null
     }
 
-    // The reply made for message `id` with exactly `content`, taken out of the pool; null when there is none.
+    // The reply made for message `id` with exactly `content`, taken out of the pool; one still being made
+    // is finished now, as the rest of it costs less than all of it. Null when there is none.
     function take(id, content) {
         const entry = entryOf(id)
-        if (!entry || !entry.reply || entry.content !== content)
+        if (!entry || entry.row.content !== content)
+            return null
+        if (entry.incubator && entry.incubator.status === Component.Loading)
+            entry.incubator.forceCompletion()
+        if (!entry.reply)
             return null
         entries.splice(entries.indexOf(entry), 1)
         return entry.reply
     }
 
-    // Makes the replies of `rows` (row values by role name) that are not made yet, and drops every other.
+    // Wants the replies of `rows` (row values by role name, the most needed first) and drops every other.
     function prepare(rows) {
         const wanted = rows.map(row => String(row.id))
         for (const entry of entries.filter(entry => !wanted.includes(entry.id)))
             drop(entry)
-        for (const row of rows) {
+        const ordered = rows.map(row => {
             const entry = entryOf(String(row.id))
-            if (entry && entry.content === row.content)
-                continue
+            if (entry && entry.row.content === row.content)
+                return entry
             if (entry)
                 drop(entry)
-            make(String(row.id), row)
-        }
+            return {id: String(row.id), row: row, incubator: null, reply: null}
+        })
+        entries.splice(0, entries.length, ...ordered)
+        makeNext()
     }
 
-    function make(id, row) {
-        const entry = {id: id, content: row.content, reply: null}
-        entries.push(entry)
+    // One reply is made at a time, the most needed first: the engine works on the newest of the ones it
+    // is given first, so handing it several would make the farthest first.
+    function makeNext() {
+        if (entries.some(entry => entry.incubator && !entry.reply))
+            return
+        const entry = entries.find(entry => !entry.reply)
+        if (!entry)
+            return
+        const row = entry.row
         const incubator = replyComponent.incubateObject(pool, {
             width: pool.columnWidth,
             content: row.content,
@@ -67,18 +80,21 @@ Item {
             offersRegenerate: row.offersRegenerate,
             statsCaption: row.statsCaption ?? ""
         }, Qt.Asynchronous)
-        const done = () => {
+        entry.incubator = incubator
+        const made = () => {
             if (!incubator.object)
                 return
             if (entries.includes(entry))
                 entry.reply = incubator.object
             else
                 incubator.object.destroy()
+            entry.incubator = null
+            Qt.callLater(pool.makeNext)
         }
         if (incubator.status === Component.Ready)
-            done()
+            made()
         else
-            incubator.onStatusChanged = status => { if (status === Component.Ready) done() }
+            incubator.onStatusChanged = status => { if (status === Component.Ready) made() }
     }
 
     function drop(entry) {
