@@ -8,7 +8,7 @@
 #include <QQuickItem>
 #include <QPointer>
 #include <QQmlIncubationController>
-#include <QScopeGuard>
+#include <QJSValue>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -44,6 +44,20 @@ TranscriptView {
     }
 }
 )";
+
+// While it lives, nothing made bit by bit in `engine` gets time of its own: what a view begins ahead stays
+// begun until a row needs it.
+struct NoSpareTime : QQmlIncubationController {
+    explicit NoSpareTime(QQmlEngine &engine)
+        : engine(engine)
+        , before(engine.incubationController())
+    {
+        engine.setIncubationController(this);
+    }
+    ~NoSpareTime() { engine.setIncubationController(before); }
+    QQmlEngine &engine;
+    QQmlIncubationController *before;
+};
 
 // A chat of questions and replies of prose and code, each reply marked with its number.
 QList<ChatMessage> questionsAndReplies(int count)
@@ -326,10 +340,7 @@ private slots:
     // row shows it whole.
     void aReplyStillBeingMadeIsFinishedWhenItsRowComesIntoView()
     {
-        QQmlIncubationController noSpareTime; // nothing made ahead gets any time of its own
-        QQmlIncubationController *before = view.engine().incubationController();
-        view.engine().setIncubationController(&noSpareTime);
-        const auto restore = qScopeGuard([&] { view.engine().setIncubationController(before); });
+        NoSpareTime noSpareTime(view.engine());
         QQuickItem *transcript = transcriptScrolledUp();
         QVERIFY(transcript);
         QTRY_VERIFY(noSpareTime.incubatingObjectCount() > 0);
@@ -354,6 +365,45 @@ private slots:
             QVERIFY(!shown.isEmpty());
             QVERIFY(cell->property("content").toString().startsWith(shown));
         }
+    }
+
+    // What is made ahead lies the way the view last moved: above the rows in view while it scrolls up (the
+    // rows it left below are not made again), below them once it scrolls down.
+    void repliesAreMadeAheadTheWayTheViewMoves()
+    {
+        NoSpareTime noSpareTime(view.engine());
+        QQuickItem *transcript = transcriptScrolledUp();
+        QVERIFY(transcript);
+        QQuickItem *pool = QmlViewHarness::find(transcript, "prebuiltReplies");
+        const auto rowsBeingMade = [&] {
+            QList<int> rows;
+            const QJSValue entries = pool->property("entries").value<QJSValue>();
+            for (int i = 0; i < entries.property("length").toInt(); ++i) {
+                const QString content = entries.property(i).property("row").property("content").toString();
+                for (int row = 0; row < chatMessages.rowCount(); ++row) {
+                    if (chatMessages.rows().at(row).content == content)
+                        rows << row;
+                }
+            }
+            return rows;
+        };
+        const auto shownRowAt = [&](qreal yInView) {
+            int row = -1;
+            QMetaObject::invokeMethod(transcript, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, 10.0),
+                                      Q_ARG(qreal, transcript->property("contentY").toReal() + yInView));
+            return row;
+        };
+
+        QTRY_VERIFY(!rowsBeingMade().isEmpty());
+        const int top = shownRowAt(1);
+        for (int row : rowsBeingMade())
+            QVERIFY2(row < top, qPrintable(QString("row %1 with %2 at the top").arg(row).arg(top)));
+
+        transcript->setProperty("contentY", transcript->property("contentY").toReal() + 50);
+        const int bottom = shownRowAt(transcript->height() - 1);
+        QTRY_VERIFY(!rowsBeingMade().isEmpty() && rowsBeingMade().constFirst() > bottom);
+        for (int row : rowsBeingMade())
+            QVERIFY2(row > bottom, qPrintable(QString("row %1 with %2 at the bottom").arg(row).arg(bottom)));
     }
 
     // A reply whose text changes after it was made ahead is made again from its new text.

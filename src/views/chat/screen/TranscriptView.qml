@@ -112,10 +112,12 @@ ListView {
         Component.onCompleted: parent = list
     }
 
-    // While the user scrolls (the view does not follow the end), the text replies of the six rows above and
-    // the four below those in view are made ahead, unless the view has made them already or one is being
-    // typed. Worked out again when those rows change.
+    // While the user scrolls (the view does not follow the end), the text replies of the six rows past
+    // those in view, the way the view last moved, are made ahead, unless the view has made them already
+    // or one is being typed. Worked out again when those rows change.
     property string rowsAround
+    property real lastContentY
+    property bool lastMovedUp: true
     function rowsToMakeAhead() {
         if (following)
             return []
@@ -123,8 +125,8 @@ ListView {
         const bottom = indexAt(width / 2, contentY + height - 1)
         if (top < 0 || bottom < 0)
             return []
-        return [top - 1, top - 2, top - 3, top - 4, top - 5, top - 6, bottom + 1, bottom + 2, bottom + 3, bottom + 4]
-            .filter(index => index >= 0 && index < count && !itemAtIndex(index))
+        const past = [1, 2, 3, 4, 5, 6].map(step => lastMovedUp ? top - step : bottom + step)
+        return past.filter(index => index >= 0 && index < count && !itemAtIndex(index))
     }
     function prepareReplies() {
         const around = rowsToMakeAhead()
@@ -145,6 +147,9 @@ ListView {
     onContentYChanged: {
         if (moving && !atYEnd)
             following = false
+        if (contentY !== lastContentY)
+            lastMovedUp = contentY < lastContentY
+        lastContentY = contentY
         Qt.callLater(prepareReplies)
     }
     onAtYEndChanged: if (atYEnd) following = true
