@@ -135,7 +135,7 @@ ListView {
             return
         rowsAround = key
         const rows = []
-        for (const index of model?.rowAt ? around : []) {
+        for (const index of around) {
             const row = model.rowAt(index)
             if (row.kind === "text" && row.content.length > 0 && String(row.id) !== String(chat?.activeTypingMessageId))
                 rows.push(row)
