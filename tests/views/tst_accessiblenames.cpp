@@ -199,6 +199,35 @@ private slots:
         QVERIFY(showingControls(window).contains(harness->item("addCustomProviderButton")));
     }
 
+    // A reply made ahead of its row, off the window, is hidden from screen readers, whatever it holds; the
+    // row that takes it shows it, its heading and paragraph with their roles and texts.
+    void aReplyMadeAheadIsReadOnlyOnceItsRowShowsIt()
+    {
+        QVERIFY(harness->show("Item { PrebuiltReplies { columnWidth: 600 } Item { objectName: 'row'; width: 600 } }",
+                              {}, {700, 500}));
+        QQuickItem *pool = harness->item("prebuiltReplies");
+        const QVariantMap row{{"id", 7}, {"content", "## Made ahead\n\nIts words."}, {"showHeader", false},
+                              {"showFooter", false}, {"offersRegenerate", false}};
+        QMetaObject::invokeMethod(pool, "prepare", Q_ARG(QVariant, QVariantList{row}));
+        QQuickItem *reply = nullptr;
+        QTRY_VERIFY((reply = itemNamed(pool, "textReply")));
+        const auto readOut = [&] {
+            QList<QAccessibleInterface *> nodes;
+            collectAccessibleNodes(accessibleOf(harness->window()), nodes);
+            QStringList lines;
+            for (QAccessibleInterface *node : std::as_const(nodes))
+                if (node->role() == QAccessible::Heading || node->role() == QAccessible::Paragraph)
+                    lines << node->text(QAccessible::Name);
+            return lines;
+        };
+        QCOMPARE(readOut(), QStringList());
+        QVERIFY(accessibleOf(itemNamed(reply, "markdownHeading"))->state().invisible);
+
+        reply->setParentItem(harness->item("row"));
+        QCOMPARE(readOut(), QStringList({"Made ahead", "Its words."}));
+        QVERIFY(!accessibleOf(itemNamed(reply, "markdownHeading"))->state().invisible);
+    }
+
     void theModelPickerIsNamed()
     {
         QVERIFY(harness->show("ModelPickerPopoverContent { picker: ModelPickerModel {} }", {}, {340, 480}));

@@ -8,6 +8,7 @@
 #include "support/SecretTool.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
+#include "views/AccessibilityBus.h"
 #include "views/DesktopSession.h"
 #include "views/InspectedOvri.h"
 #include "views/ViewTreeQueries.h"
@@ -54,6 +55,45 @@ ScriptedResponse unfinishedReply(const QStringList &pieces)
     ScriptedResponse reply = ScriptedResponse::eventStream(openAIStreamEvents(pieces));
     reply.ending = ScriptedResponse::Ending::KeepOpen;
     return reply;
+}
+
+// A reply of every kind of prose, its last line still to come when the stream stays open.
+const QStringList replyOfEveryKind{
+    "# Tides of the bay\n\n",
+    "The moon pulls the water ",
+    "twice a day.\n\n",
+    "- High tide floods the flats\n",
+    "- Low tide shows the sand\n\n",
+    "| Place | Height |\n|---|---|\n| Harbour | 3 m |\n| Inlet | 1 m |\n\n",
+    "> Mind the currents near the rocks.\n\n",
+};
+
+// What a screen reader reads of that reply, in reading order, "role: text"; one line per node (the quote is
+// a paragraph: the bus knows no role for it).
+const QStringList replyOfEveryKindReadOut{
+    "heading: Tides of the bay",
+    "paragraph: The moon pulls the water twice a day.",
+    "list item: High tide floods the flats",
+    "list item: Low tide shows the sand",
+    "table column header: Place",
+    "table column header: Height",
+    "table cell: Harbour",
+    "table cell: 3 m",
+    "table cell: Inlet",
+    "table cell: 1 m",
+    "paragraph: Mind the currents near the rocks.",
+};
+
+// The lines of `readOut` that a screen reader reads of the reply's prose (its headings, paragraphs, list
+// items and table cells), in order from the reply's first line on.
+QStringList proseOf(const QStringList &readOut)
+{
+    QStringList prose;
+    for (const QString &line : readOut.mid(readOut.indexOf(replyOfEveryKindReadOut.first())))
+        for (const char *role : {"heading: ", "paragraph: ", "list item: ", "table column header: ", "table cell: "})
+            if (line.startsWith(QLatin1String(role)))
+                prose << line;
+    return prose;
 }
 
 QList<RecordedRequest> completionRequests(const ScriptedHttpServer &server, const QString &path = completionsPath)
@@ -256,6 +296,58 @@ private slots:
             return transcriptText(tree).contains("Counting slowly: one, two,") && !generating(tree);
         }));
         QCOMPARE(completionRequests(server).size(), 3);
+    }
+
+    // What the program shows a screen reader reads through the desktop's accessibility bus: a streamed
+    // reply's headings, paragraphs, list items and table cells with their roles and texts, in reading order,
+    // while it streams and after a relaunch.
+    void aScreenReaderReadsAReplyWhileItStreamsAndAfterARelaunch()
+    {
+        REQUIRE_PRIVATE_KEYRING();
+        QVERIFY2(AccessibilityBus::isRunning(), "scripts/run-tests starts the accessibility bus");
+        TestEnvironment env;
+        ScriptedHttpServer server;
+        QString keyAccount;
+        server.script("POST", completionsPath, {unfinishedReply(replyOfEveryKind)});
+        {
+            auto defaults = env.openDefaults();
+            keepMakerServicesOn(*defaults, server);
+            keyAccount = seedProvider(*defaults, server, "scripted-model");
+        }
+        const auto removeKey = qScopeGuard([&] { SecretServiceCredentialStore().remove(keyAccount); });
+        const QProcessEnvironment readable = AccessibilityBus::readableEnvironment(desktop->environment());
+        QStringList readOut;
+        const auto readsTheReply = [&](qint64 pid) {
+            return QTest::qWaitFor([&] {
+                readOut = AccessibilityBus::readOut(AccessibilityBus::treeOf(pid));
+                return proseOf(readOut) == replyOfEveryKindReadOut;
+            }, 60000);
+        };
+        {
+            InspectedOvri ovri(readable, env.root());
+            QVERIFY(send(ovri, "Tell me of the tides"));
+            QVERIFY2(readsTheReply(ovri.processId()), qPrintable(readOut.join('\n')));
+            QVERIFY(waitUntil(ovri, generating)); // still streaming
+            const QJsonObject tree = AccessibilityBus::treeOf(ovri.processId());
+            const QList<QJsonObject> headings = AccessibilityBus::all(tree, [](const QJsonObject &node) {
+                return node.value("role").toString() == u"heading" && node.value("name").toString() == u"Tides of the bay";
+            });
+            QCOMPARE(headings.size(), 1);
+            QCOMPARE(headings.first().value("description").toString(), QString("Level 1"));
+            QCOMPARE(headings.first().value("text").toString(), QString("Tides of the bay"));
+            const QList<QJsonObject> quotes = AccessibilityBus::all(tree, [](const QJsonObject &node) {
+                return node.value("description").toString() == u"Quote";
+            });
+            QCOMPARE(quotes.size(), 1);
+            QCOMPARE(quotes.first().value("name").toString(), QString("Mind the currents near the rocks."));
+            QCOMPARE(AccessibilityBus::withRole(tree, "table").size(), 1);
+            QCOMPARE(AccessibilityBus::withRole(AccessibilityBus::withRole(tree, "table").first(), "table row").size(), 3);
+            QVERIFY(click(ovri, "composerPrimaryButton", "Stop"));
+            QVERIFY(waitUntil(ovri, [](const QJsonArray &shown) { return !generating(shown); }));
+        }
+        InspectedOvri ovri(readable, env.root());
+        QVERIFY(click(ovri, "conversationRow", "Tell me of the tides"));
+        QVERIFY2(readsTheReply(ovri.processId()), qPrintable(readOut.join('\n')));
     }
 
     void aNewUserConnectsAProviderFromTheSettingsAndChatsWithIt()

@@ -10,6 +10,8 @@ MarkdownText {
                                : level === 3 ? MarkdownTextSizes.heading3 : MarkdownTextSizes.heading4
 
     objectName: "markdownHeading"
+    Accessible.role: Accessible.Heading
+    Accessible.description: "Level " + level
     html: richText
     font: AppFont.sans(size, Font.DemiBold)
     topPadding: level <= 2 ? 14 : 10

@@ -52,5 +52,6 @@ Item {
         width: row.width - x
         html: row.richText
         lineSpacing: 3
+        Accessible.role: Accessible.ListItem
     }
 }

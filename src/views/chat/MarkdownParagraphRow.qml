@@ -5,6 +5,7 @@ MarkdownText {
     required property string richText
 
     objectName: "markdownParagraph"
+    Accessible.role: Accessible.Paragraph
     html: richText
     lineSpacing: 3
     topPadding: 4

@@ -26,5 +26,7 @@ Item {
         html: row.richText
         lineSpacing: 3
         color: Theme.colors.textSecondary
+        Accessible.role: Accessible.Paragraph
+        Accessible.description: "Quote"
     }
 }

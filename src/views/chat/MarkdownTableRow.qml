@@ -33,6 +33,7 @@ Item {
         html: row.richText
         font: AppFont.sans(MarkdownTextSizes.tableCell)
         color: Theme.colors.textSecondary
+        Accessible.role: Accessible.Table
     }
 
     MarkdownTableDividers {

@@ -3,8 +3,8 @@ import Ovri
 
 // Text replies of the rows next to those the transcript has made, made ahead bit by bit in the frames'
 // spare time, so a reply that comes into view is handed over whole rather than made in that frame. They
-// are laid out here at the column's width, unseen, off the window (where screen readers pass them by) and
-// out of reach of the pointer; the ones the view has moved away from are dropped.
+// are laid out here at the column's width, unseen, off the window, hidden from screen readers and out of
+// reach of the pointer; the ones the view has moved away from are dropped.
 Item {
     id: pool
 
@@ -14,6 +14,7 @@ Item {
     x: -100000
     opacity: 0
     enabled: false
+    Accessible.ignored: true
 
     // One per message wanted, nearest the rows in view first: its id, its row's values, the incubator
     // making its reply while that is under way, and the reply once made. Changed in place only: the rows'
