@@ -2,12 +2,11 @@
 
 #include "core/APIKeyStore.h"
 #include "core/ConversationFiles.h"
+#include "platform/AppPaths.h"
 
 #include <algorithm>
 #include <memory>
 
-const QStringList LegacyDefaultsMigrator::legacyDomainNames{QStringLiteral("Ovri-desktop"),
-                                                            QStringLiteral("TavoChat")};
 const QString LegacyDefaultsMigrator::doneKey = QStringLiteral("legacy_defaults_migration_done_v1");
 const QString LegacyDefaultsMigrator::keysLeftBehindKey = QStringLiteral("legacy_keys_left_behind_in");
 
@@ -42,7 +41,7 @@ bool holdsSecrets(const UserDefaults &domain)
 // The name of the first older domain that holds conversations.
 std::optional<QString> chooseSourceDomain()
 {
-    for (const QString &name : LegacyDefaultsMigrator::legacyDomainNames) {
+    for (const QString &name : AppPaths::olderNames()) {
         const auto domain = UserDefaults::olderDomain(name);
         if (domain && !LegacyDefaultsMigrator::jsonArrayIsEmptyOrMissing(storedJson(*domain, conversationsKey)))
             return name;

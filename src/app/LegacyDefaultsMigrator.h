@@ -8,13 +8,11 @@
 #include <optional>
 
 // Brings the settings of an earlier build's application name over, once per installation: when this
-// application holds no conversations yet and an older domain does, every setting of that domain that is
-// missing here (or is an empty list here) is copied. Older domains are only read, except for the keys they
+// application holds no conversations yet and an older domain does (AppPaths::olderNames, searched in that
+// order), every setting of that domain that is missing here (or is an empty list here) is copied. Older domains are only read, except for the keys they
 // kept in the clear.
 namespace LegacyDefaultsMigrator {
 
-// The older domains, searched in this order.
-extern const QStringList legacyDomainNames;
 // Set once the settings have been copied (or found not to need it).
 extern const QString doneKey;
 // The name of the older domain that still keeps keys in the clear because the credential store could not

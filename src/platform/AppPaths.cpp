@@ -11,6 +11,11 @@ const QString folderName = QStringLiteral("Ovri");
 // The data folder's name in earlier builds.
 const QString olderDataFolderName = QStringLiteral("TavoChat");
 
+QString configBase()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
 QString ensurePrivateFolder(const QString &path)
 {
     QDir().mkpath(path);
@@ -37,8 +42,7 @@ void adoptOlderDataFolder(const QString &base)
 
 QString AppPaths::configFolder()
 {
-    return ensurePrivateFolder(
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + folderName);
+    return ensurePrivateFolder(configBase() + QLatin1Char('/') + folderName);
 }
 
 QString AppPaths::dataFolder()
@@ -55,4 +59,25 @@ QString AppPaths::dataFolder()
         }
     }
     return ensurePrivateFolder(base + QLatin1Char('/') + folderName);
+}
+
+const QStringList &AppPaths::olderNames()
+{
+    static const QStringList names{QStringLiteral("Ovri-desktop"), olderDataFolderName};
+    return names;
+}
+
+QString AppPaths::olderConfigFolder(const QString &name)
+{
+    return configBase() + QLatin1Char('/') + name;
+}
+
+QStringList AppPaths::ownFolders()
+{
+    QStringList folders{configFolder(), dataFolder()};
+    for (const QString &name : olderNames())
+        folders << olderConfigFolder(name);
+    folders << QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
+                   + olderDataFolderName;
+    return folders;
 }

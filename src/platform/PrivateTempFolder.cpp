@@ -1,6 +1,8 @@
 #include "platform/PrivateTempFolder.h"
 
-#include <QDir>
+#include "platform/TempLocation.h"
+
+#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -40,7 +42,7 @@ bool PrivateTempFolder::ensurePrivateFolder(const QString &path, QString &error)
 
 QString PrivateTempFolder::base(QString &error)
 {
-    const QString path = QDir::tempPath() + "/ovri-" + QString::number(::getuid());
+    const QString path = TempLocation::path() + "/ovri-" + QString::number(::getuid());
     return ensurePrivateFolder(path, error) ? path : QString();
 }
 

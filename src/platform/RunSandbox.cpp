@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
-#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -47,23 +46,41 @@ QStringList hiding(const QString &path)
     return {QStringLiteral("--ro-bind"), QStringLiteral("/dev/null"), path};
 }
 
+// The sandbox's arguments up to the run's own folder.
+QStringList sandboxArguments()
+{
+    QStringList arguments{// the whole file system as the user sees it, with a process list of the run's own
+                          "--bind", "/", "/", "--dev-bind", "/dev", "/dev", "--proc", "/proc", "--unshare-pid",
+                          // a user namespace and no capability in it, also when the application runs as root:
+                          // nothing inside can mount or unmount what hides the application's folders
+                          "--unshare-user", "--cap-drop", "ALL",
+                          // no way back into the application's terminal, and nothing outlives the application
+                          "--new-session", "--die-with-parent"};
+    // The application's own folders under every name it has had, the keyring's channels and the folders of
+    // other runs and previews. Their base is made when missing, so that one made later cannot show through.
+    QString baseError;
+    const QStringList hidden = AppPaths::ownFolders() + QStringList{runtimeFolder(), PrivateTempFolder::base(baseError)}
+                               + sessionBusSockets();
+    for (const QString &path : hidden)
+        arguments << hiding(path);
+    return arguments;
+}
+
 } // namespace
 
 bool RunSandbox::isAvailable()
 {
+    // Only the sandbox itself is tried here: a temporary folder that cannot be made is told by the run that
+    // needs it, with its own cause.
     static const bool available = [] {
         if (!QFileInfo(sandboxProgram).isExecutable())
-            return false;
-        QString error;
-        const QString folderPath = PrivateTempFolder::base(error);
-        const Descriptor folder = folderPath.isEmpty() ? Descriptor() : FolderHandle::open(folderPath, error);
-        if (!folder.isOpen())
             return false;
         QProcess process;
         process.setStandardInputFile(QProcess::nullDevice());
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());
-        prepare(process, {QStringLiteral("/bin/true")}, folder.get(), folderPath);
+        process.setProgram(sandboxProgram);
+        process.setArguments(sandboxArguments() + QStringList{"--chdir", "/", "--", "/bin/true"});
         process.start();
         return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
                process.exitCode() == 0;
@@ -73,25 +90,10 @@ bool RunSandbox::isAvailable()
 
 void RunSandbox::prepare(QProcess &process, const QStringList &command, int folder, const QString &folderPath)
 {
-    QStringList arguments{sandboxProgram,
-                          // the whole file system as the user sees it, with a process list of the run's own
-                          "--bind", "/", "/", "--dev-bind", "/dev", "/dev", "--proc", "/proc", "--unshare-pid",
-                          // a user namespace and no capability in it, also when the application runs as root:
-                          // nothing inside can mount or unmount what hides the application's folders
-                          "--unshare-user", "--cap-drop", "ALL",
-                          // no way back into the application's terminal, and nothing outlives the application
-                          "--new-session", "--die-with-parent"};
-    // The base of run and preview folders is made when missing, so that one made later cannot show through.
-    QString baseError;
-    const QStringList hidden = QStringList{AppPaths::configFolder(), AppPaths::dataFolder(), runtimeFolder(),
-                                           PrivateTempFolder::base(baseError)} +
-                               sessionBusSockets();
-    for (const QString &path : hidden)
-        arguments << hiding(path);
     // The run's own folder comes back into reach, as the folder that was opened: whatever has been put at its
     // path since is not looked at.
-    arguments << "--bind-fd" << QString::number(folder) << folderPath << "--chdir" << folderPath << "--" << command;
-    process.setProgram(arguments.takeFirst());
-    process.setArguments(arguments);
+    process.setProgram(sandboxProgram);
+    process.setArguments(sandboxArguments() + QStringList{"--bind-fd", QString::number(folder), folderPath, "--chdir",
+                                                          folderPath, "--"} + command);
     FolderHandle::inheritBy(process, folder);
 }

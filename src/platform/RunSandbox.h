@@ -6,7 +6,7 @@
 class QProcess;
 
 // The sandbox that programs of runs start in: they see the user's files as any program of the user would,
-// but not the application's settings and data folders, nor the user's runtime folder and session bus (where
+// but not the application's settings and data folders under any name it has had, nor the user's runtime folder and session bus (where
 // the keyring answers), nor the folders of other runs and of previews: of those, only the run's own folder,
 // mounted from a descriptor. Their processes live in a process-id namespace of their own, so that all of them
 // end when the run's program ends or is killed.

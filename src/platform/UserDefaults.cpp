@@ -13,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QReadWriteLock>
-#include <QStandardPaths>
 #include <QtDebug>
 #include <algorithm>
 #include <cstdlib>
@@ -248,8 +247,7 @@ UserDefaults::~UserDefaults() = default; // the writer writes what is pending be
 
 std::unique_ptr<UserDefaults> UserDefaults::olderDomain(const QString &applicationName, Access access)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
-                           + applicationName + QLatin1Char('/') + domainFolderName;
+    const QString folder = AppPaths::olderConfigFolder(applicationName) + QLatin1Char('/') + domainFolderName;
     if (applicationName.isEmpty() || applicationName.contains(QLatin1Char('/')) || !QFileInfo(folder).isDir())
         return nullptr;
     if (access == Access::ReadWrite)

@@ -22,6 +22,10 @@ struct WorkspaceRunner::AgentRun {
 
 namespace {
 
+const QString notIsolatedText = QStringLiteral(
+    "Runs are not isolated on this system (bubblewrap is missing or cannot start here): a program can reach the "
+    "keyring, Ovri's settings and data, and the run folders of other chats.");
+
 bool isOutput(WorkspaceRunner::ChunkKind kind)
 {
     return kind == WorkspaceRunner::ChunkKind::standardOutput || kind == WorkspaceRunner::ChunkKind::standardError;
@@ -99,8 +103,7 @@ void WorkspaceRunner::startRun(const QList<WorkspaceFile> &files, const Workspac
 
     const bool sandboxed = runsSandboxed();
     if (!sandboxed && !std::exchange(m_toldRunsAreNotIsolated, true))
-        appendRaw(ChunkKind::status, statusLine("Runs are not isolated from the keyring on this system: bubblewrap "
-                                                "is missing or cannot start here."));
+        appendRaw(ChunkKind::status, statusLine(notIsolatedText));
 
     QString error;
     QStringList skipped;

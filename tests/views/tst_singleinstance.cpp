@@ -503,6 +503,24 @@ private slots:
         QCOMPARE(first->state(), QProcess::Running);
         stop(*first);
     }
+
+    // A TMPDIR naming a folder that does not exist gives way to /tmp: without a runtime folder the program
+    // keeps its socket in its private folder there, starts, and says why TMPDIR was not used.
+    void aMissingTemporaryFolderGivesWayToTmp()
+    {
+        TestEnvironment env;
+        const QString missing = env.root() + "/missing";
+        EnvironmentOverride runtime("XDG_RUNTIME_DIR", std::nullopt);
+        EnvironmentOverride temporary("TMPDIR", missing);
+
+        auto program = startProgram();
+        const QString socket = SingleInstance::socketPath(programStores());
+        QVERIFY2(socket.startsWith(privateTemporaryBase("/tmp") + '/'), qPrintable(socket));
+        QVERIFY(waitUntilAnswering());
+        stop(*program);
+        const QString told = QString::fromLocal8Bit(program->readAllStandardError());
+        QVERIFY2(told.contains(missing + ": No such file or directory") && told.contains("go to /tmp"), qPrintable(told));
+    }
 };
 OVRI_TEST(SingleInstanceTest);
 

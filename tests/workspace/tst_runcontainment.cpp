@@ -6,6 +6,7 @@
 #include "support/ScopedEnvironment.h"
 #include "support/SecretTool.h"
 #include "support/TaskRunner.h"
+#include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 #include "workspace/PreviewFolder.h"
 #include "workspace/RunFolder.h"
@@ -128,7 +129,8 @@ private slots:
         qunsetenv("OVRI_PROBE_TOKEN");
         QCOMPARE(outcome.output, "bus=[] runtime=[] own=[] home=[set] path=[set]\n");
         const bool toldNotIsolated = consoleText(runner).startsWith(
-            "[s]● Runs are not isolated from the keyring on this system: bubblewrap is missing or cannot start here.\n");
+            "[s]● Runs are not isolated on this system (bubblewrap is missing or cannot start here): a program can "
+            "reach the keyring, Ovri's settings and data, and the run folders of other chats.\n");
         QCOMPARE(toldNotIsolated, !sandboxIn(sandboxing));
         // Once is enough.
         TaskRunner::run(runner.agentRun({entry}, entry, freshKey(), 30));
@@ -216,6 +218,74 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), "stored-value");
         }
+    }
+
+    // Earlier builds kept settings, chats and keys (in the clear, when no keyring took them) under older names;
+    // the settings migration reads those folders, so a run never sees them, not even while the current data
+    // folder exists beside the older one.
+    void theFoldersOfOlderNamesAreOutOfReach()
+    {
+        skipUnlessContained(WorkspaceRunner::Sandboxing::whenAvailable);
+        TestEnvironment env;
+        AppPaths::dataFolder();
+        const QString secret = "older-key-" + freshKey();
+        QStringList olderFolders;
+        for (const QString &name : {"Ovri-desktop", "TavoChat"}) {
+            auto older = env.openDefaults(name);
+            older->setValue("api_key_openai", secret);
+            QVERIFY(older->flush());
+            olderFolders << env.configHome() + '/' + name;
+        }
+        const QString olderData = env.dataHome() + "/TavoChat";
+        QVERIFY(QDir().mkpath(olderData + "/Attachments"));
+        QFile attachment(olderData + "/Attachments/notes.txt");
+        QVERIFY(attachment.open(QIODevice::WriteOnly));
+        attachment.write(secret.toUtf8());
+        attachment.close();
+        olderFolders << olderData;
+
+        WorkspaceRunner runner;
+        // Each folder looks empty: nothing to read, nothing listed.
+        const auto entry = workspaceFile("older.sh", "exec 2>&1\nfor f in '" + olderFolders.join("' '") +
+                                                         "'; do grep -r . \"$f\"; ls -A \"$f\"; done\necho done");
+        const auto outcome = TaskRunner::run(runner.agentRun({entry}, entry, freshKey(), 30));
+        QCOMPARE(outcome.output, "done\n");
+    }
+
+    // A TMPDIR that cannot hold files gives way to /tmp, as for other programs: runs start there, in the
+    // sandbox too, and never in a folder at the root of the file system.
+    void anUnusableTemporaryFolderGivesWayToTmp_data()
+    {
+        QTest::addColumn<WorkspaceRunner::Sandboxing>("sandboxing");
+        QTest::addColumn<QString>("unusable");
+        for (const char *unusable : {"missing", "a file", "not writable"})
+            addSandboxingRows(unusable, [unusable](QTestData &row) { row << QString(unusable); });
+    }
+    void anUnusableTemporaryFolderGivesWayToTmp()
+    {
+        QFETCH(WorkspaceRunner::Sandboxing, sandboxing);
+        QFETCH(QString, unusable);
+        skipUnlessContained(sandboxing);
+        const QString named = m_temp.path() + "/unusable-" + freshKey();
+        if (unusable == "a file") {
+            QFile file(named);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (unusable == "not writable") {
+            if (::geteuid() == 0)
+                QSKIP("permissions do not hold for root");
+            QVERIFY(QDir().mkpath(named));
+            QVERIFY(QFile::setPermissions(named, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const ScopedEnvironment temporary("TMPDIR", QFile::encodeName(named));
+
+        WorkspaceRunner runner(sandboxing);
+        const QString key = freshKey();
+        const auto entry = workspaceFile("where.sh", "pwd");
+        const auto outcome = TaskRunner::run(runner.agentRun({entry}, entry, key, 30));
+        const QString runFolder = "/tmp/ovri-" + QString::number(::getuid()) + "/OvriDesktopRun/" + key;
+        QDir(runFolder).removeRecursively();
+        QCOMPARE(outcome.output, runFolder + "\n");
+        QCOMPARE(outcome.exitCode, 0);
     }
 
     // Whatever a program starts ends with its run: when the program ends by itself, at the time limit, on

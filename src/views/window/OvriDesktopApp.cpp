@@ -2,6 +2,7 @@
 
 #include "app/LegacyDefaultsMigrator.h"
 #include "platform/ProcessMemory.h"
+#include "platform/TempLocation.h"
 #include "platform/WebEngineSandbox.h"
 #include "views/controls/AccessibleItems.h"
 #include "views/controls/ViewImageProviders.h"
@@ -23,6 +24,7 @@ const QUrl modelPageUrl(QStringLiteral("qrc:/qt/qml/Ovri/models/ModelPageWindow.
 void OvriDesktopApp::prepareProcess()
 {
     ProcessMemory::returnLargeBlocksWhenFreed();
+    TempLocation::settle();
     // What the web engine needs of a process that shows its pages: windows drawn with OpenGL, sharing their
     // contexts with the one the engine draws in, and for root an engine without its sandbox. The engine
     // itself is loaded only when a page is first shown.
