@@ -5,12 +5,15 @@
 #include <QSet>
 #include <QStringView>
 #include <optional>
+#include <utility>
 
 namespace {
 
 // Words that stand before a command without being it; the wrappers also take options ("-n", "-i").
 const QSet<QString> keywords{"!", "if", "then", "else", "elif", "do", "while", "until", "time"};
 const QSet<QString> wrappers{"exec", "command", "builtin", "env", "nohup", "nice", "noglob", "time"};
+// Programs that run text they are given as commands: after -c, as a here-string or here-document.
+const QSet<QString> shells{"sh", "bash", "dash", "zsh", "ksh", "mksh", "fish", "csh", "tcsh"};
 
 bool isAssignment(const QString &word)
 {
@@ -18,36 +21,73 @@ bool isAssignment(const QString &word)
     return assignment.match(word).hasMatch();
 }
 
-QString commandWord(const QStringList &words)
+// Where the program stands among a command's words; -1 when the command has none.
+qsizetype programIndex(const QStringList &words)
 {
     bool afterWrapper = false;
-    for (const QString &word : words) {
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString &word = words[i];
         if (isAssignment(word) || keywords.contains(word) || (afterWrapper && word.startsWith('-')))
             continue;
         if (wrappers.contains(word)) {
             afterWrapper = true;
             continue;
         }
-        return word;
+        return i;
     }
-    return {};
+    return -1;
+}
+
+bool isShell(const QStringList &words)
+{
+    const qsizetype program = programIndex(words);
+    return program >= 0 && shells.contains(words[program].section('/', -1));
+}
+
+// The text a command hands on to be run as commands: a shell's -c argument and here-strings, eval's
+// arguments.
+QStringList commandTexts(const QStringList &words)
+{
+    const qsizetype program = programIndex(words);
+    if (program < 0)
+        return {};
+    const QStringList arguments = words.mid(program + 1);
+    if (words[program] == u"eval")
+        return {arguments.join(u' ')};
+    if (!shells.contains(words[program].section('/', -1)))
+        return {};
+    QStringList texts;
+    bool textFollows = false;
+    for (const QString &word : arguments) {
+        if (word == u"<<<")
+            textFollows = true;
+        else if (word.startsWith(u"<<<"))
+            texts << word.mid(3);
+        else if (word.startsWith(u'-') || word.startsWith(u'+'))
+            textFollows = textFollows || (!word.startsWith(u"--") && word.contains(u'c'));
+        else if (std::exchange(textFollows, false))
+            texts << word;
+    }
+    return texts;
 }
 
 // What stands in place of a quote character while a here-document's body is read: text, in which $(…) and
 // `…` still run when its delimiter was written unquoted.
 constexpr char16_t inHereDocument = u'<';
 
-// A command substitution opened inside double quotes or a here-document: its text is read as commands until
-// it closes, then the text around it goes on.
+// A command substitution opened inside double quotes or a here-document, or arithmetic ("$((", "(("): its
+// text is read as commands until it closes, then the text around it goes on. In arithmetic, "<<" shifts.
 struct Substitution {
     QChar closing; // ')' or '`'
     QChar reopens; // the quoting it was opened in
     int openParentheses = 0;
+    bool arithmetic = false; // closes with "))"
 };
 
 // A here-document announced on a line: its body starts on the next line and ends before the line that holds
 // only its delimiter.
 struct HereDocument {
+    qsizetype command = 0; // the command it is given to, by its place in the command list
     QString delimiter;
     bool stripsTabs = false; // "<<-": the body's lines and the closing line may be indented with tabs
     bool expands = true;     // an unquoted delimiter: substitutions in the body run
@@ -57,9 +97,11 @@ QList<QStringList> commands(const QString &line, QChar quote = QChar());
 
 // Reads the here-document operator at `at` ("<<" or "<<-" and the delimiter word) into `announced`; gives the
 // index of the operator's last character.
-qsizetype readHereDocumentOperator(const QString &line, qsizetype at, QList<HereDocument> &announced)
+qsizetype readHereDocumentOperator(const QString &line, qsizetype at, qsizetype command,
+                                   QList<HereDocument> &announced)
 {
     HereDocument document;
+    document.command = command;
     qsizetype i = at + 2;
     if (i < line.size() && line[i] == u'-') {
         document.stripsTabs = true;
@@ -93,8 +135,9 @@ qsizetype readHereDocumentOperator(const QString &line, qsizetype at, QList<Here
 }
 
 // Reads the bodies of `documents` from `start`, the beginning of the line after the one announcing them, and
-// adds the commands that run inside them to `found`. Gives the index past the last closing line; none when a
-// closing line is missing, as then the shell would not have read them as here-documents either.
+// adds the commands that run inside them to `found`: all of a body given to a shell, else its substitutions.
+// Gives the index past the last closing line; none when a closing line is missing, as then the shell would
+// not have read them as here-documents either.
 std::optional<qsizetype> readHereDocumentBodies(const QString &line, qsizetype start,
                                                 const QList<HereDocument> &documents, QList<QStringList> &found)
 {
@@ -112,8 +155,11 @@ std::optional<qsizetype> readHereDocumentBodies(const QString &line, qsizetype s
             const qsizetype lineStart = at;
             at = lineEnd + 1;
             if (text == document.delimiter) {
-                if (document.expands)
-                    inBodies += commands(line.mid(bodyStart, lineStart - bodyStart), inHereDocument);
+                const QString body = line.mid(bodyStart, lineStart - bodyStart);
+                if (isShell(found[document.command]))
+                    inBodies += commands(body);
+                else if (document.expands)
+                    inBodies += commands(body, inHereDocument);
                 break;
             }
         }
@@ -158,10 +204,16 @@ QList<QStringList> commands(const QString &line, QChar quote)
             }
             continue;
         }
+        const bool opensArithmetic = QStringView(line).sliced(i).startsWith(u"$((");
         if (quote == u'"' || quote == inHereDocument) {
             const bool opensParenthesis = c == u'$' && i + 1 < line.size() && line[i + 1] == u'(';
             if (c == u'"' && quote == u'"') {
                 quote = QChar();
+            } else if (opensArithmetic) {
+                i += 2;
+                substitutions.append({QChar(u')'), quote, 0, true});
+                quote = QChar();
+                endCommand();
             } else if (opensParenthesis || c == u'`') {
                 i += opensParenthesis ? 1 : 0;
                 substitutions.append({opensParenthesis ? QChar(u')') : QChar(u'`'), quote});
@@ -172,11 +224,20 @@ QList<QStringList> commands(const QString &line, QChar quote)
             }
             continue;
         }
+        if (opensArithmetic || QStringView(line).sliced(i).startsWith(u"((")) {
+            i += opensArithmetic ? 2 : 1;
+            substitutions.append({QChar(u')'), QChar(), 0, true});
+            endCommand();
+            continue;
+        }
+        const bool inArithmetic = !substitutions.isEmpty() && substitutions.last().arithmetic;
         if (!substitutions.isEmpty()) {
             Substitution &open = substitutions.last();
             if (c == u'(') {
                 ++open.openParentheses;
             } else if (c == open.closing && open.openParentheses == 0) {
+                if (open.arithmetic && i + 1 < line.size() && line[i + 1] == u')')
+                    ++i;
                 quote = open.reopens;
                 substitutions.removeLast();
                 endCommand();
@@ -189,9 +250,9 @@ QList<QStringList> commands(const QString &line, QChar quote)
             word += QStringLiteral("<<<"); // a here-string: the word after it is text, as any argument
             inWord = true;
             i += 2;
-        } else if (c == u'<' && QStringView(line).sliced(i).startsWith(u"<<")) {
+        } else if (c == u'<' && QStringView(line).sliced(i).startsWith(u"<<") && !inArithmetic) {
             endWord();
-            i = readHereDocumentOperator(line, i, announced);
+            i = readHereDocumentOperator(line, i, found.size() - 1, announced);
         } else if (c == u'\n' && !announced.isEmpty()) {
             endCommand();
             if (const std::optional<qsizetype> after = readHereDocumentBodies(line, i + 1, announced, found)) {
@@ -221,9 +282,10 @@ QStringList CommandWords::of(const QString &commandLine)
 {
     QStringList programs;
     for (const QStringList &words : commands(commandLine)) {
-        const QString program = commandWord(words);
-        if (!program.isEmpty())
-            programs << program;
+        if (const qsizetype program = programIndex(words); program >= 0)
+            programs << words[program];
+        for (const QString &text : commandTexts(words))
+            programs += of(text);
     }
     return programs;
 }

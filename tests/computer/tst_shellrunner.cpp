@@ -45,7 +45,15 @@ private slots:
               "cat <<EOF\n$(sudo id)\nEOF", "cat <<EOF\n`su -c id`\nEOF", "cat <<'EOF'\nx\nEOF\nsudo ls",
               "cat <<-EOF\n\tx\n\tEOF\nsudo ls", "cat <<A <<'B'\na\nA\nb\nB\nsudo ls",
               // Without its closing line a body is no here-document, as in arithmetic.
-              "echo $((1<<2))\nsudo ls"})
+              "echo $((1<<2))\nsudo ls",
+              // In arithmetic "<<" shifts: the lines after it are commands, whatever follows them.
+              "echo $((1<<EOF))\nsudo ls\nEOF", "((x = 1<<EOF))\nsudo ls\nEOF", "echo \"$((1<<EOF))\"\nsudo ls\nEOF",
+              "echo $(( (1)<<EOF ))\nsudo ls\nEOF",
+              // Text a shell runs: after -c, as a here-document or here-string, and what eval runs.
+              "sh -c 'sudo ls'", "bash -c \"sudo ls\"", "bash -lc 'cd /; sudo ls'", "bash -o pipefail -c 'sudo ls'",
+              "/bin/dash -c 'su -c id'", "env sh -c 'sudo ls'", "sh -c \"bash -c 'sudo ls'\"", "bash <<EOF\nsudo ls\nEOF",
+              "bash <<'EOF'\necho hi\nsudo ls\nEOF", "sh -s <<-EOF\n\tsudo ls\n\tEOF", "zsh <<< 'sudo ls'",
+              "bash <<<\"sudo ls\"", "eval 'sudo ls'"})
             QTest::addRow("%s", command) << QString(command) << true;
         // The words elsewhere are arguments, file names or text.
         for (const char *command :
@@ -55,7 +63,10 @@ private slots:
               // A here-document's body is text for the command that reads it.
               "cat > ~/install.sh <<'EOF'\n#!/bin/sh\nsudo apt install -y curl\nEOF\nchmod +x ~/install.sh",
               "python3 - <<EOF\nprint(\"su\")\nEOF", "cat <<\"EOF\"\n$(sudo id)\nEOF", "cat <<\\EOF\n`su`\nEOF",
-              "cat <<-EOF\n\tsudo ls\n\tEOF", "cat<<EOF >x\nsu\nEOF", "cat <<< sudo"})
+              "cat <<-EOF\n\tsudo ls\n\tEOF", "cat<<EOF >x\nsu\nEOF", "cat <<< sudo",
+              // Arithmetic is no command; a shell's other arguments are no text it runs.
+              "echo $((1<<2))", "((x = 1<<2))", "sh -c 'echo sudo'", "bash ./install.sh sudo", "bash -c 'ls' sudo",
+              "bash <<EOF\necho sudo\nEOF"})
             QTest::addRow("%s", command) << QString(command) << false;
     }
     void adminCommandsAreRecognisedAsCommandsOnly()
