@@ -4,6 +4,7 @@
 #include "core/PlatformTerms.h"
 #include "platform/RunSandbox.h"
 #include "providers/CoroutineWakeup.h"
+#include "workspace/MissingProgram.h"
 #include "workspace/RunFolder.h"
 #include "workspace/RunProcess.h"
 
@@ -37,9 +38,18 @@ QString endStatusText(int status, bool bySignal)
         return QStringLiteral("Stopped.");
     if (status == 0)
         return QStringLiteral("Finished (exit code 0).");
-    if (status == 127) // what /usr/bin/env answers when it cannot find the interpreter
-        return PlatformTerms::localized("Exit code 127 — that language's runtime isn't installed on this Mac.");
     return "Exited with code " + QString::number(status) + ".";
+}
+
+// Exit code 127 is what /usr/bin/env answers when it cannot find the interpreter, and what a shell answers
+// when a script's own command is not installed: the error output tells which.
+QString missingProgramText(const QString &tool, const QString &errorOutput)
+{
+    const std::optional<QString> missing = MissingProgram::namedIn(errorOutput);
+    if (!missing || *missing == tool)
+        return PlatformTerms::localized("Exit code 127 — that language's runtime isn't installed on this Mac.");
+    return PlatformTerms::localized(QStringLiteral("Exit code 127 — the program “%1” isn't installed on this Mac."))
+        .arg(*missing);
 }
 
 } // namespace
@@ -115,6 +125,7 @@ void WorkspaceRunner::startRun(const QList<WorkspaceFile> &files, const Workspac
     for (const QString &line : skipped)
         append(ChunkKind::standardError, line + "\n");
 
+    m_tool = interpreter->tool;
     const QStringList interpreterArguments = QStringList{interpreter->tool} + interpreter->extraArgs;
     append(ChunkKind::command, "$ " + (interpreterArguments + QStringList{entry.path}).join(' ') + "\n");
 
@@ -191,10 +202,22 @@ void WorkspaceRunner::finish(RunProcess *process, int status, bool bySignal)
 {
     if (m_process != process)
         return;
-    appendRaw(ChunkKind::status, statusLine(endStatusText(status, bySignal)));
+    const bool notFound = !bySignal && status == 127;
+    appendRaw(ChunkKind::status,
+              statusLine(notFound ? missingProgramText(m_tool, errorOutput()) : endStatusText(status, bySignal)));
     m_process = nullptr;
     setRunning(false);
     settleAgentRun(status);
+}
+
+QString WorkspaceRunner::errorOutput() const
+{
+    QString text;
+    for (const ConsoleChunk &chunk : m_chunks) {
+        if (chunk.kind == ChunkKind::standardError)
+            text += chunk.text;
+    }
+    return text;
 }
 
 void WorkspaceRunner::teardownQuietly()

@@ -100,6 +100,8 @@ private:
     void append(ChunkKind kind, const QString &text);
     QString statusLine(const QString &text) const;
     void finish(RunProcess *process, int status, bool bySignal);
+    // The standard error text of the console, all chunks of it in order.
+    QString errorOutput() const;
     void teardownQuietly();
     void settleAgentRun(int status);
     void setRunning(bool running);
@@ -111,6 +113,7 @@ private:
     QList<ConsoleChunk> m_chunks;
     bool m_isRunning = false;
     QPointer<RunProcess> m_process;
+    QString m_tool; // the interpreter of the latest run
     qint64 m_totalOutputChars = 0;
     std::shared_ptr<AgentRun> m_agentRun; // the agent run that collects and waits, if any
 };

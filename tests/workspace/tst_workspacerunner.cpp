@@ -96,14 +96,35 @@ private slots:
         QVERIFY(consoleText(runner).endsWith("[s]\n● Exited with code 3.\n"));
     }
 
-    void aMissingInterpreterExitsWith127()
+    // Exit code 127 blames the language's runtime only when it is the program missing; a command of the
+    // script that is not installed is named, whichever shell said so.
+    void exitCode127NamesWhatIsMissing_data()
     {
-        if (!QStandardPaths::findExecutable("lua").isEmpty())
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("status");
+        const QString runtime = "Exit code 127 — that language's runtime isn't installed on this computer.";
+        const QString other = "Exit code 127 — the program “no-such-tool-4711” isn't installed on this computer.";
+        QTest::addRow("the runtime") << "main.lua" << "print(1)" << runtime;
+        QTest::addRow("bash") << "main.sh" << "echo start\nno-such-tool-4711 --version" << other;
+        QTest::addRow("bash, a path") << "main.sh" << "./no-such-tool-4711"
+                                      << "Exit code 127 — the program “./no-such-tool-4711” isn't installed on this computer.";
+        QTest::addRow("dash") << "main.sh" << "exec sh -c 'no-such-tool-4711'" << other;
+        QTest::addRow("zsh") << "main.zsh" << "no-such-tool-4711" << other;
+        QTest::addRow("env in the script") << "main.sh" << "exec /usr/bin/env no-such-tool-4711" << other;
+        QTest::addRow("nothing said") << "main.sh" << "exit 127" << runtime;
+    }
+    void exitCode127NamesWhatIsMissing()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, source);
+        QFETCH(QString, status);
+        if (path.endsWith(".lua") && !QStandardPaths::findExecutable("lua").isEmpty())
             QSKIP("lua is installed");
         WorkspaceRunner runner;
-        const auto outcome = runEntry(runner, workspaceFile("main.lua", "print(1)"));
+        const auto outcome = runEntry(runner, workspaceFile(path, source));
         QCOMPARE(outcome.exitCode, 127);
-        QVERIFY(consoleText(runner).endsWith("● Exit code 127 — that language's runtime isn't installed on this computer.\n"));
+        QVERIFY2(consoleText(runner).endsWith("● " + status + "\n"), qPrintable(consoleText(runner)));
     }
 
     void aFileTypeWithoutInterpreter()
