@@ -3,11 +3,10 @@
 #include "computer/DesktopPaths.h"
 #include "platform/FolderMove.h"
 #include "platform/FolderNames.h"
+#include "platform/Trash.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <algorithm>
 #include <optional>
 
@@ -148,13 +147,11 @@ DesktopResult DesktopFileTools::trashItem(const QJsonObject &arguments)
         return *refusal;
     if (!DesktopPaths::isOccupied(path))
         return {true, "Nothing to trash — no such path: " + path};
-    // The Trash of the home folder lies in the user's data folder; where that folder is missing, the platform's
-    // trash would fall back to the current folder, so it is made first.
-    if (!QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)))
-        return {true, "Couldn't trash it: the Trash folder couldn't be created"};
     QString placeInTrash;
-    if (!QFile::moveToTrash(path, &placeInTrash))
-        return {true, "Couldn't trash it: the Trash refused it"};
-    return {false, "Moved to Trash: " + path + "\n(now at " + (placeInTrash.isEmpty() ? "the Trash" : placeInTrash) +
-                       " — recoverable from the Trash)"};
+    if (const std::optional<Trash::Failure> failure = Trash::moveToTrash(path, placeInTrash)) {
+        return {true, failure->kind == Trash::Failure::Kind::NoTrashFolder
+                          ? "Couldn't trash it: the Trash folder couldn't be created"
+                          : "Couldn't trash it: the Trash refused it"};
+    }
+    return {false, "Moved to Trash: " + path + "\n(now at " + placeInTrash + " — recoverable from the Trash)"};
 }

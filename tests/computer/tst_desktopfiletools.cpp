@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QStorageInfo>
+#include <unistd.h>
 
 class DesktopFileToolsTest : public QObject {
     Q_OBJECT
@@ -184,6 +185,55 @@ private slots:
         // Whatever is not a link is named as it will be trashed.
         QCOMPARE(DesktopTools::confirmationSummary(DesktopTool::trash_item, {{"path", "~/Desktop/../Projects/plan.txt"}}),
                  "Move to Trash: " + home.path + "/Projects/plan.txt");
+    }
+
+    // A link goes to the Trash of its own folder's disk as the link itself, whether it leads to another disk or
+    // nowhere; nothing is made on the disk it leads to.
+    void linksToAnotherDiskOrToNothingAreTrashedAsLinks()
+    {
+        TemporaryHome home;
+        QTemporaryDir elsewhere("/dev/shm/ovri-disk-XXXXXX"); // in memory
+        const QStorageInfo otherDisk(elsewhere.path());
+        if (!elsewhere.isValid() || otherDisk.device() == QStorageInfo(home.path).device())
+            QSKIP("/dev/shm is not a file system of its own here, so no link can lead to another one");
+        const QString otherTrash = QDir(otherDisk.rootPath()).filePath(".Trash-" + QString::number(::getuid()));
+        const bool otherTrashWasThere = QFileInfo::exists(otherTrash);
+        QVERIFY(QFile::link(elsewhere.path(), home.path + "/Elsewhere"));
+        QVERIFY(QFile::link(home.path + "/gone", home.path + "/Nowhere"));
+
+        for (const QString name : {"Elsewhere", "Nowhere"}) {
+            QCOMPARE(call(DesktopTool::trash_item, {{"path", "~/" + name}}),
+                     (DesktopResult{false, "Moved to Trash: " + home.path + "/" + name + "\n(now at " + home.path +
+                                               "/.local/share/Trash/files/" + name + " — recoverable from the Trash)"}));
+            QVERIFY(QFileInfo(home.path + "/.local/share/Trash/files/" + name).isSymLink());
+            QVERIFY(!DesktopPaths::isOccupied(home.path + "/" + name));
+        }
+        QVERIFY(QFileInfo(elsewhere.path()).isDir());
+        QVERIFY(otherTrashWasThere || !QFileInfo::exists(otherTrash));
+        // An independent reader of the Trash finds both with their original places.
+        QProcess trashList;
+        trashList.start("trash-list", {});
+        QVERIFY(trashList.waitForFinished(60'000));
+        const QString listed = QString::fromUtf8(trashList.readAllStandardOutput());
+        for (const QString name : {"Elsewhere", "Nowhere"})
+            QVERIFY2(listed.contains(" " + home.path + "/" + name + "\n"), qPrintable(listed));
+    }
+
+    // An item trashed again under a name the Trash already holds gets a name of its own there; neither replaces
+    // the other.
+    void aNameTrashedTwiceKeepsBoth()
+    {
+        TemporaryHome home;
+        home.write("notes.txt", 1);
+        QVERIFY(!call(DesktopTool::trash_item, {{"path", "~/notes.txt"}}).isError);
+        home.write("notes.txt", 2);
+        QVERIFY(!call(DesktopTool::trash_item, {{"path", "~/notes.txt"}}).isError);
+        const QDir trashed(home.path + "/.local/share/Trash/files");
+        QList<qint64> sizes;
+        for (const QFileInfo &entry : trashed.entryInfoList(QDir::Files, QDir::Size | QDir::Reversed))
+            sizes << entry.size();
+        QCOMPARE(sizes, QList<qint64>({1, 2}));
+        QCOMPARE(QDir(home.path + "/.local/share/Trash/info").entryList(QDir::Files).size(), 2);
     }
 
     void namesTypedInAnotherNormalFormFindTheEntriesOnDisk()
