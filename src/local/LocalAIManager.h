@@ -77,6 +77,8 @@ public:
     // --- Models
     const QList<LocalModelRecord> &ollamaModels() const { return m_ollamaModels; }
     bool isOllamaReachable() const { return m_ollamaReachable; }
+    // True while an `ollama serve` launched by us is awaited, until it answers or is given up on.
+    bool isStartingOllama() const { return m_ollamaStartsAwaited > 0; }
     const QList<LocalModelRecord> &userModels() const { return m_userModels; }
     // Where a stored list with unreadable records was kept aside; the pages tell the user once.
     const std::optional<QString> &keptAsidePath() const { return m_storedUserModels.keptAsidePath(); }
@@ -149,6 +151,7 @@ signals:
     void modelsChanged();
     void installedChanged();
     void ollamaReachableChanged();
+    void isStartingOllamaChanged();
     void keepAliveChanged();
     void serverLogsChanged();
     void spawnedChanged(); // activeSpawned, isStartingServer or startupStatus
@@ -175,6 +178,7 @@ private:
     void setUserModels(QList<LocalModelRecord> models);
     void setOllamaModels(QList<LocalModelRecord> models);
     void setOllamaReachable(bool reachable);
+    void setOllamaStartsAwaited(int count);
     void setInstalled(QSet<LocalBackend> installed);
     void setStartupStatus(std::optional<QString> status);
     void setStartingServer(bool starting);
@@ -204,6 +208,7 @@ private:
 
     QSet<LocalBackend> m_installed;
     bool m_ollamaReachable = false;
+    int m_ollamaStartsAwaited = 0; // a start from the settings page and one for a chat may overlap
     QList<LocalModelRecord> m_ollamaModels;
     QList<LocalModelRecord> m_userModels;
     std::map<LocalBackend, RunnerLog> m_logs;

@@ -9,6 +9,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <algorithm>
 
 using namespace std::chrono_literals;
@@ -77,7 +78,15 @@ QCoro::Task<void> LocalAIManager::refreshOllamaModels(bool startServerIfNeeded)
     std::optional<OllamaTags> tags = co_await fetchOllamaTags();
     if (lifetime.isCancelled())
         co_return;
+    // The start is over once its outcome is shown, so no moment shows the server as neither starting nor up.
+    bool starting = false;
+    const auto startOver = qScopeGuard([&] {
+        if (starting && !lifetime.isCancelled())
+            setOllamaStartsAwaited(m_ollamaStartsAwaited - 1);
+    });
     if (!tags && startServerIfNeeded && startManagedOllamaServe()) {
+        starting = true;
+        setOllamaStartsAwaited(m_ollamaStartsAwaited + 1);
         for (int poll = 0; poll < serveStartPolls && !tags; ++poll) {
             co_await cancellableWait(serveStartPollInterval, {});
             if (lifetime.isCancelled())
@@ -166,4 +175,12 @@ void LocalAIManager::setOllamaReachable(bool reachable)
         return;
     m_ollamaReachable = reachable;
     emit ollamaReachableChanged();
+}
+
+void LocalAIManager::setOllamaStartsAwaited(int count)
+{
+    const bool wasStarting = isStartingOllama();
+    m_ollamaStartsAwaited = count;
+    if (isStartingOllama() != wasStarting)
+        emit isStartingOllamaChanged();
 }

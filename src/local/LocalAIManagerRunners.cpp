@@ -139,6 +139,11 @@ QCoro::Task<QUrl> LocalAIManager::ensureOllamaReady(CancellationToken cancellati
     });
     if (!startManagedOllamaServe())
         throw LocalAIError::startFailed(LocalBackend::ollama, QStringLiteral("couldn't launch `ollama serve`"));
+    setOllamaStartsAwaited(m_ollamaStartsAwaited + 1);
+    const auto startOver = qScopeGuard([this, lifetime] {
+        if (!lifetime.isCancelled())
+            setOllamaStartsAwaited(m_ollamaStartsAwaited - 1);
+    });
     for (int poll = 0; poll < serveStartPolls; ++poll) {
         co_await cancellableWait(serveStartPollInterval, cancellation);
         if (stopped())

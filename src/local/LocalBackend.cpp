@@ -21,11 +21,11 @@ struct Runner {
 
 const Runner &runner(LocalBackend backend)
 {
-    // Each works as shown on a fresh Debian 12: Ollama's own install script, fetched with curl, which such a
-    // system may lack; Python tools through pipx (the system's pip refuses them) with MLX on the processor;
+    // Each works as shown on a fresh Debian 12: Ollama's own install script, fetched with curl and unpacking
+    // with zstd, both of which such a system may lack; Python tools through pipx (the system's pip refuses them) with MLX on the processor;
     // llama.cpp has no Debian package, so its download page stands in for a command.
     static const Runner ollama{11434, "OVRI_OLLAMA_PORT", "ollama", "Ollama",
-                               "sudo apt install curl && curl -fsSL https://ollama.com/install.sh | sh", "ollama"};
+                               "sudo apt install curl zstd && curl -fsSL https://ollama.com/install.sh | sh", "ollama"};
     static const Runner llamaCpp{8586, "OVRI_LLAMACPP_PORT", "llama-server", "Llama.cpp",
                                  "https://github.com/ggml-org/llama.cpp/releases", "llamacpp"};
     static const Runner mlx{8587, "OVRI_MLX_PORT", "mlx_lm.server", "MLX",

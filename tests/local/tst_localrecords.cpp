@@ -138,8 +138,9 @@ private slots:
     {
         QTest::addColumn<LocalBackend>("backend");
         QTest::addColumn<QString>("command");
+        // Ollama's install script unpacks its archive with zstd, which is not on a fresh system either.
         QTest::newRow("Ollama") << LocalBackend::ollama
-                                << "sudo apt install curl && curl -fsSL https://ollama.com/install.sh | sh";
+                                << "sudo apt install curl zstd && curl -fsSL https://ollama.com/install.sh | sh";
         // No Debian package: its download page stands in for a command.
         QTest::newRow("llama.cpp") << LocalBackend::llamaCpp << "https://github.com/ggml-org/llama.cpp/releases";
         QTest::newRow("MLX") << LocalBackend::mlx << "sudo apt install pipx && pipx install \"mlx-lm[cpu]\"";

@@ -45,8 +45,17 @@ private slots:
         QCOMPARE(f.page.emptyModelsText(), "Start the server to see your models.");
         QVERIFY(f.starts().isEmpty()); // opening the page never starts Ollama
 
+        // While the server comes up the page says it is starting, as the other runners' pages do.
+        QStringList shown;
+        const QMetaObject::Connection watching = connect(&f.page, &LocalRunnerPageModel::stateChanged, this, [&] {
+            if (shown.value(shown.size() - 1) != f.page.statusText())
+                shown.append(f.page.statusText());
+        });
         f.page.startOllama();
         QTRY_COMPARE_WITH_TIMEOUT(f.page.statusText(), "Running — 1 model ready", 20000);
+        disconnect(watching);
+        QCOMPARE(shown.value(0), "Starting…");
+        QVERIFY2(!shown.contains("Installed — server not running"), qPrintable(shown.join(" | ")));
         QCOMPARE(f.page.statusAction(), QString());
         QCOMPARE(f.page.models().first().toMap().value("displayName").toString(), "llama3.2:latest");
         QTRY_VERIFY(f.page.serverLog().contains("ollama listening"));

@@ -20,7 +20,8 @@ LocalRunnerPageModel::LocalRunnerPageModel(LocalAIManager &manager, QObject *par
     , m_manager(manager)
 {
     for (auto signal : {&LocalAIManager::installedChanged, &LocalAIManager::modelsChanged,
-                        &LocalAIManager::ollamaReachableChanged, &LocalAIManager::keepAliveChanged,
+                        &LocalAIManager::ollamaReachableChanged, &LocalAIManager::isStartingOllamaChanged,
+                        &LocalAIManager::keepAliveChanged,
                         &LocalAIManager::serverLogsChanged, &LocalAIManager::spawnedChanged, &LocalAIManager::pullChanged})
         connect(&m_manager, signal, this, &LocalRunnerPageModel::stateChanged);
 }
@@ -55,7 +56,7 @@ QString LocalRunnerPageModel::statusText() const
         return ours ? QStringLiteral("Server running") : QStringLiteral("Installed — starts automatically when you chat");
     }
     if (!m_manager.isOllamaReachable())
-        return QStringLiteral("Installed — server not running");
+        return m_manager.isStartingOllama() ? QStringLiteral("Starting…") : QStringLiteral("Installed — server not running");
     const qsizetype count = m_manager.ollamaModels().size();
     return QStringLiteral("Running — %1 model%2 ready").arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
 }
