@@ -7,6 +7,7 @@
 #include "providers/HttpStream.h"
 #include "update/VersionOrder.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
 
@@ -26,6 +27,12 @@ UpdateChecker::UpdateChecker(UserDefaults &defaults, QObject *parent)
         startPeriodicChecksIfNeeded();
         emit isAutoCheckEnabledChanged();
     });
+    // A partial archive does not outlive the program; an update cut short by quitting starts afresh.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            if (m_archive)
+                m_archive->discard();
+        });
 }
 
 QUrl UpdateChecker::manifestURL()
@@ -160,6 +167,9 @@ void UpdateChecker::setAvailable(const std::optional<UpdateManifest> &manifest)
     if (manifest == m_available)
         return;
     m_available = manifest;
+    // A failure belongs to the version it happened to: another version on offer starts afresh.
+    if (m_downloadState.kind == DownloadState::Kind::Failed)
+        setDownloadState({});
     emit availableChanged();
 }
 

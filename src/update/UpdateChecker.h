@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/CancellationToken.h"
 #include "core/PersistedSwitch.h"
+#include "platform/PartialFile.h"
 #include "update/SelfUpdateInstaller.h"
 #include "update/UpdateManifest.h"
 
@@ -9,8 +11,10 @@
 #include <QString>
 #include <QTimer>
 #include <QVariant>
+#include <chrono>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class UserDefaults;
@@ -45,6 +49,8 @@ public:
     static constexpr int manifestTimeoutSeconds = 10;
     static constexpr qsizetype downloadPieceBytes = 256 * 1024;
     static constexpr qsizetype downloadBufferedBytes = 128 * 1024;
+    // A download that receives nothing for this long fails.
+    static constexpr std::chrono::seconds downloadStallTimeout{30};
 
     // The process's one checker, on the shared settings; created on first use, never destroyed.
     static UpdateChecker &shared();
@@ -82,14 +88,24 @@ public:
     // address that is not https).
     QCoro::Task<std::optional<UpdateManifest>> fetchManifest();
     // Downloads the manifest's archive into the user's private temporary folder in pieces, reporting the
-    // fraction written in downloadState; throws on a bad answer, a transport or file failure, or a length
-    // that differs from the announced one (the file is then removed). Gives the archive's path.
+    // fraction written in downloadState; throws on a bad answer, a transport or file failure, a length that
+    // differs from the announced one, a stall (nothing received for the stall time-out) or a cancel, and the
+    // partial archive is then removed. Gives the archive's path; the checker keeps the archive until the
+    // update ends, the next download starts or the program quits, whichever comes first.
     QCoro::Task<QString> download(UpdateManifest manifest);
+    // Shortens the stall time-out (downloadStallTimeout by default).
+    void setDownloadStallTimeout(std::chrono::milliseconds timeout) { m_stallTimeout = timeout; }
 
     // Downloads, installs and restarts into the version on offer now; nothing unless one is on offer and
     // no update is under way (the state is idle or failed). A failure leaves the offer and says why in
     // downloadState. The archive is removed once the installation has ended, however it ended.
     Q_INVOKABLE void updateNow();
+    // Stops the download under way; the offer stands again as before it (idle). Nothing in any other state:
+    // an installation runs to its end.
+    Q_INVOKABLE void cancelDownload();
+    // Removes the archives of downloads that a program killed in the middle left in the temporary folder;
+    // those of a download under way (in this program or another) stay. Run at launch.
+    static void removeAbandonedDownloads();
 
     // Where updates are installed and how the new version is started: by default the running application's
     // folder, its release key and a restart of the application.
@@ -121,6 +137,9 @@ private:
     std::optional<QString> m_lastManualCheckResult;
     std::optional<UpdateManifest> m_available;
     DownloadState m_downloadState;
+    std::chrono::milliseconds m_stallTimeout = downloadStallTimeout;
+    CancellationToken m_downloadCancel; // of the download under way
+    std::shared_ptr<PartialFile> m_archive; // downloading or being installed
     std::optional<SelfUpdateInstaller::Target> m_installTarget; // the running application's when absent
     Relaunch m_relaunch = [](const QString &appFolder) { SelfUpdateInstaller::relaunchAndQuit(appFolder); };
 };

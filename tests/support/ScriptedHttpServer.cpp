@@ -100,6 +100,14 @@ ScriptedResponse ScriptedResponse::redirect(int status, const QUrl &location)
     return response;
 }
 
+ScriptedResponse ScriptedResponse::stalling(qsizetype announced, qsizetype sent)
+{
+    ScriptedResponse response = text(200, QByteArray(sent, 'z'));
+    response.headers << qMakePair(QByteArray("Content-Length"), QByteArray::number(announced));
+    response.ending = Ending::KeepOpen;
+    return response;
+}
+
 ScriptedResponse &ScriptedResponse::withHeader(const QByteArray &name, const QByteArray &value)
 {
     headers << qMakePair(name, value);

@@ -38,6 +38,9 @@ struct ScriptedResponse {
     // A 200 "text/event-stream" answer; with `pieceSize` > 0 the body goes out in pieces of that many bytes.
     static ScriptedResponse eventStream(const QByteArray &body, int pieceSize = 0);
     static ScriptedResponse redirect(int status, const QUrl &location);
+    // A 200 answer that announces `announced` bytes, sends the first `sent` of them and then nothing more,
+    // keeping the connection open: a transfer that stalls.
+    static ScriptedResponse stalling(qsizetype announced, qsizetype sent);
 
     ScriptedResponse &withHeader(const QByteArray &name, const QByteArray &value);
     ScriptedResponse &inPieces(int pieceSize);

@@ -3,6 +3,7 @@
 #include "platform/UserDefaults.h"
 #include "providers/HttpStream.h"
 #include "support/FileSizeLimit.h"
+#include "support/PrivateTempDir.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/SmallDisk.h"
 #include "support/TestCertificateAuthority.h"
@@ -27,6 +28,13 @@ namespace {
 QByteArray manifestJson(const QString &version, const QUrl &download = QUrl("https://example.test/Ovri.zip"))
 {
     return QJsonDocument(QJsonObject{{"latestVersion", version}, {"downloadURL", download.toString()}}).toJson();
+}
+
+// The archives of downloads in the user's private temporary folder.
+QStringList archivesLeft()
+{
+    QString error;
+    return QDir(PrivateTempFolder::base(error)).entryList({"OvriDownload-*"}, QDir::Files);
 }
 
 } // namespace
@@ -342,6 +350,72 @@ private slots:
         }
         QString error;
         QCOMPARE(QDir(PrivateTempFolder::base(error)).entryList({"OvriDownload-*"}), QStringList());
+    }
+
+    // A server that announces 5 MB, sends a part and then nothing: the download ends after the stall time-out
+    // with its reason, leaves no part of the archive behind, and can be tried again.
+    void aStalledDownloadEndsWithItsReasonAndCanBeRetried()
+    {
+        using namespace std::chrono_literals;
+        PrivateTempDir temp;
+        m_server->script("GET", "/Ovri.zip", {ScriptedResponse::stalling(5 * 1024 * 1024, 300 * 1024)});
+        serveManifest({ScriptedResponse::json(200, manifestJson("2027.0.1", m_server->url("/Ovri.zip")))});
+        UpdateChecker checker(*m_defaults);
+        checker.setDownloadStallTimeout(2s);
+        TaskRunner::run(checker.silentCheck());
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            checker.updateNow(); // the banner's "Update Now", then its retry
+            QCOMPARE(checker.downloadState().kind, UpdateChecker::DownloadState::Kind::Downloading);
+            QTRY_COMPARE(archivesLeft().size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(checker.downloadState().kind, UpdateChecker::DownloadState::Kind::Failed, 20'000);
+            QCOMPARE(checker.downloadState().message, "Download failed — Nothing arrived from the server for 2 seconds.");
+            QCOMPARE(archivesLeft(), QStringList());
+            QVERIFY(checker.available());
+        }
+    }
+
+    // A failure belongs to the version it happened to: a newer version offered after it starts afresh.
+    void aNewlyOfferedVersionShowsNoEarlierFailure()
+    {
+        m_server->script("GET", "/Ovri.zip", {ScriptedResponse::text(404, "gone")});
+        serveManifest({ScriptedResponse::json(200, manifestJson("2027.1.0", m_server->url("/Ovri.zip")))});
+        UpdateChecker checker(*m_defaults);
+        TaskRunner::run(checker.silentCheck());
+        checker.updateNow();
+        QTRY_COMPARE(checker.downloadState().kind, UpdateChecker::DownloadState::Kind::Failed);
+
+        serveManifest({ScriptedResponse::json(200, manifestJson("2027.1.1", m_server->url("/Ovri.zip")))});
+        TaskRunner::run(checker.silentCheck());
+        QCOMPARE(checker.available()->latestVersion, "2027.1.1");
+        QCOMPARE(checker.downloadState(), UpdateChecker::DownloadState{});
+    }
+
+    // A partial archive is removed when the program quits in the middle of its download, and one that a
+    // killed program left behind is removed at the next start; a download under way elsewhere keeps its own.
+    void partialArchivesDoNotOutliveTheirProgram()
+    {
+        PrivateTempDir temp;
+        QProcess quitting;
+        quitting.start(UPDATE_DOWNLOAD_CHILD, {"quit"});
+        QVERIFY(quitting.waitForFinished(60'000));
+        QCOMPARE(quitting.readAllStandardOutput(), "downloading\n");
+        QCOMPARE(quitting.exitCode(), 0);
+        QCOMPARE(archivesLeft(), QStringList());
+
+        QProcess killed;
+        killed.start(UPDATE_DOWNLOAD_CHILD, {"wait"});
+        QVERIFY(killed.waitForReadyRead(60'000));
+        QCOMPARE(killed.readAllStandardOutput(), "downloading\n");
+        killed.kill();
+        QVERIFY(killed.waitForFinished(60'000));
+        QString error;
+        const std::unique_ptr<PartialFile> underWay =
+            PartialFile::create(PrivateTempFolder::base(error) + "/OvriDownload-under-way.zip", error);
+        QVERIFY2(underWay, qPrintable(error));
+        QCOMPARE(archivesLeft().size(), 2);
+
+        UpdateChecker::removeAbandonedDownloads();
+        QCOMPARE(archivesLeft(), QStringList({"OvriDownload-under-way.zip"}));
     }
 
     void aDownloadThatFillsTheDiskSaysWhy()

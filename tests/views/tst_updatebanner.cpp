@@ -1,6 +1,8 @@
 #include "QmlViewHarness.h"
 #include "QuickItems.h"
+#include "platform/PrivateTempFolder.h"
 #include "platform/UserDefaults.h"
+#include "support/PrivateTempDir.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TestCertificateAuthority.h"
 #include "support/TestEnvironment.h"
@@ -9,6 +11,7 @@
 #include "views/update/UpdateBannerContent.h"
 #include "views/update/UpdateOffer.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -157,6 +160,35 @@ private slots:
         QCOMPARE(harness.item("updateBannerTitle")->property("text").toString(), "Ovri 2027.1");
         QCOMPARE(update.checker.downloadState().kind, UpdateChecker::DownloadState::Kind::Idle);
         QVERIFY(update.checker.isSnoozed("2027.1"));
+    }
+
+    // A download under way can be stopped from the banner: the offer stands again as before the download,
+    // and no part of the archive is left behind.
+    void cancelStopsADownloadUnderWay()
+    {
+        PrivateTempDir temp;
+        const auto archivesLeft = [] {
+            QString error;
+            return QDir(PrivateTempFolder::base(error)).entryList({"OvriDownload-*"}, QDir::Files);
+        };
+        OfferedUpdate update;
+        update.server.script("GET", "/Ovri.zip", {ScriptedResponse::stalling(5 * 1024 * 1024, 300 * 1024)});
+        UpdateOffer offer(update.checker);
+        QmlViewHarness harness;
+        QVERIFY(harness.show("UpdateBannerOverlay {}", {{"offer", QVariant::fromValue(&offer)}}));
+        QTRY_COMPARE(harness.item("updateBanner")->opacity(), 1.0);
+
+        harness.click("updateNowButton");
+        QTRY_COMPARE(harness.item("updateBannerStatus")->property("text").toString(), "Downloading Update");
+        QTRY_COMPARE(archivesLeft().size(), 1);
+        QQuickItem *cancel = harness.item("updateCancelButton");
+        QVERIFY(cancel && cancel->isVisible());
+        QCOMPARE(cancel->property("text").toString(), "Cancel");
+        harness.click(cancel);
+        QTRY_COMPARE(harness.item("updateBannerStatus")->property("text").toString(), "Update Available");
+        QVERIFY(update.checker.available());
+        QVERIFY(harness.item("updateNowButton")->isVisible());
+        QCOMPARE(archivesLeft(), QStringList());
     }
 
     // Over an open dialog the banner is drawn in front of the dialog's card and takes its own clicks.

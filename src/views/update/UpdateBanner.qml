@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Ovri
 
 // The floating card of an offered update: the version and its notes, then either the actions (put off,
-// "Update Now"), the progress of download, installation and restart, or the failure with a retry.
+// "Update Now"), the progress of download (which can be stopped), installation and restart, or the
+// failure with a retry.
 RoundedPanel {
     id: banner
 
@@ -16,6 +17,7 @@ RoundedPanel {
 
     signal updateNowRequested()
     signal notNowRequested()
+    signal cancelRequested()
 
     readonly property UpdateBannerContent content: UpdateBannerContent {
         state: banner.updateState
@@ -76,6 +78,8 @@ RoundedPanel {
                 fill: banner.content.progressFill
                 label: banner.content.progressLabel
                 animatesFill: banner.updateState === "downloading"
+                cancellable: banner.content.offersCancel
+                onCancelRequested: banner.cancelRequested()
             }
         }
 

@@ -57,6 +57,11 @@ bool UpdateBannerContent::offersActions() const
     return m_state == QLatin1String("idle") || m_state == QLatin1String("failed");
 }
 
+bool UpdateBannerContent::offersCancel() const
+{
+    return m_state == QLatin1String("downloading");
+}
+
 double UpdateBannerContent::progressFill() const
 {
     if (m_state == QLatin1String("relaunching"))

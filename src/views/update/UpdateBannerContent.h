@@ -6,7 +6,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // What the update banner shows for a state of the update: the symbol in its icon, the status line, whether
-// the user can act (close and "Update Now"), and the progress bar's fill and label.
+// the user can act (close and "Update Now", or stop the download), and the progress bar's fill and label.
 class UpdateBannerContent : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -18,6 +18,7 @@ class UpdateBannerContent : public QObject {
     Q_PROPERTY(QString statusLine READ statusLine NOTIFY changed)
     Q_PROPERTY(bool offersActions READ offersActions NOTIFY changed)
     Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY changed)
+    Q_PROPERTY(bool offersCancel READ offersCancel NOTIFY changed)
     Q_PROPERTY(double progressFill READ progressFill NOTIFY changed)
     Q_PROPERTY(QString progressLabel READ progressLabel NOTIFY changed)
 
@@ -33,6 +34,8 @@ public:
     QString statusLine() const;
     bool offersActions() const;
     bool showsProgress() const { return !offersActions(); }
+    // A download under way can be stopped; an installation or a restart cannot.
+    bool offersCancel() const;
     // The part of the track that the fill covers.
     double progressFill() const;
     QString progressLabel() const;

@@ -40,6 +40,7 @@ Item {
             failureMessage: overlay.offer.failureMessage
             onUpdateNowRequested: overlay.offer.updateNow()
             onNotNowRequested: overlay.offer.remindLater()
+            onCancelRequested: overlay.offer.cancelDownload()
 
             // How far below its place the banner is: all the way out of the window while hidden.
             property real slide: height + 20

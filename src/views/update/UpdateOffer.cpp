@@ -70,3 +70,8 @@ void UpdateOffer::remindLater()
 {
     m_checker.remindLater();
 }
+
+void UpdateOffer::cancelDownload()
+{
+    m_checker.cancelDownload();
+}

@@ -11,7 +11,7 @@
 class UpdateChecker;
 
 // The offered update as the banner reads it, from the shared update checker: the version on offer with
-// its notes, whether it is still on offer, where the update stands, and the two things the user can do.
+// its notes, whether it is still on offer, where the update stands, and what the user can do with it.
 // Once the offer is withdrawn the version and notes stay as they were, for the banner on its way out.
 class UpdateOffer : public QObject {
     Q_OBJECT
@@ -38,6 +38,7 @@ public:
 
     Q_INVOKABLE void updateNow();
     Q_INVOKABLE void remindLater();
+    Q_INVOKABLE void cancelDownload();
 
 signals:
     void offerChanged();

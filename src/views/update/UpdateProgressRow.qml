@@ -1,14 +1,17 @@
 import QtQuick
 import Ovri
 
-// A 5 point bar, its accent fill covering `fill` of the track, over a label. While `animatesFill`, a new
-// fill slides to its width.
+// A 5 point bar, its accent fill covering `fill` of the track, over a label and, while `cancellable`, a
+// "Cancel" button at the trailing edge. While `animatesFill`, a new fill slides to its width.
 Column {
     id: row
 
     required property real fill
     required property string label
     property bool animatesFill: false
+    property bool cancellable: false
+
+    signal cancelRequested()
 
     spacing: 8
 
@@ -32,10 +35,28 @@ Column {
         }
     }
 
-    OvriText {
-        objectName: "updateProgressLabel"
-        text: row.label
-        font: AppFont.mono(12, Font.Medium)
-        color: Theme.colors.textSecondary
+    Item {
+        width: row.width
+        height: Math.max(label.implicitHeight, cancel.visible ? cancel.implicitHeight : 0)
+
+        OvriText {
+            id: label
+            objectName: "updateProgressLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.label
+            font: AppFont.mono(12, Font.Medium)
+            color: Theme.colors.textSecondary
+        }
+
+        BorderedButton {
+            id: cancel
+            objectName: "updateCancelButton"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            visible: row.cancellable
+            text: "Cancel"
+            Accessible.name: "Cancel the download"
+            onClicked: row.cancelRequested()
+        }
     }
 }

@@ -25,6 +25,7 @@ void AppDelegate::applicationDidFinishLaunching()
     AppFocus::activateApplication();
     AppFonts::registerIfNeeded();
     MCPConnectionStore::shared().reconnectAllAtLaunch(); // runs to its end on its own, one service at a time
+    UpdateChecker::removeAbandonedDownloads(); // of a run that was killed while it downloaded
     UpdateChecker &updates = UpdateChecker::shared();
     updates.startPeriodicChecksIfNeeded();
     if (updates.isAutoCheckEnabled())
