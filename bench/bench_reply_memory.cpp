@@ -4,8 +4,9 @@
 // goes. The typewriter reveals each reply in all its steps but does not pause between them. As in the
 // application, the engine creates rows through the window's incubation controller, and between two replies
 // the window finishes the rows it was creating and draws a frame, following the end of the transcript.
-// Resident memory and the heap in use after the first 100 replies and after all 1,000, each taken at rest:
-// once the chats and the statistics are on disk, as when the user reads the last reply; and the CPU time
+// Resident memory and the heap in use after the first 100 replies and after all 1,000, each taken at rest and
+// in the same state (a chat's tenth reply done, its rows on screen): once the chats and the statistics are on
+// disk, as when the user reads the last reply; and the CPU time
 // of the process per reply over the first hundred and over the last.
 // Each piece size is measured in a process of its own (the program starts itself once per size unless a
 // filter picks the benchmarks): in one process the first size's heap would hide the growth of the next.
@@ -135,13 +136,14 @@ void MemoryOverThousandReplies(benchmark::State &state)
                 early = residentMegabytes();
                 earlyHeap = heapInUseMegabytes();
             }
+            if (sent == replies)
+                break; // read as after the first hundred: the tenth reply of a chat done, the chat's rows on screen
             if (sent % repliesPerChat == 0) {
                 chat.startNewChat();
                 QuickBench::settle(window, engine);
             }
         }
         const double lastHundredCpu = processCpuMilliseconds() - lastHundredStart;
-        chat.saveMessages();
         waitForSaves();
         const double late = residentMegabytes();
         const double lateHeap = heapInUseMegabytes();
