@@ -99,8 +99,21 @@ void HTTPRequestReader::feedHead(QByteArrayView bytes)
     const qsizetype room = maxHeaderBytes + headerEnd.size() - m_head.size();
     const qsizetype taken = std::min(bytes.size(), room);
     const qsizetype searchFrom = std::max<qsizetype>(0, m_head.size() - (headerEnd.size() - 1));
+    const qsizetype uncheckedFrom = m_head.size();
     m_head.append(bytes.first(taken));
     const qsizetype end = m_head.indexOf(headerEnd, searchFrom);
+    // Only the block itself is checked, up to its blank line: what follows is the body.
+    const qsizetype blockSize = end < 0 ? m_head.size() : end + headerEnd.size();
+    switch (m_headCheck.take(QByteArrayView(m_head).sliced(uncheckedFrom, blockSize - uncheckedFrom))) {
+    case RequestHeadCheck::Verdict::unreadable:
+        refuse("400 Bad Request");
+        return;
+    case RequestHeadCheck::Verdict::notHTTP:
+        dropAsNotHTTP();
+        return;
+    case RequestHeadCheck::Verdict::readable:
+        break;
+    }
     if (end < 0) {
         if (m_head.size() >= maxHeaderBytes + headerEnd.size())
             refuse("431 Request Header Fields Too Large");
@@ -117,14 +130,13 @@ void HTTPRequestReader::feedHead(QByteArrayView bytes)
 void HTTPRequestReader::startBody()
 {
     // A block that is not UTF-8 or has no request line never becomes a request.
-    m_phase = Phase::unreadable;
     const std::optional<QString> head = decodedUtf8(m_head);
-    if (!head)
+    const QStringList lines = head ? head->split(QStringLiteral("\r\n")) : QStringList();
+    const QStringList requestLine = lines.isEmpty() ? QStringList() : lines.first().split(u' ');
+    if (requestLine.size() < 2) {
+        refuse("400 Bad Request");
         return;
-    const QStringList lines = head->split(QStringLiteral("\r\n"));
-    const QStringList requestLine = lines.first().split(u' ');
-    if (requestLine.size() < 2)
-        return;
+    }
 
     ParsedHTTPRequest &request = m_result.request;
     request.method = requestLine[0];
@@ -177,7 +189,6 @@ void HTTPRequestReader::feedBody(QByteArrayView bytes)
             readTrailers(bytes);
             break;
         case Phase::head:
-        case Phase::unreadable:
         case Phase::done:
             return;
         }
@@ -296,10 +307,20 @@ void HTTPRequestReader::readTrailers(QByteArrayView &bytes)
 
 void HTTPRequestReader::refuse(const char *status)
 {
+    endUnread(Result::State::Refused, QString::fromLatin1(status));
+}
+
+void HTTPRequestReader::dropAsNotHTTP()
+{
+    endUnread(Result::State::NotHTTP, QString());
+}
+
+void HTTPRequestReader::endUnread(Result::State state, const QString &status)
+{
     m_phase = Phase::done;
     m_result = Result();
-    m_result.state = Result::State::Refused;
-    m_result.status = QString::fromLatin1(status);
+    m_result.state = state;
+    m_result.status = status;
     m_result.headerComplete = true;
     m_head.clear();
     m_line.clear();

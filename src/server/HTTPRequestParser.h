@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/RequestHeadCheck.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -40,10 +42,13 @@ struct Result {
         Incomplete,    // more bytes are needed
         Complete,      // `request` holds the request
         Refused,       // answer `status` and close; read no further
+        NotHTTP,       // another protocol (a TLS hello): close at once, without an answer it could not read
     };
     State state = State::Incomplete;
     ParsedHTTPRequest request;
-    QString status; // for Refused: "431 Request Header Fields Too Large", "413 Content Too Large", "411 Length Required"
+    // For Refused: "400 Bad Request" (a header block that can never be read, a broken chunk), "431 Request Header
+    // Fields Too Large", "413 Content Too Large", "411 Length Required"
+    QString status;
     bool headerComplete = false; // the blank line after the headers has arrived
 };
 
@@ -68,7 +73,7 @@ public:
     qint64 heldBytes() const { return m_head.size() + m_bodyBytes + m_line.size(); }
 
 private:
-    enum class Phase { head, lengthBody, chunkSize, chunkData, chunkDataEnd, trailers, unreadable, done };
+    enum class Phase { head, lengthBody, chunkSize, chunkData, chunkDataEnd, trailers, done };
 
     void feedHead(QByteArrayView bytes);
     void startBody();
@@ -81,11 +86,15 @@ private:
     void readChunkDataEnd(QByteArrayView &bytes);
     void readTrailers(QByteArrayView &bytes);
     void refuse(const char *status);
+    void dropAsNotHTTP();
+    // Ends reading without a request; what was held is let go.
+    void endUnread(Result::State state, const QString &status);
     void complete();
 
     Phase m_phase = Phase::head;
     Result m_result;
     QByteArray m_head;
+    RequestHeadCheck m_headCheck;
     QByteArray m_line; // an unfinished chunk size line, chunk end or trailer line
     qint64 m_bodyBytes = 0;
     qint64 m_remaining = 0; // of the sized body or of the current chunk

@@ -36,6 +36,10 @@ void LocalAPIConnection::read()
     m_reader.feed(m_socket->takeReceived());
     using State = HTTPRequestParser::Result::State;
     const HTTPRequestParser::Result &result = m_reader.result();
+    if (result.state == State::NotHTTP) {
+        abort(); // a TLS client could not read a plain answer; it hears at once that there is none
+        return;
+    }
     if (result.state != State::Refused) {
         // The request's bytes count against what all connections may hold together until it is answered.
         const qint64 more = m_reader.heldBytes() - m_memoryTaken;
@@ -62,6 +66,8 @@ void LocalAPIConnection::read()
     case State::Complete:
         stopReading();
         emit requestReady(m_reader.takeRequest());
+        return;
+    case State::NotHTTP:
         return;
     }
 }

@@ -18,7 +18,8 @@ class StreamSocket;
 // the memory all connections may hold together and the time limit for a complete request), then carries its
 // one response and closes. Bytes sent after a complete request are never read. A client that ends its input
 // after a whole request still gets the answer; one whose request is incomplete when its input ends is dropped
-// without one. Main thread only.
+// without one. A header block that can never be read is answered 400 as soon as that shows; a TLS hello is
+// dropped at once. Main thread only.
 class LocalAPIConnection : public QObject {
     Q_OBJECT
 public:

@@ -90,6 +90,9 @@ void LocalAPIServer::accept(qintptr descriptor)
 {
     auto connection =
         std::make_shared<LocalAPIConnection>(new StreamSocket(descriptor), m_requestTimeLimit, m_requestMemory);
+    // Browsers may call the server across origins while it demands its key: every answer tells them so, also
+    // one given before the request is read (the server is full, the request too large or unreadable).
+    connection->setCrossOriginHeaders(m_services.requiredKey().has_value());
     LocalAPIConnection *key = connection.get();
     connect(key, &LocalAPIConnection::closed, this, [this, weak = std::weak_ptr(connection)] {
         // Not from inside the connection's own signal: the server may hold its last reference. By then it

@@ -2,6 +2,7 @@
 #include "server/HTTPResponses.h"
 #include "support/TestMain.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using HTTPRequestParser::Result;
@@ -30,8 +31,6 @@ private slots:
 
         const QByteArray head = "POST /v1/chat/completions HTTP/1.1\r\nHost: 127.0.0.1\r\n";
         QTest::newRow("no blank line yet") << head << false << QByteArray();
-        QTest::newRow("bare LF line ends never parse") << QByteArray("GET /v1/models HTTP/1.1\n\n") << false << QByteArray();
-        QTest::newRow("one-word request line") << QByteArray("GET\r\n\r\n") << false << QByteArray();
         QTest::newRow("no protocol version") << QByteArray("GET /v1/models\r\n\r\n") << true << QByteArray();
         QTest::newRow("body short of its length") << head + "Content-Length: 10\r\n\r\n0123" << false << QByteArray();
         QTest::newRow("bytes past the length are not body")
@@ -70,7 +69,9 @@ private slots:
         QCOMPARE(result.request.headers.size(), 2);
     }
 
-    void capsRefuseAtOnce_data()
+    // Refusals come as soon as the bytes decide them, whatever pieces they arrive in: a header block that can
+    // never be read is refused before its blank line would have come.
+    void refusedAtOnce_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("status");
@@ -100,8 +101,24 @@ private slots:
         QTest::newRow("chunk size line past its cap, ended")
             << head + "Transfer-Encoding: chunked\r\n\r\n3;" + QByteArray(1100, 'x') + "\r\nabc\r\n0\r\n\r\n"
             << "400 Bad Request";
+
+        QTest::newRow("no request line") << QByteArray("\r\n\r\n") << "400 Bad Request";
+        QTest::newRow("one-word request line") << QByteArray("GET\r\n\r\n") << "400 Bad Request";
+        QTest::newRow("bare line feed") << QByteArray("GET /v1/models HTTP/1.1\nHost: 127.0.0.1") << "400 Bad Request";
+        QTest::newRow("carriage return without its line feed")
+            << QByteArray("GET /v1/models HTTP/1.1\rHost: 127.0.0.1") << "400 Bad Request";
+        QTest::newRow("control byte") << head + QByteArray("X-Name: a\0b", 11) << "400 Bad Request";
+        QTest::newRow("invalid UTF-8") << head + "X-Name: \xff\xfe" << "400 Bad Request";
+        QTest::newRow("UTF-8 sequence cut short") << QByteArray("GET /\xc3 HTTP/1.1\r\n") << "400 Bad Request";
+        QByteArray noise(512, Qt::Uninitialized);
+        QRandomGenerator seeded(68);
+        for (char &byte : noise)
+            byte = char(seeded.bounded(256));
+        if (noise[0] == 0x16)
+            noise[0] = 'x'; // that first byte would make them a TLS hello
+        QTest::newRow("random bytes") << noise << "400 Bad Request";
     }
-    void capsRefuseAtOnce()
+    void refusedAtOnce()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, status);
@@ -118,6 +135,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("announced length") << QByteArray("POST /x HTTP/1.1\r\nContent-Length: 4\r\n\r\nbody") << QByteArray("body");
+        QTest::newRow("header value in UTF-8, cut anywhere")
+            << QByteArray("GET /x HTTP/1.1\r\nX-Name: Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x99\x82\r\n\r\n") << QByteArray();
         const QByteArray head = "POST /x HTTP/1.1\r\nX-Pad: ";
         QTest::newRow("header block ending at the cap")
             << head + QByteArray(HTTPRequestParser::maxHeaderBytes - head.size(), 'a') + "\r\n\r\n" << QByteArray();
@@ -159,6 +178,14 @@ private slots:
             QCOMPARE(inPieces.state, Result::State::Complete);
             QCOMPARE(inPieces.request.body(), body);
         }
+    }
+
+    void aTLSHelloIsNotHTTP()
+    {
+        // The start of a TLS 1.2 ClientHello record.
+        const QByteArray hello("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11);
+        QCOMPARE(HTTPRequestParser::parse(hello).state, Result::State::NotHTTP);
+        QCOMPARE(fedInPieces(hello, 1).state, Result::State::NotHTTP);
     }
 
     void chunksCountUtf8Bytes()

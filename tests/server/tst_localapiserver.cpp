@@ -8,6 +8,8 @@
 
 #include <QJsonArray>
 #include <QNetworkInterface>
+#include <QRandomGenerator>
+#include <QSslSocket>
 #include <QTest>
 #include <vector>
 
@@ -150,7 +152,7 @@ private slots:
             << QByteArray("GET /v1/models HTTP/1.1\r\nHost: attacker.example:1234\r\n\r\n") << false << 421;
         QTest::newRow("no host") << QByteArray("GET /v1/models HTTP/1.1\r\n\r\n") << false << 421;
         QTest::newRow("loopback host with a line feed after it")
-            << QByteArray("GET /v1/models HTTP/1.1\r\nHost: localhost\n\r\n\r\n") << false << 421;
+            << QByteArray("GET /v1/models HTTP/1.1\r\nHost: localhost\n\r\n\r\n") << false << 400;
         QTest::newRow("web page origin, key off")
             << requestBytes("GET", "/v1/models", {}, {"Origin: https://site.example"}) << false << 403;
         QTest::newRow("web page origin preflight, key off")
@@ -190,6 +192,77 @@ private slots:
         QVERIFY(response.closed);
         const QList<QByteArray> key = keyRequired ? QList<QByteArray>{"Authorization: Bearer k"} : QList<QByteArray>{};
         QCOMPARE(fixture.send(requestBytes("GET", "/v1/models", {}, key)).status(), 200);
+    }
+
+    // A header block that can never be read is answered at once, not when the client's time has run out.
+    void unreadableHeadsAreAnsweredAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("no request line") << QByteArray("\r\nHost: 127.0.0.1\r\n\r\n");
+        QTest::newRow("bare line feeds") << QByteArray("GET /v1/models HTTP/1.1\nHost: 127.0.0.1\n\n");
+        QTest::newRow("invalid UTF-8") << QByteArray("GET /v1/models HTTP/1.1\r\nHost: 127.0.0.1\xff\r\n\r\n");
+        QByteArray noise(4096, Qt::Uninitialized);
+        QRandomGenerator seeded(15);
+        for (char &byte : noise)
+            byte = char(seeded.bounded(256));
+        if (noise[0] == 0x16)
+            noise[0] = 'x'; // that first byte would make them a TLS hello
+        QTest::newRow("random bytes") << noise;
+    }
+    void unreadableHeadsAreAnsweredAtOnce()
+    {
+        QFETCH(QByteArray, bytes);
+        LocalAPIServerFixture fixture;
+        fixture.server.setRequestTimeLimit(std::chrono::minutes(10)); // only an answer of the server's own ends these
+        const RawResponse response = exchange(fixture.port(), bytes, 60000);
+        QVERIFY(response.closed);
+        QCOMPARE(response.status(), 400);
+        QTRY_COMPARE(fixture.server.openConnections(), 0);
+    }
+
+    // Nothing here speaks TLS: a client that tries hears so at once, instead of waiting out its time.
+    void aTLSClientIsClosedAtOnce()
+    {
+        LocalAPIServerFixture fixture;
+        fixture.server.setRequestTimeLimit(std::chrono::minutes(10));
+        QSslSocket client;
+        QSignalSpy ended(&client, &QSslSocket::disconnected);
+        client.connectToHostEncrypted(QStringLiteral("127.0.0.1"), fixture.port());
+        QVERIFY(ended.wait(60000));
+        QVERIFY(!client.isEncrypted());
+        QTRY_COMPARE(fixture.server.openConnections(), 0);
+    }
+
+    // While the key is required, a web page may read every answer, the refusals given before a request is read
+    // whole included: it can tell a refusing server from one that is gone.
+    void everyAnswerOpensToWebPagesWhileTheKeyIsRequired_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("status");
+        const QByteArray origin = "Origin: https://site.example";
+        QTest::newRow("unreadable head") << "GET /v1/models HTTP/1.1\r\n" + origin + "\n\n" << 400;
+        QTest::newRow("oversized header")
+            << requestBytes("GET", "/v1/models", {}, {origin, "X-Big: " + QByteArray(70 * 1024, 'a')}) << 431;
+        QTest::newRow("oversized body")
+            << "POST /v1/chat/completions HTTP/1.1\r\nHost: localhost\r\n" + origin
+                   + "\r\nContent-Type: application/json\r\nContent-Length: 40000000\r\n\r\n{"
+            << 413;
+        QTest::newRow("unknown transfer coding")
+            << "POST /v1/chat/completions HTTP/1.1\r\nHost: localhost\r\n" + origin + "\r\nTransfer-Encoding: gzip\r\n\r\n"
+            << 411;
+        QTest::newRow("no key") << requestBytes("GET", "/v1/models", {}, {origin}) << 401;
+    }
+    void everyAnswerOpensToWebPagesWhileTheKeyIsRequired()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(int, status);
+        LocalAPIServerFixture fixture;
+        fixture.requiredKey = "k";
+        const RawResponse response = fixture.send(request);
+        QCOMPARE(response.status(), status);
+        QVERIFY2(response.hasHeader("Access-Control-Allow-Origin: *") && response.hasHeader("Access-Control-Allow-Headers: *")
+                     && response.hasHeader("Access-Control-Allow-Methods: GET, POST, OPTIONS"),
+                 response.head.constData());
     }
 
     void expectContinueIsAnswered()
@@ -255,6 +328,7 @@ private slots:
         const OpenFileAllowance allowance(4096); // clients, server, and the server's upstream all in this process
         ChatFixture fixture;
         fixture.server.setRequestTimeLimit(std::chrono::minutes(10)); // however slow the machine
+        fixture.requiredKey = "k"; // web pages may call it too, and hear that it is full
         fixture.addProvider(APIRequestFormat::openAICompatible, {"m"});
         // Streams that go on as long as their clients stay: each connection is carrying a response from its start.
         ScriptedResponse endless = ScriptedResponse::eventStream(openAIDeltas({"first"}).chopped(14)); // no [DONE]
@@ -268,7 +342,8 @@ private slots:
             QByteArray received;
         };
         std::vector<std::unique_ptr<Client>> clients;
-        const QByteArray request = requestBytes("POST", "/v1/chat/completions", chatBody("m", true));
+        const QByteArray request = requestBytes("POST", "/v1/chat/completions", chatBody("m", true),
+                                                {"Origin: https://site.example", "Authorization: Bearer k"});
         for (int i = 0; i < 300; ++i) {
             Client *client = clients.emplace_back(std::make_unique<Client>()).get();
             connect(&client->socket, &QTcpSocket::readyRead, &client->socket,
@@ -289,6 +364,7 @@ private slots:
             } else {
                 QVERIFY2(client->received.startsWith("HTTP/1.1 503 Service Unavailable\r\n"), client->received.constData());
                 QVERIFY2(client->received.contains("\r\nRetry-After: 1\r\n"), client->received.constData());
+                QVERIFY2(client->received.contains("\r\nAccess-Control-Allow-Origin: *\r\n"), client->received.constData());
                 QVERIFY2(client->received.endsWith("\"The server has too many open connections. Try again in a moment.\","
                                                    "\"type\":\"invalid_request_error\"}}"),
                          client->received.constData());

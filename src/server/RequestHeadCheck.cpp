@@ -1,0 +1,33 @@
+#include "server/RequestHeadCheck.h"
+
+namespace {
+
+// The record type a TLS connection opens with (a handshake), never the first byte of a request line.
+constexpr char tlsHandshake = 0x16;
+
+bool isControlByte(uchar byte)
+{
+    return (byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7f;
+}
+
+} // namespace
+
+RequestHeadCheck::Verdict RequestHeadCheck::take(QByteArrayView bytes)
+{
+    if (m_verdict != Verdict::readable || bytes.isEmpty())
+        return m_verdict;
+    if (!std::exchange(m_started, true) && bytes.front() == tlsHandshake)
+        return m_verdict = Verdict::notHTTP;
+    for (const char c : bytes) {
+        const auto byte = uchar(c);
+        const bool lineFeed = byte == '\n';
+        if (isControlByte(byte) || lineFeed != m_afterCarriageReturn)
+            return m_verdict = Verdict::unreadable;
+        m_afterCarriageReturn = byte == '\r';
+    }
+    // Decoded only to learn whether it is UTF-8; a sequence cut between two pieces waits for its end.
+    [[maybe_unused]] const QString text = m_utf8.decode(bytes);
+    if (m_utf8.hasError())
+        m_verdict = Verdict::unreadable;
+    return m_verdict;
+}
