@@ -206,9 +206,9 @@ QList<Conversation> ConversationFiles::readFiles(const std::optional<QList<QUuid
     return conversations + unindexed;
 }
 
-std::optional<QList<Conversation>> ConversationFiles::readSingleValue(const QByteArray &raw, bool &unreadableKept)
+std::optional<QList<Conversation>> ConversationFiles::readSingleValue(const QByteArray &raw, QByteArray &unreadLeft)
 {
-    unreadableKept = true;
+    QByteArrayList left;
     JsonArraySplitter elements;
     if (!elements.split(raw, true))
         return std::nullopt;
@@ -225,27 +225,28 @@ std::optional<QList<Conversation>> ConversationFiles::readSingleValue(const QByt
             conversations << std::move(conversation);
         } catch (const DecodeError &) {
             if (!keepAside(m_key + QStringLiteral("-element-%1").arg(i + 1), element.toByteArray()))
-                unreadableKept = false;
+                left << element.toByteArray();
         }
     }
+    unreadLeft = left.isEmpty() ? QByteArray() : '[' + left.join(',') + ']';
     return conversations;
 }
 
 std::optional<QList<Conversation>> ConversationFiles::convertSingleValue()
 {
     const QByteArray raw = m_defaults.data(m_key);
-    bool unreadableKept = true;
-    std::optional<QList<Conversation>> decoded = readSingleValue(raw, unreadableKept);
+    QByteArray unreadLeft;
+    std::optional<QList<Conversation>> decoded = readSingleValue(raw, unreadLeft);
     if (!decoded) {
         if (keepAside(m_key, raw))
-            removeSingleValue();
+            takeOutSingleValue({});
         else
             m_refusingWrites = true;
         return std::nullopt;
     }
     const QList<Conversation> conversations = std::move(*decoded);
-    // A chat that could not be copied aside lives on only in the older value, which then stays.
-    if (!unreadableKept)
+    // A chat that could not be copied aside lives on only in the older value, which keeps it.
+    if (!unreadLeft.isEmpty())
         m_unreadableLeftIn = m_defaults.folder();
     Changes all;
     QList<QUuid> order;
@@ -258,7 +259,8 @@ std::optional<QList<Conversation>> ConversationFiles::convertSingleValue()
     // The chats are shown at once; their files are written in the background, and the older value goes only
     // once all of them and the index are durable (until then every start converts it again).
     QMutexLocker locker(&m_mutex);
-    m_removeSingleValueOnceWritten = unreadableKept;
+    m_takeOutSingleValueOnceWritten = true;
+    m_singleValueUnreadLeft = unreadLeft;
     startDraining(std::move(all));
     return conversations;
 }
@@ -266,16 +268,16 @@ std::optional<QList<Conversation>> ConversationFiles::convertSingleValue()
 void ConversationFiles::mergeSingleValue(QList<Conversation> &conversations)
 {
     const QByteArray raw = m_defaults.data(m_key);
-    bool unreadableKept = true;
-    const std::optional<QList<Conversation>> older = readSingleValue(raw, unreadableKept);
+    QByteArray unreadLeft;
+    const std::optional<QList<Conversation>> older = readSingleValue(raw, unreadLeft);
     if (!older) {
         if (keepAside(m_key, raw))
-            removeSingleValue();
+            takeOutSingleValue({});
         else if (!m_unreadableLeftIn)
             m_unreadableLeftIn = m_defaults.folder(); // it stays where it is, and is tried again next time
         return;
     }
-    if (!unreadableKept && !m_unreadableLeftIn)
+    if (!unreadLeft.isEmpty() && !m_unreadableLeftIn)
         m_unreadableLeftIn = m_defaults.folder();
     QSet<QUuid> present;
     for (const Conversation &conversation : std::as_const(conversations))
@@ -289,21 +291,26 @@ void ConversationFiles::mergeSingleValue(QList<Conversation> &conversations)
         added.written.insert(conversation.id, conversation);
     }
     if (added.isEmpty()) {
-        if (unreadableKept)
-            removeSingleValue(); // every chat it holds is in the files or kept aside
+        // Every chat it holds is in the files or kept aside; what could not be kept stays, alone.
+        if (unreadLeft != raw)
+            takeOutSingleValue(unreadLeft);
         return;
     }
     remember(conversations);
     added.order = m_knownOrder;
     // As in a conversion, the older value goes only once the files of its chats and the index are durable.
     QMutexLocker locker(&m_mutex);
-    m_removeSingleValueOnceWritten = unreadableKept;
+    m_takeOutSingleValueOnceWritten = true;
+    m_singleValueUnreadLeft = unreadLeft;
     startDraining(std::move(added));
 }
 
-void ConversationFiles::removeSingleValue()
+void ConversationFiles::takeOutSingleValue(const QByteArray &unreadLeft)
 {
-    m_defaults.remove(m_key);
+    if (unreadLeft.isEmpty())
+        m_defaults.remove(m_key);
+    else
+        m_defaults.setData(m_key, unreadLeft);
     m_defaults.flush();
 }
 
@@ -433,8 +440,8 @@ void ConversationFiles::drain()
             changes = std::exchange(m_failed, {});
             changes.merge(std::exchange(m_pending, {}));
         }
-        if (apply(std::move(changes)) && std::exchange(m_removeSingleValueOnceWritten, false))
-            removeSingleValue();
+        if (apply(std::move(changes)) && std::exchange(m_takeOutSingleValueOnceWritten, false))
+            takeOutSingleValue(std::exchange(m_singleValueUnreadLeft, {}));
     }
 }
 
@@ -451,7 +458,7 @@ bool ConversationFiles::apply(Changes changes)
         // While converting, the older value still holds every chat, so the files need not reach the disk one
         // by one: they are written unsynced and made durable together by one sync of the file system, before
         // the index names them and the older value goes. Otherwise each file is synced as it is written.
-        const bool converting = m_removeSingleValueOnceWritten;
+        const bool converting = m_takeOutSingleValueOnceWritten;
         const auto durability = converting ? AtomicFile::Durability::scratch : AtomicFile::Durability::synced;
         // Side by side: a conversion or an import writes thousands of files.
         const QList<QUuid> ids = changes.written.keys();

@@ -21,7 +21,8 @@
 // Older installations kept the whole list as the key's one value; the first read converts it, and that
 // value is removed only once every file of the converted form is durable. Such a value found beside the
 // files (an older version ran again, a backup was restored) adds the chats the files do not hold, and goes
-// in the same way.
+// in the same way. A chat of it that does not decode and cannot be copied aside stays in it, alone: the
+// chats the files took never come back from it, so one the user deleted stays deleted.
 //
 // A file, or a chat of the older value, that does not decode is copied to the Recovered folder before
 // anything can replace it; the other chats load as usual. Writing hands the changes to a worker thread; changes handed over while it
@@ -85,13 +86,14 @@ private:
     std::optional<QList<QUuid>> readIndex();
     QList<Conversation> readFiles(const std::optional<QList<QUuid>> &index);
     // The chats of the older single value, read one element at a time. An element that does not decode costs
-    // only itself: it is kept aside, and `unreadableKept` turns false when its copy could not be made (the
-    // value must then stay). A chat whose id an earlier one has stays too, under an id of its own. Nothing
-    // when the value is no array at all.
-    std::optional<QList<Conversation>> readSingleValue(const QByteArray &raw, bool &unreadableKept);
+    // only itself: it is kept aside, or, when no copy could be made, left in `unreadLeft` (the array of such
+    // elements, which must stay in the value; empty when there is none). A chat whose id an earlier one has
+    // stays too, under an id of its own. Nothing when the value is no array at all.
+    std::optional<QList<Conversation>> readSingleValue(const QByteArray &raw, QByteArray &unreadLeft);
     std::optional<QList<Conversation>> convertSingleValue();
     void mergeSingleValue(QList<Conversation> &conversations);
-    void removeSingleValue();
+    // Takes the older value out once its chats are in the files: it goes, or keeps only `unreadLeft`.
+    void takeOutSingleValue(const QByteArray &unreadLeft);
     bool keepAside(const QString &name, const QByteArray &raw);
     void remember(const QList<Conversation> &conversations);
     // Files first, then removals, then the index: a crash never leaves the index naming a chat whose
@@ -121,6 +123,9 @@ private:
     Changes m_failed;        // guarded by m_mutex: tried again with the next change
     bool m_draining = false; // guarded by m_mutex
     std::optional<QString> m_failure; // guarded by m_mutex
-    bool m_removeSingleValueOnceWritten = false; // the worker's, once the conversion handed it over
+    // The worker's, once the conversion handed them over: whether the older value is taken out once the files
+    // are written, and what stays of it.
+    bool m_takeOutSingleValueOnceWritten = false;
+    QByteArray m_singleValueUnreadLeft;
     std::function<void()> m_writeFailureChanged;
 };

@@ -388,7 +388,8 @@ private slots:
         QVERIFY2(notice.startsWith("Some of your saved chats could not be read, and no copy of them could be made in "),
                  qPrintable(notice));
         f.vm().waitForPendingWrites();
-        QCOMPARE(f.defaults().data(conversationsKey), older);
+        // The older value keeps the chat that could not be read, alone: the other is in the files now.
+        QCOMPARE(f.defaults().data(conversationsKey), QByteArray(R"([{"id":1}])"));
 
         QVERIFY(QFile::remove(f.dataFolder() + "/Recovered"));
         f.restart();

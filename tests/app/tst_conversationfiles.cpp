@@ -320,6 +320,55 @@ private slots:
         QCOMPARE(f.vm().storedDataNotice(), std::nullopt);
     }
 
+    // An older value that must stay because a chat in it can be neither read nor copied aside keeps that chat
+    // alone: a chat the files took from it and the user then deleted never comes back, at any later start.
+    void aDeletedChatStaysDeletedWhileAnOlderValueIsKept_data()
+    {
+        QTest::addColumn<bool>("besideFiles");
+        QTest::newRow("converted") << false;
+        QTest::newRow("found beside the files") << true;
+    }
+    void aDeletedChatStaysDeletedWhileAnOlderValueIsKept()
+    {
+        QFETCH(bool, besideFiles);
+        ChatStoreFixture f;
+        const QList<Conversation> chats = RealisticChats::make(3, 1024);
+        if (besideFiles) {
+            f.seed(conversationsKey, storeForm({chats.at(0)}));
+            f.vm().waitForPendingWrites();
+        }
+        const QString recovered = f.dataFolder() + "/Recovered";
+        QVERIFY(QDir().mkpath(f.dataFolder()));
+        QVERIFY(QFile(recovered).open(QIODevice::WriteOnly)); // no folder can be made there
+        const QByteArray unreadable = R"({"id":7})";
+        QJsonArray older = QJsonDocument::fromJson(storeForm(chats)).array();
+        older.insert(1, QJsonDocument::fromJson(unreadable).object());
+        f.seed(conversationsKey, QJsonDocument(older).toJson(QJsonDocument::Compact));
+        QCOMPARE(f.vm().conversations(), chats);
+
+        f.vm().deleteConversation(chats.at(1).id);
+        const QList<Conversation> left = {chats.at(0), chats.at(2)};
+        for (int start = 0; start < 2; ++start) {
+            f.restart();
+            QCOMPARE(f.vm().conversations(), left);
+            QCOMPARE(f.defaults().data(conversationsKey), "[" + unreadable + "]");
+            QVERIFY(f.vm().storedDataNotice().has_value());
+        }
+
+        // Once a copy can be made, the older value goes, and the deleted chat stays deleted.
+        QVERIFY(QFile::remove(recovered));
+        f.restart();
+        QCOMPARE(f.vm().conversations(), left);
+        QVERIFY(!f.defaults().contains(conversationsKey));
+        const QStringList kept = QDir(recovered).entryList(QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QFile copy(recovered + "/" + kept.first());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), unreadable);
+        f.restart();
+        QCOMPARE(f.vm().conversations(), left);
+    }
+
     void aConversionKilledAtAnyMomentLosesNothing()
     {
         const QList<Conversation> chats = RealisticChats::make(150, 8 * 1024);
