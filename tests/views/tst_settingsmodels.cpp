@@ -190,8 +190,10 @@ private slots:
         QVERIFY(model.isFull());
         model.setDraft("one more");
         QVERIFY(model.isAddDisabled());
+        QCOMPARE(model.fullNotice(), QStringLiteral("Full — 100 facts remembered. Remove one to add another."));
         model.removeFact(model.facts()->data(model.facts()->index(0), MemoryFactListModel::IdRole).toString());
         QVERIFY(!model.isFull() && !model.isAddDisabled());
+        QCOMPARE(model.fullNotice(), QString());
         model.clearAll();
         QCOMPARE(model.countText(), QStringLiteral("0 REMEMBERED"));
     }

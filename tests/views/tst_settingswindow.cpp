@@ -301,6 +301,23 @@ private slots:
         memory.setEnabled(false);
     }
 
+    // With memory full, the disabled "Add" says why, under the field, until a fact is removed.
+    void aFullMemorySaysWhyNothingIsAdded()
+    {
+        MemoryStore &memory = MemoryStore::shared();
+        memory.clearAll();
+        for (int i = 0; i < MemoryStore::maxFacts; ++i)
+            QVERIFY(memory.addManual(QStringLiteral("fact number %1;").arg(i)));
+        open("memory");
+        QQuickItem *notice = item("memoryFullNotice");
+        QVERIFY(notice && notice->isVisible());
+        QCOMPARE(notice->property("text").toString(), QStringLiteral("Full — 100 facts remembered. Remove one to add another."));
+        QVERIFY(!item("memoryAddButton")->isEnabled());
+        memory.remove(memory.memories().first().id);
+        QTRY_VERIFY(!notice->isVisible());
+        memory.clearAll();
+    }
+
     // A removed fact fades out while the facts below it move up into its place, and the card closes up
     // with them: on the way no fact reaches past the card's bottom edge.
     void aRemovedFactLeavesWithAnAnimation()

@@ -33,6 +33,13 @@ bool MemorySettingsModel::isFull() const
     return m_store.isFull();
 }
 
+QString MemorySettingsModel::fullNotice() const
+{
+    if (!isFull())
+        return {};
+    return QStringLiteral("Full — %1 facts remembered. Remove one to add another.").arg(MemoryStore::maxFacts);
+}
+
 QString MemorySettingsModel::countText() const
 {
     return QStringLiteral("%1 REMEMBERED").arg(m_store.memories().size());

@@ -17,6 +17,8 @@ class MemorySettingsModel : public QObject {
     Q_PROPERTY(QString draft READ draft WRITE setDraft NOTIFY draftChanged)
     Q_PROPERTY(bool isAddDisabled READ isAddDisabled NOTIFY addStateChanged)
     Q_PROPERTY(bool isFull READ isFull NOTIFY factsChanged)
+    // Why nothing more can be added while memory is full; empty otherwise.
+    Q_PROPERTY(QString fullNotice READ fullNotice NOTIFY factsChanged)
     // The facts, newest first, with the roles factId and factText.
     Q_PROPERTY(QAbstractListModel *facts READ facts CONSTANT)
     // "3 REMEMBERED"
@@ -30,6 +32,7 @@ public:
     void setDraft(const QString &draft);
     bool isAddDisabled() const;
     bool isFull() const;
+    QString fullNotice() const;
     MemoryFactListModel *facts() { return &m_facts; }
     QString countText() const;
 

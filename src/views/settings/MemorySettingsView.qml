@@ -79,8 +79,22 @@ SettingsPageFrame {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Add"
                 enabled: !model.isAddDisabled
+                Accessible.description: model.fullNotice
                 onClicked: page.addDraft()
             }
+        }
+
+        OvriText {
+            objectName: "memoryFullNotice"
+            x: 14
+            width: parent.width - 28
+            visible: model.fullNotice !== ""
+            text: model.fullNotice
+            font: AppFont.mono(11)
+            color: Theme.colors.textTertiary
+            wrapMode: Text.Wrap
+            elide: Text.ElideNone
+            bottomPadding: 14
         }
     }
 
