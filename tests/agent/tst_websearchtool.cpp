@@ -1,5 +1,6 @@
 #include "ToolBlockText.h"
 #include "ToolStepFixture.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TestMain.h"
 
@@ -31,16 +32,17 @@ QByteArray resultsJson(const QList<std::pair<QString, QString>> &hits)
 class WebSearchToolTest : public QObject {
     Q_OBJECT
     std::unique_ptr<ScriptedHttpServer> m_service;
+    std::optional<ScopedEnvironment> m_serviceAddress;
 
 private slots:
     void init()
     {
         m_service = std::make_unique<ScriptedHttpServer>();
-        qputenv("OVRI_SEARCH_BASE_URL", m_service->url("/").toString().toUtf8());
+        m_serviceAddress.emplace("OVRI_SEARCH_BASE_URL", m_service->url("/").toString().toUtf8());
     }
     void cleanup()
     {
-        qunsetenv("OVRI_SEARCH_BASE_URL");
+        m_serviceAddress.reset();
         m_service.reset();
     }
 

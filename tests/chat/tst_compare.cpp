@@ -191,7 +191,8 @@ private slots:
         m_onLoopback = std::make_unique<TavoServiceOnLoopback>(QUrl("http://127.0.0.1:9/v1")); // nobody listens
         TaskRunner::run(vm->run("key"));
         QVERIFY(vm->slotAt(0)->isError());
-        QVERIFY(!vm->slotAt(0)->errorText().isEmpty());
+        // The port nobody listens on refused it: the address replaced is not back in its place.
+        QVERIFY2(vm->slotAt(0)->errorText().contains("refused"), qPrintable(vm->slotAt(0)->errorText()));
         QCOMPARE(vm->slotAt(0)->generatedTokenCount(), 0);
     }
 

@@ -1,4 +1,5 @@
 #include "chat/WebSearchService.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
@@ -30,18 +31,19 @@ class WebSearchServiceTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ScriptedHttpServer> m_server;
+    std::optional<ScopedEnvironment> m_serviceAddress;
 
 private slots:
     void init()
     {
         m_server = std::make_unique<ScriptedHttpServer>();
         // A base address with a path of its own keeps it in front of "/api/search".
-        qputenv("OVRI_SEARCH_BASE_URL", m_server->url("/search-base/").toString().toUtf8());
+        m_serviceAddress.emplace("OVRI_SEARCH_BASE_URL", m_server->url("/search-base/").toString().toUtf8());
     }
 
     void cleanup()
     {
-        qunsetenv("OVRI_SEARCH_BASE_URL");
+        m_serviceAddress.reset();
         m_server.reset();
     }
 
@@ -122,7 +124,7 @@ private slots:
     {
         const QUrl closed = m_server->url();
         m_server.reset();
-        qputenv("OVRI_SEARCH_BASE_URL", closed.toString().toUtf8());
+        m_serviceAddress.emplace("OVRI_SEARCH_BASE_URL", closed.toString().toUtf8());
         const QString outcome = outcomeOf("weather");
         QVERIFY2(outcome.startsWith("error: ") && !outcome.contains("unexpected response"), qPrintable(outcome));
     }

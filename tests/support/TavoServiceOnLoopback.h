@@ -1,26 +1,15 @@
 #pragma once
 
-#include <QByteArray>
-#include <QUrl>
-#include <QtGlobal>
+#include "support/ScopedEnvironment.h"
 
-// Points the Tavo service's base address at a loopback server while it lives.
+#include <QUrl>
+
+// Points the Tavo service's base address at a loopback server while it lives; guards replaced by newer ones
+// end in any order without undoing the newer address.
 class TavoServiceOnLoopback {
 public:
-    explicit TavoServiceOnLoopback(const QUrl &base) : m_previous(qgetenv("OVRI_TAVO_BASE_URL"))
-    {
-        qputenv("OVRI_TAVO_BASE_URL", base.toString().toUtf8());
-    }
-    ~TavoServiceOnLoopback()
-    {
-        if (m_previous.isNull())
-            qunsetenv("OVRI_TAVO_BASE_URL");
-        else
-            qputenv("OVRI_TAVO_BASE_URL", m_previous);
-    }
-    TavoServiceOnLoopback(const TavoServiceOnLoopback &) = delete;
-    TavoServiceOnLoopback &operator=(const TavoServiceOnLoopback &) = delete;
+    explicit TavoServiceOnLoopback(const QUrl &base) : m_address("OVRI_TAVO_BASE_URL", base.toString().toUtf8()) {}
 
 private:
-    QByteArray m_previous;
+    ScopedEnvironment m_address;
 };

@@ -4,6 +4,7 @@
 #include "providers/HttpStream.h"
 #include "support/FileSizeLimit.h"
 #include "support/PrivateTempDir.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/SmallDisk.h"
 #include "support/TestCertificateAuthority.h"
@@ -45,6 +46,7 @@ class UpdateCheckerTest : public QObject {
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<ScriptedHttpServer> m_server;
+    std::optional<ScopedEnvironment> m_serverAddress;
 
     void serveManifest(QList<ScriptedResponse> answers)
     {
@@ -57,12 +59,12 @@ private slots:
         m_env = std::make_unique<TestEnvironment>();
         m_defaults = m_env->openDefaults();
         m_server = std::make_unique<ScriptedHttpServer>(TestCertificateAuthority::shared().serverConfiguration());
-        qputenv("OVRI_UPDATE_BASE_URL", m_server->url().toString().toUtf8());
+        m_serverAddress.emplace("OVRI_UPDATE_BASE_URL", m_server->url().toString().toUtf8());
     }
 
     void cleanup()
     {
-        qunsetenv("OVRI_UPDATE_BASE_URL");
+        m_serverAddress.reset();
         m_server.reset();
         m_defaults.reset();
         m_env.reset();
@@ -227,11 +229,11 @@ private slots:
         ScriptedHttpServer plain;
         plain.script("GET", "/update-manifest.json", {ScriptedResponse::json(200, manifestJson("2027.0.1"))});
         plain.script("GET", "/Ovri.zip", {ScriptedResponse::text(200, "archive")});
-        qputenv("OVRI_UPDATE_BASE_URL", plain.url().toString().toUtf8());
+        m_serverAddress.emplace("OVRI_UPDATE_BASE_URL", plain.url().toString().toUtf8());
         UpdateChecker checker(*m_defaults);
         QCOMPARE(TaskRunner::run(checker.fetchManifest()), std::nullopt);
 
-        qputenv("OVRI_UPDATE_BASE_URL", m_server->url().toString().toUtf8());
+        m_serverAddress.emplace("OVRI_UPDATE_BASE_URL", m_server->url().toString().toUtf8());
         serveManifest({ScriptedResponse::redirect(302, plain.url("/update-manifest.json"))});
         QCOMPARE(TaskRunner::run(checker.fetchManifest()), std::nullopt);
         m_server->script("GET", "/Ovri.zip", {ScriptedResponse::redirect(302, plain.url("/Ovri.zip"))});

@@ -3,6 +3,7 @@
 #include "platform/PrivateTempFolder.h"
 #include "platform/UserDefaults.h"
 #include "support/PrivateTempDir.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TestCertificateAuthority.h"
 #include "support/TestEnvironment.h"
@@ -29,6 +30,7 @@ class UpdateNowTest : public QObject {
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<ScriptedHttpServer> m_server;
+    std::optional<ScopedEnvironment> m_serverAddress;
     std::unique_ptr<UpdateChecker> m_checker;
     QList<UpdateChecker::DownloadState> m_states;
 
@@ -82,7 +84,7 @@ private slots:
         m_env = std::make_unique<TestEnvironment>();
         m_defaults = m_env->openDefaults();
         m_server = std::make_unique<ScriptedHttpServer>(TestCertificateAuthority::shared().serverConfiguration());
-        qputenv("OVRI_UPDATE_BASE_URL", m_server->url().toString().toUtf8());
+        m_serverAddress.emplace("OVRI_UPDATE_BASE_URL", m_server->url().toString().toUtf8());
         makeAppFolder(path("apps/Ovri"), UpdateChecker::currentVersion, path("started"));
         m_checker = std::make_unique<UpdateChecker>(*m_defaults);
         m_checker->setInstallation({path("apps/Ovri"), m_releaseKey.publicKey, UpdateChecker::currentVersion},
@@ -98,7 +100,7 @@ private slots:
     void cleanup()
     {
         m_checker.reset();
-        qunsetenv("OVRI_UPDATE_BASE_URL");
+        m_serverAddress.reset();
         m_server.reset();
         m_defaults.reset();
         m_env.reset();

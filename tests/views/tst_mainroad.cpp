@@ -4,6 +4,7 @@
 #include "providers/CustomProviderConfig.h"
 #include "providers/CustomProviderStore.h"
 #include "support/OpenAIStreamEvents.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/SecretTool.h"
 #include "support/TestEnvironment.h"
@@ -114,6 +115,11 @@ class MainRoadTest : public QObject {
     Q_OBJECT
     DesktopSession *desktop = nullptr;
     QJsonArray shown; // the last snapshot a wait took
+    // The program reads the maker's services' addresses from the settings each test gives it: addresses in
+    // its environment (the test command's) would win over them, so they are blank (unset) meanwhile.
+    const ScopedEnvironment tavoFromSettings{"OVRI_TAVO_BASE_URL", ""};
+    const ScopedEnvironment searchFromSettings{"OVRI_SEARCH_BASE_URL", ""};
+    const ScopedEnvironment updateFromSettings{"OVRI_UPDATE_BASE_URL", ""};
 
     // Waits until what the program shows satisfies `holds` (it gets each snapshot); `shown` then keeps the
     // snapshot that did.

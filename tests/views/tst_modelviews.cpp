@@ -435,8 +435,8 @@ private slots:
         QQuickWindow *webWindow = app.windows().at(1);
         QCOMPARE(webWindow->title(), QStringLiteral("127.0.0.1"));
         QQuickItem *web = webWindow->findChild<QQuickItem *>("modelPageWebView");
-        QTRY_COMPARE_WITH_TIMEOUT(web->property("loadProgress").toInt(), 100, 30000);
-        QVERIFY(!web->property("loading").toBool());
+        // The engine reports the progress of 100 before the load has ended: wait for both.
+        QTRY_VERIFY_WITH_TIMEOUT(web->property("loadProgress").toInt() == 100 && !web->property("loading").toBool(), 30000);
 
         QMetaObject::invokeMethod(web, "runJavaScript", Q_ARG(QString, "document.getElementById('away').click()"));
         QTRY_COMPARE_WITH_TIMEOUT(opened.urls, QList<QUrl>{QUrl("http://elsewhere.invalid/card")}, 30000);

@@ -3,6 +3,7 @@
 #include "app/ChatViewModel.h"
 #include "chat/MemoryStore.h"
 #include "chat/WebSearchStore.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TaskRunner.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
@@ -206,7 +207,10 @@ private slots:
         AlwaysAllowStore alwaysAllow(*m_defaults);
         WebSearchStore webSearch(*m_defaults);
         PrivacySettingsModel model(vm, alwaysAllow, webSearch);
-        QVERIFY(model.webSearchDetail().contains("(search.ovri.app) — a free, independent search API"));
+        {
+            const ScopedEnvironment defaultAddress("OVRI_SEARCH_BASE_URL", ""); // blank: the default one
+            QVERIFY(model.webSearchDetail().contains("(search.ovri.app) — a free, independent search API"));
+        }
 
         const Project project = vm.createProject("Work");
         const QList<Conversation> chats{chat("one", project.id), chat("two")};
@@ -267,7 +271,7 @@ private slots:
 
     void updateCheckReportsThatNoServerAnswered()
     {
-        qputenv("OVRI_UPDATE_BASE_URL", "https://127.0.0.1:1"); // nothing listens there
+        const ScopedEnvironment address("OVRI_UPDATE_BASE_URL", "https://127.0.0.1:1"); // nothing listens there
         UpdateChecker checker(*m_defaults);
         QVERIFY(checker.isAutoCheckEnabled());
         checker.setAutoCheckEnabled(false);
@@ -278,7 +282,6 @@ private slots:
         QCOMPARE(checker.lastManualCheckResult(), std::nullopt);
         QTRY_VERIFY(!checker.isCheckingManually());
         QCOMPARE(checker.lastManualCheckResult(), QStringLiteral("Couldn't reach the update server. Try again later."));
-        qunsetenv("OVRI_UPDATE_BASE_URL");
     }
 };
 OVRI_TEST(SettingsModelsTest);

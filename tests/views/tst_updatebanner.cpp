@@ -3,6 +3,7 @@
 #include "platform/PrivateTempFolder.h"
 #include "platform/UserDefaults.h"
 #include "support/PrivateTempDir.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TestCertificateAuthority.h"
 #include "support/TestEnvironment.h"
@@ -28,13 +29,12 @@ struct OfferedUpdate {
 
     OfferedUpdate()
     {
-        qputenv("OVRI_UPDATE_BASE_URL", server.url().toString().toUtf8());
+        const ScopedEnvironment address("OVRI_UPDATE_BASE_URL", server.url().toString().toUtf8());
         const QJsonObject manifest{{"latestVersion", "2027.1"}, {"downloadURL", server.url("/Ovri.zip").toString()}};
         server.script("GET", "/update-manifest.json", {ScriptedResponse::json(200, QJsonDocument(manifest).toJson())});
         checker.checkManually();
         if (!QTest::qWaitFor([this] { return checker.available().has_value(); }))
             qWarning("no update was offered");
-        qunsetenv("OVRI_UPDATE_BASE_URL");
     }
 };
 
