@@ -1,21 +1,27 @@
-// Frames of the chat screen on a chat of 500 messages of mixed prose and code (questions of a line, replies
-// of about 2 KB of markdown and a code block), drawn by the software renderer offscreen in a window of the
+// Frames of the chat screen on a chat of 500 messages (questions of a line, and 250 different replies of
+// long prose, tables, code or a mix of them), drawn by the software renderer offscreen in a window of the
 // main window's size:
-//   OpenLongChat        from opening the chat (another one was open) to the first frame that shows its
-//                       transcript, at its end
-//   ScrollLongChatUp    the frame time while the transcript scrolls from its end to its start in steps of
-//                       200 points, each from the scroll to the frame that shows it; beside it, step for step
-//                       in the same run, the floor: a plain list of the same 500 messages' markdown (one
-//                       markdown text per message, in a column as wide as the chat's) scrolled the same way;
-//                       scrolling starts once what the open began making ahead is made (the user looks first)
-// Targets: first frame ≤ 50 ms; median frame time ≤ 16 ms; while scrolling, the 95th percentile at most the
-// floor's and the worst frame at most 1.5 times the floor's.
+//   OpenLongChat   from opening the chat (another one was open) to the first frame that shows its
+//                  transcript, at its end
+//   ScrollUp       the transcript scrolled from its end to its start 200 points a frame, each frame timed
+//                  from the scroll to the frame that shows it
+//   ScrollDown     the same from its start to its end
+//   PageSteps      up to the start and down to the end again in steps of the view's height
+//   ScrollBarDrag  the scroll bar's handle pressed and dragged by pointer events, 2 pixels a frame, up to
+//                  the start and down to the end again (the chat's drag, then the floor's, each way)
+//   NoSpareTime    up and down 200 points a frame with the engine given no time between frames, as on a busy
+//                  machine: nothing is made ahead
+// Beside each, step for step in the same run, the floor: a plain list of the same 500 messages' markdown
+// (one markdown text per message, in a column as wide as the chat's) moved the same way.
+// Targets: first frame <= 50 ms; median frame time <= 16 ms; every way of moving at a 95th percentile at
+// most the floor's and a worst frame at most 1.5 times the floor's.
 #include "QuickBench.h"
 #include "MarkdownSamples.h"
 #include "app/ChatViewModel.h"
 #include "platform/UserDefaults.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -23,7 +29,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <benchmark/benchmark.h>
@@ -36,7 +44,7 @@ Conversation longChat()
     QList<ChatMessage> messages;
     for (int i = 0; i < 250; ++i) {
         messages.append(ChatMessage{.content = QStringLiteral("Question %1: how would you write this?").arg(i), .isUser = true});
-        messages.append(ChatMessage{.content = MarkdownSamples::reply(), .isUser = false});
+        messages.append(ChatMessage{.content = MarkdownSamples::variedReply(i), .isUser = false});
     }
     return Conversation{QUuid::createUuid(), QStringLiteral("Long chat"), messages, at, at, false};
 }
@@ -93,9 +101,11 @@ struct PlainMarkdownList {
         QQmlComponent component(&engine);
         component.setData(R"(
 import QtQuick
+import QtQuick.Controls.Basic
 ListView {
     width: 1100; height: 760
     boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar { objectName: "floorScrollBar"; policy: ScrollBar.AsNeeded }
     delegate: Text {
         required property string modelData
         x: (ListView.view.width - width) / 2
@@ -118,21 +128,120 @@ ListView {
     }
 };
 
-// Scrolls `list` up by one step of 200 points (no further than its start) and returns the milliseconds
-// until the frame that shows it; nothing once it is at its start. The list guesses the height of rows it
-// has not built yet, so its start is where it says it is once it has reached it.
-std::optional<double> scrollUpOneStep(QQuickItem *list, QQuickWindow &window, SpareTimeIncubation &incubation)
+// One of the two lists being moved, the chat's or the floor's, with the frame times of its moves.
+struct Lane {
+    QQuickItem *list;
+    QQuickWindow &window;
+    SpareTimeIncubation &incubation;
+    QQuickItem *scrollBar;
+    std::vector<double> frameMs;
+    QPoint pointer;
+};
+
+// One move of a list, one way: false when the list cannot move that way any further.
+using Move = std::function<bool(Lane &)>;
+
+// Scrolls by `delta` points (up when negative), no further than the list's ends. The list guesses the
+// height of rows it has not built yet, so an end is where it says it is once it has reached it.
+Move scrollBy(qreal delta)
 {
-    if (list->property("atYBeginning").toBool())
-        return std::nullopt;
-    QElapsedTimer sinceStep;
-    sinceStep.start();
-    const qreal top = list->property("originY").toReal();
-    list->setProperty("contentY", std::max(top, list->property("contentY").toReal() - 200));
-    QuickBench::waitForFrame(window);
-    const double frameMs = sinceStep.nsecsElapsed() / 1e6;
-    incubation.afterFrame(frameMs);
-    return frameMs;
+    return [delta](Lane &lane) {
+        QQuickItem *list = lane.list;
+        if (list->property(delta < 0 ? "atYBeginning" : "atYEnd").toBool())
+            return false;
+        const qreal top = list->property("originY").toReal();
+        const qreal bottom = top + list->property("contentHeight").toReal() - list->height();
+        list->setProperty("contentY", std::clamp(list->property("contentY").toReal() + delta, top, std::max(top, bottom)));
+        return true;
+    };
+}
+
+// A page of the list's height, up or down.
+Move pageStep(int direction)
+{
+    return [direction](Lane &lane) { return scrollBy(direction * lane.list->height())(lane); };
+}
+
+// The centre of the scroll bar's handle in the window.
+QPoint handleCentre(const Lane &lane)
+{
+    const auto *handle = lane.scrollBar->property("contentItem").value<QQuickItem *>();
+    return handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+}
+
+// The pointer comes over the scroll bar's handle and presses it, as a user starts dragging it.
+void pressHandle(Lane &lane)
+{
+    lane.pointer = handleCentre(lane);
+    QTest::mouseMove(&lane.window, lane.pointer);
+    QTest::mousePress(&lane.window, Qt::LeftButton, {}, lane.pointer);
+    QuickBench::waitForFrame(lane.window);
+}
+
+void releaseHandle(Lane &lane)
+{
+    QTest::mouseRelease(&lane.window, Qt::LeftButton, {}, lane.pointer);
+    QuickBench::waitForFrame(lane.window);
+}
+
+// Drags the pressed handle by `delta` pixels of pointer movement, until the list is at that end.
+Move dragBy(int delta)
+{
+    return [delta](Lane &lane) {
+        const int y = std::clamp(lane.pointer.y() + delta, 0, lane.window.height() - 1);
+        if (lane.list->property(delta < 0 ? "atYBeginning" : "atYEnd").toBool() || y == lane.pointer.y())
+            return false;
+        lane.pointer.ry() = y;
+        QTest::mouseMove(&lane.window, lane.pointer);
+        return true;
+    };
+}
+
+// Makes one move of `lane` and records the milliseconds from it to the frame that shows it; false once the
+// move cannot be made. With spare time, the engine then gets the time a 60 Hz frame leaves after it.
+bool timedMove(Lane &lane, const Move &move, bool spareTime)
+{
+    QElapsedTimer sinceMove;
+    sinceMove.start();
+    if (!move(lane))
+        return false;
+    QuickBench::waitForFrame(lane.window);
+    const double frameMs = sinceMove.nsecsElapsed() / 1e6;
+    lane.frameMs.push_back(frameMs);
+    if (spareTime)
+        lane.incubation.afterFrame(frameMs);
+    return true;
+}
+
+// A move of the chat, then the same of the floor, so the machine's load weighs on both alike, until
+// neither can move that way any further.
+void moveBoth(Lane &chat, Lane &floor, const Move &move, bool spareTime = true)
+{
+    bool moving = true;
+    for (int moves = 0; moving && moves < 5000; ++moves) {
+        const bool chatMoved = timedMove(chat, move, spareTime);
+        const bool floorMoved = timedMove(floor, move, spareTime);
+        moving = chatMoved || floorMoved;
+    }
+}
+
+// The handle of one list dragged to that list's end one way, then the other's. A pressed button holds every
+// pointer event to the window it was pressed in, so the two drags cannot be interleaved move for move.
+void dragEach(Lane &chat, Lane &floor, int delta)
+{
+    for (Lane *lane : {&chat, &floor}) {
+        pressHandle(*lane);
+        for (int moves = 0; moves < 5000 && timedMove(*lane, dragBy(delta), true); ++moves) {
+        }
+        releaseHandle(*lane);
+    }
+}
+
+// The machine's load average over the last minute.
+double loadAverage()
+{
+    QFile file("/proc/loadavg");
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : 0;
 }
 
 // A chat view model holding the long chat and a short one (open), and the chat screen on it in a window.
@@ -206,47 +315,124 @@ void OpenLongChat(benchmark::State &state)
 }
 BENCHMARK(OpenLongChat)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-void ScrollLongChatUp(benchmark::State &state)
-{
-    ChatScreenOnLongChat fixture;
-    PlainMarkdownList floor(fixture.chat);
-    if (!fixture.screen || !floor.list) {
-        state.SkipWithError(qPrintable(fixture.error + floor.error));
-        return;
-    }
-    std::vector<double> frameMs;
-    std::vector<double> floorFrameMs;
-    for (auto _ : state) {
-        fixture.openLongChat();
-        QQuickItem *list = fixture.transcript();
-        list->setProperty("following", false); // as a user's scroll up does: the end no longer pulls the view back
-        fixture.incubation.finishPending();
-        floor.incubation.finishPending();
-        // A step of the chat, then one of the floor, so the machine's load weighs on both alike.
-        bool scrolling = true;
-        while (scrolling && frameMs.size() < 5000) {
-            const std::optional<double> chatStep = scrollUpOneStep(list, fixture.window, fixture.incubation);
-            const std::optional<double> floorStep = scrollUpOneStep(floor.list.get(), floor.window, floor.incubation);
-            if (chatStep)
-                frameMs.push_back(*chatStep);
-            if (floorStep)
-                floorFrameMs.push_back(*floorStep);
-            scrolling = chatStep || floorStep;
+// The chat's frames and the floor's, each list moved the same way, step for step in one run: both at
+// their end as opened, or both at their start; scrolling starts once what the open began making ahead is
+// made (the user looks first).
+struct ScrollRun {
+    ChatScreenOnLongChat chat;
+    PlainMarkdownList floor{chat.chat};
+    std::optional<Lane> chatLane;
+    std::optional<Lane> floorLane;
+    double loadBefore = loadAverage();
+
+    bool prepare(benchmark::State &state, bool atStart)
+    {
+        if (!chat.screen || !floor.list) {
+            state.SkipWithError(qPrintable(chat.error + floor.error));
+            return false;
         }
+        chat.openLongChat();
+        QQuickItem *transcript = chat.transcript();
+        transcript->setProperty("following", false); // as a user's scroll does: the end no longer pulls the view back
+        chatLane.emplace(Lane{transcript, chat.window, chat.incubation, chat.screen->findChild<QQuickItem *>("transcriptScrollBar"), {}, {}});
+        floorLane.emplace(Lane{floor.list.get(), floor.window, floor.incubation, floor.list->findChild<QQuickItem *>("floorScrollBar"), {}, {}});
+        if (atStart) {
+            for (Lane *lane : {&*chatLane, &*floorLane}) {
+                while (!lane->list->property("atYBeginning").toBool()) {
+                    QMetaObject::invokeMethod(lane->list, "positionViewAtBeginning");
+                    QuickBench::waitForFrame(lane->window);
+                }
+            }
+        }
+        chat.incubation.finishPending();
+        floor.incubation.finishPending();
+        return true;
     }
-    const double worst = frameMs.empty() ? 0 : *std::max_element(frameMs.begin(), frameMs.end());
-    const double floorWorst = floorFrameMs.empty() ? 0 : *std::max_element(floorFrameMs.begin(), floorFrameMs.end());
-    state.counters["frames"] = double(frameMs.size());
-    state.counters["median_ms"] = percentile(frameMs, 50);
-    state.counters["p95_ms"] = percentile(frameMs, 95);
-    state.counters["worst_ms"] = worst;
-    state.counters["floor_frames"] = double(floorFrameMs.size());
-    state.counters["floor_p95_ms"] = percentile(floorFrameMs, 95);
-    state.counters["floor_worst_ms"] = floorWorst;
-    state.counters["p95_over_floor"] = percentile(frameMs, 95) / percentile(floorFrameMs, 95);
-    state.counters["worst_over_floor"] = worst / floorWorst;
+
+    void report(benchmark::State &state) const
+    {
+        const std::vector<double> &chatMs = chatLane->frameMs;
+        const std::vector<double> &floorMs = floorLane->frameMs;
+        const double worst = chatMs.empty() ? 0 : *std::max_element(chatMs.begin(), chatMs.end());
+        const double floorWorst = floorMs.empty() ? 0 : *std::max_element(floorMs.begin(), floorMs.end());
+        state.counters["frames"] = double(chatMs.size());
+        state.counters["median_ms"] = percentile(chatMs, 50);
+        state.counters["p95_ms"] = percentile(chatMs, 95);
+        state.counters["worst_ms"] = worst;
+        state.counters["floor_frames"] = double(floorMs.size());
+        state.counters["floor_median_ms"] = percentile(floorMs, 50);
+        state.counters["floor_p95_ms"] = percentile(floorMs, 95);
+        state.counters["floor_worst_ms"] = floorWorst;
+        state.counters["p95_over_floor"] = percentile(chatMs, 95) / percentile(floorMs, 95);
+        state.counters["worst_over_floor"] = worst / floorWorst;
+        state.counters["load_before"] = loadBefore;
+        state.counters["load_after"] = loadAverage();
+    }
+};
+
+void ScrollUp(benchmark::State &state)
+{
+    ScrollRun run;
+    for (auto _ : state) {
+        if (!run.prepare(state, false))
+            return;
+        moveBoth(*run.chatLane, *run.floorLane, scrollBy(-200));
+    }
+    run.report(state);
 }
-BENCHMARK(ScrollLongChatUp)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScrollUp)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void ScrollDown(benchmark::State &state)
+{
+    ScrollRun run;
+    for (auto _ : state) {
+        if (!run.prepare(state, true))
+            return;
+        moveBoth(*run.chatLane, *run.floorLane, scrollBy(200));
+    }
+    run.report(state);
+}
+BENCHMARK(ScrollDown)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void PageSteps(benchmark::State &state)
+{
+    ScrollRun run;
+    for (auto _ : state) {
+        if (!run.prepare(state, false))
+            return;
+        moveBoth(*run.chatLane, *run.floorLane, pageStep(-1));
+        moveBoth(*run.chatLane, *run.floorLane, pageStep(1));
+    }
+    run.report(state);
+}
+BENCHMARK(PageSteps)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void ScrollBarDrag(benchmark::State &state)
+{
+    ScrollRun run;
+    for (auto _ : state) {
+        if (!run.prepare(state, false))
+            return;
+        dragEach(*run.chatLane, *run.floorLane, -2);
+        dragEach(*run.chatLane, *run.floorLane, 2);
+    }
+    run.report(state);
+}
+BENCHMARK(ScrollBarDrag)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Up and down again with the engine given no time between frames: nothing is made ahead.
+void NoSpareTime(benchmark::State &state)
+{
+    ScrollRun run;
+    for (auto _ : state) {
+        if (!run.prepare(state, false))
+            return;
+        moveBoth(*run.chatLane, *run.floorLane, scrollBy(-200), false);
+        moveBoth(*run.chatLane, *run.floorLane, scrollBy(200), false);
+    }
+    run.report(state);
+}
+BENCHMARK(NoSpareTime)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
