@@ -137,6 +137,29 @@ private slots:
         QVERIFY(html.contains("href=\"javascript:&quot;&gt;&lt;img\""));
         QVERIFY(html.contains("white-space:pre-wrap"));
     }
+
+    // The lighter markup is given only where it draws the line as the rich text does, escaped like it.
+    void styledTextOnlyWhereItDrawsAlike_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("styled");
+        QTest::newRow("looks") << "**b** *i* ~~s~~ [l](https://x.y/a?b=1)" << "<b>b</b> <i>i</i> <s>s</s> <a href=\"https://x.y/a?b=1\">l</a>";
+        QTest::newRow("escaped") << "a < b & \"c\" > <img src=x>" << "a &lt; b &amp; &quot;c&quot; &gt; &lt;img src=x&gt;";
+        QTest::newRow("code span") << "call `f()` now" << "";
+        QTest::newRow("two spaces") << "two  spaces" << "";
+        QTest::newRow("edge space") << " lead" << "";
+        QTest::newRow("tab") << "a\tb" << "";
+        QTest::newRow("address with &") << "[l](https://x.y/?a=1&b=2)" << "";
+        QTest::newRow("address with quote") << "<https://x.y/'a>" << "";
+    }
+
+    void styledTextOnlyWhereItDrawsAlike()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, styled);
+        const QList<Run> runs = InlineMarkdown::parse(line);
+        QCOMPARE(InlineMarkdown::toStyledText(runs), styled);
+    }
 };
 
 OVRI_TEST(InlineMarkdownTest);

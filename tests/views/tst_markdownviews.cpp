@@ -9,6 +9,7 @@
 #include "views/chat/MarkdownBlockModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 #include <QtMath>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <functional>
 #include <QQuickTextDocument>
 
 namespace {
@@ -316,6 +318,81 @@ private slots:
         QTRY_VERIFY(itemNamed(view, "markdownTable"));
     }
 
+    // Rows of prose show the same, to the pixel, before and while the pointer is over them (the selectable
+    // text takes the light one's place there); words dragged over are selected, the keyboard copies them,
+    // and the selection stays when the pointer leaves, until a click elsewhere.
+    void proseIsSelectedAndCopiedAsItShows()
+    {
+        QQuickItem *view = show("MarkdownBlockView { text: \"## A **bold** title\\n\\nSome *words*, ~~struck~~ and [a link](https://example.com) here, long enough to wrap over the width of the row, and again long enough to wrap over the width of the row\\n- an item with `code` in it\\n> a quote  with two spaces\" }");
+        QVERIFY(view);
+        QQuickWindow *window = harness->window();
+        const QPoint away(window->width() - 2, window->height() - 2);
+        QTest::mouseMove(window, away);
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        const QImage before = window->grabWindow();
+
+        QQuickItem *paragraph = itemNamed(view, "markdownParagraph");
+        QVERIFY(paragraph->property("lineCount").toInt() >= 2);
+        for (const char *name : {"markdownHeading", "markdownParagraph", "markdownBullet", "markdownQuote"}) {
+            QQuickItem *row = itemNamed(view, name);
+            QVERIFY2(row, name);
+            QVERIFY(!itemNamed(row, "selectableProse"));
+            const QRectF area = sceneRect(row);
+            QTest::mouseMove(window, QPoint(qRound(area.left()) + 40, qRound(area.center().y())));
+            QTRY_VERIFY2(itemNamed(row, "selectableProse"), name);
+            QVERIFY(QQuickTest::qWaitForPolish(window));
+            const QRect rect = area.toAlignedRect();
+            QCOMPARE(window->grabWindow().copy(rect), before.copy(rect));
+        }
+
+        const QRectF text = sceneRect(paragraph);
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(qRound(text.left()) + 1, qRound(text.top()) + 12));
+        QTest::mouseMove(window, QPoint(qRound(text.left()) + 80, qRound(text.top()) + 12));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(qRound(text.left()) + 80, qRound(text.top()) + 12));
+        QTest::mouseMove(window, away);
+        QQuickItem *selectable = itemNamed(paragraph, "selectableProse");
+        QVERIFY(selectable);
+        const QString selected = selectable->property("selectedText").toString();
+        QVERIFY2(selected.startsWith("Some w"), qPrintable(selected));
+        QGuiApplication::clipboard()->setText("before");
+        QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), selected);
+
+        // A click on another row ends the selection: the light text is back.
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(itemNamed(view, "markdownHeading")));
+        QTest::mouseMove(window, away);
+        QTRY_VERIFY(!itemNamed(paragraph, "selectableProse"));
+    }
+
+    // Screen readers read each row of prose as it shows, without its markup, whichever item draws it; the
+    // selectable text that takes its place under the pointer adds no second reading.
+    void proseRowsReadAsTheirText()
+    {
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        QQuickItem *view = show("MarkdownBlockView { text: \"Some *words* and `code`\\n- an **item** & more\" }");
+        QVERIFY(view);
+        QTest::mouseMove(harness->window(), centreOf(itemNamed(view, "markdownBullet")));
+        QTRY_VERIFY(itemNamed(view, "selectableProse"));
+        QStringList read;
+        std::function<void(QAccessibleInterface *)> collect = [&](QAccessibleInterface *node) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface *child = node->child(i);
+                if (!child)
+                    continue;
+                if (!child->text(QAccessible::Name).isEmpty() || child->role() == QAccessible::EditableText) {
+                    read << child->text(QAccessible::Name);
+                    QAccessibleTextInterface *text = child->textInterface();
+                    QVERIFY(text);
+                    QCOMPARE(text->text(0, text->characterCount()), read.last());
+                }
+                collect(child);
+            }
+        };
+        collect(QAccessible::queryAccessibleInterface(harness->window()));
+        QCOMPARE(read, (QStringList{"Some words and code", "an item & more"}));
+    }
+
     void linksOpenOnlyThroughTheOpener()
     {
         OpenedLinks opened;
@@ -325,7 +402,7 @@ private slots:
         QVERIFY(view);
         QQuickItem *text = itemNamed(view, "markdownParagraph");
         QVERIFY(text);
-        QVERIFY(!text->property("text").toString().contains("<img"));
+        QVERIFY(!text->property("html").toString().contains("<img"));
         for (const char *link : {"https://example.com/a", "file:///etc/passwd", "javascript:alert(1)", "mailto:me@example.com"})
             QMetaObject::invokeMethod(text, "linkActivated", Q_ARG(QString, QString::fromLatin1(link)));
         QCOMPARE(opened.urls, (QList<QUrl>{QUrl("https://example.com/a"), QUrl("mailto:me@example.com")}));

@@ -566,4 +566,63 @@ QString toRichText(const QList<Run> &runs, const RichTextStyle &style)
     return html;
 }
 
+namespace {
+
+bool keepsItsSpacesInStyledText(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text.at(i).isSpace())
+            continue;
+        if (text.at(i) != u' ' || i == 0 || i == text.size() - 1 || text.at(i + 1).isSpace())
+            return false;
+    }
+    return true;
+}
+
+bool readsBackInStyledText(const QString &address)
+{
+    return !address.contains(QRegularExpression(QStringLiteral("[&<>\"'\\s]")));
+}
+
+} // namespace
+
+QString toStyledText(const QList<Run> &runs)
+{
+    if (!keepsItsSpacesInStyledText(toPlainText(runs)))
+        return {};
+    QString markup;
+    for (const Run &run : runs) {
+        if ((run.styles & Code) || (!run.link.isEmpty() && !readsBackInStyledText(run.link)))
+            return {};
+        QString open;
+        QString close;
+        if (!run.link.isEmpty()) {
+            open += QStringLiteral("<a href=\"%1\">").arg(run.link);
+            close.prepend(QStringLiteral("</a>"));
+        }
+        if (run.styles & Strong) {
+            open += QStringLiteral("<b>");
+            close.prepend(QStringLiteral("</b>"));
+        }
+        if (run.styles & Emphasis) {
+            open += QStringLiteral("<i>");
+            close.prepend(QStringLiteral("</i>"));
+        }
+        if (run.styles & Strikethrough) {
+            open += QStringLiteral("<s>");
+            close.prepend(QStringLiteral("</s>"));
+        }
+        markup += open + run.text.toHtmlEscaped() + close;
+    }
+    return markup;
+}
+
+QString toPlainText(const QList<Run> &runs)
+{
+    QString text;
+    for (const Run &run : runs)
+        text += run.text;
+    return text;
+}
+
 } // namespace InlineMarkdown

@@ -33,4 +33,13 @@ struct RichTextStyle {
 // formatting tags and links, nothing that loads a resource.
 QString toRichText(const QList<Run> &runs, const RichTextStyle &style);
 
+// The runs in the lighter markup of a plain text item (bold, italic, struck text and links, whose colour the
+// item gives), or an empty string where that markup would draw them otherwise than the rich text does: a
+// code span (it has no other family), white space other than single spaces between words (it joins runs of
+// white space and drops them at the ends), or a link address it would not read back as written.
+QString toStyledText(const QList<Run> &runs);
+
+// What the runs say, without their looks.
+QString toPlainText(const QList<Run> &runs);
+
 } // namespace InlineMarkdown

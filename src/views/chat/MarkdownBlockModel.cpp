@@ -40,13 +40,16 @@ QVariant MarkdownBlockModel::data(const QModelIndex &index, int role) const
     case LevelRole: return row.line.level;
     case IndentRole: return row.line.indent;
     case NumberLabelRole: return QString::number(row.line.number) + QLatin1Char('.');
+    case StyledTextRole: return row.styledText;
+    case PlainTextRole: return row.plainText;
     default: return {};
     }
 }
 
 QHash<int, QByteArray> MarkdownBlockModel::roleNames() const
 {
-    return {{KindRole, "kind"}, {RichTextRole, "richText"}, {LevelRole, "level"}, {IndentRole, "indent"}, {NumberLabelRole, "numberLabel"}};
+    return {{KindRole, "kind"}, {RichTextRole, "richText"}, {LevelRole, "level"}, {IndentRole, "indent"}, {NumberLabelRole, "numberLabel"},
+            {StyledTextRole, "styledText"}, {PlainTextRole, "plainText"}};
 }
 
 void MarkdownBlockModel::setText(const QString &text)
@@ -103,16 +106,18 @@ const ThemeColors &MarkdownBlockModel::colors() const
     return m_palette ? m_palette->colors() : ThemeColors::dark();
 }
 
-QString MarkdownBlockModel::richText(const QString &markdown) const
+QString MarkdownBlockModel::richText(const QList<InlineMarkdown::Run> &runs) const
 {
     static const QString codeFamily = AppFont::mono(13).family();
-    return InlineMarkdown::toRichText(InlineMarkdown::parse(markdown), {colors().link.name(), codeFamily});
+    return InlineMarkdown::toRichText(runs, {colors().link.name(), codeFamily});
 }
 
 MarkdownBlockModel::Row MarkdownBlockModel::makeRow(const MarkdownLine &line) const
 {
-    if (line.kind != MarkdownLine::Kind::Table)
-        return {line, richText(line.text)};
-    return {line, MarkdownTableHtml::build(line, colors().textPrimary,
-                                           [this](const QString &cell) { return richText(cell); })};
+    if (line.kind == MarkdownLine::Kind::Table)
+        return {line, MarkdownTableHtml::build(line, colors().textPrimary,
+                                               [this](const QString &cell) { return richText(InlineMarkdown::parse(cell)); }),
+                {}, {}};
+    const QList<InlineMarkdown::Run> runs = InlineMarkdown::parse(line.text);
+    return {line, richText(runs), InlineMarkdown::toStyledText(runs), InlineMarkdown::toPlainText(runs)};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/chat/InlineMarkdown.h"
 #include "views/chat/MarkdownLineParser.h"
 #include "views/controls/ThemePalette.h"
 
@@ -10,7 +11,8 @@
 // The rows of one run of reply prose: one row per parsed line, identified by position. When the text grows
 // (a streamed reply), only the rows from the last line or two on are parsed again, and only rows whose line
 // changed are reported changed; earlier rows, their delegates and selections are left alone. Each row's
-// inline markdown is rendered once per text of that row; a table is one rich text, its whole grid.
+// inline markdown is rendered once per text of that row: as rich text, and also in a plain text item's
+// lighter markup where that draws it alike; a table is one rich text, its whole grid.
 class MarkdownBlockModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -25,6 +27,8 @@ public:
         LevelRole,
         IndentRole,
         NumberLabelRole,             // a numbered item's label, "12." for 12, at any 64-bit number
+        StyledTextRole,              // the row's text in a plain text item's lighter markup; empty where only rich text draws it alike
+        PlainTextRole,               // what the row's text says, without its looks
     };
     Q_ENUM(Role)
 
@@ -47,11 +51,13 @@ private:
     struct Row {
         MarkdownLine line;
         QString richText;
+        QString styledText;
+        QString plainText;
     };
 
     const ThemeColors &colors() const;
     Row makeRow(const MarkdownLine &line) const;
-    QString richText(const QString &markdown) const;
+    QString richText(const QList<InlineMarkdown::Run> &runs) const;
 
     QString m_text;
     QPointer<ThemePalette> m_palette;

@@ -3,6 +3,8 @@ import Ovri
 
 MarkdownText {
     required property string richText
+    required property string styledText
+    required plainText
     required property int level
 
     readonly property real size: level === 1 ? MarkdownTextSizes.heading1
@@ -13,6 +15,7 @@ MarkdownText {
     Accessible.role: Accessible.Heading
     Accessible.description: "Level " + level
     html: richText
+    styledHtml: styledText
     font: AppFont.sans(size, Font.DemiBold)
     topPadding: level <= 2 ? 14 : 10
     bottomPadding: 4

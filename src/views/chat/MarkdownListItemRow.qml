@@ -8,6 +8,8 @@ Item {
 
     required property string kind
     required property string richText
+    required property string styledText
+    required property string plainText
     required property int indent
     required property string numberLabel
 
@@ -51,6 +53,8 @@ Item {
         y: 3
         width: row.width - x
         html: row.richText
+        styledHtml: row.styledText
+        plainText: row.plainText
         lineSpacing: 3
         Accessible.role: Accessible.ListItem
     }

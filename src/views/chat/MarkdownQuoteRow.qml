@@ -6,6 +6,8 @@ Item {
     id: row
 
     required property string richText
+    required property string styledText
+    required property string plainText
 
     objectName: "markdownQuote"
     implicitHeight: text.implicitHeight + 8
@@ -24,6 +26,8 @@ Item {
         y: 4
         width: row.width - x
         html: row.richText
+        styledHtml: row.styledText
+        plainText: row.plainText
         lineSpacing: 3
         color: Theme.colors.textSecondary
         Accessible.role: Accessible.Paragraph

@@ -25,7 +25,7 @@ Item {
         border.color: Theme.colors.borderSubtle
     }
 
-    MarkdownText {
+    SelectableMarkdownText {
         id: grid
         objectName: "tableText"
         y: 8

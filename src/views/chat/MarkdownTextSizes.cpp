@@ -1,6 +1,8 @@
 #include "views/chat/MarkdownTextSizes.h"
 
+#include <QFontMetricsF>
 #include <QJSEngine>
+#include <cmath>
 
 MarkdownTextSizes::MarkdownTextSizes(AppearanceSettings &settings, QObject *parent)
     : QObject(parent)
@@ -29,6 +31,11 @@ qreal MarkdownTextSizes::headingSize(int level) const
     case 3: return heading3();
     default: return heading4();
     }
+}
+
+qreal MarkdownTextSizes::lineHeight(const QFont &font) const
+{
+    return std::ceil(QFontMetricsF(font).height());
 }
 
 qreal MarkdownTextSizes::pick(qreal small, qreal medium, qreal large) const

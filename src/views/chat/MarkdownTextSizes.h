@@ -2,6 +2,7 @@
 
 #include "app/AppearanceSettings.h"
 
+#include <QFont>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -35,6 +36,8 @@ public:
     qreal heading4() const { return pick(14, 16, 18); }
     // Levels 4, 5 and 6 share one size.
     Q_INVOKABLE qreal headingSize(int level) const;
+    // The height of one line of text in `font` as a text layout places lines, whole pixels.
+    Q_INVOKABLE qreal lineHeight(const QFont &font) const;
 
 signals:
     void sizesChanged();

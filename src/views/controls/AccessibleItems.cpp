@@ -115,10 +115,22 @@ public:
         return int(shownItems().indexOf(qobject_cast<QQuickItem *>(child->object())));
     }
 
+    // A text drawn by a plain text item has no document: its text is its name.
+    QString text(int startOffset, int endOffset) const override
+    {
+        if (textDocument())
+            return QAccessibleQuickItem::text(startOffset, endOffset);
+        return text(QAccessible::Name).mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override
+    {
+        return textDocument() ? QAccessibleQuickItem::characterCount() : int(text(QAccessible::Name).size());
+    }
+
 protected:
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        if (type == QAccessible::TextInterface && readsAsText(role()) && textDocument())
+        if (type == QAccessible::TextInterface && readsAsText(role()) && (textDocument() || !text(QAccessible::Name).isEmpty()))
             return static_cast<QAccessibleTextInterface *>(this);
         return QAccessibleQuickItem::interface_cast(type);
     }
