@@ -74,6 +74,26 @@ inline QList<QJsonObject> withRole(const QJsonObject &node, const QString &role)
     return all(node, [&](const QJsonObject &entry) { return entry.value("role").toString() == role; });
 }
 
+// The dialogs under `node` (itself too) that are showing.
+inline QList<QJsonObject> showingDialogs(const QJsonObject &node)
+{
+    return all(node, [](const QJsonObject &entry) { return entry.value("role").toString() == u"dialog" && isShowing(entry); });
+}
+
+// "role: name" of the showing controls (nodes that can take the focus) under `node` outside `dialog`: what a
+// screen reader offers beside the dialog.
+inline QStringList controlsShowingBeside(const QJsonObject &node, const QJsonObject &dialog)
+{
+    if (node == dialog)
+        return {};
+    QStringList found;
+    if (isShowing(node) && hasState(node, "focusable"))
+        found << node.value("role").toString() + ": " + node.value("name").toString();
+    for (const QJsonValue &child : node.value("children").toArray())
+        found << controlsShowingBeside(child.toObject(), dialog);
+    return found;
+}
+
 // "role: name" of every showing node with a name under `node`, in reading order.
 inline QStringList readOut(const QJsonObject &node)
 {

@@ -110,7 +110,7 @@ private slots:
         QVERIFY(harness->show("Item { CustomProviderEditorSheet { visible: true } }", {}, {720, 900}));
         QTRY_VERIFY(harness->item("connectionNameField"));
 
-        QAccessibleInterface *sheet = accessibleOf(harness->item("sheetScroller"));
+        QAccessibleInterface *sheet = accessibleOf(popupCardOf(harness->item("sheetScroller")));
         QVERIFY(sheet);
         QCOMPARE(sheet->role(), QAccessible::Dialog);
         QCOMPARE(sheet->text(QAccessible::Name), QString("Add Custom Provider"));

@@ -356,6 +356,75 @@ private slots:
         QVERIFY2(readsTheReply(ovri.processId()), qPrintable(readOut.join('\n')));
     }
 
+    // Each dialog and sheet a screen reader meets is one dialog named by the title it shows (no unnamed one
+    // around it), its fields by their labels (the API key fields too), nothing beside it showing, and only
+    // what has the keys focused.
+    void aScreenReaderHearsEachDialogByItsTitleAndNothingBesideIt()
+    {
+        REQUIRE_PRIVATE_KEYRING();
+        QVERIFY2(AccessibilityBus::isRunning(), "scripts/run-tests starts the accessibility bus");
+        TestEnvironment env;
+        ScriptedHttpServer server;
+        QString keyAccount;
+        server.script("POST", completionsPath, {streamedReply({"Low tide ", "at noon."})});
+        {
+            auto defaults = env.openDefaults();
+            keepMakerServicesOn(*defaults, server);
+            keyAccount = seedProvider(*defaults, server, "scripted-model");
+        }
+        const auto removeKey = qScopeGuard([&] { SecretServiceCredentialStore().remove(keyAccount); });
+        InspectedOvri ovri(AccessibilityBus::readableEnvironment(desktop->environment()), env.root());
+        QVERIFY(send(ovri, "When is low tide"));
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) {
+            return transcriptText(tree).contains("Low tide at noon.") && !generating(tree);
+        }));
+
+        // Waits until the only showing dialog is `title`, holding a node `role: name` when one is given, with
+        // nothing beside it unless `besideToo` (the share sheet lies over the chat alone); `read` keeps what a
+        // screen reader reads meanwhile.
+        QStringList read;
+        const auto hears = [&](const QString &title, const QString &role = {}, const QString &name = {},
+                               bool besideToo = false) {
+            return QTest::qWaitFor([&] {
+                const QJsonObject tree = AccessibilityBus::treeOf(ovri.processId());
+                const QList<QJsonObject> dialogs = AccessibilityBus::showingDialogs(tree);
+                QStringList focused;
+                for (const QJsonObject &node : AccessibilityBus::all(tree, [](const QJsonObject &node) {
+                         return AccessibilityBus::hasState(node, "focused");
+                     }))
+                    focused << node.value("role").toString() + ": " + node.value("name").toString();
+                read = QStringList{"dialogs:"};
+                for (const QJsonObject &dialog : dialogs)
+                    read << "  " + dialog.value("name").toString();
+                read << "focused:" << focused;
+                if (dialogs.size() != 1)
+                    return false;
+                const QStringList beside = AccessibilityBus::controlsShowingBeside(tree, dialogs.first());
+                read << "beside:" << beside;
+                const bool holds = role.isEmpty() || !AccessibilityBus::all(dialogs.first(), [&](const QJsonObject &node) {
+                    return node.value("role").toString() == role && node.value("name").toString() == name;
+                }).isEmpty();
+                return dialogs.first().value("name").toString() == title && holds && (besideToo || beside.isEmpty())
+                    && focused.size() == 1 && focused.first() != u"dialog: ";
+            }, 60000);
+        };
+        const auto escape = [&] { desktop->xdotool({"key", "--clearmodifiers", "Escape"}); };
+
+        QVERIFY(click(ovri, "shareButton"));
+        QVERIFY2(hears("When is low tide", {}, {}, true), qPrintable(read.join('\n')));
+        escape();
+
+        QVERIFY(click(ovri, "settingsRow"));
+        QVERIFY2(hears("Settings"), qPrintable(read.join('\n')));
+        QVERIFY(click(ovri, "addCustomProviderButton"));
+        QVERIFY2(hears("Add Custom Provider", "password text", "API key"), qPrintable(read.join('\n')));
+        escape();
+        QVERIFY2(hears("Settings"), qPrintable(read.join('\n')));
+        QVERIFY(click(ovri, "settingsRow_imageProviders"));
+        QVERIFY(click(ovri, "addImageConnectionCard"));
+        QVERIFY2(hears("Add Image Connection", "password text", "API Key"), qPrintable(read.join('\n')));
+    }
+
     void aNewUserConnectsAProviderFromTheSettingsAndChatsWithIt()
     {
         REQUIRE_PRIVATE_KEYRING(); // the key goes to the session's keyring

@@ -27,6 +27,16 @@ bool liesInHiddenItem(const QQuickItem *item)
     return false;
 }
 
+// A popup laid over the window that says nothing of its own: no name and no title (a card whose dialog
+// inside carries the title, a picker, a confirmation). Screen readers read what it holds in its place.
+bool isUnnamedPopup(const QQuickItem *item)
+{
+    if (!item->inherits("QQuickPopupItem") || QQuickItemPrivate::get(item)->accessibleRole() != QAccessible::Dialog)
+        return false;
+    return QQuickAccessibleAttached::property(item, "name").toString().isEmpty()
+        && (!item->parent() || item->parent()->property("title").toString().isEmpty());
+}
+
 // The content of a list or grid view, which makes its rows as they are scrolled to.
 bool isListContent(const QQuickItem *item)
 {
@@ -42,7 +52,7 @@ void collectShownItems(const QQuickItem *item, QList<QQuickItem *> &found)
     const qsizetype first = found.size();
     const QList<QQuickItem *> children = item->childItems();
     for (QQuickItem *child : children) {
-        if (QQuickItemPrivate::get(child)->isAccessible)
+        if (QQuickItemPrivate::get(child)->isAccessible && !isUnnamedPopup(child))
             found << child;
         else if (!hidesWhatItHolds(child))
             collectShownItems(child, found);
@@ -77,6 +87,8 @@ public:
         // Qt Quick calls every text focusable.
         if (role() == QAccessible::StaticText && !item()->activeFocusOnTab())
             state.focusable = false;
+        // Only the control that has the keys is focused, not each focus scope that holds it.
+        state.focused = item()->window() && item()->window()->activeFocusItem() == item();
         if (ModalLayerStack::liesBeneathNewestLayer(item()) || liesInHiddenItem(item())) {
             state.invisible = true;
             state.offscreen = true;
@@ -84,10 +96,30 @@ public:
         return state;
     }
 
-    // A text item of Qt Quick has no name of its own; one that reads as text is named by what it shows.
+    // What holds this item, past what screen readers read in its place.
+    QAccessibleInterface *parent() const override
+    {
+        QQuickWindow *window = item()->window();
+        for (QQuickItem *above = item()->parentItem(); above; above = above->parentItem()) {
+            if (window && above == window->contentItem())
+                return QAccessible::queryAccessibleInterface(window);
+            if (QQuickItemPrivate::get(above)->isAccessible && !isUnnamedPopup(above))
+                return QAccessible::queryAccessibleInterface(above);
+        }
+        return nullptr;
+    }
+
+    // A text item of Qt Quick has no name of its own; one that reads as text is named by what it shows. A
+    // popup is named by its title.
     QString text(QAccessible::Text type) const override
     {
         QString text = QAccessibleQuickItem::text(type);
+        // A field is named by the label it shows (a text field's `label`), whatever its own text hides.
+        if (type == QAccessible::Name && text.isEmpty())
+            if (const auto *label = item()->property("label").value<QQuickItem *>())
+                text = label->property("text").toString();
+        if (type == QAccessible::Name && text.isEmpty() && item()->inherits("QQuickPopupItem") && item()->parent())
+            text = item()->parent()->property("title").toString();
         if (type == QAccessible::Name && text.isEmpty() && readsAsText(role()))
             if (const QTextDocument *document = textDocument())
                 text = document->toPlainText();
@@ -175,16 +207,17 @@ private:
 };
 
 // Asked for each class of an object, its own first: an item is answered at QQuickItem and a window at
-// QQuickWindow, as Qt Quick's own factory answers them, which this one comes before.
+// QQuickWindow, as Qt Quick's own factory answers them, which this one comes before; a popup's item at its
+// own class, before Qt Quick Controls answer it as a page, whatever it is marked.
 QAccessibleInterface *accessibleItemFor(const QString &className, QObject *object)
 {
     if (className == QLatin1String("QQuickWindow"))
         if (auto *window = qobject_cast<QQuickWindow *>(object))
             return new AccessibleWindow(window);
-    if (className != QLatin1String("QQuickItem"))
-        return nullptr;
     auto *item = qobject_cast<QQuickItem *>(object);
-    if (!item || !QQuickItemPrivate::get(item)->isAccessible)
+    if (className == QLatin1String("QQuickPopupItem") && item)
+        return new AccessibleItem(item);
+    if (className != QLatin1String("QQuickItem") || !item || !QQuickItemPrivate::get(item)->isAccessible)
         return nullptr;
     return new AccessibleItem(item);
 }

@@ -53,8 +53,6 @@ DialogCard {
         clip: true
         interactive: contentHeight > height
         boundsBehavior: Flickable.StopAtBounds
-        Accessible.role: Accessible.Dialog
-        Accessible.name: sheet.title
         // In the card's right padding, so it never covers the content.
         ScrollBar.vertical: ScrollBar {
             objectName: "sheetScrollBar"

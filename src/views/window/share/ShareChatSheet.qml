@@ -18,6 +18,7 @@ Sheet {
     signal closeRequested()
 
     objectName: "shareChatSheet"
+    title: exporter.title
     visible: true
     // The host lays the backdrop over the chat screen alone and closes the sheet when it is clicked.
     modal: false
