@@ -108,12 +108,14 @@ QList<QPair<QByteArray, QByteArray>> HttpStream::headers() const
 QCoro::Task<std::optional<QByteArray>> HttpStream::readPiece()
 {
     for (;;) {
-        if (m_reply->bytesAvailable() > 0) {
+        // An aborted reply (a stop, a stall past its limit) is closed, and what it still counts as waiting
+        // can no longer be read: reading on would hand out nothing for ever.
+        if (m_reply->isOpen() && m_reply->bytesAvailable() > 0) {
             QByteArray piece = m_reply->read(maxPieceBytes);
             m_bodyBytesRead += piece.size();
             co_return piece;
         }
-        if (m_reply->isFinished()) {
+        if (m_reply->isFinished() || !m_reply->isOpen()) {
             throwIfFailed();
             throwIfCutShort();
             co_return std::nullopt;
