@@ -31,6 +31,14 @@ QList<QObject *> dialogsUnder(QObject *root)
     return found;
 }
 
+// The title the shown dialog shows.
+QString shownTitle(const QmlViewHarness &harness)
+{
+    const QQuickItem *label = findShown(harness.window()->contentItem(),
+                                        [](QQuickItem *item) { return item->objectName() == "dialogTitleBarLabel"; });
+    return label ? label->property("text").toString() : QString();
+}
+
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
@@ -83,6 +91,17 @@ class FileDialogsTest : public QObject {
         QVERIFY(button(harness, "Save"));
         if (inFiles)
             dialog->setProperty("currentFolder", QUrl::fromLocalFile(files.path()));
+    }
+
+    // Opens `dialog` the way the views open every dialog, showing this test's folder.
+    void openInFiles(QmlViewHarness &harness, QObject *dialog)
+    {
+        auto *opener = harness.engine().singletonInstance<SystemDialogs *>(qmlTypeId("Ovri", 1, 0, "SystemDialogs"));
+        // As a dialog built inside a window has it.
+        dialog->setProperty("parentWindow", QVariant::fromValue<QWindow *>(harness.window()));
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(files.path()));
+        QVERIFY(opener->open(dialog));
+        QTRY_VERIFY(shownList(harness));
     }
 
     // Types `name` into the shown save dialog's name field in place of what it held.
@@ -201,12 +220,7 @@ private slots:
         QCOMPARE(found.size(), dialogs);
         for (QObject *dialog : found) {
             QSignalSpy accepted(dialog, SIGNAL(accepted()));
-            auto *opener = harness.engine().singletonInstance<SystemDialogs *>(qmlTypeId("Ovri", 1, 0, "SystemDialogs"));
-            // As a dialog built inside a window has it.
-            dialog->setProperty("parentWindow", QVariant::fromValue<QWindow *>(harness.window()));
-            dialog->setProperty("currentFolder", QUrl::fromLocalFile(files.path()));
-            QVERIFY(opener->open(dialog));
-            QTRY_VERIFY(shownList(harness));
+            openInFiles(harness, dialog);
             if (dialog->inherits("QQuickFolderDialog")) {
                 const QString accept = dialog->property("acceptLabel").toString();
                 harness.click(button(harness, accept.isEmpty() ? QString("Open") : accept));
@@ -225,6 +239,141 @@ private slots:
             }
             QTRY_VERIFY(!shownList(harness));
         }
+    }
+
+    void everyDialogIsModal_data() { everyDialogOfTheViewsShowsAndIsAnswered_data(); }
+
+    // While a dialog is open, a click on what lies behind it does nothing and leaves it open, and Escape
+    // cancels it, as with every other dialog of the window.
+    void everyDialogIsModal()
+    {
+        QFETCH(QByteArray, qml);
+        TestEnvironment env;
+        QmlViewHarness harness;
+        QQuickItem *root = harness.show("Item { " + qml + "\n  MouseArea { objectName: \"behind\"; width: 120; height: 40 } }");
+        QVERIFY(root);
+        QQuickItem *behind = harness.item("behind");
+        QSignalSpy clickedBehind(behind, SIGNAL(clicked(QQuickMouseEvent *)));
+        for (QObject *dialog : dialogsUnder(root)) {
+            QSignalSpy accepted(dialog, SIGNAL(accepted()));
+            QSignalSpy rejected(dialog, SIGNAL(rejected()));
+            openInFiles(harness, dialog);
+            QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QmlViewHarness::middleInScene(behind).toPoint());
+            QCoreApplication::processEvents();
+            QCOMPARE(clickedBehind.size(), 0);
+            QVERIFY(shownList(harness));
+
+            QTest::keyClick(harness.window(), Qt::Key_Escape);
+            QTRY_VERIFY(!shownList(harness));
+            QCOMPARE(rejected.size(), 1);
+            QCOMPARE(accepted.size(), 0);
+        }
+    }
+
+    void everyDialogSaysWhatItDoes_data()
+    {
+        QTest::addColumn<QByteArray>("qml");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("privacy") << QByteArray("PrivacySettingsView {}") << QStringList{"Export all chats", "Import chats"};
+        QTest::newRow("generated image") << QByteArray("GeneratedImageBubble { content: \"\"; attachments: [] }")
+                                         << QStringList{"Save Image As"};
+    }
+
+    // Each dialog shows a title that says what it does.
+    void everyDialogSaysWhatItDoes()
+    {
+        QFETCH(QByteArray, qml);
+        QFETCH(QStringList, titles);
+        TestEnvironment env;
+        QmlViewHarness harness;
+        QQuickItem *root = harness.show("Item { " + qml + " }");
+        QVERIFY(root);
+        QStringList shown;
+        for (QObject *dialog : dialogsUnder(root)) {
+            openInFiles(harness, dialog);
+            shown << shownTitle(harness);
+            QTest::keyClick(harness.window(), Qt::Key_Escape);
+            QTRY_VERIFY(!shownList(harness));
+        }
+        shown.sort();
+        QCOMPARE(shown, titles);
+    }
+
+    // The share sheet's save dialog is titled by the target that opened it.
+    void theShareSheetsSaveDialogSaysWhatItExports()
+    {
+        TestEnvironment env;
+        ChatModelFixture fixture;
+        ChatViewModel &chat = fixture.start();
+        const QDateTime created = QDateTime::currentDateTimeUtc();
+        Conversation trip{QUuid::createUuid(), "Trip", {}, created, created};
+        trip.messages = {ChatMessage{.content = "Plan a trip", .isUser = true, .timestamp = created}};
+        chat.setConversations({trip});
+        QmlViewHarness harness;
+        QQuickItem *root = harness.show("Item { ShareChatSheet { viewModel: model; conversationId: \""
+                                            + trip.id.toString(QUuid::WithoutBraces).toUtf8()
+                                            + "\" }\n  required property QtObject model }",
+                                        {{"model", QVariant::fromValue<QObject *>(&chat)}});
+        QVERIFY(root);
+        QTRY_VERIFY(harness.item("exportMarkdownTarget"));
+        for (QObject *dialog : dialogsUnder(root))
+            dialog->setProperty("parentWindow", QVariant::fromValue<QWindow *>(harness.window()));
+        for (const QString &target : {QString("Export Markdown"), QString("Export JSON")}) {
+            harness.click(target == "Export JSON" ? "exportJsonTarget" : "exportMarkdownTarget");
+            QTRY_VERIFY(shownList(harness));
+            QCOMPARE(shownTitle(harness), target);
+            QTest::keyClick(harness.window(), Qt::Key_Escape);
+            QTRY_VERIFY(!shownList(harness));
+        }
+    }
+
+    void returnSaves_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("onSave");
+        QTest::newRow("Return in the name field") << "typed.png" << false;
+        QTest::newRow("Return on a focused Save") << "focused.png" << true;
+    }
+
+    // Return in the name field, or on Save reached with Tab, saves the picture under the name typed.
+    void returnSaves()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, onSave);
+        TestEnvironment env;
+        QmlViewHarness harness;
+        QObject *dialog = showPictureToSave(harness);
+        QVERIFY(dialog);
+        openSaveDialog(harness, dialog);
+        typeName(harness, name);
+        if (onSave) {
+            QQuickItem *save = button(harness, "Save");
+            for (int tabs = 0; tabs < 12 && !save->hasActiveFocus(); ++tabs)
+                QTest::keyClick(harness.window(), Qt::Key_Tab);
+            QVERIFY(save->hasActiveFocus());
+        }
+        QTest::keyClick(harness.window(), Qt::Key_Return);
+        QTRY_VERIFY(fileBytes(files.filePath(name)).startsWith("\x89PNG"));
+        QTRY_VERIFY(!shownList(harness));
+    }
+
+    // Return on a name that is there asks before replacing it, as Save does.
+    void returnOnAFileThatIsThereAsksFirst()
+    {
+        TestEnvironment env;
+        const QString kept = files.filePath("kept.png");
+        writeFile(kept, "kept");
+        QmlViewHarness harness;
+        QObject *dialog = showPictureToSave(harness);
+        QVERIFY(dialog);
+        openSaveDialog(harness, dialog);
+        typeName(harness, "kept.png");
+        QTest::keyClick(harness.window(), Qt::Key_Return);
+        QTRY_VERIFY(harness.item("replacedPaths"));
+        QCOMPARE(harness.item("replacedPaths")->property("text").toString(), kept);
+        harness.click("cancelButton");
+        QTRY_VERIFY(!harness.item("replacedPaths"));
+        QCOMPARE(fileBytes(kept), QByteArray("kept"));
     }
 
     // "Save Image As…" in Qt's own dialog: it starts in a folder that exists and says Save; a file that is

@@ -1,6 +1,6 @@
 #include "SystemDialogs.h"
 
-#include "views/controls/FallbackSaveDialog.h"
+#include "views/controls/FallbackDialog.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -44,7 +44,7 @@ bool SystemDialogs::open(QObject *dialog)
     if (!problem.isEmpty())
         return false;
     QMetaObject::invokeMethod(dialog, "open");
-    FallbackSaveDialog::takeTypedNames(dialog->property("parentWindow").value<QWindow *>());
+    FallbackDialog::adoptShown(dialog->property("parentWindow").value<QWindow *>());
     return true;
 }
 

@@ -7,7 +7,8 @@
 // Every file and folder dialog opens through here: `SystemDialogs.open(dialog)` shows a QtQuick.Dialogs
 // FileDialog or FolderDialog when Qt can build it, and otherwise leaves it closed and sets `problem` to why,
 // for the window to tell. Qt builds its own (non-native) dialog from QML wherever the desktop offers none,
-// and opening one whose QML failed to load would end the program.
+// and opening one whose QML failed to load would end the program; one that opens is made modal, as every
+// other dialog of the window (FallbackDialog).
 class SystemDialogs : public QObject {
     Q_OBJECT
     QML_ELEMENT

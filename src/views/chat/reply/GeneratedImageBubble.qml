@@ -86,6 +86,7 @@ Column {
 
     SaveFileDialog {
         id: saveDialog
+        title: "Save Image As"
         nameFilters: ["PNG image (*.png)"]
         defaultSuffix: "png"
         suggestedFile: StandardPaths.writableLocation(StandardPaths.PicturesLocation) + "/" + image.fileName

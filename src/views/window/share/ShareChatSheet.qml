@@ -144,14 +144,20 @@ Sheet {
                 symbol: "doc.plaintext"
                 label: "Export Markdown"
                 enabled: !exporter.busy
-                onClicked: exporter.prepare(ShareChatExporter.Markdown)
+                onClicked: {
+                    saveDialog.title = label
+                    exporter.prepare(ShareChatExporter.Markdown)
+                }
             }
             ShareTarget {
                 objectName: "exportJsonTarget"
                 symbol: "curlybraces"
                 label: "Export JSON"
                 enabled: !exporter.busy
-                onClicked: exporter.prepare(ShareChatExporter.Json)
+                onClicked: {
+                    saveDialog.title = label
+                    exporter.prepare(ShareChatExporter.Json)
+                }
             }
         }
 
