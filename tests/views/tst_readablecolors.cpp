@@ -61,6 +61,20 @@ private slots:
                                        << "modelIDsPlaceholder";
             row("switchTrackOff") << palette.borderMedium << palette.backgroundElevated << 3.0
                                   << QByteArray("OvriSwitch {}") << "switchTrack";
+            // Each faint text role against the fill it falls furthest short on.
+            const bool dark = theme == AppearanceSettings::AppTheme::Dark;
+            row("textTertiary") << palette.textTertiary
+                                << (dark ? composited(palette.backgroundSubtle, palette.backgroundElevated)
+                                         : palette.backgroundChipSecondary)
+                                << 4.5 << QByteArray("OvriTextField { width: 200; placeholderText: \"Name\" }")
+                                << "fieldPlaceholder";
+            row("destructive") << palette.destructive
+                               << (dark ? composited(palette.backgroundHover, palette.backgroundPopover)
+                                        : palette.backgroundChipSecondary)
+                               << 4.5 << QByteArray("OvriMenuItem { destructive: true; text: \"Delete\" }")
+                               << "menuItemLabel";
+            row("link") << palette.link << composited(palette.backgroundSelected, palette.backgroundSidebar) << 4.5
+                        << QByteArray("LinkButton { text: \"Docs\" }") << "linkText";
         };
         rows("light", AppearanceSettings::AppTheme::Light, ThemeColors::light());
         rows("dark", AppearanceSettings::AppTheme::Dark, ThemeColors::dark());
@@ -109,6 +123,78 @@ private slots:
         QQuickItem *drawing = harness.item(drawnBy);
         QVERIFY(drawing);
         QCOMPARE(drawnColour(drawing).name(QColor::HexArgb), readable.name(QColor::HexArgb));
+    }
+
+    void everyTextIsReadableWhereItIsDrawn_data()
+    {
+        QTest::addColumn<AppearanceSettings::AppTheme>("theme");
+        QTest::addColumn<QByteArray>("role");
+        QTest::addColumn<QColor>("background");
+
+        const auto rows = [](const char *paletteName, AppearanceSettings::AppTheme theme, const ThemeColors &c) {
+            using ReadableColor::composited;
+            const ThemePalette palette(c);
+            const auto row = [&](const char *role, const char *where, const QColor &background) {
+                QTest::addRow("%s %s on %s", paletteName, role, where) << theme << QByteArray(role) << background;
+            };
+            const QColor selectedInSidebar = composited(c.backgroundSelected, c.backgroundSidebar);
+            const QColor selectedOnPage = composited(c.backgroundSelected, c.backgroundPrimary);
+            const QColor subtlePanelOfSheet = composited(c.backgroundSubtle, c.backgroundElevated);
+            const QColor hoveredMenuEntry = composited(c.backgroundHover, c.backgroundPopover);
+            // A capsule filled with its own text colour at 14 % (a runner's status).
+            const auto ownTint = [&](const QColor &text) {
+                QColor fill = text;
+                fill.setAlphaF(0.14f);
+                return composited(fill, c.backgroundPrimary);
+            };
+            for (const char *role : {"textPrimary", "textSecondary", "textTertiary"}) {
+                row(role, "the page", c.backgroundPrimary);
+                row(role, "the sidebar", c.backgroundSidebar);
+                row(role, "a card or sheet", c.backgroundElevated);
+                row(role, "a popover", c.backgroundPopover);
+                row(role, "a selected row in the sidebar", selectedInSidebar);
+                row(role, "a selected row on a page", selectedOnPage);
+                row(role, "a subtle panel of a sheet", subtlePanelOfSheet);
+                row(role, "a chip", c.backgroundChip);
+                row(role, "a secondary chip", c.backgroundChipSecondary);
+                row(role, "a field", c.backgroundInputSecondary);
+                row(role, "a code header", c.backgroundCodeHeader);
+                row(role, "a chart", c.backgroundChart);
+            }
+            row("textPrimary", "the user's bubble", c.userBubble);
+            row("textSecondary", "a menu entry under the pointer", hoveredMenuEntry);
+            row("textTertiary", "code (a comment, a line number)", c.backgroundCode);
+            row("textTertiary", "its own tint", ownTint(palette.textTertiary()));
+            row("textCode", "code", c.backgroundCode);
+            for (const auto &[where, background] : {std::pair{"the page", c.backgroundPrimary},
+                                                    {"a card", c.backgroundElevated},
+                                                    {"a chip", c.backgroundChip},
+                                                    {"a secondary chip", c.backgroundChipSecondary},
+                                                    {"a menu entry under the pointer", hoveredMenuEntry}})
+                row("destructive", where, background);
+            for (const auto &[where, background] : {std::pair{"the page", c.backgroundPrimary},
+                                                    {"a card", c.backgroundElevated},
+                                                    {"a selected row in the sidebar", selectedInSidebar},
+                                                    {"a selected row on a page", selectedOnPage},
+                                                    {"a code header", c.backgroundCodeHeader}})
+                row("link", where, background);
+        };
+        rows("light", AppearanceSettings::AppTheme::Light, ThemeColors::light());
+        rows("dark", AppearanceSettings::AppTheme::Dark, ThemeColors::dark());
+    }
+
+    // Every text role of the palette the views read reaches 4.5:1 on each fill the views draw it on.
+    void everyTextIsReadableWhereItIsDrawn()
+    {
+        QFETCH(AppearanceSettings::AppTheme, theme);
+        QFETCH(QByteArray, role);
+        QFETCH(QColor, background);
+        const ThemePalette palette(theme == AppearanceSettings::AppTheme::Light ? ThemeColors::light()
+                                                                                : ThemeColors::dark());
+        const QColor text = palette.property(role).value<QColor>();
+        const double ratio = ReadableColor::contrastRatio(text, background);
+        QVERIFY2(ratio >= ThemePalette::textContrast,
+                 qPrintable(QString("%1 on %2: %3").arg(text.name(), background.name()).arg(ratio, 0, 'f', 2)));
     }
 };
 

@@ -109,7 +109,7 @@ const ThemeColors &MarkdownBlockModel::colors() const
 QString MarkdownBlockModel::richText(const QList<InlineMarkdown::Run> &runs) const
 {
     static const QString codeFamily = AppFont::mono(13).family();
-    return InlineMarkdown::toRichText(runs, {colors().link.name(), codeFamily});
+    return InlineMarkdown::toRichText(runs, {(m_palette ? m_palette->link() : colors().link).name(), codeFamily});
 }
 
 MarkdownBlockModel::Row MarkdownBlockModel::makeRow(const MarkdownLine &line) const

@@ -31,6 +31,7 @@ T.TextField {
 
     OvriText {
         id: placeholder
+        objectName: "fieldPlaceholder"
         x: field.leftPadding
         y: field.topPadding
         width: field.width - field.leftPadding - field.rightPadding

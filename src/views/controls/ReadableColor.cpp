@@ -1,5 +1,6 @@
 #include "ReadableColor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -34,15 +35,25 @@ QColor composited(const QColor &over, const QColor &under)
 
 QColor readableOn(const QColor &designed, const QColor &background, double minimumRatio)
 {
-    const QColor shown = composited(designed, background);
-    if (contrastRatio(shown, background) >= minimumRatio)
-        return shown;
-    const QColor hsl = shown.toHsl();
-    const int step = relativeLuminance(shown) < relativeLuminance(background) ? -1 : 1;
-    QColor changed = shown;
-    for (int lightness = hsl.lightness() + step; lightness >= 0 && lightness <= 255; lightness += step) {
+    return readableOnAll(composited(designed, background), {background}, minimumRatio);
+}
+
+QColor readableOnAll(const QColor &designed, const QList<QColor> &backgrounds, double minimumRatio)
+{
+    const auto readable = [&](const QColor &colour) {
+        return std::all_of(backgrounds.cbegin(), backgrounds.cend(), [&](const QColor &background) {
+            return contrastRatio(colour, background) >= minimumRatio;
+        });
+    };
+    if (backgrounds.isEmpty() || readable(designed))
+        return designed;
+    const QColor hsl = designed.toHsl();
+    const int step = relativeLuminance(designed) < relativeLuminance(backgrounds.first()) ? -1 : 1;
+    QColor changed = designed;
+    // From the designed lightness itself: the colour it names, rounded to whole steps, may reach it already.
+    for (int lightness = hsl.lightness(); lightness >= 0 && lightness <= 255; lightness += step) {
         changed = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness);
-        if (contrastRatio(changed, background) >= minimumRatio)
+        if (readable(changed))
             break;
     }
     return changed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 
 // How well text or a control's edge stands out from what lies behind it, and the least change of a colour
 // that makes it stand out enough.
@@ -16,5 +17,9 @@ QColor composited(const QColor &over, const QColor &under);
 // least amount that reaches `minimumRatio`, its hue and saturation kept; `designed` as it shows when it
 // already reaches it.
 QColor readableOn(const QColor &designed, const QColor &background, double minimumRatio);
+
+// The same for text drawn on each of `backgrounds` (all darker, or all lighter, than it): the least change
+// that reaches `minimumRatio` on every one of them.
+QColor readableOnAll(const QColor &designed, const QList<QColor> &backgrounds, double minimumRatio);
 
 } // namespace ReadableColor

@@ -7,8 +7,9 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-// One of the two palettes as QML sees it: the 25 colour roles, and the few designed colours that would be
-// too faint on this palette's backgrounds, made just readable; fixed for the life of the object.
+// One of the two palettes as QML sees it: the 25 colour roles (the faint text roles made just readable on
+// every fill they are drawn on), and the few designed colours that would be too faint on this palette's
+// backgrounds, made just readable; fixed for the life of the object. `colors()` is the palette as designed.
 class ThemePalette : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -69,14 +70,20 @@ public:
     QColor backgroundSubtle() const { return m_colors.backgroundSubtle; }
     QColor textPrimary() const { return m_colors.textPrimary; }
     QColor textSecondary() const { return m_colors.textSecondary; }
-    QColor textTertiary() const { return m_colors.textTertiary; }
+    QColor textTertiary() const
+    {
+        return ReadableColor::readableOnAll(m_colors.textTertiary, tertiaryTextBackgrounds(), textContrast);
+    }
     QColor textCode() const { return m_colors.textCode; }
     QColor borderSubtle() const { return m_colors.borderSubtle; }
     QColor borderMedium() const { return m_colors.borderMedium; }
     QColor userBubble() const { return m_colors.userBubble; }
     QColor shadowColor() const { return m_colors.shadowColor; }
-    QColor destructive() const { return m_colors.destructive; }
-    QColor link() const { return m_colors.link; }
+    QColor destructive() const
+    {
+        return ReadableColor::readableOnAll(m_colors.destructive, destructiveTextBackgrounds(), textContrast);
+    }
+    QColor link() const { return ReadableColor::readableOnAll(m_colors.link, linkBackgrounds(), textContrast); }
 
     // Text reaches 4.5:1 against what lies behind it, a control's edge 3:1.
     static constexpr double textContrast = 4.5;
@@ -106,7 +113,33 @@ public:
         return ReadableColor::readableOn(m_colors.borderMedium, m_colors.backgroundElevated, edgeContrast);
     }
 
+    // The fills, past the plain backgrounds, that the views draw each of the faint text roles on. A role
+    // that falls short on one of them is made just readable on all (the least change, in its own hue).
+    QList<QColor> tertiaryTextBackgrounds() const
+    {
+        // Placeholders of text fields; the workspace's file chips and the model origin badge; the console's
+        // and the preview's headers; captions on a subtle panel of a sheet; subtitles of selected rows.
+        return {m_colors.backgroundInputSecondary, m_colors.backgroundChipSecondary, m_colors.backgroundCodeHeader,
+                over(m_colors.backgroundSubtle, m_colors.backgroundElevated), selectedRowOn(m_colors.backgroundSidebar),
+                selectedRowOn(m_colors.backgroundPrimary)};
+    }
+    QList<QColor> destructiveTextBackgrounds() const
+    {
+        // The context badge's chip and the chips of a reply, and a destructive menu entry under the pointer.
+        return {m_colors.backgroundChip, m_colors.backgroundChipSecondary,
+                over(m_colors.backgroundHover, m_colors.backgroundPopover)};
+    }
+    QList<QColor> linkBackgrounds() const
+    {
+        // Links of selected rows and of the code and console headers.
+        return {selectedRowOn(m_colors.backgroundSidebar), selectedRowOn(m_colors.backgroundPrimary),
+                m_colors.backgroundCodeHeader};
+    }
+
 private:
+    static QColor over(const QColor &fill, const QColor &background) { return ReadableColor::composited(fill, background); }
+    QColor selectedRowOn(const QColor &background) const { return over(m_colors.backgroundSelected, background); }
+
     // `tint` as the text of a capsule filled with `tint` at `fillOpacity`, on `background`.
     static QColor readableOnTint(const QColor &tint, float fillOpacity, const QColor &background)
     {

@@ -9,6 +9,7 @@ PressableButton {
         spacing: 5
 
         OvriText {
+            objectName: "linkText"
             anchors.verticalCenter: parent.verticalCenter
             text: button.text
             font: AppFont.mono(12, Font.Medium)
