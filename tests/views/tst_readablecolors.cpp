@@ -1,10 +1,12 @@
 #include "QmlViewHarness.h"
+#include "app/AccentColorOption.h"
 #include "app/AppearanceSettings.h"
 #include "app/ThemeColors.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 #include "views/controls/FixedColors.h"
 #include "views/controls/ReadableColor.h"
+#include "views/controls/Theme.h"
 #include "views/controls/ThemePalette.h"
 
 #include <QTest>
@@ -30,7 +32,11 @@ class ReadableColorsTest : public QObject {
     TestEnvironment env;
 
 private slots:
-    void cleanup() { AppearanceSettings::shared().setTheme(AppearanceSettings::AppTheme::Dark); }
+    void cleanup()
+    {
+        AppearanceSettings::shared().setTheme(AppearanceSettings::AppTheme::Dark);
+        AppearanceSettings::shared().setAccentColorId("default");
+    }
 
     void faintColoursReachTheirContrast_data()
     {
@@ -111,8 +117,8 @@ private slots:
         } else {
             // The least change: one step of lightness back towards the designed colour falls short.
             const int back = readableHsl.lightness() < shownHsl.lightness() ? 1 : -1;
-            const QColor lessChanged = QColor::fromHsl(readableHsl.hslHue(), readableHsl.hslSaturation(),
-                                                       readableHsl.lightness() + back);
+            const QColor lessChanged(
+                QColor::fromHsl(shownHsl.hslHue(), shownHsl.hslSaturation(), readableHsl.lightness() + back).rgb());
             QVERIFY(contrastRatio(lessChanged, background) < minimum);
         }
 
@@ -195,6 +201,57 @@ private slots:
         const double ratio = ReadableColor::contrastRatio(text, background);
         QVERIFY2(ratio >= ThemePalette::textContrast,
                  qPrintable(QString("%1 on %2: %3").arg(text.name(), background.name()).arg(ratio, 0, 'f', 2)));
+    }
+
+    void theAccentIsReadableAsTextAndAsAFill_data()
+    {
+        QTest::addColumn<AppearanceSettings::AppTheme>("theme");
+        QTest::addColumn<QString>("accentId");
+        for (const AccentColorOption &option : AccentColorOption::all()) {
+            QTest::addRow("light %s", qPrintable(option.id)) << AppearanceSettings::AppTheme::Light << option.id;
+            QTest::addRow("dark %s", qPrintable(option.id)) << AppearanceSettings::AppTheme::Dark << option.id;
+        }
+    }
+
+    // Each accent, where it is text on a page or a card (a statistic, a date, a saved key's note), reaches
+    // 4.5:1 (3:1 as a large figure), and where it fills a button, its label reaches 4.5:1 on it: the accent
+    // itself where it does, else the least change of it in its own hue. The button draws it.
+    void theAccentIsReadableAsTextAndAsAFill()
+    {
+        QFETCH(AppearanceSettings::AppTheme, theme);
+        QFETCH(QString, accentId);
+        using ReadableColor::contrastRatio;
+        AppearanceSettings::shared().setTheme(theme);
+        AppearanceSettings::shared().setAccentColorId(accentId);
+        const Theme &colours = Theme::shared();
+        const QColor accent = colours.accentColor();
+        const ThemeColors &palette = theme == AppearanceSettings::AppTheme::Light ? ThemeColors::light() : ThemeColors::dark();
+
+        struct Use {
+            QColor shown;
+            QList<QColor> under;
+            double minimum;
+        };
+        for (const Use &use : {Use{colours.accentText(), {palette.backgroundPrimary, palette.backgroundElevated}, 4.5},
+                               Use{colours.accentLargeText(), {palette.backgroundPrimary, palette.backgroundElevated}, 3.0},
+                               Use{colours.accentFill(), {colours.accentLabel()}, 4.5}}) {
+            bool designedReaches = true;
+            for (const QColor &under : use.under) {
+                QVERIFY2(contrastRatio(use.shown, under) >= use.minimum,
+                         qPrintable(use.shown.name() + " on " + under.name()));
+                designedReaches = designedReaches && contrastRatio(accent, under) >= use.minimum;
+            }
+            if (designedReaches) {
+                QCOMPARE(use.shown.name(), accent.name());
+            } else if (accent.hslSaturation() > 0) {
+                QVERIFY(qAbs(use.shown.toHsl().hslHueF() - accent.toHsl().hslHueF()) < 0.01);
+            }
+        }
+
+        QmlViewHarness harness;
+        QVERIFY(harness.show("AccentButton { text: \"Save\" }", {}, {200, 60}, QmlViewHarness::Fit::None));
+        QCOMPARE(harness.item("accentButtonFill")->property("color").value<QColor>(), colours.accentFill());
+        QCOMPARE(harness.item("accentButtonLabel")->property("color").value<QColor>(), colours.accentLabel());
     }
 };
 

@@ -2,8 +2,8 @@ import QtQuick
 import Ovri
 
 // The main action of a settings card: the title in mono semibold 13 on a capsule of the accent colour
-// (0.9 while the pointer is over it); black text on the white accent, white on every other. No press
-// feedback; half opacity while disabled.
+// (0.9 while the pointer is over it), made just dark enough for its label: black text on the white
+// accent, white on every other. No press feedback; half opacity while disabled.
 PressableButton {
     id: button
 
@@ -19,13 +19,14 @@ PressableButton {
         objectName: "accentButtonLabel"
         text: button.text
         font: button.font
-        color: AppearanceSettings.accentColorId === "white" ? FixedColors.black : FixedColors.white
+        color: Theme.accentLabel
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
 
     background: Capsule {
-        color: Theme.accentColor
+        objectName: "accentButtonFill"
+        color: Theme.accentFill
         opacity: button.hovered ? 0.9 : 1
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 double linearChannel(double channel)
@@ -40,23 +41,34 @@ QColor readableOn(const QColor &designed, const QColor &background, double minim
 
 QColor readableOnAll(const QColor &designed, const QList<QColor> &backgrounds, double minimumRatio)
 {
-    const auto readable = [&](const QColor &colour) {
-        return std::all_of(backgrounds.cbegin(), backgrounds.cend(), [&](const QColor &background) {
-            return contrastRatio(colour, background) >= minimumRatio;
-        });
+    const auto weakest = [&](const QColor &colour) {
+        double ratio = 21;
+        for (const QColor &background : backgrounds)
+            ratio = std::min(ratio, contrastRatio(colour, background));
+        return ratio;
     };
-    if (backgrounds.isEmpty() || readable(designed))
+    if (weakest(designed) >= minimumRatio)
         return designed;
     const QColor hsl = designed.toHsl();
-    const int step = relativeLuminance(designed) < relativeLuminance(backgrounds.first()) ? -1 : 1;
-    QColor changed = designed;
-    // From the designed lightness itself: the colour it names, rounded to whole steps, may reach it already.
-    for (int lightness = hsl.lightness(); lightness >= 0 && lightness <= 255; lightness += step) {
-        changed = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness);
-        if (readable(changed))
-            break;
+    // From the designed lightness itself (the colour it names, rounded to whole steps, may reach it already)
+    // outwards, lighter and darker alike: the first that reaches it is the least change.
+    QColor best = designed;
+    for (int change = 0; change <= 255; ++change) {
+        std::optional<QColor> found;
+        for (const int lightness : {hsl.lightness() + change, hsl.lightness() - change}) {
+            if (lightness < 0 || lightness > 255)
+                continue;
+            // In whole 8-bit channels, as the views draw it.
+            const QColor changed(QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness).rgb());
+            if (weakest(changed) >= minimumRatio && (!found || weakest(changed) > weakest(*found)))
+                found = changed;
+            if (weakest(changed) > weakest(best))
+                best = changed;
+        }
+        if (found)
+            return *found;
     }
-    return changed;
+    return best;
 }
 
 } // namespace ReadableColor

@@ -18,8 +18,8 @@ QColor composited(const QColor &over, const QColor &under);
 // already reaches it.
 QColor readableOn(const QColor &designed, const QColor &background, double minimumRatio);
 
-// The same for text drawn on each of `backgrounds` (all darker, or all lighter, than it): the least change
-// that reaches `minimumRatio` on every one of them.
+// The same for text drawn on each of `backgrounds`: the least change, lighter or darker, that reaches
+// `minimumRatio` on every one of them (the most readable it can be when none does).
 QColor readableOnAll(const QColor &designed, const QList<QColor> &backgrounds, double minimumRatio);
 
 } // namespace ReadableColor

@@ -42,6 +42,16 @@ bool Theme::usesDarkPalette(AppearanceSettings::AppTheme theme, bool systemPrefe
     return true;
 }
 
+QColor Theme::accentLabel() const
+{
+    return m_settings.accentColorId() == QLatin1String("white") ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+QColor Theme::accentFill() const
+{
+    return ReadableColor::readableOnAll(accentColor(), {accentLabel()}, ThemePalette::textContrast);
+}
+
 void Theme::update()
 {
     const bool dark = usesDarkPalette(m_settings.theme(), m_systemScheme.prefersDark());
@@ -49,4 +59,5 @@ void Theme::update()
         return;
     m_isDark = dark;
     emit colorsChanged();
+    emit accentColorChanged();
 }

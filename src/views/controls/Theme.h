@@ -23,6 +23,12 @@ class Theme : public QObject {
     Q_PROPERTY(ThemePalette *dark READ dark CONSTANT)
     Q_PROPERTY(ThemePalette *light READ light CONSTANT)
     Q_PROPERTY(QColor accentColor READ accentColor NOTIFY accentColorChanged)
+    // The accent where it is text (large text needs less), and where it fills a control under its label
+    // (`accentLabel`): each the least change of the accent, in its own hue, that is readable there.
+    Q_PROPERTY(QColor accentText READ accentText NOTIFY accentColorChanged)
+    Q_PROPERTY(QColor accentLargeText READ accentLargeText NOTIFY accentColorChanged)
+    Q_PROPERTY(QColor accentFill READ accentFill NOTIFY accentColorChanged)
+    Q_PROPERTY(QColor accentLabel READ accentLabel NOTIFY accentColorChanged)
 
 public:
     static Theme &shared();
@@ -39,6 +45,11 @@ public:
     ThemePalette *dark() const { return m_dark; }
     ThemePalette *light() const { return m_light; }
     QColor accentColor() const { return m_settings.accentColor(); }
+    QColor accentText() const { return colors()->accentText(accentColor()); }
+    QColor accentLargeText() const { return colors()->accentText(accentColor(), ThemePalette::largeTextContrast); }
+    // Black on the white accent, white on every other.
+    QColor accentLabel() const;
+    QColor accentFill() const;
 
 signals:
     void colorsChanged();

@@ -85,9 +85,18 @@ public:
     }
     QColor link() const { return ReadableColor::readableOnAll(m_colors.link, linkBackgrounds(), textContrast); }
 
-    // Text reaches 4.5:1 against what lies behind it, a control's edge 3:1.
+    // Text reaches 4.5:1 against what lies behind it, large text (18 pt, or 14 pt bold) and a control's
+    // edge 3:1.
     static constexpr double textContrast = 4.5;
+    static constexpr double largeTextContrast = 3;
     static constexpr double edgeContrast = 3;
+
+    // `accent` where it is text, on the page and on the cards of this palette.
+    QColor accentText(const QColor &accent, double minimumRatio = textContrast) const
+    {
+        return ReadableColor::readableOnAll(accent, {m_colors.backgroundPrimary, m_colors.backgroundElevated},
+                                            minimumRatio);
+    }
 
     // The amber "BETA" text on its amber-tinted capsule, on a selected row of the settings list.
     QColor betaBadgeText() const

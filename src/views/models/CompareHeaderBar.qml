@@ -122,7 +122,7 @@ Item {
             onClicked: bar.run()
             background: Rectangle {
                 radius: 8
-                color: bar.comparison.canRun ? Theme.accentColor : Theme.colors.textTertiary
+                color: bar.comparison.canRun ? Theme.accentFill : Theme.colors.textTertiary
             }
             contentItem: Row {
                 spacing: 6

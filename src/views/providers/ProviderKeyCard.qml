@@ -66,7 +66,7 @@ SettingsCard {
                 wrapMode: Text.Wrap
                 elide: Text.ElideNone
                 color: card.keyCard.saveFailed ? Theme.colors.destructive
-                     : AppearanceSettings.accentColorId === "white" ? Theme.colors.textPrimary : Theme.accentColor
+                     : AppearanceSettings.accentColorId === "white" ? Theme.colors.textPrimary : Theme.accentText
             }
 
             Row {

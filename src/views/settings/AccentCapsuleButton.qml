@@ -18,6 +18,6 @@ PressableButton {
     }
 
     background: Capsule {
-        color: button.enabled ? Theme.accentColor : Theme.colors.borderMedium
+        color: button.enabled ? Theme.accentFill : Theme.colors.borderMedium
     }
 }

@@ -19,7 +19,7 @@ StatisticsCard {
         objectName: "mostActiveDayName"
         text: card.figures.mostActiveDay
         font: AppFont.mono(22, Font.Bold)
-        color: Theme.accentColor
+        color: Theme.accentLargeText
     }
 
     Column {

@@ -34,7 +34,7 @@ StatisticsCard {
                 anchors.right: parent.right
                 text: modelData.count
                 font: AppFont.mono(13, Font.DemiBold)
-                color: Theme.accentColor
+                color: Theme.accentText
             }
         }
     }

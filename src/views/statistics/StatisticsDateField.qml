@@ -30,7 +30,7 @@ Column {
             topPadding: 5
             bottomPadding: 5
             font: AppFont.mono(12)
-            color: Theme.accentColor
+            color: Theme.accentText
             text: dateField.dayText
             Accessible.name: dateField.caption
             onAccepted: take()

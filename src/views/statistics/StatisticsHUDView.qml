@@ -58,7 +58,7 @@ Item {
             text: StatisticsTracker.isGenerating ? "Generating…" : StatisticsTracker.connectionState
             font: AppFont.mono(10)
             color: !StatisticsTracker.isGenerating ? Theme.colors.textTertiary
-                 : AppearanceSettings.accentColorId === "white" ? Theme.colors.textPrimary : Theme.accentColor
+                 : AppearanceSettings.accentColorId === "white" ? Theme.colors.textPrimary : Theme.accentText
         }
     }
 }

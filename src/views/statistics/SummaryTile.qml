@@ -20,6 +20,6 @@ StatisticsCard {
         objectName: "tileValue"
         text: tile.value
         font: AppFont.mono(36, Font.Bold)
-        color: Theme.accentColor
+        color: Theme.accentLargeText
     }
 }
