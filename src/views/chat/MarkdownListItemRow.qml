@@ -2,7 +2,8 @@ import QtQuick
 import Ovri
 
 // A bullet or a numbered item: the dot or the number, 8 apart from the text, on the text's first baseline,
-// indented 18 per level.
+// indented 18 per level. The number is one plain text: the sans face's figures are tabular (every digit
+// as wide as the others), and without kerning nothing narrows them, so numbers of one length line up.
 Item {
     id: row
 
@@ -13,43 +14,37 @@ Item {
     required property int indent
     required property string numberLabel
 
-    objectName: kind === "bullet" ? "markdownBullet" : "markdownNumbered"
-    implicitHeight: text.implicitHeight + 6
+    readonly property bool numbered: kind === "numbered"
 
-    FontMetrics {
-        id: metrics
-        font: text.font
-    }
+    objectName: numbered ? "markdownNumbered" : "markdownBullet"
+    implicitHeight: text.implicitHeight + 6
 
     Rectangle {
         id: dot
         objectName: "bulletDot"
-        visible: row.kind === "bullet"
+        visible: !row.numbered
         x: row.indent * 18
-        y: text.y + text.topPadding + metrics.ascent - height
+        y: text.y + text.topPadding + MarkdownTextSizes.bodyAscent - height
         width: 5
         height: 5
         radius: 2.5
         color: Theme.colors.textSecondary
     }
 
-    // Only a numbered item has a number; a bullet makes none.
-    Loader {
+    // A bullet's is empty.
+    OvriText {
         id: label
-        active: row.kind === "numbered"
+        objectName: "itemNumber"
         x: row.indent * 18
         y: text.y
-        sourceComponent: TabularFiguresText {
-            objectName: "itemNumber"
-            text: row.numberLabel
-            font: AppFont.sans(MarkdownTextSizes.body, Font.Medium)
-            color: Theme.colors.textSecondary
-        }
+        text: row.numbered ? row.numberLabel : ""
+        font: AppFont.sans(MarkdownTextSizes.body, Font.Medium)
+        color: Theme.colors.textSecondary
     }
 
     MarkdownText {
         id: text
-        x: (row.kind === "bullet" ? dot.x + dot.width : label.x + label.width) + 8
+        x: (row.numbered ? label.x + label.width : dot.x + dot.width) + 8
         y: 3
         width: row.width - x
         html: row.richText

@@ -1,5 +1,7 @@
 #include "views/chat/MarkdownTextSizes.h"
 
+#include "app/AppFont.h"
+
 #include <QFontMetricsF>
 #include <QJSEngine>
 #include <cmath>
@@ -31,6 +33,11 @@ qreal MarkdownTextSizes::headingSize(int level) const
     case 3: return heading3();
     default: return heading4();
     }
+}
+
+qreal MarkdownTextSizes::bodyAscent() const
+{
+    return QFontMetricsF(AppFont::sans(body())).ascent();
 }
 
 qreal MarkdownTextSizes::lineHeight(const QFont &font) const

@@ -21,6 +21,8 @@ class MarkdownTextSizes : public QObject {
     Q_PROPERTY(qreal heading2 READ heading2 NOTIFY sizesChanged)
     Q_PROPERTY(qreal heading3 READ heading3 NOTIFY sizesChanged)
     Q_PROPERTY(qreal heading4 READ heading4 NOTIFY sizesChanged)
+    // How far the first baseline of body text lies below its top: where list items set their dot.
+    Q_PROPERTY(qreal bodyAscent READ bodyAscent NOTIFY sizesChanged)
 
 public:
     explicit MarkdownTextSizes(AppearanceSettings &settings, QObject *parent = nullptr);
@@ -34,6 +36,7 @@ public:
     qreal heading2() const { return pick(18, 20, 22); }
     qreal heading3() const { return pick(15, 17, 19); }
     qreal heading4() const { return pick(14, 16, 18); }
+    qreal bodyAscent() const;
     // Levels 4, 5 and 6 share one size.
     Q_INVOKABLE qreal headingSize(int level) const;
     // The height of one line of text in `font` as a text layout places lines, whole pixels.
