@@ -534,34 +534,39 @@ QList<Run> parse(QStringView line)
     return runs;
 }
 
+namespace {
+
+// A run's escaped text in its tags: `linkTag` opening a link when the run is part of one, then bold, italic
+// and struck text, then `codeTag` opening a span when the run is code; each closed in turn.
+QString tagged(const Run &run, const QString &linkTag, const QString &codeTag)
+{
+    QString open;
+    QString close;
+    const auto wrap = [&](bool applies, const QString &openTag, QLatin1StringView closeTag) {
+        if (!applies)
+            return;
+        open += openTag;
+        close.prepend(closeTag);
+    };
+    wrap(!run.link.isEmpty(), linkTag, QLatin1StringView("</a>"));
+    wrap(run.styles & Strong, QStringLiteral("<b>"), QLatin1StringView("</b>"));
+    wrap(run.styles & Emphasis, QStringLiteral("<i>"), QLatin1StringView("</i>"));
+    wrap(run.styles & Strikethrough, QStringLiteral("<s>"), QLatin1StringView("</s>"));
+    wrap(run.styles & Code, codeTag, QLatin1StringView("</span>"));
+    return open + run.text.toHtmlEscaped() + close;
+}
+
+} // namespace
+
 QString toRichText(const QList<Run> &runs, const RichTextStyle &style)
 {
     QString html = QStringLiteral("<span style=\"white-space:pre-wrap\">");
-    for (const Run &run : runs) {
-        QString open;
-        QString close;
-        if (!run.link.isEmpty()) {
-            open += QStringLiteral("<a href=\"%1\" style=\"color:%2\">").arg(run.link.toHtmlEscaped(), style.linkColor.toHtmlEscaped());
-            close.prepend(QStringLiteral("</a>"));
-        }
-        if (run.styles & Strong) {
-            open += QStringLiteral("<b>");
-            close.prepend(QStringLiteral("</b>"));
-        }
-        if (run.styles & Emphasis) {
-            open += QStringLiteral("<i>");
-            close.prepend(QStringLiteral("</i>"));
-        }
-        if (run.styles & Strikethrough) {
-            open += QStringLiteral("<s>");
-            close.prepend(QStringLiteral("</s>"));
-        }
-        if (run.styles & Code) {
-            open += QStringLiteral("<span style=\"font-family:'%1'\">").arg(style.codeFamily.toHtmlEscaped());
-            close.prepend(QStringLiteral("</span>"));
-        }
-        html += open + run.text.toHtmlEscaped() + close;
-    }
+    const QString codeTag = QStringLiteral("<span style=\"font-family:'%1'\">").arg(style.codeFamily.toHtmlEscaped());
+    for (const Run &run : runs)
+        html += tagged(run,
+                       run.link.isEmpty() ? QString()
+                                          : QStringLiteral("<a href=\"%1\" style=\"color:%2\">").arg(run.link.toHtmlEscaped(), style.linkColor.toHtmlEscaped()),
+                       codeTag);
     html += QStringLiteral("</span>");
     return html;
 }
@@ -594,25 +599,7 @@ QString toStyledText(const QList<Run> &runs)
     for (const Run &run : runs) {
         if ((run.styles & Code) || (!run.link.isEmpty() && !readsBackInStyledText(run.link)))
             return {};
-        QString open;
-        QString close;
-        if (!run.link.isEmpty()) {
-            open += QStringLiteral("<a href=\"%1\">").arg(run.link);
-            close.prepend(QStringLiteral("</a>"));
-        }
-        if (run.styles & Strong) {
-            open += QStringLiteral("<b>");
-            close.prepend(QStringLiteral("</b>"));
-        }
-        if (run.styles & Emphasis) {
-            open += QStringLiteral("<i>");
-            close.prepend(QStringLiteral("</i>"));
-        }
-        if (run.styles & Strikethrough) {
-            open += QStringLiteral("<s>");
-            close.prepend(QStringLiteral("</s>"));
-        }
-        markup += open + run.text.toHtmlEscaped() + close;
+        markup += tagged(run, run.link.isEmpty() ? QString() : QStringLiteral("<a href=\"%1\">").arg(run.link), {});
     }
     return markup;
 }
