@@ -18,30 +18,24 @@ QTextTable *firstTable(QTextDocument *document)
     return nullptr;
 }
 
-// The top edge of a row: the highest of its cells' first lines, less the cell's padding above.
-qreal rowTop(QTextTable *table, int row)
+// The top edge of a row: the highest of its cells' first lines, less the padding above them.
+qreal rowTop(QTextTable *table, int row, qreal paddingAbove)
 {
-    QAbstractTextDocumentLayout *layout = table->document()->documentLayout();
+    QTextDocument *document = table->document();
     qreal top = std::numeric_limits<qreal>::max();
-    for (int column = 0; column < table->columns(); ++column) {
-        const QTextTableCell cell = table->cellAt(row, column);
-        const qreal padding = cell.format().toTableCellFormat().topPadding();
-        top = std::min(top, layout->blockBoundingRect(cell.firstCursorPosition().block()).top() - padding);
-    }
-    return top;
+    for (int column = 0; column < table->columns(); ++column)
+        top = std::min(top, document->documentLayout()->blockBoundingRect(document->findBlock(table->cellAt(row, column).firstPosition())).top());
+    return top - paddingAbove;
 }
 
-// The bottom edge of a row: the lowest of its cells' last lines, with the cell's padding below.
-qreal rowBottom(QTextTable *table, int row)
+// The bottom edge of a row: the lowest of its cells' last lines, with the padding below them.
+qreal rowBottom(QTextTable *table, int row, qreal paddingBelow)
 {
-    QAbstractTextDocumentLayout *layout = table->document()->documentLayout();
+    QTextDocument *document = table->document();
     qreal bottom = 0;
-    for (int column = 0; column < table->columns(); ++column) {
-        const QTextTableCell cell = table->cellAt(row, column);
-        const qreal padding = cell.format().toTableCellFormat().bottomPadding();
-        bottom = std::max(bottom, layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom() + padding);
-    }
-    return bottom;
+    for (int column = 0; column < table->columns(); ++column)
+        bottom = std::max(bottom, document->documentLayout()->blockBoundingRect(document->findBlock(table->cellAt(row, column).lastPosition())).bottom());
+    return bottom + paddingBelow;
 }
 
 } // namespace
@@ -69,11 +63,13 @@ QList<qreal> MarkdownTableDividers::positionsIn(QTextDocument *document)
     QTextTable *table = document ? firstTable(document) : nullptr;
     if (!table || table->columns() == 0)
         return {};
+    // Every cell is padded alike: the table's text is built so.
+    const QTextTableCellFormat cell = table->cellAt(0, 0).format().toTableCellFormat();
     if (table->rows() == 1)
-        return {rowBottom(table, 0)};
+        return {rowBottom(table, 0, cell.bottomPadding())};
     QList<qreal> positions;
     for (int row = 1; row < table->rows(); ++row)
-        positions << rowTop(table, row);
+        positions << rowTop(table, row, cell.topPadding());
     return positions;
 }
 

@@ -13,8 +13,13 @@ TextEdit {
     // padding gives the last line's share back: a one-line row keeps its height.
     property real lineSpacing: 0
 
-    text: lineSpacing > 0
-          ? "<div style=\"line-height:" + lineSpacing + "px; -qt-line-height-type:line-distance\">" + html + "</div>"
+    // The text comes once the item is made, at its width: given while it is made, it would be laid out first
+    // at no width and again at its own.
+    property bool made: false
+    Component.onCompleted: made = true
+
+    text: !made ? ""
+          : lineSpacing > 0 ? "<div style=\"line-height:" + lineSpacing + "px; -qt-line-height-type:line-distance\">" + html + "</div>"
           : html
     bottomPadding: -lineSpacing
     readOnly: true
