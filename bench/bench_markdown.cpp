@@ -68,7 +68,7 @@ BENCHMARK(InlineLine)->Unit(benchmark::kMicrosecond);
 void HighlightCode(benchmark::State &state)
 {
     const QString code = MarkdownSamples::code(state.range(0));
-    const SyntaxPalette palette{Qt::white, Qt::gray, true};
+    const SyntaxPalette palette = SyntaxPalette::designed(Qt::white, Qt::gray, true);
     for (auto _ : state)
         benchmark::DoNotOptimize(SyntaxHighlighter::highlight(code, SyntaxLanguage::Python, palette));
     state.SetBytesProcessed(state.iterations() * state.range(0));

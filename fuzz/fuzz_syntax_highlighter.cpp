@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto language = SyntaxLanguage(data[0] % (int(SyntaxLanguage::None) + 1));
     const QString code = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     const SyntaxRule *rule = SyntaxLanguages::rule(language);
-    const QList<ColoredSpan> spans = SyntaxHighlighter::highlight(code, language, {Qt::white, Qt::gray, true});
+    const QList<ColoredSpan> spans =
+        SyntaxHighlighter::highlight(code, language, SyntaxPalette::designed(Qt::white, Qt::gray, true));
     if (!rule) {
         require(spans.isEmpty(), "spans without a language");
         return 0;

@@ -7,12 +7,18 @@
 #include <QList>
 #include <QStringView>
 
-// The colours code is drawn in: `code` for everything that is not a token, `comment` for comments, and the
-// fixed keyword, string and number colours of the dark set when `isDark`, of the light set otherwise.
+// The colours code is drawn in: `code` for everything that is not a token, and one colour for each kind of
+// token.
 struct SyntaxPalette {
     QColor code;
     QColor comment;
-    bool isDark = false;
+    QColor keyword;
+    QColor string;
+    QColor number;
+
+    // `code` and `comment` with the fixed keyword, string and number colours of the dark set when `isDark`,
+    // of the light set otherwise.
+    static SyntaxPalette designed(const QColor &code, const QColor &comment, bool isDark);
 };
 
 // A stretch of code and its colour; [start, start + length) in UTF-16 units.

@@ -9,7 +9,11 @@
 #include "views/controls/Theme.h"
 #include "views/controls/ThemePalette.h"
 
+#include <QQuickTextDocument>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 QColor withOpacity(QColor colour, float opacity)
@@ -67,18 +71,52 @@ private slots:
                                        << "modelIDsPlaceholder";
             row("switchTrackOff") << palette.borderMedium << palette.backgroundElevated << 3.0
                                   << QByteArray("OvriSwitch {}") << "switchTrack";
-            // Each faint text role against the fill it falls furthest short on.
+            // A status capsule on a card, filled with its text's colour at 14 %: the colour as drawn.
+            const ThemePalette readable(palette);
+            const auto ownTintOnCard = [&](const QColor &text) {
+                return composited(withOpacity(text, 0.14f), palette.backgroundElevated);
+            };
+            // Each faint text role and fixed colour as text against the fill it falls furthest short on.
             const bool dark = theme == AppearanceSettings::AppTheme::Dark;
             row("textTertiary") << palette.textTertiary
-                                << (dark ? composited(palette.backgroundSubtle, palette.backgroundElevated)
-                                         : palette.backgroundChipSecondary)
+                                << (dark ? ownTintOnCard(readable.textTertiary()) : palette.backgroundChipSecondary)
                                 << 4.5 << QByteArray("OvriTextField { width: 200; placeholderText: \"Name\" }")
                                 << "fieldPlaceholder";
-            row("destructive") << palette.destructive
-                               << (dark ? composited(palette.backgroundHover, palette.backgroundPopover)
-                                        : palette.backgroundChipSecondary)
-                               << 4.5 << QByteArray("OvriMenuItem { destructive: true; text: \"Delete\" }")
-                               << "menuItemLabel";
+            const QByteArray fitBadge = "ModelFitBadge { fit: ({ verdict: \"%1\", symbol: \"checkmark.circle.fill\","
+                                        " headline: \"Fits\", detail: \"\" }) }";
+            for (const auto &[drawnIn, qml, drawnBy] :
+                 {std::tuple{"", QByteArray(fitBadge).replace("%1", "tooBig"), "fitBadgeText"},
+                  {" (a menu entry)", QByteArray("OvriMenuItem { destructive: true; text: \"Delete\" }"), "menuItemLabel"}})
+                QTest::addRow("%s destructive%s", paletteName, drawnIn)
+                    << theme << QByteArray("destructive") << palette.destructive << ownTintOnCard(readable.destructive())
+                    << 4.5 << qml << QString(drawnBy);
+            row("destructiveFill") << palette.destructive << FixedColors::white() << 4.5
+                                   << QByteArray("Item { DialogButton { objectName: \"delete\"; x: 600; y: 500;"
+                                                 " style: \"destructive\"; text: \"Delete\" } }")
+                                   << "deleteFill";
+            row("greenText") << green << (dark ? palette.backgroundElevated : palette.backgroundCodeHeader) << 4.5
+                             << QByteArray("CostModelRow { width: 500; entry: ({ brand: \"openAI\", name: \"gpt-5\","
+                                           " share: 1, tokens: \"1\", cost: \"$1\" }) }")
+                             << "costFigure";
+            row("amberText") << amber << ownTintOnCard(amber) << 4.5 << QByteArray(fitBadge).replace("%1", "tight")
+                             << "fitBadgeText";
+            row("orangeText") << FixedColors::systemOrange()
+                              << (dark ? composited(palette.backgroundHover, palette.backgroundElevated)
+                                       : composited(palette.backgroundSubtle, palette.backgroundSidebar))
+                              << 4.5
+                              << QByteArray("PluginStatusTag { connectionState: \"connected\"; hasNoTools: true }")
+                              << "pluginNoToolsStatus";
+            row("redText") << FixedColors::systemRed() << palette.backgroundPrimary << 4.5
+                           << QByteArray("CompareColumn { width: 400; height: 300; removable: false\n"
+                                         " names: CompareModelNames {}\n"
+                                         " slot: QtObject { property string modelId: \"kimi-k2\"; property string content;"
+                                         " property bool isGenerating: false; property bool isError: true;"
+                                         " property string errorText: \"Rate limited\"; property var tokensPerSecond;"
+                                         " property var latencySeconds; property int generatedTokenCount: 0 } }")
+                           << "compareErrorText";
+            row("codeLineNumber") << withOpacity(palette.textTertiary, 0.7f) << palette.backgroundCode << 4.5
+                                  << QByteArray("CodeViewer { width: 300; height: 200; workspace: WorkspacePanelModel {} }")
+                                  << "lineNumbers";
             row("link") << palette.link << composited(palette.backgroundSelected, palette.backgroundSidebar) << 4.5
                         << QByteArray("LinkButton { text: \"Docs\" }") << "linkText";
         };
@@ -133,15 +171,17 @@ private slots:
 
     void everyTextIsReadableWhereItIsDrawn_data()
     {
-        QTest::addColumn<AppearanceSettings::AppTheme>("theme");
-        QTest::addColumn<QByteArray>("role");
+        QTest::addColumn<QColor>("text");
         QTest::addColumn<QColor>("background");
 
-        const auto rows = [](const char *paletteName, AppearanceSettings::AppTheme theme, const ThemeColors &c) {
+        const auto rows = [](const char *paletteName, const ThemeColors &c) {
             using ReadableColor::composited;
             const ThemePalette palette(c);
+            const auto colourRow = [&](const char *name, const QColor &text, const char *where, const QColor &background) {
+                QTest::addRow("%s %s on %s", paletteName, name, where) << text << background;
+            };
             const auto row = [&](const char *role, const char *where, const QColor &background) {
-                QTest::addRow("%s %s on %s", paletteName, role, where) << theme << QByteArray(role) << background;
+                colourRow(role, palette.property(role).value<QColor>(), where, background);
             };
             const QColor selectedInSidebar = composited(c.backgroundSelected, c.backgroundSidebar);
             const QColor selectedOnPage = composited(c.backgroundSelected, c.backgroundPrimary);
@@ -184,23 +224,70 @@ private slots:
                                                     {"a selected row on a page", selectedOnPage},
                                                     {"a code header", c.backgroundCodeHeader}})
                 row("link", where, background);
+
+            // A status capsule on a card, filled with `tint` at 14 %.
+            const auto tintOnCard = [&](const QColor &tint) {
+                return composited(withOpacity(tint, 0.14f), c.backgroundElevated);
+            };
+            row("textTertiary", "its own tint on a card (\"Not installed\")", tintOnCard(palette.textTertiary()));
+            row("destructive", "its own tint on a card (too big to download)", tintOnCard(palette.destructive()));
+            row("codeLineNumber", "code", c.backgroundCode);
+            colourRow("white", FixedColors::white(), "the destructive button", palette.destructiveFill());
+            colourRow("white", FixedColors::white(), "the destructive button under the pointer",
+                      composited(withOpacity(palette.destructiveFill(), 0.9f), c.backgroundElevated));
+            for (const auto &[where, background] : {std::pair{"a card (a cost)", c.backgroundElevated},
+                                                    {"a code header (\"Copied\")", c.backgroundCodeHeader},
+                                                    {"its tint on a card (fits, installed)", tintOnCard(FixedColors::systemGreen())}})
+                row("greenText", where, background);
+            row("amberText", "its tint on a card (a tight fit)", tintOnCard(FixedColors::amber()));
+            for (const auto &[where, background] :
+                 {std::pair{"a card (connected, no tools)", c.backgroundElevated},
+                  {"a row under the pointer", composited(c.backgroundHover, c.backgroundElevated)},
+                  {"a comparison's figure tile", composited(c.backgroundSubtle, c.backgroundSidebar)},
+                  {"the context badge",
+                   composited(withOpacity(c.backgroundChip, 0.6f * c.backgroundChip.alphaF()), c.backgroundPrimary)}})
+                row("orangeText", where, background);
+            row("redText", "the page (a comparison's error)", c.backgroundPrimary);
+            const SyntaxPalette code = palette.syntaxColors();
+            for (const auto &[token, colour] : {std::pair{"keyword", code.keyword}, {"string", code.string},
+                                                {"number", code.number}, {"comment", code.comment}})
+                colourRow(token, colour, "code", c.backgroundCode);
         };
-        rows("light", AppearanceSettings::AppTheme::Light, ThemeColors::light());
-        rows("dark", AppearanceSettings::AppTheme::Dark, ThemeColors::dark());
+        rows("light", ThemeColors::light());
+        rows("dark", ThemeColors::dark());
     }
 
-    // Every text role of the palette the views read reaches 4.5:1 on each fill the views draw it on.
+    // Every text colour the views read reaches 4.5:1 on each fill the views draw it on.
     void everyTextIsReadableWhereItIsDrawn()
     {
-        QFETCH(AppearanceSettings::AppTheme, theme);
-        QFETCH(QByteArray, role);
+        QFETCH(QColor, text);
         QFETCH(QColor, background);
-        const ThemePalette palette(theme == AppearanceSettings::AppTheme::Light ? ThemeColors::light()
-                                                                                : ThemeColors::dark());
-        const QColor text = palette.property(role).value<QColor>();
         const double ratio = ReadableColor::contrastRatio(text, background);
         QVERIFY2(ratio >= ThemePalette::textContrast,
                  qPrintable(QString("%1 on %2: %3").arg(text.name(), background.name()).arg(ratio, 0, 'f', 2)));
+    }
+
+    // Highlighted code is drawn in the token colours made readable on the code's background: a string in
+    // the light palette, whose designed green is too faint there.
+    void codeIsDrawnInItsReadableColours()
+    {
+        AppearanceSettings::shared().setTheme(AppearanceSettings::AppTheme::Light);
+        const ThemePalette palette(ThemeColors::light());
+        const QColor designed = SyntaxPalette::designed({}, {}, false).string;
+        const QColor readable = palette.syntaxColors().string;
+        QVERIFY(ReadableColor::contrastRatio(designed, ThemeColors::light().backgroundCode) < 4.5);
+        QCOMPARE(readable, ReadableColor::readableOn(designed, ThemeColors::light().backgroundCode, 4.5));
+
+        QmlViewHarness harness;
+        QVERIFY(harness.show("CodeBlockView { language: \"Python\"; code: \"x = 'hi'\"; showTypingCursor: false }", {},
+                             {500, 200}, QmlViewHarness::Fit::None));
+        auto *document = harness.item("codeText")->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+        QColor drawn;
+        for (const QTextLayout::FormatRange &range : document->firstBlock().layout()->formats()) {
+            if (range.start == 4)
+                drawn = range.format.foreground().color();
+        }
+        QCOMPARE(drawn, readable);
     }
 
     void theAccentIsReadableAsTextAndAsAFill_data()

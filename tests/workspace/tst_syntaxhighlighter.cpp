@@ -81,8 +81,8 @@ private slots:
 
     void coloursFollowThePalette()
     {
-        const SyntaxPalette dark{QColor("#ECECEC"), QColor("#777777"), true};
-        const SyntaxPalette light{QColor("#111111"), QColor("#888888"), false};
+        const SyntaxPalette dark = SyntaxPalette::designed(QColor("#ECECEC"), QColor("#777777"), true);
+        const SyntaxPalette light = SyntaxPalette::designed(QColor("#111111"), QColor("#888888"), false);
         const QString code = "def f(): return 'x' # 1";
         const auto darkSpans = SyntaxHighlighter::highlight(code, SyntaxLanguage::Python, dark);
         const auto lightSpans = SyntaxHighlighter::highlight(code, SyntaxLanguage::Python, light);

@@ -114,7 +114,7 @@ void CodeBlockDocument::setPalette(ThemePalette *palette)
         return;
     m_palette = palette;
     if (m_palette)
-        m_colors = {m_palette->textCode(), m_palette->textTertiary(), m_palette->colors() == ThemeColors::dark()};
+        m_colors = m_palette->syntaxColors();
     if (m_formats)
         m_formats->rehighlight();
     emit paletteChanged();

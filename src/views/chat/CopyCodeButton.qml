@@ -8,7 +8,7 @@ PressableButton {
 
     required property string code
 
-    readonly property color tint: feedback.copied ? FixedColors.systemGreen
+    readonly property color tint: feedback.copied ? Theme.colors.greenText
                                                   : Qt.rgba(Theme.colors.textPrimary.r, Theme.colors.textPrimary.g, Theme.colors.textPrimary.b, 0.75)
 
     objectName: "copyCodeButton"

@@ -41,9 +41,15 @@ QColor readableOn(const QColor &designed, const QColor &background, double minim
 
 QColor readableOnAll(const QColor &designed, const QList<QColor> &backgrounds, double minimumRatio)
 {
+    return readableOnAllOf(designed, [&](const QColor &) { return backgrounds; }, minimumRatio);
+}
+
+QColor readableOnAllOf(const QColor &designed, const std::function<QList<QColor>(const QColor &)> &backgroundsOf,
+                       double minimumRatio)
+{
     const auto weakest = [&](const QColor &colour) {
         double ratio = 21;
-        for (const QColor &background : backgrounds)
+        for (const QColor &background : backgroundsOf(colour))
             ratio = std::min(ratio, contrastRatio(colour, background));
         return ratio;
     };

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QList>
 
+#include <functional>
+
 // How well text or a control's edge stands out from what lies behind it, and the least change of a colour
 // that makes it stand out enough.
 namespace ReadableColor {
@@ -21,5 +23,10 @@ QColor readableOn(const QColor &designed, const QColor &background, double minim
 // The same for text drawn on each of `backgrounds`: the least change, lighter or darker, that reaches
 // `minimumRatio` on every one of them (the most readable it can be when none does).
 QColor readableOnAll(const QColor &designed, const QList<QColor> &backgrounds, double minimumRatio);
+
+// The same where what lies behind the text follows the text's own colour (a capsule filled with it):
+// `backgroundsOf` gives the backgrounds for a colour the text may take.
+QColor readableOnAllOf(const QColor &designed, const std::function<QList<QColor>(const QColor &)> &backgroundsOf,
+                       double minimumRatio);
 
 } // namespace ReadableColor

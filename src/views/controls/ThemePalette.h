@@ -3,6 +3,7 @@
 #include "app/ThemeColors.h"
 #include "views/controls/FixedColors.h"
 #include "views/controls/ReadableColor.h"
+#include "workspace/SyntaxHighlighter.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -43,6 +44,12 @@ class ThemePalette : public QObject {
     Q_PROPERTY(QColor onlineBadgeText READ onlineBadgeText CONSTANT)
     Q_PROPERTY(QColor modelIDsPlaceholder READ modelIDsPlaceholder CONSTANT)
     Q_PROPERTY(QColor switchTrackOff READ switchTrackOff CONSTANT)
+    Q_PROPERTY(QColor codeLineNumber READ codeLineNumber CONSTANT)
+    Q_PROPERTY(QColor destructiveFill READ destructiveFill CONSTANT)
+    Q_PROPERTY(QColor greenText READ greenText CONSTANT)
+    Q_PROPERTY(QColor amberText READ amberText CONSTANT)
+    Q_PROPERTY(QColor orangeText READ orangeText CONSTANT)
+    Q_PROPERTY(QColor redText READ redText CONSTANT)
 
 public:
     explicit ThemePalette(const ThemeColors &colors, QObject *parent = nullptr)
@@ -72,7 +79,8 @@ public:
     QColor textSecondary() const { return m_colors.textSecondary; }
     QColor textTertiary() const
     {
-        return ReadableColor::readableOnAll(m_colors.textTertiary, tertiaryTextBackgrounds(), textContrast);
+        return ReadableColor::readableOnAllOf(
+            m_colors.textTertiary, [this](const QColor &text) { return tertiaryTextBackgrounds(text); }, textContrast);
     }
     QColor textCode() const { return m_colors.textCode; }
     QColor borderSubtle() const { return m_colors.borderSubtle; }
@@ -81,7 +89,8 @@ public:
     QColor shadowColor() const { return m_colors.shadowColor; }
     QColor destructive() const
     {
-        return ReadableColor::readableOnAll(m_colors.destructive, destructiveTextBackgrounds(), textContrast);
+        return ReadableColor::readableOnAllOf(
+            m_colors.destructive, [this](const QColor &text) { return destructiveTextBackgrounds(text); }, textContrast);
     }
     QColor link() const { return ReadableColor::readableOnAll(m_colors.link, linkBackgrounds(), textContrast); }
 
@@ -112,9 +121,7 @@ public:
     // The example model id shown in the custom provider editor's empty model list: `textTertiary` at 60 %.
     QColor modelIDsPlaceholder() const
     {
-        QColor faded = m_colors.textTertiary;
-        faded.setAlphaF(0.6f);
-        return ReadableColor::readableOn(faded, m_colors.backgroundInput, textContrast);
+        return ReadableColor::readableOn(atOpacity(m_colors.textTertiary, 0.6f), m_colors.backgroundInput, textContrast);
     }
     // The track of a switch that is off, on a card.
     QColor switchTrackOff() const
@@ -122,21 +129,73 @@ public:
         return ReadableColor::readableOn(m_colors.borderMedium, m_colors.backgroundElevated, edgeContrast);
     }
 
-    // The fills, past the plain backgrounds, that the views draw each of the faint text roles on. A role
-    // that falls short on one of them is made just readable on all (the least change, in its own hue).
-    QList<QColor> tertiaryTextBackgrounds() const
+    // The line numbers beside code in the workspace: `textTertiary` at 70 %.
+    QColor codeLineNumber() const
+    {
+        return ReadableColor::readableOn(atOpacity(m_colors.textTertiary, 0.7f), m_colors.backgroundCode, textContrast);
+    }
+    // `destructive` where it fills a button under a white label.
+    QColor destructiveFill() const
+    {
+        return ReadableColor::readableOnAll(m_colors.destructive, {FixedColors::white()}, textContrast);
+    }
+    // The fixed green, amber, orange and red where they are text, each on the fills the views draw it on.
+    QColor greenText() const
+    {
+        // A cost on a card, "Copied" on a code header, "Fits well" and "Installed" on their green capsules.
+        return ReadableColor::readableOnAll(FixedColors::systemGreen(),
+                                            {m_colors.backgroundElevated, m_colors.backgroundCodeHeader,
+                                             ownTintOnCard(FixedColors::systemGreen())},
+                                            textContrast);
+    }
+    QColor amberText() const
+    {
+        // A download that fits tightly, on its amber capsule on a card.
+        return readableOnTint(FixedColors::amber(), 0.14f, m_colors.backgroundElevated);
+    }
+    QColor orangeText() const
+    {
+        // A service connected without tools (its row, under the pointer too), a comparison's speed on its
+        // tile, the context badge near the limit.
+        return ReadableColor::readableOnAll(FixedColors::systemOrange(),
+                                            {m_colors.backgroundElevated,
+                                             over(m_colors.backgroundHover, m_colors.backgroundElevated),
+                                             over(m_colors.backgroundSubtle, m_colors.backgroundSidebar),
+                                             contextBadgeOn(m_colors.backgroundPrimary)},
+                                            textContrast);
+    }
+    QColor redText() const
+    {
+        // The error of a comparison column, on the page.
+        return ReadableColor::readableOn(FixedColors::systemRed(), m_colors.backgroundPrimary, textContrast);
+    }
+    // The colours of highlighted code, each readable on the code's background.
+    SyntaxPalette syntaxColors() const
+    {
+        SyntaxPalette colours = SyntaxPalette::designed(m_colors.textCode, textTertiary(), m_colors == ThemeColors::dark());
+        for (QColor *token : {&colours.keyword, &colours.string, &colours.number})
+            *token = ReadableColor::readableOn(*token, m_colors.backgroundCode, textContrast);
+        return colours;
+    }
+
+    // The fills, past the plain backgrounds, that the views draw each of the faint text roles on, when the
+    // role is `text`. A role that falls short on one of them is made just readable on all (the least change,
+    // in its own hue).
+    QList<QColor> tertiaryTextBackgrounds(const QColor &text) const
     {
         // Placeholders of text fields; the workspace's file chips and the model origin badge; the console's
-        // and the preview's headers; captions on a subtle panel of a sheet; subtitles of selected rows.
+        // and the preview's headers; captions on a subtle panel of a sheet; subtitles of selected rows; "Not
+        // installed" on its capsule on a card.
         return {m_colors.backgroundInputSecondary, m_colors.backgroundChipSecondary, m_colors.backgroundCodeHeader,
                 over(m_colors.backgroundSubtle, m_colors.backgroundElevated), selectedRowOn(m_colors.backgroundSidebar),
-                selectedRowOn(m_colors.backgroundPrimary)};
+                selectedRowOn(m_colors.backgroundPrimary), ownTintOnCard(text)};
     }
-    QList<QColor> destructiveTextBackgrounds() const
+    QList<QColor> destructiveTextBackgrounds(const QColor &text) const
     {
-        // The context badge's chip and the chips of a reply, and a destructive menu entry under the pointer.
+        // The context badge's chip and the chips of a reply, a destructive menu entry under the pointer, and a
+        // download too big for this computer on its capsule on a card.
         return {m_colors.backgroundChip, m_colors.backgroundChipSecondary,
-                over(m_colors.backgroundHover, m_colors.backgroundPopover)};
+                over(m_colors.backgroundHover, m_colors.backgroundPopover), ownTintOnCard(text)};
     }
     QList<QColor> linkBackgrounds() const
     {
@@ -148,13 +207,23 @@ public:
 private:
     static QColor over(const QColor &fill, const QColor &background) { return ReadableColor::composited(fill, background); }
     QColor selectedRowOn(const QColor &background) const { return over(m_colors.backgroundSelected, background); }
+    // A status capsule on a card: filled with its own text colour at 14 %.
+    QColor ownTintOnCard(const QColor &text) const { return over(atOpacity(text, 0.14f), m_colors.backgroundElevated); }
+    // The context badge's capsule: `backgroundChip` at 60 %.
+    QColor contextBadgeOn(const QColor &background) const
+    {
+        return over(atOpacity(m_colors.backgroundChip, 0.6f * m_colors.backgroundChip.alphaF()), background);
+    }
+    static QColor atOpacity(QColor colour, float opacity)
+    {
+        colour.setAlphaF(opacity);
+        return colour;
+    }
 
     // `tint` as the text of a capsule filled with `tint` at `fillOpacity`, on `background`.
     static QColor readableOnTint(const QColor &tint, float fillOpacity, const QColor &background)
     {
-        QColor fill = tint;
-        fill.setAlphaF(fillOpacity);
-        return ReadableColor::readableOn(tint, ReadableColor::composited(fill, background), textContrast);
+        return ReadableColor::readableOn(tint, over(atOpacity(tint, fillOpacity), background), textContrast);
     }
 
     const ThemeColors m_colors;

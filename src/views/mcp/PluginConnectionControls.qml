@@ -54,7 +54,7 @@ Column {
         width: parent.width
         text: controls.service.noToolsWarning
         font: AppFont.mono(12)
-        color: FixedColors.systemOrange
+        color: Theme.colors.orangeText
         wrapMode: Text.Wrap
         elide: Text.ElideNone
     }

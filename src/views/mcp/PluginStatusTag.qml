@@ -63,13 +63,14 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "exclamationmark.triangle.fill"
                 size: 10
-                color: FixedColors.systemOrange
+                color: Theme.colors.orangeText
             }
 
             OvriText {
+                objectName: "pluginNoToolsStatus"
                 text: "Connected, no tools"
                 font: AppFont.mono(11, Font.Medium)
-                color: FixedColors.systemOrange
+                color: Theme.colors.orangeText
             }
         }
     }

@@ -78,15 +78,16 @@ Item {
                 SymbolIcon {
                     symbol: "exclamationmark.triangle.fill"
                     size: 13
-                    color: FixedColors.systemRed
+                    color: Theme.colors.redText
                 }
                 Text {
+                    objectName: "compareErrorText"
                     width: content.width - 19
                     text: column.slot.errorText
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: AppFont.system(13)
-                    color: FixedColors.systemRed
+                    color: Theme.colors.redText
                 }
             }
         }

@@ -115,7 +115,7 @@ Rectangle {
             CompareMetricBadge {
                 symbol: "bolt.fill"
                 text: parent.shown ? header.slot.tokensPerSecond.toFixed(1) + " tok/s" : ""
-                tint: FixedColors.systemOrange
+                tint: Theme.colors.orangeText
             }
             CompareMetricBadge {
                 symbol: "clock"

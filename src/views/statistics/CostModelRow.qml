@@ -59,12 +59,13 @@ Item {
 
     OvriText {
         id: cost
+        objectName: "costFigure"
         width: 70
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         horizontalAlignment: Text.AlignRight
         text: row.entry.cost
         font: AppFont.mono(11, Font.DemiBold)
-        color: "#34C759"
+        color: Theme.colors.greenText
     }
 }

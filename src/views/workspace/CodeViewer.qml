@@ -31,8 +31,7 @@ Flickable {
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignRight
         font: AppFont.systemMono(12)
-        color: Theme.colors.textTertiary
-        opacity: 0.7
+        color: Theme.colors.codeLineNumber
     }
 
     Flickable {

@@ -37,7 +37,7 @@ Item {
         text: usage.label
         font: AppFont.mono(11, Font.Medium)
         color: usage.tint === ContextUsage.Critical ? Theme.colors.destructive
-             : usage.tint === ContextUsage.Warning ? FixedColors.systemOrange
+             : usage.tint === ContextUsage.Warning ? Theme.colors.orangeText
              : Theme.colors.textTertiary
     }
 

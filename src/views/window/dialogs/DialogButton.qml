@@ -3,7 +3,7 @@ import Ovri
 
 // The capsule button of every dialog card: mono medium 14, 18 of padding left and right, 38 high.
 // `primary` is the inverse of the page, `secondary` an outline that fills on hover, `destructive` the
-// palette's destructive colour, slightly lighter on hover.
+// palette's destructive colour (deep enough under its white label), slightly lighter on hover.
 PressableButton {
     id: button
 
@@ -13,7 +13,7 @@ PressableButton {
                                      : style === "secondary" ? Theme.colors.textPrimary : FixedColors.white
     readonly property color fill: style === "primary" ? Theme.colors.textPrimary
                                 : style === "secondary" ? (hovered ? Theme.colors.backgroundHover : "transparent")
-                                : Theme.colors.destructive
+                                : Theme.colors.destructiveFill
 
     implicitHeight: 38
     leftPadding: 18
