@@ -27,7 +27,8 @@ Item {
     // A link in the row was clicked.
     signal linkActivated(string link)
 
-    implicitHeight: shown.implicitHeight
+    // The text's height at its width: asking for its implicit height would have it laid out again at no width.
+    implicitHeight: shown.height
     Accessible.name: plainText
     onLinkActivated: link => LinkOpener.open(link)
 
