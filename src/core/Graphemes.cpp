@@ -2,7 +2,6 @@
 
 #include <QStringView>
 #include <algorithm>
-#include <numeric>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -21,11 +20,36 @@ bool isPlainLetter(char16_t c)
            || (c >= 0xAC00 && c <= 0xD7A3);                                  // Hangul syllables
 }
 
-// Text of plain letters only, without the CR that pairs with a following LF: every unit is a character of
-// its own, as no plain letter joins the one before it or the one after it.
-bool everyUnitIsACharacter(const QString &text)
+// A pictograph of the emoji blocks, from U+1F300 to U+1FAFF, as the surrogate pair of `high` and `low`; not a
+// skin tone, which extends the emoji before it. Nothing joins such an emoji to a plain letter or to another
+// of them: only a joiner, a variation selector or another extending character after it would.
+bool isPlainEmoji(char16_t high, char16_t low)
 {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c != u'\r' && isPlainLetter(c.unicode()); });
+    if (!QChar::isHighSurrogate(high) || !QChar::isLowSurrogate(low))
+        return false;
+    const char32_t emoji = QChar::surrogateToUcs4(high, low);
+    const bool isSkinTone = emoji >= 0x1F3FB && emoji <= 0x1F3FF;
+    return emoji >= 0x1F300 && emoji <= 0x1FAFF && !isSkinTone;
+}
+
+// Hands `atEnd` the end of every code point of a text of plain letters and plain emoji only, without the CR
+// that pairs with a following LF: in such a text every code point is a character of its own. Returns false at
+// the first unit of any other text. Streamed replies are almost all such text, so most are never segmented.
+template <typename AtEnd>
+bool forEachPlainCodePoint(QStringView text, AtEnd atEnd)
+{
+    const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = units[i];
+        if (!(c < 0x80 ? c != u'\r' : isPlainLetter(c))) {
+            if (i + 1 == size || !isPlainEmoji(c, units[i + 1]))
+                return false;
+            ++i;
+        }
+        atEnd(i + 1);
+    }
+    return true;
 }
 
 // A flag letter (a regional indicator) is the surrogate pair of `high` and `low` below.
@@ -61,11 +85,8 @@ bool startsFreshContext(QStringView text, qsizetype position)
     if (text[position - 1] == u'\n')
         return true;
     const char16_t c = text[position].unicode();
-    if (QChar::isHighSurrogate(c) && position + 1 < text.size()) {
-        const char32_t emoji = QChar::surrogateToUcs4(c, text[position + 1].unicode());
-        const bool isSkinTone = emoji >= 0x1F3FB && emoji <= 0x1F3FF; // these extend the emoji before them
-        return emoji >= 0x1F300 && emoji <= 0x1FAFF && !isSkinTone;
-    }
+    if (QChar::isHighSurrogate(c) && position + 1 < text.size())
+        return isPlainEmoji(c, text[position + 1].unicode());
     return isPlainLetter(c);
 }
 
@@ -143,10 +164,11 @@ qsizetype wholeCodePoints(QStringView text, qsizetype cut)
 
 qsizetype Graphemes::count(const QString &text)
 {
-    if (everyUnitIsACharacter(text))
-        return text.size();
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype characters = 0;
+    if (forEachPlainCodePoint(text, [&characters](qsizetype) { ++characters; }))
+        return characters;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    characters = 0;
     while (finder.toNextBoundary() > 0)
         ++characters;
     return characters;
@@ -155,16 +177,24 @@ qsizetype Graphemes::count(const QString &text)
 QList<qsizetype> Graphemes::ends(const QString &text)
 {
     QList<qsizetype> result;
-    if (everyUnitIsACharacter(text)) {
-        result.resize(text.size());
-        std::iota(result.begin(), result.end(), 1);
-        return result;
+    appendEnds(result, text, 0);
+    return result;
+}
+
+void Graphemes::appendEnds(QList<qsizetype> &ends, const QString &text, qsizetype offset)
+{
+    const qsizetype first = ends.size();
+    ends.resize(first + text.size()); // room for a character per unit, the most there can be
+    qsizetype *next = ends.data() + first;
+    if (forEachPlainCodePoint(text, [&next, offset](qsizetype end) { *next++ = offset + end; })) {
+        ends.resize(next - ends.constData());
+        return;
     }
+    ends.resize(first);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary())
         if (wholeCodePoints(text, end) == end)
-            result << end;
-    return result;
+            ends << offset + end;
 }
 
 QString Graphemes::prefix(const QString &text, qsizetype n)

@@ -13,6 +13,8 @@ qsizetype count(const QString &text);
 
 // The end offset (in UTF-16 units) of every character of `text`, in order; never inside a surrogate pair.
 QList<qsizetype> ends(const QString &text);
+// Appends those ends to `ends`, each moved on by `offset`: a text received piece by piece keeps one list.
+void appendEnds(QList<qsizetype> &ends, const QString &text, qsizetype offset);
 
 // The first `n` characters (the whole text when it has at most `n`).
 QString prefix(const QString &text, qsizetype n);

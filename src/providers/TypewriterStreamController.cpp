@@ -24,19 +24,16 @@ void TypewriterStreamController::append(const QString &fragment)
 {
     if (fragment.isEmpty())
         return;
-    const QList<qsizetype> ends = Graphemes::ends(fragment);
+    const qsizetype before = m_characterEnds.size();
+    Graphemes::appendEnds(m_characterEnds, fragment, m_received.size());
+    m_received += fragment;
     const double now = m_clock.now();
     if (m_lastAppendTime) {
         const double elapsed = now - *m_lastAppendTime;
         if (elapsed > 0.001)
-            m_recentArrivalRate = 0.4 * (double(ends.size()) / elapsed) + 0.6 * m_recentArrivalRate;
+            m_recentArrivalRate = 0.4 * (double(m_characterEnds.size() - before) / elapsed) + 0.6 * m_recentArrivalRate;
     }
     m_lastAppendTime = now;
-
-    const qsizetype offset = m_received.size();
-    m_received += fragment;
-    for (qsizetype end : ends)
-        m_characterEnds << offset + end;
 
     if (m_instant) {
         m_displayedCount = m_characterEnds.size();

@@ -53,19 +53,53 @@ private slots:
         QCOMPARE(Graphemes::count("e\u0301👩‍👩‍👧\r\n🇫🇷"), 4);
     }
 
-    // Common text is counted without Qt's segmentation where that gives the same answer: every unit of
-    // the BMP between letters, line ends, ideographs and Hangul syllables (which pair with jamo only).
-    void everyUnitAmongPlainLettersCountsAsQtCountsIt()
+    // Common text is counted without Qt's segmentation where that gives the same answer: every code point of
+    // the BMP and of the plane of emoji between letters, line ends, ideographs, Hangul syllables (which pair with
+    // jamo only) and emoji (which join only what extends them).
+    void everyCodePointAmongPlainLettersAndEmojiCountsAsQtCountsIt()
     {
-        for (char32_t code = 0; code <= 0xFFFF; ++code) {
+        for (char32_t code = 0; code <= 0x1FFFF; ++code) {
             if (QChar::isSurrogate(code))
                 continue;
-            const QString unit(QChar{char16_t(code)});
-            const QString text = unit + "a" + unit + unit + "\n" + unit + "é가" + unit + "각" + unit + "中\r\n" + unit;
-            const QList<qsizetype> expected = boundaries(text);
-            if (Graphemes::count(text) != expected.size() || Graphemes::ends(text) != expected)
+            const QString point = QString::fromUcs4(&code, 1);
+            const QString text = point + "a" + point + point + "\n" + point + "é가" + point + "각" + point + "中\n" + point
+                                 + "👍" + point + "🫠" + point + "—" + point;
+            const QList<qsizetype> all = boundaries(text);
+            QList<qsizetype> wholeCodePoints = all;
+            wholeCodePoints.removeIf([&](qsizetype at) { return at < text.size() && text[at].isLowSurrogate(); });
+            if (Graphemes::count(text) != all.size() || Graphemes::ends(text) != wholeCodePoints)
                 QFAIL(qPrintable(QStringLiteral("U+%1").arg(quint32(code), 4, 16, QLatin1Char('0'))));
         }
+    }
+
+    // Characters made of several code points, and neighbours that never join.
+    void segmentsTrickyText_data()
+    {
+        QTest::addColumn<QStringList>("characters");
+        QTest::addRow("emoji between letters") << QStringList{"a", "👍", "b", "🫠", "😀", " "};
+        QTest::addRow("skin tones") << QStringList{"👍🏽", "👋🏿", "x", "🧑🏻"};
+        QTest::addRow("skin tone after a letter") << QStringList{"a🏽", "b"};
+        QTest::addRow("joined family") << QStringList{"👩‍👩‍👧", "👨🏽‍💻", "a"};
+        QTest::addRow("joiner after a letter") << QStringList{"a\u200D", "👍"};
+        QTest::addRow("flags") << QStringList{"🇫🇷", "🇩🇪", "🇩"};
+        QTest::addRow("subdivision flag") << QStringList{"🏴\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", "!"};
+        QTest::addRow("variation selectors") << QStringList{"❤\uFE0F", "☺\uFE0E", "1\uFE0F\u20E3"};
+        QTest::addRow("combining accents") << QStringList{"e\u0301", "é", "a\u0308\u0323", "👍\u0301"};
+        QTest::addRow("Hangul") << QStringList{"한", "\u1100\u1161\u11A8", "가\u11A8", "글"};
+        QTest::addRow("line ends") << QStringList{"a", "\r\n", "\r", "\r\n", "\n", "\r"};
+        QTest::addRow("emoji and line ends") << QStringList{"👍", "\r\n", "😀", "\n"};
+    }
+    void segmentsTrickyText()
+    {
+        QFETCH(QStringList, characters);
+        QList<qsizetype> ends;
+        for (const QString &character : characters)
+            ends << (ends.isEmpty() ? 0 : ends.last()) + character.size();
+        const QString text = characters.join(QString());
+        QCOMPARE(Graphemes::ends(text), ends);
+        QCOMPARE(Graphemes::count(text), characters.size());
+        QCOMPARE(Graphemes::prefix(text, 2), characters.mid(0, 2).join(QString()));
+        QCOMPARE(Graphemes::suffix(text, 2), characters.mid(characters.size() - 2).join(QString()));
     }
 
     void cutsKeepWholeCharacters()

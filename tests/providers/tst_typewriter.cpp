@@ -177,6 +177,15 @@ private slots:
         for (const QString &text : marked.shown)
             QVERIFY(!text.back().isHighSurrogate());
         QCOMPARE(marked.shown.last(), QString::fromUtf8("😀\u0903x"));
+
+        // Each piece is segmented on its own, in its place after the text before it.
+        Harness pieces;
+        for (const char *piece : {"a👍", "😀b", "e\u0301👍", "\r\n"})
+            pieces.typewriter.append(QString::fromUtf8(piece));
+        QCOMPARE(pieces.typewriter.characterCount(), 7);
+        pieces.clock.advance(200ms);
+        QCOMPARE(pieces.shown, (QStringList{"a", "a👍", "a👍😀", "a👍😀b", "a👍😀be\u0301", "a👍😀be\u0301👍",
+                                            "a👍😀be\u0301👍\r\n"}));
     }
 
     void instantModeShowsEverythingAtOnce()
