@@ -1,6 +1,7 @@
 #include "local/FileDownload.h"
 
 #include "core/WholeWrite.h"
+#include "platform/PartialFile.h"
 #include "providers/HttpStream.h"
 #include "providers/NetworkError.h"
 
@@ -8,7 +9,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QNetworkRequest>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,16 @@
 namespace {
 
 constexpr int transferTimeoutMs = 3600 * 1000;
+
+// A file under way lies beside its destination under the destination's name and ".part-" with twelve random
+// hexadecimal digits.
+const QString partialPattern = QStringLiteral("*.part-????????????");
+
+QString partialPath(const QString &destination)
+{
+    const quint64 tag = QRandomGenerator::system()->generate64() & 0xffff'ffff'ffffULL;
+    return destination + QStringLiteral(".part-") + QStringLiteral("%1").arg(tag, 12, 16, QLatin1Char('0'));
+}
 
 // Reports a share each time its whole percent changes, the first share always; never past 100 %.
 class PercentReporter {
@@ -60,25 +71,27 @@ QCoro::Task<void> FileDownload::fetch(QUrl source, QString destination, Expected
     if (stream->status() < 200 || stream->status() > 299)
         throw Failure(QStringLiteral("HTTP %1").arg(stream->status()));
 
-    QTemporaryFile part(destination + QStringLiteral(".part-XXXXXX"));
-    if (!part.open())
-        throw Failure(QStringLiteral("couldn't write the model file: ") + part.errorString());
+    QString error;
+    const std::unique_ptr<PartialFile> part = PartialFile::create(partialPath(destination), error);
+    if (!part)
+        throw Failure(QStringLiteral("couldn't write the model file: ") + error);
+    QFile &file = part->file();
     const qint64 announced = stream->header("Content-Length").toLongLong();
     const qint64 total = announced > 0 ? announced : expected.size;
     PercentReporter reporter(std::move(onProgress));
     qint64 written = 0;
     while (const std::optional<QByteArray> piece = co_await stream->readPiece()) {
-        if (!WholeWrite::write(part, *piece))
-            throw Failure(QStringLiteral("couldn't write the model file: ") + part.errorString());
+        if (!WholeWrite::write(file, *piece))
+            throw Failure(QStringLiteral("couldn't write the model file: ") + file.errorString());
         written += piece->size();
         reporter.update(written, total);
     }
-    if (!part.flush())
-        throw Failure(QStringLiteral("couldn't write the model file: ") + part.errorString());
+    if (!file.flush())
+        throw Failure(QStringLiteral("couldn't write the model file: ") + file.errorString());
     if (expected.size > 0 && written != expected.size)
         throw Failure(QStringLiteral("the file's size (%1 bytes) doesn't match the listing (%2 bytes)").arg(written).arg(expected.size));
     if (expected.sha256) {
-        const QString path = part.fileName();
+        const QString path = part->path();
         QFuture<QString> hashing = QtConcurrent::run([path] { return sha256Of(path); });
         const QString digest = co_await hashing;
         if (cancel.isCancelled())
@@ -86,8 +99,11 @@ QCoro::Task<void> FileDownload::fetch(QUrl source, QString destination, Expected
         if (digest != *expected.sha256)
             throw Failure(QStringLiteral("the file's checksum doesn't match the listing"));
     }
-    QFile::remove(destination);
-    if (!part.rename(destination))
-        throw Failure(QStringLiteral("couldn't move the model file into place: ") + part.errorString());
-    part.setAutoRemove(false);
+    if (!part->keepAs(destination, error))
+        throw Failure(QStringLiteral("couldn't move the model file into place: ") + error);
+}
+
+void FileDownload::removeAbandoned(const QString &folder)
+{
+    PartialFile::removeAbandoned(folder, partialPattern);
 }

@@ -9,9 +9,10 @@
 #include <functional>
 #include <optional>
 
-// One file fetched over HTTP straight to disk: the body streams into a temporary file beside the
-// destination, which takes its place only once the whole file is there and checked. A failure or a stop
-// leaves nothing behind (and an existing destination as it was).
+// One file fetched over HTTP straight to disk: the body streams into a partial file beside the destination,
+// which takes its place only once the whole file is there and checked. A failure, a stop or quitting the
+// program leaves nothing behind (and an existing destination as it was); what a killed program left goes at
+// the next start, by removeAbandoned.
 namespace FileDownload {
 
 // A download that arrived but is not the file asked for; what() is the user's text.
@@ -32,5 +33,8 @@ struct Expected {
 // NetworkError on a transport failure or when `cancel` fires.
 QCoro::Task<void> fetch(QUrl source, QString destination, Expected expected, std::function<void(double)> onProgress,
                         CancellationToken cancel);
+
+// Removes the partial files in `folder` that no download under way holds: what a killed program left.
+void removeAbandoned(const QString &folder);
 
 } // namespace FileDownload

@@ -5,6 +5,7 @@
 #include "core/AppDataLocation.h"
 #include "core/PlatformTerms.h"
 #include "local/DownloadedModelFiles.h"
+#include "local/FileDownload.h"
 #include "local/BrandGuess.h"
 #include "local/ModelNames.h"
 #include "platform/UserDefaults.h"
@@ -34,6 +35,7 @@ LocalAIManager::LocalAIManager(UserDefaults &defaults, const QString &dataFolder
     if (const auto stored = keepAliveFromText(defaults.value(keepAliveKey).toString()))
         m_keepAlive = *stored;
     loadUserModels();
+    FileDownload::removeAbandoned(modelsFolder()); // of a run that was killed while it downloaded
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &LocalAIManager::stopChildrenAtQuit);
 }

@@ -1,7 +1,9 @@
 #include "platform/PartialFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,7 +14,8 @@ std::unique_ptr<PartialFile> PartialFile::create(const QString &path, QString &e
 {
     std::unique_ptr<PartialFile> partial(new PartialFile);
     partial->m_file.setFileName(path);
-    if (!partial->m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // Readable by its owner only, as any temporary file; it keeps that when it is kept.
+    if (!partial->m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         error = partial->m_file.errorString();
         partial->m_file.setFileName(QString()); // not ours to remove
         return nullptr;
@@ -21,6 +24,8 @@ std::unique_ptr<PartialFile> PartialFile::create(const QString &path, QString &e
         error = path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
         return nullptr; // removes what it made
     }
+    if (QCoreApplication *app = QCoreApplication::instance())
+        partial->m_quitting = QObject::connect(app, &QCoreApplication::aboutToQuit, [file = partial.get()] { file->discard(); });
     return partial;
 }
 
@@ -36,6 +41,28 @@ void PartialFile::discard()
         return;
     // Removed while still held, so nothing ever finds it unheld.
     QFile::remove(path);
+    release();
+}
+
+bool PartialFile::keepAs(const QString &destination, QString &error)
+{
+    const QString path = m_file.fileName();
+    if (path.isEmpty()) {
+        error = QString::fromLocal8Bit(std::strerror(ENOENT)); // removed at quit
+        return false;
+    }
+    // Renamed while still held, as removed: nothing finds it unheld under its partial name.
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(destination).constData()) != 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    release();
+    return true;
+}
+
+void PartialFile::release()
+{
+    QObject::disconnect(m_quitting);
     m_file.close();
     m_file.setFileName(QString());
 }

@@ -7,7 +7,6 @@
 #include "providers/HttpStream.h"
 #include "update/VersionOrder.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
 
@@ -27,12 +26,6 @@ UpdateChecker::UpdateChecker(UserDefaults &defaults, QObject *parent)
         startPeriodicChecksIfNeeded();
         emit isAutoCheckEnabledChanged();
     });
-    // A partial archive does not outlive the program; an update cut short by quitting starts afresh.
-    if (QCoreApplication *app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
-            if (m_archive)
-                m_archive->discard();
-        });
 }
 
 QUrl UpdateChecker::manifestURL()

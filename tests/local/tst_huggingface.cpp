@@ -1,6 +1,7 @@
 #include "LocalFixture.h"
 
 #include "local/HuggingFaceLookups.h"
+#include "platform/PartialFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/ScriptedServerThread.h"
@@ -8,6 +9,7 @@
 #include "support/TestMain.h"
 
 #include <QCryptographicHash>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -277,6 +279,40 @@ private slots:
         QCOMPARE(id, std::nullopt);
         QVERIFY(!f.manager->hfDownloads().contains("o/r"));
         QVERIFY(QDir(f.manager->modelsFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // A partial file is removed when the program quits in the middle of its download, and one that a killed
+    // program left behind is removed at the next start; a download under way elsewhere keeps its own, and
+    // the finished files stay.
+    void partialFilesDoNotOutliveTheirProgram()
+    {
+        LocalFixture f;
+        const QString models = f.manager->modelsFolder();
+        const auto filesLeft = [&] { return QDir(models).entryList(QDir::Files | QDir::Hidden); };
+        QProcess quitting;
+        quitting.start(MODEL_DOWNLOAD_CHILD, {"quit", f.dataFolder()});
+        QVERIFY(quitting.waitForFinished(60'000));
+        QCOMPARE(quitting.readAllStandardOutput(), "downloading\n");
+        QCOMPARE(quitting.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(quitting.exitCode(), 0);
+        QCOMPARE(filesLeft(), QStringList());
+
+        QProcess killed;
+        killed.start(MODEL_DOWNLOAD_CHILD, {"wait", f.dataFolder()});
+        QVERIFY(killed.waitForReadyRead(60'000));
+        QCOMPARE(killed.readAllStandardOutput(), "downloading\n");
+        killed.kill();
+        QVERIFY(killed.waitForFinished(60'000));
+        QString error;
+        const std::unique_ptr<PartialFile> underWay = PartialFile::create(models + "/o_r__n.gguf.part-0123456789ab", error);
+        QVERIFY2(underWay, qPrintable(error));
+        QFile finished(models + "/o_r__done.gguf");
+        QVERIFY(finished.open(QIODevice::WriteOnly));
+        finished.close();
+        QCOMPARE(filesLeft().size(), 3);
+
+        f.restart();
+        QCOMPARE(filesLeft(), QStringList({"o_r__done.gguf", "o_r__n.gguf.part-0123456789ab"}));
     }
 };
 
