@@ -1,6 +1,8 @@
 #pragma once
 // A real browser for the sign-in tests: Debian's chromium, headless, with a profile of its own, opening the
-// sign-in address and following the authorization server back to the loopback redirect.
+// sign-in address and following the authorization server back to the loopback redirect. It reaches loopback
+// addresses only: every name fails to resolve, so nothing it would fetch for itself (updates, safe browsing,
+// its own lookups) can leave the machine.
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -28,6 +30,9 @@ public:
             m_process->setStandardOutputFile(QProcess::nullDevice());
             m_process->setStandardErrorFile(QProcess::nullDevice());
             m_process->start(program(), {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                                         "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
+                                         "--disable-background-networking", "--disable-component-update",
+                                         "--disable-domain-reliability", "--disable-sync", "--no-default-browser-check",
                                          "--user-data-dir=" + m_profile.path(), "--dump-dom",
                                          address.toString(QUrl::FullyEncoded)});
         };
