@@ -300,9 +300,10 @@ private slots:
         }
     }
 
-    // Each accent, where it is text on a page or a card (a statistic, a date, a saved key's note), reaches
-    // 4.5:1 (3:1 as a large figure), and where it fills a button, its label reaches 4.5:1 on it: the accent
-    // itself where it does, else the least change of it in its own hue. The button draws it.
+    // Each accent, where it is text on a page, a card or a field (a statistic, a typed date, a saved key's
+    // note), reaches 4.5:1 (3:1 as a large figure), and where it fills a button, its label reaches 4.5:1 on
+    // it: the accent itself where it does, else the least change of it in its own hue. The button and the
+    // date field draw it.
     void theAccentIsReadableAsTextAndAsAFill()
     {
         QFETCH(AppearanceSettings::AppTheme, theme);
@@ -319,7 +320,9 @@ private slots:
             QList<QColor> under;
             double minimum;
         };
-        for (const Use &use : {Use{colours.accentText(), {palette.backgroundPrimary, palette.backgroundElevated}, 4.5},
+        for (const Use &use : {Use{colours.accentText(),
+                                   {palette.backgroundPrimary, palette.backgroundElevated, palette.backgroundInputSecondary},
+                                   4.5},
                                Use{colours.accentLargeText(), {palette.backgroundPrimary, palette.backgroundElevated}, 3.0},
                                Use{colours.accentFill(), {colours.accentLabel()}, 4.5}}) {
             bool designedReaches = true;
@@ -339,6 +342,9 @@ private slots:
         QVERIFY(harness.show("AccentButton { text: \"Save\" }", {}, {200, 60}, QmlViewHarness::Fit::None));
         QCOMPARE(harness.item("accentButtonFill")->property("color").value<QColor>(), colours.accentFill());
         QCOMPARE(harness.item("accentButtonLabel")->property("color").value<QColor>(), colours.accentLabel());
+        QVERIFY(harness.show("StatisticsDateField { caption: \"From:\"; dayText: \"2026-12-10\" }", {}, {300, 80},
+                             QmlViewHarness::Fit::None));
+        QCOMPARE(harness.item("dateFieldFrom")->property("color").value<QColor>(), colours.accentText());
     }
 };
 

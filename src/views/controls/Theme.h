@@ -46,7 +46,7 @@ public:
     ThemePalette *light() const { return m_light; }
     QColor accentColor() const { return m_settings.accentColor(); }
     QColor accentText() const { return colors()->accentText(accentColor()); }
-    QColor accentLargeText() const { return colors()->accentText(accentColor(), ThemePalette::largeTextContrast); }
+    QColor accentLargeText() const { return colors()->accentLargeText(accentColor()); }
     // Black on the white accent, white on every other.
     QColor accentLabel() const;
     QColor accentFill() const;

@@ -100,11 +100,18 @@ public:
     static constexpr double largeTextContrast = 3;
     static constexpr double edgeContrast = 3;
 
-    // `accent` where it is text, on the page and on the cards of this palette.
-    QColor accentText(const QColor &accent, double minimumRatio = textContrast) const
+    // `accent` where it is text: on the page, on the cards and, as a typed date, in the fields of this palette.
+    QColor accentText(const QColor &accent) const
+    {
+        return ReadableColor::readableOnAll(
+            accent, {m_colors.backgroundPrimary, m_colors.backgroundElevated, m_colors.backgroundInputSecondary},
+            textContrast);
+    }
+    // `accent` where it is a large figure, on the page and on the cards.
+    QColor accentLargeText(const QColor &accent) const
     {
         return ReadableColor::readableOnAll(accent, {m_colors.backgroundPrimary, m_colors.backgroundElevated},
-                                            minimumRatio);
+                                            largeTextContrast);
     }
 
     // The amber "BETA" text on its amber-tinted capsule, on a selected row of the settings list.
