@@ -16,12 +16,13 @@ PressableButton {
         color: action.hovered ? Theme.colors.backgroundHover : "transparent"
     }
 
-    contentItem: Item {
-        SymbolIcon {
-            anchors.centerIn: parent
-            symbol: action.systemName
-            size: 15
-            color: Theme.colors.textSecondary
-        }
+    // In the button's own content item, which fills it and shrinks while pressed: one made in its place
+    // would cost an item more for each of the four buttons under every reply.
+    SymbolIcon {
+        parent: action.contentItem
+        anchors.centerIn: parent
+        symbol: action.systemName
+        size: 15
+        color: Theme.colors.textSecondary
     }
 }
