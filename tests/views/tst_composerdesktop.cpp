@@ -126,6 +126,10 @@ private slots:
         desktop->click(paste, paste);
         QTRY_COMPARE_WITH_TIMEOUT(current().value("pending").toArray().size(), 1, 20000);
         QCOMPARE(state.value("pending").toArray().first().toString(), QStringLiteral("image"));
+        // The entry was chosen with the pointer: the keyboard is still in the message field.
+        const QString typed = state.value("text").toString();
+        desktop->xdotool({"type", "--delay", "20", " and more"});
+        QTRY_COMPARE_WITH_TIMEOUT(current().value("text").toString(), typed + " and more", 20000);
         clipboard.kill();
         clipboard.waitForFinished();
     }

@@ -429,6 +429,45 @@ private slots:
         QTRY_VERIFY(!shownList(harness));
     }
 
+    // With the keyboard alone: the picture is a Tab stop, ringed when reached; the Menu key, or Shift+F10,
+    // opens its menu at "Save Image As…", Return chooses it and the picture is saved.
+    void aPictureIsSavedFromTheKeyboard_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Menu") << Qt::Key_Menu << Qt::KeyboardModifiers();
+        QTest::newRow("Shift+F10") << Qt::Key_F10 << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    }
+
+    void aPictureIsSavedFromTheKeyboard()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        TestEnvironment env;
+        QmlViewHarness harness;
+        QObject *dialog = showPictureToSave(harness);
+        QVERIFY(dialog);
+        QQuickItem *picture = nullptr;
+        QTRY_VERIFY((picture = harness.item("generatedPicture")) && picture->isVisible() && picture->width() > 0);
+        QTest::keyClick(harness.window(), Qt::Key_Tab);
+        QTRY_COMPARE(harness.window()->activeFocusItem(), picture);
+        QQuickItem *ring = harness.item("focusRing");
+        QVERIFY(ring && picture->isAncestorOf(ring));
+        QVERIFY(ring->property("shown").toBool());
+
+        QTest::keyClick(harness.window(), key, modifiers);
+        QQuickItem *save = nullptr;
+        QTRY_VERIFY((save = harness.item("saveImageAsItem")) && save->isVisible());
+        QTRY_VERIFY(save->hasActiveFocus());
+        QTest::keyClick(harness.window(), Qt::Key_Return);
+        QTRY_VERIFY(shownList(harness));
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(files.path()));
+        const QString typed = files.filePath(QStringLiteral("from-keys-%1.png").arg(QTest::currentDataTag()).replace('+', '-'));
+        typeName(harness, typed);
+        harness.click(button(harness, "Save"));
+        QTRY_VERIFY(fileBytes(typed).startsWith("\x89PNG"));
+    }
+
     void aPictureThatCannotBeWrittenSaysWhy_data()
     {
         QTest::addColumn<QString>("folder");

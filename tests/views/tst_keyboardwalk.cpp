@@ -4,9 +4,11 @@
 #include "app/AppearanceSettings.h"
 #include "app/ChatStoreFixture.h"
 #include "app/ChatViewModel.h"
+#include "FallbackDialogs.h"
 #include "support/TestMain.h"
 #include "views/providers/CustomProviderEditorModel.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QTest>
@@ -74,7 +76,7 @@ class KeyboardWalkTest : public QObject {
     // same stops the other way round. Gives the stops in screen order.
     QStringList walk()
     {
-        QList<QQuickItem *> stops;
+        QList<QPointer<QQuickItem>> stops;
         QStringList faults;
         for (int press = 0; press < 300; ++press) {
             QTest::keyClick(harness->window(), Qt::Key_Tab);
@@ -104,6 +106,11 @@ class KeyboardWalkTest : public QObject {
                 faults << "Shift+Tab gave " + (focused() ? describeStop(focused()) : QStringLiteral("nothing"))
                               + " after " + describeStop(stops.at(back % stops.size()));
             back = reached;
+        }
+        // A list drops the rows it scrolled far out of view: the walk must have stayed where it can be read.
+        if (std::any_of(stops.cbegin(), stops.cend(), [](const QPointer<QQuickItem> &stop) { return stop.isNull(); })) {
+            qWarning("a control the walk reached was destroyed before the walk ended");
+            return {};
         }
 
         // Read from the stop after the one place where the walk goes back up the screen: Tab comes round
@@ -141,6 +148,8 @@ private slots:
     {
         ChatViewModel &chats = ChatViewModel::shared();
         chats.waitForConversationsLoaded();
+        // The sidebar lists these three chats alone, whatever the tests before left.
+        chats.deleteAllData();
         for (const QString title : {"Tides", "Ferns", "Lichen"}) {
             chats.startNewChat();
             chats.appendMessage(userMessage(title));
@@ -173,6 +182,38 @@ private slots:
         QTest::keyClick(harness->window(), Qt::Key_Backtab);
         QCOMPARE(focused(), editor);
         QCOMPARE(editor->property("text").toString(), QString("hi"));
+    }
+
+    // Reached with Tab, the message field is ringed, as every control is; clicked into, it is not.
+    void theMessageFieldShowsItsFocusRingWhenTabbedTo()
+    {
+        QVERIFY(harness->show("RootView {}", {}, {1100, 800}));
+        QQuickItem *editor = nullptr;
+        QTRY_VERIFY((editor = harness->item("messageEditor")) && editor->hasActiveFocus());
+        // The composer's rounded panel, the first holder of the editor with a focus ring of its own.
+        const auto ringsItself = [](QQuickItem *holder) {
+            const QList<QQuickItem *> children = holder->childItems();
+            return std::any_of(children.begin(), children.end(), [](QQuickItem *child) { return child->objectName() == "focusRing"; });
+        };
+        QQuickItem *pill = editor;
+        while (pill && !ringsItself(pill))
+            pill = pill->parentItem();
+        QVERIFY(pill);
+        // A point on the ring's line, left of the panel: 3 outside it, 1 into the line.
+        const QRectF panel = sceneRect(pill);
+        const QPoint onRing(qRound(panel.left() - 2), qRound(panel.center().y()));
+        QVERIFY(QQuickTest::qWaitForPolish(harness->window()));
+        const QColor unringed = harness->window()->grabWindow().pixelColor(onRing);
+
+        QTest::keyClick(harness->window(), Qt::Key_Tab);
+        QVERIFY(focused() != editor);
+        QTest::keyClick(harness->window(), Qt::Key_Backtab);
+        QCOMPARE(focused(), editor);
+        QTRY_VERIFY(harness->window()->grabWindow().pixelColor(onRing) != unringed);
+
+        harness->click(editor);
+        QTRY_COMPARE(harness->window()->grabWindow().pixelColor(onRing), unringed);
+        QVERIFY(editor->hasActiveFocus());
     }
 
     void theSettingsAreWalkedInScreenOrder()
@@ -259,6 +300,57 @@ private slots:
         QTRY_COMPARE(picker->property("currentIndex").toInt(), wanted);
         QCOMPARE(picker->property("text").toString(), entries.at(wanted));
         QTRY_COMPARE(focused(), picker);
+    }
+
+    // A brand or an appearance entry chosen with the pointer leaves the keyboard where it was before the
+    // list opened: in the provider sheet's name field typing goes on there.
+    void aBrandChosenWithThePointerLeavesTheKeyboardInTheNameField()
+    {
+        ProviderSettingsFixture f;
+        ProviderSettingsServices services = f.services();
+        ProviderSettingsServices::setShared(&services);
+        const auto unshare = qScopeGuard([] { ProviderSettingsServices::setShared(nullptr); });
+        QVERIFY(harness->show("Item { CustomProviderEditorSheet { visible: true } }", {}, {720, 900}));
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY((field = harness->item("connectionNameField")) && field->hasActiveFocus());
+        harness->type("My");
+        QQuickItem *dropdown = harness->item("brandPicker");
+        const QString before = dropdown->property("selection").toString();
+        harness->click(dropdown);
+        QQuickItem *other = nullptr;
+        QTRY_VERIFY((other = FallbackDialogs::findShown(harness->window()->contentItem(), [&](QQuickItem *row) {
+            return row->objectName().startsWith("brandRow_") && row->objectName() != "brandRow_" + before
+                && QmlViewHarness::middleIsShown(row);
+        })));
+        const QString chosen = other->objectName();
+        harness->click(other);
+        QTRY_COMPARE("brandRow_" + dropdown->property("selection").toString(), chosen);
+        QTRY_VERIFY(!dropdown->property("isOpen").toBool());
+        harness->type(" own");
+        QTRY_COMPARE(field->property("text").toString(), QStringLiteral("My own"));
+        QCOMPARE(focused(), field);
+    }
+
+    void anAppearanceEntryChosenWithThePointerLeavesTheKeyboardWhereItWas()
+    {
+        const AppearanceSettings::AppFontSize size = AppearanceSettings::shared().fontSize();
+        const auto restore = qScopeGuard([size] { AppearanceSettings::shared().setFontSize(size); });
+        QVERIFY(harness->show("SettingsWindow {}", {{"initialSelectionId", "appearance"}}, {1100, 800}));
+        QQuickItem *picker = nullptr;
+        QTRY_VERIFY((picker = harness->item("fontSizePicker")));
+        QQuickItem *before = harness->item("settingsRow_appearance");
+        QVERIFY(before);
+        before->forceActiveFocus(Qt::TabFocusReason);
+        const int chosen = picker->property("currentIndex").toInt();
+        const QString wanted = picker->property("entries").toStringList().at(chosen == 0 ? 1 : 0);
+        harness->click(picker);
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY((entry = FallbackDialogs::findShown(harness->window()->contentItem(), [&](QQuickItem *label) {
+            return label->objectName() == "menuItemLabel" && label->property("text").toString() == wanted;
+        })));
+        harness->click(entry);
+        QTRY_COMPARE(picker->property("text").toString(), wanted);
+        QTRY_COMPARE(focused(), before);
     }
 
     // Return opens the brand dropdown at the chosen brand, Down moves to the next, Return chooses it.

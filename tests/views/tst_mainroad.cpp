@@ -472,7 +472,14 @@ private slots:
                 && ViewTree::all(tree, "modelRowButton").isEmpty();
         }));
 
-        QVERIFY(send(ovri, "Say hello"));
+        // The settings and the picker were answered with the pointer: the keyboard is still in the message
+        // field, and what is typed lands there.
+        desktop->xdotool({"type", "--delay", "20", "Say hello"});
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) {
+            return ViewTree::first(tree, "messageEditor").value("text").toString() == u"Say hello"
+                && ViewTree::all(tree, "modelRowButton").isEmpty();
+        }));
+        desktop->xdotool({"key", "--clearmodifiers", "Return"});
         QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) {
             return transcriptText(tree).contains("Hello from the scripted provider.") && !generating(tree);
         }));

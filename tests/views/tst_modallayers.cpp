@@ -1,5 +1,6 @@
 #include "QmlViewHarness.h"
 #include "QuickItems.h"
+#include "core/APIModel.h"
 #include "app/ChatStoreFixture.h"
 #include "app/ChatViewModel.h"
 #include "platform/UserDefaults.h"
@@ -89,6 +90,29 @@ class ModalLayersTest : public QObject {
         QTest::qWait(0);
         QCOMPARE(root->chat()->currentConversationId(), chat);
         QVERIFY(!root->showingSearchPalette() || root->presentOverlays().constLast() == RootOverlay::searchPalette);
+    }
+
+    // The first item named `name` that a user sees: shown and not faded out (a hover-only "…" of a chat
+    // row that is not the open one is there but unseen).
+    QQuickItem *seenItem(const QString &name) const
+    {
+        for (QQuickItem *found : itemsNamed(window->contentItem(), name)) {
+            bool seen = found->isVisible();
+            for (QQuickItem *holder = found; seen && holder; holder = holder->parentItem())
+                seen = holder->opacity() > 0.5;
+            if (seen)
+                return found;
+        }
+        return nullptr;
+    }
+
+    // Waits for the seen item named `name` and clicks its middle.
+    void clickSeen(const QString &name)
+    {
+        QQuickItem *target = nullptr;
+        QTRY_VERIFY2((target = seenItem(name)) && target->width() > 0, qPrintable(name));
+        QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(window));
+        QTest::mouseClick(window, Qt::LeftButton, {}, QmlViewHarness::middleInScene(target).toPoint());
     }
 
     QQuickItem *settingsLayer() const
@@ -266,6 +290,80 @@ private slots:
         QTRY_VERIFY(!item("modelSearchField") || !item("modelSearchField")->isVisible());
         // The focus is back on the button that opened the picker, once the models it fetched are in.
         QTRY_COMPARE(window->activeFocusItem(), item("modelPickerButton"));
+    }
+
+    // A choice made with the pointer in a popup or menu leaves the keyboard where it was before the popup
+    // opened, in the message field: what is typed next lands there, and its space reopens nothing. Opened
+    // from the keyboard, the popup gives the focus back to the control that opened it instead.
+    void aChoiceMadeWithThePointerLeavesTheKeyboardWhereItWas_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("openerStays"); // whether the opener is still there after the choice
+        QTest::newRow("model picker") << "modelPickerButton" << "modelRowButton" << true;
+        QTest::newRow("a chat's \"…\" menu") << "conversationMenuButton" << "pinMenuItem" << false;
+        QTest::newRow("the composer's \"+\" menu") << "composerPlusButton" << "menuThinking" << true;
+    }
+
+    void aChoiceMadeWithThePointerLeavesTheKeyboardWhereItWas()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, choice);
+        QFETCH(bool, openerStays);
+        ChatViewModel &chat = *root->chat();
+        chat.setAvailableModels({{"gpt-5.5", "GPT 5.5", "text"}, {"sonnet-5", "Sonnet 5", "text"}});
+        QQuickItem *field = window->activeFocusItem();
+        QVERIFY(inShownMessageField(field));
+
+        clickSeen(opener);
+        QTRY_VERIFY(seenItem(choice));
+        clickSeen(choice);
+        QTRY_VERIFY(!seenItem(choice));
+        for (const QChar c : QStringLiteral("Hello there friend"))
+            QTest::keyClick(window, c.toLatin1());
+        QTRY_COMPARE(chat.inputText(), QStringLiteral("Hello there friend"));
+        QCOMPARE(window->activeFocusItem(), field);
+        QVERIFY(!seenItem(choice));
+        if (!openerStays)
+            return;
+
+        QQuickItem *button = seenItem(opener);
+        button->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY(seenItem(choice));
+        clickSeen(choice);
+        QTRY_VERIFY(!seenItem(choice));
+        QTRY_COMPARE(window->activeFocusItem(), button);
+        QCOMPARE(chat.inputText(), QStringLiteral("Hello there friend"));
+    }
+
+    // A tooltip goes when a layer comes over its control: the sidebar's, when the settings open from the
+    // keyboard under the resting pointer; and "Add provider"'s, when the sheet it opens comes.
+    void aTooltipGoesWhenALayerComesOverItsControl()
+    {
+        const auto hover = [this](QPoint middle) {
+            QTest::mouseMove(window, middle - QPoint(4, 0));
+            QTest::mouseMove(window, middle);
+        };
+        QQuickItem *close = nullptr;
+        QTRY_VERIFY((close = seenItem("closeSidebarButton")));
+        QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(window));
+        hover(QmlViewHarness::middleInScene(close).toPoint());
+        QTRY_VERIFY(drawnText(window->contentItem(), "Close sidebar"));
+        root->openSettings("general");
+        QTRY_VERIFY(settingsLayer());
+        QTRY_VERIFY(!drawnText(window->contentItem(), "Close sidebar"));
+
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = seenItem("addTavoRow")) && item("settingsCard")->opacity() == 1.0);
+        QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(window));
+        const QPoint middle = QmlViewHarness::middleInScene(row).toPoint();
+        hover(middle);
+        const QString tip = QStringLiteral("Tavo's free hosted models — add a key to use it");
+        QTRY_VERIFY(drawnText(window->contentItem(), tip));
+        QTest::mouseClick(window, Qt::LeftButton, {}, middle);
+        QTRY_VERIFY(item("editorCancelButton") && item("editorCancelButton")->isVisible());
+        QTRY_VERIFY(!drawnText(window->contentItem(), tip));
     }
 
     // The window's buttons lie under the settings' backdrop: hiding the backdrop changes the middle of a

@@ -1,5 +1,8 @@
 #include "ListTabOrder.h"
 
+#include <QKeyEvent>
+#include <QMetaEnum>
+#include <QQuickWindow>
 #include <QTimer>
 #include <algorithm>
 
@@ -16,9 +19,91 @@ void ListTabOrder::setList(QQuickItem *list)
     if (m_rows) {
         connect(m_rows, &QQuickItem::childrenChanged, this, &ListTabOrder::sortLater);
         connect(m_list, SIGNAL(contentHeightChanged()), this, SLOT(sortLater()));
+        connect(m_list, &QQuickItem::windowChanged, this, &ListTabOrder::watchWindow);
         sortLater();
     }
+    watchWindow();
     emit listChanged();
+}
+
+void ListTabOrder::watchWindow()
+{
+    QQuickWindow *window = m_list && m_rows ? m_list->window() : nullptr;
+    if (window == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (m_window)
+        m_window->installEventFilter(this);
+}
+
+bool ListTabOrder::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window sees a key before the control with the focus does, which moves the focus on Tab.
+    if (watched == m_window && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plainTab = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (plainTab && key->key() == Qt::Key_Backtab)
+            makeRowsBeyondFocus(false);
+        else if (plainTab && key->key() == Qt::Key_Tab)
+            makeRowsBeyondFocus(!(key->modifiers() & Qt::ShiftModifier));
+    }
+    return false;
+}
+
+void ListTabOrder::makeRowsBeyondFocus(bool forward)
+{
+    // Only a view of a model (a ListView) makes its rows as they come into view.
+    if (!m_list || m_list->metaObject()->indexOfMethod("itemAtIndex(int)") < 0)
+        return;
+    QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
+    QQuickItem *row = rowHolding(focused);
+    const int index = row ? indexOfRow(row) : -1;
+    if (index < 0)
+        return;
+    const int count = m_list->property("count").toInt();
+    const int step = forward ? 1 : -1;
+    sortRows();
+    for (int next = index + step; next >= 0 && next < count; next += step) {
+        QQuickItem *stop = focused->nextItemInFocusChain(forward);
+        if (stop && stop != focused && m_rows->isAncestorOf(stop))
+            return;
+        if (rowAt(next))
+            continue; // made, with nothing to focus in it
+        // Brought into view, the row is made at once.
+        const QMetaEnum modes = m_list->metaObject()->enumerator(m_list->metaObject()->indexOfEnumerator("PositionMode"));
+        QMetaObject::invokeMethod(m_list, "positionViewAtIndex", Q_ARG(int, next), Q_ARG(int, modes.keyToValue("Contain")));
+        sortRows();
+        // Far from it, the row with the focus would be dropped: the walk leaves the list there.
+        if (rowAt(index) != row || !rowAt(next))
+            return;
+    }
+}
+
+QQuickItem *ListTabOrder::rowHolding(QQuickItem *item) const
+{
+    if (!m_list || !m_rows)
+        return nullptr;
+    while (item && item->parentItem() != m_rows)
+        item = item->parentItem();
+    return item;
+}
+
+int ListTabOrder::indexOfRow(QQuickItem *row) const
+{
+    int index = -1;
+    QMetaObject::invokeMethod(m_list, "indexAt", Q_RETURN_ARG(int, index), Q_ARG(qreal, row->x() + row->width() / 2),
+                              Q_ARG(qreal, row->y() + row->height() / 2));
+    // The header and the footer are no row of the model.
+    return index >= 0 && rowAt(index) == row ? index : -1;
+}
+
+QQuickItem *ListTabOrder::rowAt(int index) const
+{
+    QQuickItem *row = nullptr;
+    QMetaObject::invokeMethod(m_list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, index));
+    return row;
 }
 
 void ListTabOrder::sortLater()

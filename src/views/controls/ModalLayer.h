@@ -11,7 +11,8 @@ class ModalLayerStack;
 // layer has the keys: what is drawn beneath it is disabled (no key, click or wheel turn reaches it, and
 // assistive technology reads it as unavailable), focus that falls out of every control goes back into it,
 // Escape is handed to it whatever has the focus inside it, and when it goes the focus returns to the
-// control that had it before the layer came.
+// control that opened it; when the pointer opened it and answered or dismissed it, the focus goes back to
+// what had it before that press instead (in a chat, the message field).
 class ModalLayer : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -1,5 +1,6 @@
 #include "views/controls/ModalLayerStack.h"
 
+#include "views/controls/LastInput.h"
 #include "views/controls/ModalLayer.h"
 
 #include <QKeyEvent>
@@ -59,7 +60,14 @@ void ModalLayerStack::push(ModalLayer *layer)
         if (*focused && !holds(item, *focused) && *focused != m_window->contentItem())
             opener = *focused;
     }
-    m_entries.append({layer, item, opener});
+    QQuickItem *before = opener;
+    if (LastInput::wasPointer(m_window)) {
+        // Unless that press was in a layer already gone (a menu entry that opens a dialog).
+        QQuickItem *pressedFrom = LastInput::focusBeforePointerPress(m_window);
+        if (pressedFrom && pressedFrom->isVisible() && !holds(item, pressedFrom) && pressedFrom != m_window->contentItem())
+            before = pressedFrom;
+    }
+    m_entries.append({layer, item, opener, before});
     // An item placed elsewhere (into the window's popup layer) has other things beneath it.
     connect(item, &QQuickItem::parentChanged, layer, [this] { blockBeneathTop(); });
     blockBeneathTop();
@@ -84,17 +92,34 @@ void ModalLayerStack::remove(ModalLayer *layer)
         Entry &above = m_entries[i];
         if (!above.opener || holds(gone.item, above.opener))
             above.opener = gone.opener;
+        if (!above.before || holds(gone.item, above.before))
+            above.before = gone.before;
+    }
+    // A choice made with the pointer leaves the keyboard where it was before the layer opened; one made
+    // with the keys goes back to the control that opened it.
+    if (wasNewest) {
+        m_focusReturnDue = true;
+        m_focusReturn = LastInput::wasPointer(m_window) ? gone.before : gone.opener;
     }
     // Once the event that closed the layer has been delivered: the press that closes a popover is not
-    // taken by the control beneath it as well.
-    QMetaObject::invokeMethod(
-        this,
-        [this, opener = gone.opener, wasNewest] {
-            blockBeneathTop();
-            if (wasNewest)
-                returnFocusTo(opener);
-        },
-        Qt::QueuedConnection);
+    // taken by the control beneath it as well. A key pressed before then settles it first, so that it
+    // goes where the focus returns.
+    if (!m_settleDue) {
+        m_settleDue = true;
+        QMetaObject::invokeMethod(this, &ModalLayerStack::settle, Qt::QueuedConnection);
+    }
+}
+
+void ModalLayerStack::settle()
+{
+    if (!m_settleDue)
+        return;
+    m_settleDue = false;
+    blockBeneathTop();
+    if (m_focusReturnDue) {
+        m_focusReturnDue = false;
+        returnFocusTo(m_focusReturn);
+    }
 }
 
 void ModalLayerStack::blockBeneathTop()
@@ -117,14 +142,29 @@ void ModalLayerStack::blockBeneathTop()
     };
     if (QQuickItem *covered = newest->layer->covers()) {
         disable(covered);
-        return;
+    } else {
+        // Everything drawn before the layer, on its way up to the window's root.
+        for (QQuickItem *item = newest->item; QQuickItem *parent = item->parentItem(); item = parent) {
+            const QList<QQuickItem *> children = parent->childItems();
+            for (QQuickItem *sibling : children) {
+                if (sibling != item && drawnBeneath(sibling, item, children))
+                    disable(sibling);
+            }
+        }
     }
-    // Everything drawn before the layer, on its way up to the window's root.
-    for (QQuickItem *item = newest->item; QQuickItem *parent = item->parentItem(); item = parent) {
-        const QList<QQuickItem *> children = parent->childItems();
-        for (QQuickItem *sibling : children) {
-            if (sibling != item && drawnBeneath(sibling, item, children))
-                disable(sibling);
+    hideToolTipsBeneath();
+}
+
+void ModalLayerStack::hideToolTipsBeneath()
+{
+    // Tooltips are drawn over the whole window, modal layers included: the one of a control that now lies
+    // beneath the newest layer goes (the control makes a new one when the pointer comes back to it).
+    for (const QPointer<QQuickItem> &beneath : std::as_const(m_beneath)) {
+        if (!beneath)
+            continue;
+        for (QObject *object : beneath->findChildren<QObject *>()) {
+            if (object->inherits("QQuickToolTip") && object->property("visible").toBool())
+                object->setProperty("visible", false);
         }
     }
 }
@@ -174,6 +214,7 @@ void ModalLayerStack::returnFocusTo(QQuickItem *opener)
 bool ModalLayerStack::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::KeyPress) {
+        settle();
         const auto *key = static_cast<QKeyEvent *>(event);
         const Entry *newest = top();
         if (newest && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {

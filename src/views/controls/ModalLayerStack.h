@@ -32,11 +32,17 @@ private:
         QPointer<QQuickItem> item;
         // The control that had the focus when the layer came.
         QPointer<QQuickItem> opener;
+        // What had the focus before the press of the pointer that opened the layer (the opener when the
+        // keys opened it): a layer answered or dismissed with the pointer gives the focus back there.
+        QPointer<QQuickItem> before;
     };
 
     const Entry *top() const;
     // Enables what the previous newest layer disabled, then disables what lies beneath the newest one.
     void blockBeneathTop();
+    void hideToolTipsBeneath();
+    // What a layer that went leaves to do once the event that closed it is delivered.
+    void settle();
     void focusChanged();
     // Gives the newest layer the focus when no control has it.
     void catchLostFocus();
@@ -49,4 +55,8 @@ private:
     QList<QPointer<QQuickItem>> m_disabled;
     // The items that had the focus last, oldest first.
     QList<QPointer<QQuickItem>> m_recentFocus;
+    // A layer went and settle() has yet to run; when the newest went, where the focus returns.
+    bool m_settleDue = false;
+    bool m_focusReturnDue = false;
+    QPointer<QQuickItem> m_focusReturn;
 };

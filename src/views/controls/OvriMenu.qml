@@ -7,6 +7,23 @@ import Ovri
 T.Menu {
     id: menu
 
+    // A context menu's keys, the Menu key and Shift+F10, pressed on `item` open the menu under it at its
+    // first entry; for places whose actions a right click offers.
+    function popupOnMenuKey(event, item) {
+        const isMenuKey = event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier)
+        if (!isMenuKey)
+            return
+        event.accepted = true
+        popup(item, 0, item.height)
+        for (let index = 0; index < count; ++index) {
+            const entry = itemAt(index)
+            if (entry && entry.visible && entry.enabled) {
+                currentIndex = index
+                break
+            }
+        }
+    }
+
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, contentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, contentHeight + topPadding + bottomPadding)
     padding: 5

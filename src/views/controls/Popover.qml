@@ -4,7 +4,7 @@ import Ovri
 
 // A card attached to the control that opens it (its parent), in the dialog card's frame with radius 12,
 // with no backdrop. While open it is a modal layer: it has the keys, nothing beneath it takes input, and
-// a press elsewhere (the parent included) or Escape closes it, returning the focus to the parent. Callers
+// a press elsewhere (the parent included) or Escape closes it, returning the focus as ModalLayer says. Callers
 // place it with `x`/`y` relative to the parent.
 T.Popup {
     id: popover

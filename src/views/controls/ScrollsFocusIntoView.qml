@@ -6,7 +6,13 @@ Item {
     id: follower
 
     required property Flickable flickable
+    // Whether a change of the content's height shows the focused control again; off where the content's
+    // height is only estimated (a list of rows made as they come into view) and moves as it is scrolled.
+    property bool followsContentHeight: true
     readonly property Item focused: Window.activeFocusItem
+
+    // A control inside the flickable has the focus and is in view, the flickable scrolled to it or not.
+    signal revealed()
 
     function isInside(item) {
         for (let holder = item ? item.parent : null; holder; holder = holder.parent) {
@@ -27,6 +33,7 @@ Item {
             flickable.contentY = Math.max(top, area.y - room)
         else if (area.y + area.height + room > flickable.contentY + flickable.height)
             flickable.contentY = Math.min(bottom, Math.min(area.y - room, area.y + area.height + room - flickable.height))
+        revealed()
     }
 
     onFocusedChanged: reveal(focused)
@@ -34,6 +41,7 @@ Item {
     // Content that grows or shrinks around the focused control (a section opening above it) moves it.
     Connections {
         target: follower.flickable
+        enabled: follower.followsContentHeight
         function onContentHeightChanged() { follower.reveal(follower.focused) }
     }
 }

@@ -24,6 +24,7 @@ SettingsCard {
             toolTip: "Change this connection's logo"
             Accessible.name: toolTip
             onClicked: SystemDialogs.open(logoDialog)
+            Keys.onPressed: event => logoMenu.popupOnMenuKey(event, logoButton)
 
             contentItem: Item {
                 ProviderBadge {

@@ -38,6 +38,11 @@ Item {
         }
     }
 
+    FocusRing {
+        shown: field.showsFocusRing
+        cornerRadius: 26
+    }
+
     Column {
         id: content
         width: parent.width

@@ -9,6 +9,8 @@ Flickable {
 
     property string text
     readonly property bool editorHasFocus: edit.activeFocus
+    // The focus came from the keyboard: the field shows its focus ring.
+    readonly property bool editorShowsFocus: edit.VisualFocus.active
 
     signal textEdited(string text)
     signal sendRequested()

@@ -17,6 +17,8 @@ Item {
     property real topPadding: 0
     // The field's height below its top padding; set from the measurement, animated.
     property real fieldHeight: MessageFieldMetrics.minimumHeight
+    // The editor has the keyboard, reached with Tab or Shift+Tab: the composer rings the field.
+    readonly property bool showsFocusRing: editor.editorShowsFocus
 
     signal textEdited(string text)
     signal sendRequested()

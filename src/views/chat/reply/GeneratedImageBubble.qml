@@ -2,8 +2,9 @@ import QtCore
 import QtQuick
 import Ovri
 
-// A generated picture with its caption. Its context menu saves it as PNG where the user chooses; a save
-// that fails says so below the picture.
+// A generated picture with its caption. Its context menu (a right click, or the Menu key or Shift+F10 on
+// the picture, a Tab stop) saves it as PNG where the user chooses; a save that fails says so below the
+// picture.
 Column {
     id: bubble
 
@@ -24,6 +25,11 @@ Column {
         visible: picture.loaded
         width: picture.loaded ? Math.min(420, pictureSize.width, pictureSize.width * 420 / Math.max(1, pictureSize.height)) : 0
         height: picture.loaded ? width * pictureSize.height / Math.max(1, pictureSize.width) : 0
+        objectName: "generatedPicture"
+        activeFocusOnTab: visible
+        Accessible.role: Accessible.Graphic
+        Accessible.name: image.fileName
+        Keys.onPressed: event => menu.popupOnMenuKey(event, frame)
 
         AttachmentPicture {
             id: picture
@@ -39,6 +45,11 @@ Column {
             color: "transparent"
             border.width: 1
             border.color: Theme.colors.borderSubtle
+        }
+
+        FocusRing {
+            shown: frame.VisualFocus.active
+            cornerRadius: 14
         }
 
         TapHandler {

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Ovri
 
-// A chat with messages: the transcript, and below it the composer with the disclaimer.
+// A chat with messages: the transcript, and below it the composer with the disclaimer. Page Up and Page
+// Down that the composer leaves (the message field's among them) scroll the transcript.
 ColumnLayout {
     id: conversation
 
@@ -13,7 +14,10 @@ ColumnLayout {
 
     spacing: 0
 
+    Keys.onPressed: event => event.accepted = transcript.scrollByKey(event, false)
+
     TranscriptView {
+        id: transcript
         objectName: "transcript"
         Layout.fillWidth: true
         Layout.fillHeight: true

@@ -5,6 +5,9 @@ import Ovri
 // The messages of the open chat, built lazily: only the rows in view and a bounded margin around them
 // exist. It follows the newest text (a growing reply, a new message, the activity line) at most once per
 // frame; scrolling up stops following until the end is reached again or the user sends a message.
+// By keyboard: Tab walks the rows' controls top to bottom, each scrolled into view; Page Up and Page Down
+// scroll by a page (also from the message field, through `scrollByKey`), Home and End (with or without
+// Ctrl) go to the start and the end while the focus is in the transcript.
 ListView {
     id: list
 
@@ -21,6 +24,35 @@ ListView {
     property bool followPending: false
     // The height the view had when its rows were reset, until it has opened at their end; -1 otherwise.
     property real heightBeforeReset: -1
+
+    // Scrolls for Page Up, Page Down and, when `toEnds`, for Home and End with or without Ctrl; true
+    // when `event` was one of those keys.
+    function scrollByKey(event, toEnds) {
+        const plain = event.modifiers === Qt.NoModifier
+        const control = plain || event.modifiers === Qt.ControlModifier
+        if (plain && (event.key === Qt.Key_PageUp || event.key === Qt.Key_PageDown)) {
+            // A page less a line, so the line at the edge stays in sight.
+            const step = Math.max(0, height - 40) * (event.key === Qt.Key_PageUp ? -1 : 1)
+            const top = originY - topMargin
+            const bottom = Math.max(top, originY + contentHeight + bottomMargin - height)
+            contentY = Math.max(top, Math.min(bottom, contentY + step))
+            following = atYEnd
+            return true
+        }
+        if (toEnds && control && event.key === Qt.Key_Home) {
+            following = false
+            positionViewAtBeginning()
+            return true
+        }
+        if (toEnds && control && event.key === Qt.Key_End) {
+            following = true
+            positionViewAtEnd()
+            return true
+        }
+        return false
+    }
+
+    Keys.onPressed: event => event.accepted = scrollByKey(event, true)
 
     function followEnd() {
         if (!following || followPending)
@@ -104,6 +136,19 @@ ListView {
     onContentHeightChanged: followEnd()
     onActivityTextChanged: followEnd()
     onHeightChanged: followEnd()
+
+    // The rows' controls in Tab order top to bottom, through rows not made yet, each scrolled into view as
+    // it takes the focus; a control shown above the end stops the following. The rows' heights are
+    // estimated until they are made, so a change of height moves nothing here.
+    ListTabOrder {
+        list: list
+    }
+
+    ScrollsFocusIntoView {
+        flickable: list
+        followsContentHeight: false
+        onRevealed: list.following = list.atYEnd
+    }
 
     PrebuiltReplies {
         id: prebuilt

@@ -2,7 +2,8 @@ import QtQuick
 import Ovri
 
 // One project of the projects grid: folder, name and how many chats it holds, on a rounded card that
-// lightens under the pointer. A click opens the project; a secondary click offers "Rename" and "Delete".
+// lightens under the pointer. A click opens the project; a secondary click (or the Menu key or Shift+F10)
+// offers "Rename" and "Delete".
 PressableButton {
     id: card
 
@@ -20,6 +21,7 @@ PressableButton {
         acceptedButtons: Qt.RightButton
         onTapped: (point) => menu.popup(card, point.position.x, point.position.y)
     }
+    Keys.onPressed: event => menu.popupOnMenuKey(event, card)
 
     background: Rectangle {
         radius: 12

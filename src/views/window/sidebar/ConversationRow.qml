@@ -30,6 +30,7 @@ ListRow {
         acceptedButtons: Qt.RightButton
         onTapped: (point) => menu.popup(row, point.position.x, point.position.y)
     }
+    Keys.onPressed: event => menu.popupOnMenuKey(event, row)
 
     contentItem: Item {
         implicitHeight: 18
