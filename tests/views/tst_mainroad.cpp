@@ -412,6 +412,10 @@ private slots:
 
         QVERIFY(click(ovri, "shareButton"));
         QVERIFY2(hears("When is low tide", {}, {}, true), qPrintable(read.join('\n')));
+        QVERIFY(click(ovri, "exportMarkdownTarget"));
+        QVERIFY2(hears("Export Markdown"), qPrintable(read.join('\n')));
+        escape();
+        QVERIFY2(hears("When is low tide", {}, {}, true), qPrintable(read.join('\n')));
         escape();
 
         QVERIFY(click(ovri, "settingsRow"));

@@ -85,8 +85,10 @@ void FallbackDialog::followVisibility()
 {
     const bool open = m_dialog->property("visible").toBool();
     m_layer->setOpen(open);
-    if (open && m_shown)
-        m_shown->forceActiveFocus(Qt::PopupFocusReason);
+    // A save dialog opens with the keys in its name field, ready for the name; another one on itself.
+    QQuickItem *first = m_nameField ? m_nameField.get() : m_shown.get();
+    if (open && first)
+        first->forceActiveFocus(Qt::PopupFocusReason);
 }
 
 bool FallbackDialog::eventFilter(QObject *watched, QEvent *event)
