@@ -5,13 +5,11 @@
 // not.
 #include "local/LocalAIManager.h"
 #include "platform/UserDefaults.h"
+#include "support/AnnounceWhenFileAppears.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -26,16 +24,6 @@ int main(int argc, char *argv[])
     LocalAIManager &manager = *new LocalAIManager(*new UserDefaults(settings.path()), QString::fromLocal8Bit(argv[2]));
     manager.startHFDownload("o/r", GGUFFile{"m.gguf", 5 * 1024 * 1024});
 
-    QTimer poll;
-    poll.callOnTimeout([&] {
-        if (QDir(manager.modelsFolder()).entryList({"*.part-*"}, QDir::Files).isEmpty())
-            return;
-        poll.stop();
-        std::printf("downloading\n");
-        std::fflush(stdout);
-        if (quits)
-            app.quit();
-    });
-    poll.start(20);
+    announceWhenFileAppears([&manager] { return manager.modelsFolder(); }, "*.part-*", quits);
     return app.exec();
 }

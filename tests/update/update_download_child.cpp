@@ -5,15 +5,13 @@
 // program's own is not.
 #include "platform/PrivateTempFolder.h"
 #include "platform/UserDefaults.h"
+#include "support/AnnounceWhenFileAppears.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TestCertificateAuthority.h"
 #include "update/UpdateChecker.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -33,17 +31,9 @@ int main(int argc, char *argv[])
     };
     downloading();
 
-    QTimer poll;
-    poll.callOnTimeout([&] {
+    announceWhenFileAppears([] {
         QString error;
-        if (QDir(PrivateTempFolder::base(error)).entryList({"OvriDownload-*"}, QDir::Files).isEmpty())
-            return;
-        poll.stop();
-        std::printf("downloading\n");
-        std::fflush(stdout);
-        if (quits)
-            app.quit();
-    });
-    poll.start(20);
+        return PrivateTempFolder::base(error);
+    }, "OvriDownload-*", quits);
     return app.exec();
 }
