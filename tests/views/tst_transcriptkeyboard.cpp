@@ -8,6 +8,9 @@
 #include "views/window/OvriDesktopApp.h"
 #include "views/window/RootViewModel.h"
 
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -20,6 +23,9 @@
 class TranscriptKeyboardTest : public QObject {
     Q_OBJECT
     TestEnvironment env;
+    // Hands out no time for making objects: set in place of the window's own, the rows past those in
+    // view are never made in the frames' spare time, as on a machine too busy to have any.
+    QQmlIncubationController noSpareTime;
     std::unique_ptr<OvriDesktopApp> app;
     QQuickWindow *window = nullptr;
     QQuickItem *transcript = nullptr;
@@ -53,10 +59,10 @@ class TranscriptKeyboardTest : public QObject {
         return Place{model ? model->property("index").toInt() : -1, inRow.y(), inRow.x(), control->objectName()};
     }
 
-    // Whether a user sees `control` whole inside the transcript: shown, not faded out.
+    // Whether a user sees `control` whole inside the transcript: there, shown, not faded out.
     bool seenInTranscript(QQuickItem *control) const
     {
-        if (!control->isVisible() || !sceneRect(transcript).contains(sceneRect(control)))
+        if (!control || !control->isVisible() || !sceneRect(transcript).contains(sceneRect(control)))
             return false;
         for (const QQuickItem *holder = control; holder; holder = holder->parentItem())
             if (holder->opacity() < 0.5)
@@ -106,13 +112,23 @@ private slots:
 
     // Shift+Tab up from the message field and Tab back down, a key right after the other: every control of
     // the transcript that takes the focus is brought into view, and they come in the order they are shown,
-    // earlier replies first, through the rows not made when the walk began.
+    // earlier replies first, through the rows not made when the walk began, also with no time to spare.
+    void aLongChatIsWalkedInScreenOrderInsideTheTranscript_data()
+    {
+        QTest::addColumn<bool>("spareTime");
+        QTest::newRow("rows made ahead in spare time") << true;
+        QTest::newRow("no spare time") << false;
+    }
+
     void aLongChatIsWalkedInScreenOrderInsideTheTranscript()
     {
+        QFETCH(bool, spareTime);
+        if (!spareTime)
+            qmlEngine(transcript)->setIncubationController(&noSpareTime);
         QList<Place> upward;
         for (int press = 0; press < 300; ++press) {
             QTest::keyClick(window, Qt::Key_Backtab);
-            QQuickItem *stop = focused();
+            const QPointer<QQuickItem> stop = focused(); // gone should the transcript drop its row
             const std::optional<Place> place = stop ? placeOf(stop) : std::nullopt;
             if (!place) {
                 QVERIFY2(!upward.isEmpty() || press < 3, "Shift+Tab from the message field never reached the transcript");
@@ -120,7 +136,7 @@ private slots:
                     break;
                 continue;
             }
-            QVERIFY2(QTest::qWaitFor([&] { return seenInTranscript(stop); }, 2000), qPrintable("not in view: " + place->text()));
+            QVERIFY2(QTest::qWaitFor([&] { return seenInTranscript(stop); }, 5000), qPrintable("not in view: " + place->text()));
             if (!upward.isEmpty())
                 QVERIFY2(*place < upward.last(), qPrintable(place->text() + " came after " + upward.last().text()));
             upward << *place;
@@ -132,11 +148,11 @@ private slots:
         // Back down with Tab, the same controls the other way round, and on to the message field.
         for (qsizetype back = upward.size() - 1; back >= 0; --back) {
             QTest::keyClick(window, Qt::Key_Tab);
-            QQuickItem *stop = focused();
+            const QPointer<QQuickItem> stop = focused(); // gone should the transcript drop its row
             const std::optional<Place> place = stop ? placeOf(stop) : std::nullopt;
             QVERIFY2(place == upward.at(back), qPrintable("Tab gave " + (place ? place->text() : QString("a control outside"))
                                                           + " in place of " + upward.at(back).text()));
-            QVERIFY2(QTest::qWaitFor([&] { return seenInTranscript(stop); }, 2000), qPrintable("not in view: " + place->text()));
+            QVERIFY2(QTest::qWaitFor([&] { return seenInTranscript(stop); }, 5000), qPrintable("not in view: " + place->text()));
         }
         for (int press = 0; press < 3 && focused() != editor; ++press)
             QTest::keyClick(window, Qt::Key_Tab);

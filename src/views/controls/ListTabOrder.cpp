@@ -1,7 +1,6 @@
 #include "ListTabOrder.h"
 
 #include <QKeyEvent>
-#include <QMetaEnum>
 #include <QQuickWindow>
 #include <QTimer>
 #include <algorithm>
@@ -71,14 +70,25 @@ void ListTabOrder::makeRowsBeyondFocus(bool forward)
             return;
         if (rowAt(next))
             continue; // made, with nothing to focus in it
-        // Brought into view, the row is made at once.
-        const QMetaEnum modes = m_list->metaObject()->enumerator(m_list->metaObject()->indexOfEnumerator("PositionMode"));
-        QMetaObject::invokeMethod(m_list, "positionViewAtIndex", Q_ARG(int, next), Q_ARG(int, modes.keyToValue("Contain")));
+        // The row past the last one made (or still being made in the list's spare time) is made at once
+        // when a line of it comes into view. Scrolling just that far keeps the rows made so far where they
+        // are; placing the view at the row's index would lay every row out again from estimated heights.
+        revealEdgeOf(rowAt(next - step), forward);
         sortRows();
         // Far from it, the row with the focus would be dropped: the walk leaves the list there.
         if (rowAt(index) != row || !rowAt(next))
             return;
     }
+}
+
+void ListTabOrder::revealEdgeOf(QQuickItem *row, bool bottom)
+{
+    const qreal contentY = m_list->property("contentY").toReal();
+    const qreal height = m_list->height();
+    if (bottom && row->y() + row->height() + 1 > contentY + height)
+        m_list->setProperty("contentY", row->y() + row->height() + 1 - height);
+    else if (!bottom && row->y() - 1 < contentY)
+        m_list->setProperty("contentY", row->y() - 1);
 }
 
 QQuickItem *ListTabOrder::rowHolding(QQuickItem *item) const

@@ -40,6 +40,8 @@ private:
     // Before a Tab (`forward`) or Shift+Tab from a control in a row: makes the rows past it, one by one,
     // until the walk has a row to go on to or the list ends.
     void makeRowsBeyondFocus(bool forward);
+    // Scrolls `list` just far enough to show a line past the `bottom` or top edge of `row`.
+    void revealEdgeOf(QQuickItem *row, bool bottom);
     // The row `item` lies in, or nullptr when it lies outside the rows.
     QQuickItem *rowHolding(QQuickItem *item) const;
     int indexOfRow(QQuickItem *row) const;

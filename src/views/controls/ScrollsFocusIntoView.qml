@@ -36,7 +36,24 @@ Item {
         revealed()
     }
 
-    onFocusedChanged: reveal(focused)
+    // A control in a row made just now may be moved once the frame lays the row out: shown again then.
+    property bool revealAfterLayout: false
+
+    onFocusedChanged: {
+        reveal(focused)
+        revealAfterLayout = isInside(focused)
+        if (revealAfterLayout)
+            Window.window?.update()
+    }
+
+    Connections {
+        target: follower.Window.window
+        enabled: follower.revealAfterLayout
+        function onAfterAnimating() {
+            follower.revealAfterLayout = false
+            follower.reveal(follower.focused)
+        }
+    }
 
     // Content that grows or shrinks around the focused control (a section opening above it) moves it.
     Connections {
