@@ -270,10 +270,13 @@ private slots:
         QTRY_COMPARE(window->activeFocusItem(), before);
     }
 
-    // A picker holds the keys while open; a click beside it closes it and reaches nothing behind; Escape
-    // closes it and the focus goes back to the button that opened it.
+    // A picker holds the keys while open; a click beside it closes it and reaches nothing behind. Opened
+    // with the pointer, it leaves the keys where they were (the message field) also when Escape closes it
+    // or a model is chosen with the keys, so what is typed next lands there and no space reopens it.
     void aPickerHoldsTheKeysAndTheClicks()
     {
+        QQuickItem *field = window->activeFocusItem();
+        QVERIFY(inShownMessageField(field));
         click("modelPickerButton");
         QTRY_VERIFY(item("modelSearchField") && item("modelSearchField")->isVisible());
         tabAround(popupCardOf(item("modelSearchField")), 10);
@@ -288,8 +291,22 @@ private slots:
         QTRY_VERIFY(item("modelSearchField") && item("modelSearchField")->isVisible());
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!item("modelSearchField") || !item("modelSearchField")->isVisible());
-        // The focus is back on the button that opened the picker, once the models it fetched are in.
-        QTRY_COMPARE(window->activeFocusItem(), item("modelPickerButton"));
+        QTRY_COMPARE(window->activeFocusItem(), field);
+
+        ChatViewModel &chatModel = *root->chat();
+        chatModel.setAvailableModels({{"gpt-5.5", "GPT 5.5", "text"}, {"sonnet-5", "Sonnet 5", "text"}});
+        click("modelPickerButton");
+        QTRY_VERIFY(seenItem("modelRowButton"));
+        for (int press = 0; press < 10 && window->activeFocusItem()->objectName() != "modelRowButton"; ++press)
+            QTest::keyClick(window, Qt::Key_Down);
+        QCOMPARE(window->activeFocusItem()->objectName(), QStringLiteral("modelRowButton"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(!seenItem("modelRowButton"));
+        QCOMPARE(chatModel.selectedModel(), QStringLiteral("gpt-5.5"));
+        for (const QChar c : QStringLiteral("Hello there"))
+            QTest::keyClick(window, c.toLatin1());
+        QTRY_COMPARE(chatModel.inputText(), QStringLiteral("Hello there"));
+        QCOMPARE(window->activeFocusItem(), field);
     }
 
     // A choice made with the pointer in a popup or menu leaves the keyboard where it was before the popup

@@ -49,6 +49,14 @@ QQuickItem *ModalLayer::item() const
     return content ? content->parentItem() : nullptr;
 }
 
+void ModalLayer::setBesideOpener(bool besideOpener)
+{
+    if (besideOpener == m_besideOpener)
+        return;
+    m_besideOpener = besideOpener;
+    emit besideOpenerChanged();
+}
+
 void ModalLayer::join()
 {
     QQuickItem *shown = item();

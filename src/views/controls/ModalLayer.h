@@ -11,8 +11,9 @@ class ModalLayerStack;
 // layer has the keys: what is drawn beneath it is disabled (no key, click or wheel turn reaches it, and
 // assistive technology reads it as unavailable), focus that falls out of every control goes back into it,
 // Escape is handed to it whatever has the focus inside it, and when it goes the focus returns to the
-// control that opened it; when the pointer opened it and answered or dismissed it, the focus goes back to
-// what had it before that press instead (in a chat, the message field).
+// control that opened it. A choice made with the pointer leaves the keyboard where it was: when the pointer
+// answered or dismissed it, and for a popup, picker or menu (`besideOpener`) the pointer opened however it
+// is answered, the focus goes back to what had it before that press instead (in a chat, the message field).
 class ModalLayer : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -23,6 +24,9 @@ class ModalLayer : public QObject {
     // What the layer lies over when that is part of the window only (a sheet over one screen); the whole
     // window when unset.
     Q_PROPERTY(QQuickItem *covers READ covers WRITE setCovers NOTIFY coversChanged)
+    // Whether the layer is a popup, picker or menu shown beside the control that opened it, rather than a
+    // dialog or a sheet.
+    Q_PROPERTY(bool besideOpener READ isBesideOpener WRITE setBesideOpener NOTIFY besideOpenerChanged)
 
 public:
     explicit ModalLayer(QObject *target);
@@ -34,6 +38,8 @@ public:
     void setOpen(bool open);
     QQuickItem *covers() const { return m_covers; }
     void setCovers(QQuickItem *covers);
+    bool isBesideOpener() const { return m_besideOpener; }
+    void setBesideOpener(bool besideOpener);
 
     // The item the layer draws: the item it is attached to, or a popup's own item.
     QQuickItem *item() const;
@@ -41,6 +47,7 @@ public:
 signals:
     void openChanged();
     void coversChanged();
+    void besideOpenerChanged();
     // Escape was pressed while this was the newest layer of its window.
     void escapePressed();
 
@@ -52,6 +59,7 @@ private:
     QObject *m_target;
     bool m_open = false;
     QPointer<QQuickItem> m_covers;
+    bool m_besideOpener = false;
     QPointer<ModalLayerStack> m_stack;
     QMetaObject::Connection m_waitingForWindow;
 };

@@ -66,6 +66,9 @@ void ModalLayerStack::push(ModalLayer *layer)
         QQuickItem *pressedFrom = LastInput::focusBeforePointerPress(m_window);
         if (pressedFrom && pressedFrom->isVisible() && !holds(item, pressedFrom) && pressedFrom != m_window->contentItem())
             before = pressedFrom;
+        // Only a popup opened from the keyboard gives the keys back to its opener, however it is answered.
+        if (layer->isBesideOpener())
+            opener = before;
     }
     m_entries.append({layer, item, opener, before});
     // An item placed elsewhere (into the window's popup layer) has other things beneath it.
@@ -96,7 +99,8 @@ void ModalLayerStack::remove(ModalLayer *layer)
             above.before = gone.before;
     }
     // A choice made with the pointer leaves the keyboard where it was before the layer opened; one made
-    // with the keys goes back to the control that opened it.
+    // with the keys goes back to the control that opened it (for a popup the pointer opened, that is where
+    // the keyboard was).
     if (wasNewest) {
         m_focusReturnDue = true;
         m_focusReturn = LastInput::wasPointer(m_window) ? gone.before : gone.opener;

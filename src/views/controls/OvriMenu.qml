@@ -30,6 +30,7 @@ T.Menu {
     margins: 6
     overlap: 1
     ModalLayer.open: visible
+    ModalLayer.besideOpener: true
     ModalLayer.onEscapePressed: close()
 
     delegate: OvriMenuItem {}

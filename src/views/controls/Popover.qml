@@ -17,6 +17,7 @@ T.Popup {
     focus: true
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     ModalLayer.open: visible
+    ModalLayer.besideOpener: true
     ModalLayer.onEscapePressed: close()
 
     background: CardFrame {
