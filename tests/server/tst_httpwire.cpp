@@ -1,8 +1,8 @@
 #include "server/HTTPRequestParser.h"
 #include "server/HTTPResponses.h"
+#include "server/UnreadableBytes.h"
 #include "support/TestMain.h"
 
-#include <QRandomGenerator>
 #include <QTest>
 
 using HTTPRequestParser::Result;
@@ -110,13 +110,7 @@ private slots:
         QTest::newRow("control byte") << head + QByteArray("X-Name: a\0b", 11) << "400 Bad Request";
         QTest::newRow("invalid UTF-8") << head + "X-Name: \xff\xfe" << "400 Bad Request";
         QTest::newRow("UTF-8 sequence cut short") << QByteArray("GET /\xc3 HTTP/1.1\r\n") << "400 Bad Request";
-        QByteArray noise(512, Qt::Uninitialized);
-        QRandomGenerator seeded(68);
-        for (char &byte : noise)
-            byte = char(seeded.bounded(256));
-        if (noise[0] == 0x16)
-            noise[0] = 'x'; // that first byte would make them a TLS hello
-        QTest::newRow("random bytes") << noise << "400 Bad Request";
+        QTest::newRow("random bytes") << unreadableBytes(512, 68) << "400 Bad Request";
     }
     void refusedAtOnce()
     {

@@ -1,5 +1,6 @@
 #include "server/ChatFixture.h"
 #include "server/LocalAPIServerFixture.h"
+#include "server/UnreadableBytes.h"
 #include "support/CustomProviderConnection.h"
 #include "support/OpenFileAllowance.h"
 #include "support/ScriptedHttpServer.h"
@@ -8,7 +9,6 @@
 
 #include <QJsonArray>
 #include <QNetworkInterface>
-#include <QRandomGenerator>
 #include <QSslSocket>
 #include <QTest>
 #include <vector>
@@ -201,13 +201,7 @@ private slots:
         QTest::newRow("no request line") << QByteArray("\r\nHost: 127.0.0.1\r\n\r\n");
         QTest::newRow("bare line feeds") << QByteArray("GET /v1/models HTTP/1.1\nHost: 127.0.0.1\n\n");
         QTest::newRow("invalid UTF-8") << QByteArray("GET /v1/models HTTP/1.1\r\nHost: 127.0.0.1\xff\r\n\r\n");
-        QByteArray noise(4096, Qt::Uninitialized);
-        QRandomGenerator seeded(15);
-        for (char &byte : noise)
-            byte = char(seeded.bounded(256));
-        if (noise[0] == 0x16)
-            noise[0] = 'x'; // that first byte would make them a TLS hello
-        QTest::newRow("random bytes") << noise;
+        QTest::newRow("random bytes") << unreadableBytes(4096, 15);
     }
     void unreadableHeadsAreAnsweredAtOnce()
     {

@@ -1,3 +1,4 @@
+#include "LaunchedWindow.h"
 #include "QmlViewHarness.h"
 #include "QuickItems.h"
 #include "core/APIModel.h"
@@ -125,11 +126,7 @@ private slots:
     void init()
     {
         app = std::make_unique<OvriDesktopApp>();
-        QVERIFY(app->launch());
-        window = app->mainWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY((window = launchActiveWindow(*app)));
         QTRY_VERIFY((root = window->findChild<RootViewModel *>()));
         ChatViewModel &chat = *root->chat();
         chat.waitForConversationsLoaded();
