@@ -290,6 +290,8 @@ private slots:
         QTRY_VERIFY(!item("modelSearchField") || !item("modelSearchField")->isVisible());
         QTRY_COMPARE(window->activeFocusItem(), field);
 
+        // Listed once the fetch of this opening is over, so that its end does not list the models again.
+        QTRY_VERIFY(item("modelPickerButton")->isEnabled());
         ChatViewModel &chatModel = *root->chat();
         chatModel.setAvailableModels({{"gpt-5.5", "GPT 5.5", "text"}, {"sonnet-5", "Sonnet 5", "text"}});
         click("modelPickerButton");
