@@ -314,6 +314,10 @@ private slots:
         const QString aheadText = ahead->property("content").toString();
         const qreal aheadHeight = ahead->height();
         QVERIFY(aheadHeight > 0);
+        // Made at the column's width, it keeps it: taken at another one on the way, even for a moment, its
+        // text would be laid out again.
+        QList<qreal> widths;
+        connect(ahead.data(), &QQuickItem::widthChanged, this, [&] { widths << ahead->width(); });
 
         QSignalSpy frames(view.window(), &QQuickWindow::frameSwapped);
         while (ahead && ahead->parentItem() == pool && !transcript->property("atYBeginning").toBool()) {
@@ -332,6 +336,7 @@ private slots:
         QVERIFY2(ahead, "the reply made ahead was dropped rather than handed over");
         QCOMPARE(ahead->parentItem()->objectName(), QString("messageCell"));
         QCOMPARE(ahead->height(), aheadHeight);
+        QCOMPARE(widths, QList<qreal>());
         QCOMPARE(ahead->parentItem()->property("content").toString(), aheadText);
         QVERIFY(QmlViewHarness::find(ahead, "markdownBlock"));
     }

@@ -39,9 +39,16 @@ Item {
     objectName: "messageCell"
     implicitHeight: adoptedReply ? adoptedReply.implicitHeight : body.item ? body.item.implicitHeight : 0
 
-    // An adopted reply takes the bindings the component below gives the one the cell makes.
+    // An adopted reply takes the bindings the component below gives the one the cell makes, once the cell
+    // has its own values: taken earlier, the reply would be laid out again at no width and then at its own.
     property Item heldReply: null
-    onAdoptedReplyChanged: {
+    property bool made: false
+    Component.onCompleted: {
+        made = true
+        adopt()
+    }
+    onAdoptedReplyChanged: if (made) adopt()
+    function adopt() {
         heldReply?.destroy()
         heldReply = adoptedReply
         const reply = adoptedReply
