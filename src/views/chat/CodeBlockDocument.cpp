@@ -52,6 +52,20 @@ CodeBlockDocument::CodeBlockDocument(QObject *parent)
 
 CodeBlockDocument::~CodeBlockDocument() = default;
 
+void CodeBlockDocument::classBegin()
+{
+    m_settingUp = true;
+}
+
+void CodeBlockDocument::componentComplete()
+{
+    m_settingUp = false;
+    m_syntax = detectedSyntax();
+    if (m_document)
+        m_formats = new CodeTokenFormats(*this, m_document->textDocument());
+    showFromScratch();
+}
+
 void CodeBlockDocument::setDocument(QQuickTextDocument *document)
 {
     if (document == m_document)
@@ -59,6 +73,10 @@ void CodeBlockDocument::setDocument(QQuickTextDocument *document)
     delete m_formats;
     m_formats = nullptr;
     m_document = document;
+    if (m_settingUp) {
+        emit documentChanged();
+        return;
+    }
     if (m_document)
         m_formats = new CodeTokenFormats(*this, m_document->textDocument());
     showFromScratch();
@@ -71,6 +89,11 @@ void CodeBlockDocument::setCode(const QString &code)
         return;
     m_code = code;
     QString shown = withLineFeeds(code);
+    if (m_settingUp) {
+        m_shown = std::move(shown);
+        emit codeChanged();
+        return;
+    }
     if (m_document && !m_shown.isEmpty() && shown.startsWith(m_shown))
         appendShown(shown);
     else {
@@ -85,7 +108,8 @@ void CodeBlockDocument::setLanguage(const QString &language)
     if (language == m_language)
         return;
     m_language = language;
-    applySyntax();
+    if (!m_settingUp)
+        applySyntax();
     emit languageChanged();
 }
 
@@ -94,15 +118,21 @@ void CodeBlockDocument::setFileExtension(const QString &extension)
     if (extension == m_fileExtension)
         return;
     m_fileExtension = extension;
-    applySyntax();
+    if (!m_settingUp)
+        applySyntax();
     emit fileExtensionChanged();
+}
+
+SyntaxLanguage CodeBlockDocument::detectedSyntax() const
+{
+    return !m_fileExtension.isEmpty() ? SyntaxLanguages::detectFileExtension(m_fileExtension)
+           : m_language.isEmpty()     ? SyntaxLanguage::None
+                                      : SyntaxLanguages::detect(m_language);
 }
 
 void CodeBlockDocument::applySyntax()
 {
-    m_syntax = !m_fileExtension.isEmpty() ? SyntaxLanguages::detectFileExtension(m_fileExtension)
-               : m_language.isEmpty()     ? SyntaxLanguage::None
-                                          : SyntaxLanguages::detect(m_language);
+    m_syntax = detectedSyntax();
     rescanFrom(0);
     if (m_formats)
         m_formats->rehighlight();
@@ -115,7 +145,7 @@ void CodeBlockDocument::setPalette(ThemePalette *palette)
     m_palette = palette;
     if (m_palette)
         m_colors = m_palette->syntaxColors();
-    if (m_formats)
+    if (m_formats && !m_settingUp)
         m_formats->rehighlight();
     emit paletteChanged();
 }

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QQuickTextDocument>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,9 +16,11 @@ class CodeTokenFormats;
 // grows at its end (a block being typed), only the new text is added to the document and only the end of
 // the code is scanned again, so the block's earlier lines keep their layout. Lines end at "\n", "\r\n" or
 // a lone "\r". `language` is the fence tag ("" when there is none); a code file names its language by its
-// `fileExtension` instead, which then wins over the tag.
-class CodeBlockDocument : public QObject {
+// `fileExtension` instead, which then wins over the tag. Made from QML, it fills and colours the document
+// once all its properties are set, not again for each of them.
+class CodeBlockDocument : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QQuickTextDocument *document READ document WRITE setDocument NOTIFY documentChanged)
     Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged)
@@ -44,6 +47,9 @@ public:
     const QList<SyntaxToken> &tokens() const { return m_tokens; }
     QColor colorOf(SyntaxTokenKind kind) const;
 
+    void classBegin() override;
+    void componentComplete() override;
+
 signals:
     void documentChanged();
     void codeChanged();
@@ -55,6 +61,7 @@ private:
     void showFromScratch();
     void appendShown(const QString &shown);
     void rescanFrom(qsizetype from);
+    SyntaxLanguage detectedSyntax() const;
     void applySyntax();
 
     QPointer<QQuickTextDocument> m_document;
@@ -67,4 +74,5 @@ private:
     SyntaxPalette m_colors;
     QList<SyntaxToken> m_tokens;
     CodeTokenFormats *m_formats = nullptr;
+    bool m_settingUp = false; // made from QML and its properties not all set yet
 };
