@@ -55,6 +55,12 @@ public:
     explicit ThemePalette(const ThemeColors &colors, QObject *parent = nullptr)
         : QObject(parent)
         , m_colors(colors)
+        , m_textTertiary(ReadableColor::readableOnAllOf(
+              m_colors.textTertiary, [this](const QColor &text) { return tertiaryTextBackgrounds(text); }, textContrast))
+        , m_destructive(ReadableColor::readableOnAllOf(
+              m_colors.destructive, [this](const QColor &text) { return destructiveTextBackgrounds(text); }, textContrast))
+        , m_link(ReadableColor::readableOnAll(m_colors.link, linkBackgrounds(), textContrast))
+        , m_syntaxColors(readableSyntaxColors())
     {
     }
 
@@ -77,22 +83,14 @@ public:
     QColor backgroundSubtle() const { return m_colors.backgroundSubtle; }
     QColor textPrimary() const { return m_colors.textPrimary; }
     QColor textSecondary() const { return m_colors.textSecondary; }
-    QColor textTertiary() const
-    {
-        return ReadableColor::readableOnAllOf(
-            m_colors.textTertiary, [this](const QColor &text) { return tertiaryTextBackgrounds(text); }, textContrast);
-    }
+    QColor textTertiary() const { return m_textTertiary; }
     QColor textCode() const { return m_colors.textCode; }
     QColor borderSubtle() const { return m_colors.borderSubtle; }
     QColor borderMedium() const { return m_colors.borderMedium; }
     QColor userBubble() const { return m_colors.userBubble; }
     QColor shadowColor() const { return m_colors.shadowColor; }
-    QColor destructive() const
-    {
-        return ReadableColor::readableOnAllOf(
-            m_colors.destructive, [this](const QColor &text) { return destructiveTextBackgrounds(text); }, textContrast);
-    }
-    QColor link() const { return ReadableColor::readableOnAll(m_colors.link, linkBackgrounds(), textContrast); }
+    QColor destructive() const { return m_destructive; }
+    QColor link() const { return m_link; }
 
     // Text reaches 4.5:1 against what lies behind it, large text (18 pt, or 14 pt bold) and a control's
     // edge 3:1.
@@ -177,13 +175,7 @@ public:
         return ReadableColor::readableOn(FixedColors::systemRed(), m_colors.backgroundPrimary, textContrast);
     }
     // The colours of highlighted code, each readable on the code's background.
-    SyntaxPalette syntaxColors() const
-    {
-        SyntaxPalette colours = SyntaxPalette::designed(m_colors.textCode, textTertiary(), m_colors == ThemeColors::dark());
-        for (QColor *token : {&colours.keyword, &colours.string, &colours.number})
-            *token = ReadableColor::readableOn(*token, m_colors.backgroundCode, textContrast);
-        return colours;
-    }
+    SyntaxPalette syntaxColors() const { return m_syntaxColors; }
 
     // The fills, past the plain backgrounds, that the views draw each of the faint text roles on, when the
     // role is `text`. A role that falls short on one of them is made just readable on all (the least change,
@@ -212,6 +204,14 @@ public:
     }
 
 private:
+    SyntaxPalette readableSyntaxColors() const
+    {
+        SyntaxPalette colours = SyntaxPalette::designed(m_colors.textCode, m_textTertiary, m_colors == ThemeColors::dark());
+        for (QColor *token : {&colours.keyword, &colours.string, &colours.number})
+            *token = ReadableColor::readableOn(*token, m_colors.backgroundCode, textContrast);
+        return colours;
+    }
+
     static QColor over(const QColor &fill, const QColor &background) { return ReadableColor::composited(fill, background); }
     QColor selectedRowOn(const QColor &background) const { return over(m_colors.backgroundSelected, background); }
     // A status capsule on a card: filled with its own text colour at 14 %.
@@ -234,4 +234,9 @@ private:
     }
 
     const ThemeColors m_colors;
+    // The roles made readable, worked out once: the views read them for every row they make.
+    const QColor m_textTertiary;
+    const QColor m_destructive;
+    const QColor m_link;
+    const SyntaxPalette m_syntaxColors;
 };
