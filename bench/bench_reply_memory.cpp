@@ -30,6 +30,7 @@
 #include "support/ScriptedServerThread.h"
 #include "support/TavoServiceOnLoopback.h"
 #include "support/TestEnvironment.h"
+#include "views/window/HoverDeliveries.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -100,6 +101,7 @@ void MemoryOverThousandReplies(benchmark::State &state)
         window.resize(1100, 760);
         window.show();
         engine.setIncubationController(window.incubationController()); // as the main window gives its engine
+        forgetHoverDeliveriesEachFrame(window);                        // as the main window does
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Ovri\nChatScreen { width: 1100; height: 760 }", QUrl());
         std::unique_ptr<QQuickItem> screen(qobject_cast<QQuickItem *>(

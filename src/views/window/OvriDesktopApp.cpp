@@ -7,6 +7,7 @@
 #include "views/controls/AccessibleItems.h"
 #include "views/controls/ViewImageProviders.h"
 #include "views/window/AppFocus.h"
+#include "views/window/HoverDeliveries.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -68,6 +69,7 @@ bool OvriDesktopApp::launch()
     m_mainWindow = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
     if (!m_mainWindow)
         return false;
+    forgetHoverDeliveriesEachFrame(*m_mainWindow);
     emit windowOpened(m_mainWindow);
     // After the first frame, which shows no text, and before the window's content, which comes once the
     // frame's handlers are done: registering the fonts is most of what the window would otherwise wait for.
