@@ -130,17 +130,34 @@ public:
 private:
     DesktopSession()
     {
-        // Only an abstract socket: a socket file could be removed by another display of that number ending.
-        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1920x1200x24", "-nolisten", "tcp", "-nolisten", "unix"});
-        if (!m_server.waitForReadyRead(20000))
-            return;
-        m_display = ':' + QString::fromLatin1(m_server.readAllStandardOutput()).trimmed();
-        m_connection = xcb_connect(m_display.toLatin1().constData(), nullptr);
-        if (xcb_connection_has_error(m_connection))
+        if (!startDisplay())
             return;
         m_windowManager.setProcessEnvironment(environment());
         m_windowManager.start("openbox", {"--sm-disable"});
         m_managed = QTest::qWaitFor([this] { return windowManagerIsActive(); }, 20000);
+    }
+
+    // Starts Xvfb and connects to it. Only an abstract socket: a socket file could be removed by another
+    // display of that number ending. A display of the same number in another network namespace (another
+    // test run) compiles its keymap into the same file, and one of the two can die of it as it starts: a
+    // display that does not answer is started again.
+    bool startDisplay()
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1920x1200x24", "-nolisten", "tcp", "-nolisten", "unix"});
+            if (m_server.waitForReadyRead(20000)) {
+                m_display = ':' + QString::fromLatin1(m_server.readAllStandardOutput()).trimmed();
+                // Answered once the display has started whole, refused if it died on the way.
+                m_connection = xcb_connect(m_display.toLatin1().constData(), nullptr);
+                if (!xcb_connection_has_error(m_connection))
+                    return true;
+                xcb_disconnect(m_connection);
+                m_connection = nullptr;
+            }
+            m_server.kill();
+            m_server.waitForFinished(3000);
+        }
+        return false;
     }
 
     // A window manager that has taken over the screen names its check window on the root window.
