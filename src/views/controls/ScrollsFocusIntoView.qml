@@ -10,6 +10,8 @@ Item {
     // height is only estimated (a list of rows made as they come into view) and moves as it is scrolled.
     property bool followsContentHeight: true
     readonly property Item focused: Window.activeFocusItem
+    // A control in a row made just now may be moved once the frame lays the row out: shown again then.
+    property bool revealAfterLayout: false
 
     // A control inside the flickable has the focus and is in view, the flickable scrolled to it or not.
     signal revealed()
@@ -35,9 +37,6 @@ Item {
             flickable.contentY = Math.min(bottom, Math.min(area.y - room, area.y + area.height + room - flickable.height))
         revealed()
     }
-
-    // A control in a row made just now may be moved once the frame lays the row out: shown again then.
-    property bool revealAfterLayout: false
 
     onFocusedChanged: {
         reveal(focused)
