@@ -341,35 +341,35 @@ private slots:
         QVERIFY(QmlViewHarness::find(ahead, "markdownBlock"));
     }
 
-    // A reply the pool has begun but not finished when its row comes into view is finished then, and the
-    // row shows it whole.
-    void aReplyStillBeingMadeIsFinishedWhenItsRowComesIntoView()
+    // A reply the pool has begun but not finished when its row comes into view is not finished then: the
+    // row makes its own, whole, and the pool's is never shown.
+    void aReplyStillBeingMadeIsLeftToThePoolAndTheRowMakesItsOwn()
     {
         NoSpareTime noSpareTime(view.engine());
         QQuickItem *transcript = transcriptScrolledUp();
         QVERIFY(transcript);
         QTRY_VERIFY(noSpareTime.incubatingObjectCount() > 0);
+        QQuickItem *pool = QmlViewHarness::find(transcript, "prebuiltReplies");
 
         QSignalSpy frames(view.window(), &QQuickWindow::frameSwapped);
         transcript->setProperty("contentY", transcript->property("contentY").toReal() - transcript->height());
         QTRY_VERIFY(frames.count() > 0);
-        const auto adoptedCells = [&] {
-            QList<QQuickItem *> cells = itemsNamed(transcript, "messageCell");
-            cells.removeIf([](QQuickItem *cell) { return !cell->property("adoptedReply").value<QQuickItem *>(); });
-            return cells;
-        };
-        QTRY_VERIFY(!adoptedCells().isEmpty());
-        for (QQuickItem *cell : adoptedCells()) {
-            auto *reply = cell->property("adoptedReply").value<QQuickItem *>();
-            QCOMPARE(reply->parentItem(), cell);
-            QVERIFY(reply->height() > 0);
-            QCOMPARE(cell->height(), reply->height());
-            QQuickItem *firstBlock = QmlViewHarness::find(reply, "markdownBlock");
+        const QList<QQuickItem *> cells = itemsNamed(transcript, "messageCell");
+        int replies = 0;
+        for (QQuickItem *cell : cells) {
+            if (cell->property("kind").toString() != "text")
+                continue;
+            ++replies;
+            QVERIFY(!cell->property("adoptedReply").value<QQuickItem *>());
+            QVERIFY(cell->height() > 0);
+            QQuickItem *firstBlock = QmlViewHarness::find(cell, "markdownBlock");
             QVERIFY(firstBlock);
             const QString shown = firstBlock->property("text").toString();
             QVERIFY(!shown.isEmpty());
             QVERIFY(cell->property("content").toString().startsWith(shown));
         }
+        QVERIFY(replies > 0);
+        QVERIFY(pool->childItems().isEmpty());
     }
 
     // What is made ahead lies the way the view last moved: above the rows in view while it scrolls up (the

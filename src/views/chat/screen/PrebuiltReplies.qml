@@ -30,14 +30,13 @@ Item {
         return entries.find(entry => entry.id === id) ?? null
     }
 
-    // The reply made for message `id` with exactly `content`, taken out of the pool; one still being made
-    // is finished now, as the rest of it costs less than all of it. Null when there is none.
+    // The reply made for message `id` with exactly `content`, taken out of the pool. Null when there is none
+    // or it is still being made: finishing a reply begun bit by bit costs the frame more than the row making
+    // its own, and without spare time nothing of it may have been made yet.
     function take(id, content) {
         const entry = entryOf(id)
         if (!entry || entry.row.content !== content)
             return null
-        if (entry.incubator && entry.incubator.status === Component.Loading)
-            entry.incubator.forceCompletion()
         if (!entry.reply)
             return null
         entries.splice(entries.indexOf(entry), 1)
