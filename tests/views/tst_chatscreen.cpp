@@ -411,6 +411,33 @@ private slots:
             QVERIFY2(row > bottom, qPrintable(QString("row %1 with %2 at the bottom").arg(row).arg(bottom)));
     }
 
+    // While the scroll bar's handle is dragged nothing is made ahead; let go, the rows past those in view
+    // are made again.
+    void nothingIsMadeAheadWhileTheScrollBarIsDragged()
+    {
+        NoSpareTime noSpareTime(view.engine());
+        QQuickItem *transcript = transcriptScrolledUp();
+        QVERIFY(transcript);
+        QQuickItem *pool = QmlViewHarness::find(transcript, "prebuiltReplies");
+        const auto wanted = [&] { return pool->property("entries").value<QJSValue>().property("length").toInt(); };
+        QTRY_VERIFY(wanted() > 0);
+
+        auto *handle = QmlViewHarness::find(transcript, "transcriptScrollBar")->property("contentItem").value<QQuickItem *>();
+        QPoint pointer = handle->mapToScene({handle->width() / 2, handle->height() / 2}).toPoint();
+        QTest::mouseMove(view.window(), pointer);
+        QTest::mousePress(view.window(), Qt::LeftButton, {}, pointer);
+        const qreal before = transcript->property("contentY").toReal();
+        for (int step = 0; step < 5; ++step) {
+            pointer.ry() += 4;
+            QTest::mouseMove(view.window(), pointer);
+        }
+        QTRY_VERIFY(transcript->property("contentY").toReal() > before);
+        QTRY_COMPARE(wanted(), 0);
+
+        QTest::mouseRelease(view.window(), Qt::LeftButton, {}, pointer);
+        QTRY_VERIFY(wanted() > 0);
+    }
+
     // A reply whose text changes after it was made ahead is made again from its new text.
     void aReplyChangedAfterItWasMadeAheadShowsItsNewText()
     {

@@ -65,8 +65,10 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     cacheBuffer: Math.max(0, height) * 1.5
     ScrollBar.vertical: ScrollBar {
+        id: scrollBar
         objectName: "transcriptScrollBar"
         policy: ScrollBar.AsNeeded
+        onPressedChanged: Qt.callLater(list.prepareReplies)
     }
 
     header: Item {
@@ -159,12 +161,13 @@ ListView {
 
     // While the user scrolls (the view does not follow the end), the text replies of the six rows past
     // those in view, the way the view last moved, are made ahead, unless the view has made them already
-    // or one is being typed. Worked out again when those rows change.
+    // or one is being typed. Worked out again when those rows change. Nothing is made ahead while the
+    // scroll bar is dragged: each move of the handle may leap past them, and dropping them costs frames.
     property string rowsAround
     property real lastContentY
     property bool lastMovedUp: true
     function rowsToMakeAhead() {
-        if (following)
+        if (following || scrollBar.pressed)
             return []
         const top = indexAt(width / 2, contentY + 1)
         const bottom = indexAt(width / 2, contentY + height - 1)
