@@ -19,6 +19,7 @@
 #include <QQuickWindow>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextTable>
@@ -467,7 +468,7 @@ private slots:
     }
 
     // A new block shows no scroll bar while it settles (it used to flash a full-height one); code taller
-    // than the box shows one for good.
+    // than the box shows one for good, at the box's right edge, and it follows and moves the code.
     void aNewCodeBlockFlashesNoScrollBar()
     {
         // The block comes in after the window is shown, so that every frame it is drawn in is counted.
@@ -476,11 +477,8 @@ private slots:
         QVERIFY(host);
         // The code area's vertical scroll bar; what is drawn of it is its handle, which fades in and out.
         const auto handle = [host]() -> QQuickItem * {
-            QQuickItem *area = itemNamed(host, "codeArea");
-            for (QQuickItem *child : area ? area->childItems() : QList<QQuickItem *>())
-                if (child->inherits("QQuickScrollBar") && child->property("orientation").toInt() == Qt::Vertical)
-                    return child->isVisible() ? child->property("contentItem").value<QQuickItem *>() : nullptr;
-            return nullptr;
+            QQuickItem *bar = itemNamed(host, "codeScrollBar");
+            return bar && bar->isVisible() ? bar->property("contentItem").value<QQuickItem *>() : nullptr;
         };
         const auto barDrawn = [&handle] {
             QQuickItem *drawn = handle();
@@ -506,7 +504,31 @@ private slots:
             tall += QStringLiteral("echo line %1\n").arg(i);
         host->property("item").value<QQuickItem *>()->setProperty("code", tall);
         QTRY_VERIFY(barDrawn());
-        QVERIFY(handle()->height() < itemNamed(host, "codeArea")->height()); // a handle, not the whole height
+        QQuickItem *area = itemNamed(host, "codeArea");
+        QVERIFY(handle()->height() < area->height()); // a handle, not the whole height
+        const QRectF areaInWindow = area->mapRectToScene(area->boundingRect());
+        const QRectF handleInWindow = handle()->mapRectToScene(handle()->boundingRect());
+        QVERIFY2(handleInWindow.right() <= areaInWindow.right() && handleInWindow.left() > areaInWindow.center().x()
+                     && handleInWindow.top() >= areaInWindow.top() - 1,
+                 "the bar stands inside the code box, at its right edge");
+
+        // The wheel over the code scrolls it, and the handle follows.
+        const QPoint overCode = areaInWindow.center().toPoint();
+        QWheelEvent wheel(overCode, harness->window()->mapToGlobal(overCode), QPoint(), QPoint(0, -360), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(harness->window(), &wheel);
+        QTRY_VERIFY(area->property("contentY").toReal() > 0);
+        QTRY_VERIFY(handle()->mapRectToScene(handle()->boundingRect()).top() > handleInWindow.top());
+
+        // Dragging the handle to the bottom shows the code's end.
+        const QRectF grabbed = handle()->mapRectToScene(handle()->boundingRect());
+        const QPoint from = grabbed.center().toPoint();
+        QTest::mousePress(harness->window(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int y = from.y(); y <= int(areaInWindow.bottom()) + 20; y += 10)
+            QTest::mouseMove(harness->window(), QPoint(from.x(), y));
+        QTest::mouseRelease(harness->window(), Qt::LeftButton, Qt::NoModifier, QPoint(from.x(), int(areaInWindow.bottom()) + 20));
+        QTRY_COMPARE(area->property("contentY").toReal(),
+                     area->property("contentHeight").toReal() - area->height());
     }
 
     void cursorBlinksOnTheTypedBlockOnly()

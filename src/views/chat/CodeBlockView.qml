@@ -42,12 +42,7 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentHeight > height || contentWidth > width
-        // Shown for code taller than the box. Decided from the code alone: compared with the area's own
-        // height, which follows the code a moment later, a new block would flash a bar that is not needed.
-        ScrollBar.vertical: ScrollBar {
-            objectName: "codeScrollBar"
-            policy: codeText.implicitHeight > block.maximumCodeHeight ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
-        }
+        ScrollBar.vertical: verticalBar.item as ScrollBar
 
         TextEdit {
             id: codeText
@@ -81,6 +76,22 @@ Item {
                 y: codeText.y + end.y
                 font: codeText.font
             }
+        }
+    }
+
+    // Made only for code taller than the box: most blocks fit, and the bar is a control of several items
+    // that every new block would otherwise make for nothing. Decided from the code alone: compared with the
+    // area's own height, which follows the code a moment later, a new block would flash a bar that is not
+    // needed.
+    Loader {
+        id: verticalBar
+        x: codeArea.width - width
+        y: codeArea.y
+        height: codeArea.height
+        active: codeText.implicitHeight > block.maximumCodeHeight
+        sourceComponent: ScrollBar {
+            objectName: "codeScrollBar"
+            policy: ScrollBar.AlwaysOn
         }
     }
 
