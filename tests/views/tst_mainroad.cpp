@@ -67,10 +67,12 @@ const QStringList replyOfEveryKind{
     "- Low tide shows the sand\n\n",
     "| Place | Height |\n|---|---|\n| Harbour | 3 m |\n| Inlet | 1 m |\n\n",
     "> Mind the currents near the rocks.\n\n",
+    "```python\nprint(\"low tide\")\n",
+    "print(\"high tide\")\n```\n\n",
 };
 
-// What a screen reader reads of that reply, in reading order, "role: text"; one line per node (the quote is
-// a paragraph: the bus knows no role for it).
+// What a screen reader reads of that reply's prose, in reading order, "role: text"; one line per node (the
+// quote is a paragraph: the bus knows no role for it).
 const QStringList replyOfEveryKindReadOut{
     "heading: Tides of the bay",
     "paragraph: The moon pulls the water twice a day.",
@@ -262,7 +264,7 @@ private slots:
         QVERIFY(send(ovri, "Add the numbers below ten"));
         // The reply streams in with the program as code, its file and the run step.
         QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) {
-            return ViewTree::first(tree, "codeText").value("text").toString().contains("print(sum(range(10)))")
+            return ViewTree::text(ViewTree::first(tree, "codeBlock")).contains("print(sum(range(10)))")
                 && !ViewTree::first(tree, "workspaceFileCard").isEmpty()
                 && ViewTree::first(tree, "toolActionChip").value("name").toString() == u"Run sum.py";
         }));
@@ -305,8 +307,8 @@ private slots:
     }
 
     // What the program shows a screen reader reads through the desktop's accessibility bus: a streamed
-    // reply's headings, paragraphs, list items and table cells with their roles and texts, in reading order,
-    // while it streams and after a relaunch.
+    // reply's headings, paragraphs, list items, table cells and code with their roles and texts, in reading
+    // order, while it streams and after a relaunch.
     void aScreenReaderReadsAReplyWhileItStreamsAndAfterARelaunch()
     {
         REQUIRE_PRIVATE_KEYRING();
@@ -323,10 +325,22 @@ private slots:
         const auto removeKey = qScopeGuard([&] { SecretServiceCredentialStore().remove(keyAccount); });
         const QProcessEnvironment readable = AccessibilityBus::readableEnvironment(desktop->environment());
         QStringList readOut;
+        // The code is read as one text named by its language, its lines as written (ended as lines or as
+        // paragraphs, by whichever item shows it).
+        const auto codeOf = [](const QJsonObject &tree) {
+            QStringList code;
+            for (const QJsonObject &node : AccessibilityBus::all(tree, [](const QJsonObject &node) {
+                     return AccessibilityBus::isShowing(node) && node.value("name").toString() == u"python code";
+                 }))
+                code << node.value("role").toString() + ": " + node.value("text").toString().replace(QChar::ParagraphSeparator, '\n');
+            return code;
+        };
+        const QStringList codeReadOut{"label: print(\"low tide\")\nprint(\"high tide\")\n"};
         const auto readsTheReply = [&](qint64 pid) {
             return QTest::qWaitFor([&] {
-                readOut = AccessibilityBus::readOut(AccessibilityBus::treeOf(pid));
-                return proseOf(readOut) == replyOfEveryKindReadOut;
+                const QJsonObject tree = AccessibilityBus::treeOf(pid);
+                readOut = AccessibilityBus::readOut(tree) << codeOf(tree);
+                return proseOf(readOut) == replyOfEveryKindReadOut && codeOf(tree) == codeReadOut;
             }, 60000);
         };
         {

@@ -54,6 +54,39 @@ class MarkdownViewsTest : public QObject {
         return harness->show(qml, {}, {600, 900}, QmlViewHarness::Fit::WindowWidth);
     }
 
+    // Moves the pointer to the window's far corner, where it is over nothing, and returns that point once the
+    // window has settled.
+    QPoint movePointerAway()
+    {
+        QQuickWindow *window = harness->window();
+        const QPoint away(window->width() - 2, window->height() - 2);
+        QTest::mouseMove(window, away);
+        if (!QQuickTest::qWaitForPolish(window))
+            qWarning("the window did not settle");
+        return away;
+    }
+
+    // Drags the pointer `length` to the right from `from` in `host`, then away; returns what the selectable
+    // text `selectableName` in `host` then holds, once it is copied with the keys and found on the clipboard
+    // (empty when it is not).
+    QString selectAndCopy(QQuickItem *host, const char *selectableName, QPoint from, int length, QPoint away)
+    {
+        QQuickWindow *window = harness->window();
+        const QPoint start = host->mapToScene(from).toPoint();
+        const QPoint end = start + QPoint(length, 0);
+        QTest::mousePress(window, Qt::LeftButton, {}, start);
+        QTest::mouseMove(window, end);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, end);
+        QTest::mouseMove(window, away);
+        QQuickItem *selectable = itemNamed(host, selectableName);
+        if (!selectable)
+            return {};
+        const QString selected = selectable->property("selectedText").toString();
+        QGuiApplication::clipboard()->setText("before");
+        QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+        return QGuiApplication::clipboard()->text() == selected ? selected : QString();
+    }
+
     // The grid of "| a | b |", "|--|--:|", "| 1 |", "| 1 | 2 | 3 |" in one text: every row padded or cut to
     // the two headers, the second column trailing, the header semibold in the primary colour, a strong
     // divider under it, a subtle one between rows and none under the last.
@@ -327,9 +360,7 @@ private slots:
         QQuickItem *view = show("MarkdownBlockView { text: \"## A **bold** title\\n\\nSome *words*, ~~struck~~ and [a link](https://example.com) here, long enough to wrap over the width of the row, and again long enough to wrap over the width of the row\\n- an item with `code` in it\\n> a quote  with two spaces\" }");
         QVERIFY(view);
         QQuickWindow *window = harness->window();
-        const QPoint away(window->width() - 2, window->height() - 2);
-        QTest::mouseMove(window, away);
-        QVERIFY(QQuickTest::qWaitForPolish(window));
+        const QPoint away = movePointerAway();
         const QImage before = window->grabWindow();
 
         QQuickItem *paragraph = itemNamed(view, "markdownParagraph");
@@ -346,18 +377,8 @@ private slots:
             QCOMPARE(window->grabWindow().copy(rect), before.copy(rect));
         }
 
-        const QRectF text = sceneRect(paragraph);
-        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(qRound(text.left()) + 1, qRound(text.top()) + 12));
-        QTest::mouseMove(window, QPoint(qRound(text.left()) + 80, qRound(text.top()) + 12));
-        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(qRound(text.left()) + 80, qRound(text.top()) + 12));
-        QTest::mouseMove(window, away);
-        QQuickItem *selectable = itemNamed(paragraph, "selectableProse");
-        QVERIFY(selectable);
-        const QString selected = selectable->property("selectedText").toString();
+        const QString selected = selectAndCopy(paragraph, "selectableProse", QPoint(1, 12), 79, away);
         QVERIFY2(selected.startsWith("Some w"), qPrintable(selected));
-        QGuiApplication::clipboard()->setText("before");
-        QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), selected);
 
         // A click on another row ends the selection: the light text is back.
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(itemNamed(view, "markdownHeading")));
@@ -450,7 +471,9 @@ private slots:
     {
         QQuickItem *view = show("CodeBlockView { language: \"js\"; code: \"const a = 1;\\r\\nreturn a\"; showTypingCursor: false }");
         QVERIFY(view);
-        QQuickItem *code = itemNamed(view, "codeText");
+        QTest::mouseMove(harness->window(), centreOf(itemNamed(view, "codeArea")));
+        QQuickItem *code = nullptr;
+        QTRY_VERIFY((code = itemNamed(view, "selectableCode")));
         auto *document = code->property("textDocument").value<QQuickTextDocument *>()->textDocument();
         QCOMPARE(document->toPlainText(), QString("const a = 1;\nreturn a"));
         QCOMPARE(document->blockCount(), 2);
@@ -465,6 +488,68 @@ private slots:
         view->setProperty("code", tall);
         QTRY_COMPARE(area->height(), 420.0);
         QVERIFY(area->property("contentWidth").toReal() > area->width());
+    }
+
+    // Code is drawn by a plain text until the pointer comes over it; the selectable text that takes its place
+    // looks the same, selects and copies the code and stays while it holds a selection. Code the plain text
+    // would draw otherwise (tabs, other spaces, right-to-left script) has the selectable text alone. Screen
+    // readers read the code from whichever shows it.
+    void codeLooksTheSameUnderThePointerAndIsSelected_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("drawnPlain");
+        QTest::newRow("python") << "python"
+                                << "def f(a,  b):  # <sum> & more\r\n    return \"x&nbsp;\" + 'y'\n\n/* x */\u00a0  x = 0x2\n" << true;
+        QTest::newRow("no language") << "" << "  <b>bold?</b>\r  end" << true;
+        QTest::newRow("tabs") << "go" << "func main() {\n\tfmt.Println(1)\n}" << false;
+        QTest::newRow("ideographic space") << "" << "a\u3000\u3000b" << false;
+        QTest::newRow("right to left") << "python" << "print(\"\u05e9\u05dc\u05d5\u05dd\")" << false;
+    }
+    void codeLooksTheSameUnderThePointerAndIsSelected()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, code);
+        QFETCH(bool, drawnPlain);
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        QQuickItem *view = harness->show("CodeBlockView { showTypingCursor: false }", {{"language", language}, {"code", code}},
+                                         {600, 400}, QmlViewHarness::Fit::WindowWidth);
+        QVERIFY(view);
+        QQuickWindow *window = harness->window();
+        const QPoint away = movePointerAway();
+        const QImage before = window->grabWindow();
+        QCOMPARE(itemNamed(view, "selectableCode") != nullptr, !drawnPlain);
+        QString withLineFeeds = code;
+        withLineFeeds.replace("\r\n", "\n").replace('\r', '\n');
+        const auto readOut = [view] {
+            for (const char *name : {"codeText", "selectableCode"}) {
+                QQuickItem *shown = itemNamed(view, name);
+                if (!shown || !shown->isVisible())
+                    continue;
+                // The selectable text ends its lines as paragraphs.
+                QAccessibleInterface *node = QAccessible::queryAccessibleInterface(shown);
+                return node->text(QAccessible::Name) + ": "
+                    + node->textInterface()->text(0, node->textInterface()->characterCount()).replace(QChar::ParagraphSeparator, '\n');
+            }
+            return QString();
+        };
+        const QString name = language.isEmpty() ? QString("code") : language + " code";
+        QCOMPARE(readOut(), name + ": " + withLineFeeds);
+
+        QQuickItem *area = itemNamed(view, "codeArea");
+        const QRectF box = sceneRect(area);
+        QTest::mouseMove(window, QPoint(qRound(box.left()) + 20, qRound(box.top()) + 22));
+        QTRY_VERIFY(itemNamed(view, "selectableCode"));
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        const QRect rect = box.toAlignedRect();
+        QCOMPARE(window->grabWindow().copy(rect), before.copy(rect));
+        QCOMPARE(readOut(), name + ": " + withLineFeeds);
+
+        // A selection made with the pointer keeps the selectable text when the pointer leaves, and copies as
+        // the code is written.
+        const QString selected = selectAndCopy(area, "selectableCode", QPoint(15, 22), 45, away);
+        QVERIFY2(selected.size() >= 4 && withLineFeeds.startsWith(selected), qPrintable(selected));
     }
 
     // A new block shows no scroll bar while it settles (it used to flash a full-height one); code taller

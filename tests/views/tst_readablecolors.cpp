@@ -1,4 +1,5 @@
 #include "QmlViewHarness.h"
+#include "QuickItems.h"
 #include "app/AccentColorOption.h"
 #include "app/AppearanceSettings.h"
 #include "app/ThemeColors.h"
@@ -281,7 +282,10 @@ private slots:
         QmlViewHarness harness;
         QVERIFY(harness.show("CodeBlockView { language: \"Python\"; code: \"x = 'hi'\"; showTypingCursor: false }", {},
                              {500, 200}, QmlViewHarness::Fit::None));
-        auto *document = harness.item("codeText")->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+        // The colours as the selectable text holds them; it shows the code under the pointer.
+        QTest::mouseMove(harness.window(), centreOf(harness.item("codeArea")));
+        QTRY_VERIFY(harness.item("selectableCode"));
+        auto *document = harness.item("selectableCode")->property("textDocument").value<QQuickTextDocument *>()->textDocument();
         QColor drawn;
         for (const QTextLayout::FormatRange &range : document->firstBlock().layout()->formats()) {
             if (range.start == 4)

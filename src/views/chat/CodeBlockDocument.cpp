@@ -8,15 +8,6 @@
 #include <QTextDocument>
 #include <algorithm>
 
-namespace {
-QString withLineFeeds(QString code)
-{
-    code.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    code.replace(u'\r', u'\n');
-    return code;
-}
-} // namespace
-
 // Lays the tokens of the block over each line of the document as it is laid out.
 class CodeTokenFormats : public QSyntaxHighlighter {
 public:
@@ -51,6 +42,13 @@ CodeBlockDocument::CodeBlockDocument(QObject *parent)
 }
 
 CodeBlockDocument::~CodeBlockDocument() = default;
+
+QString CodeBlockDocument::withLineFeeds(QString code)
+{
+    code.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    code.replace(u'\r', u'\n');
+    return code;
+}
 
 void CodeBlockDocument::classBegin()
 {

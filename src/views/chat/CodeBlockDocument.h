@@ -43,6 +43,9 @@ public:
     ThemePalette *palette() const { return m_palette; }
     void setPalette(ThemePalette *palette);
 
+    // `code` with every line end as "\n", as the document holds it.
+    static QString withLineFeeds(QString code);
+
     // The coloured stretches of the shown text, positions as in the document.
     const QList<SyntaxToken> &tokens() const { return m_tokens; }
     QColor colorOf(SyntaxTokenKind kind) const;

@@ -13,6 +13,9 @@ Item {
     required property bool showTypingCursor
 
     readonly property int maximumCodeHeight: 420
+    // The code in the lighter markup, none while it is typed.
+    readonly property string styledCode: showTypingCursor ? "" : CodeBlockMarkup.styledText(code, language, Theme.colors)
+    readonly property string accessibleName: language.length > 0 ? language + " code" : "code"
 
     objectName: "codeBlock"
     implicitWidth: 600
@@ -34,47 +37,87 @@ Item {
     Flickable {
         id: codeArea
         objectName: "codeArea"
+
+        // The text item that shows the code now.
+        readonly property Item shownText: selectable.item ? selectable.item : drawnCode
+        // The selectable text holds a selection, or the keyboard focus, and stays while it does.
+        property bool keptBySelection: false
+
         y: header.height
         width: block.width
         height: Math.min(contentHeight, block.maximumCodeHeight)
-        contentWidth: Math.max(width, codeText.implicitWidth)
-        contentHeight: codeText.implicitHeight
+        contentWidth: Math.max(width, shownText.implicitWidth)
+        contentHeight: shownText.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentHeight > height || contentWidth > width
         ScrollBar.vertical: verticalBar.item as ScrollBar
 
-        TextEdit {
-            id: codeText
+        HoverHandler {
+            id: hover
+            cursorShape: Qt.IBeamCursor
+        }
+
+        // A plain text item draws the code, in its lighter markup: it costs about half the selectable text
+        // to make. Screen readers read the code from it.
+        Text {
+            id: drawnCode
             objectName: "codeText"
-            readOnly: true
-            selectByMouse: true
-            textFormat: TextEdit.PlainText
-            wrapMode: TextEdit.NoWrap
+            readonly property string plainText: block.code.replace(/\r\n?/g, "\n")
+            visible: !selectable.item
+            // Kept while hidden, so that the code's size does not change as the two trade places.
+            text: block.styledCode
+            textFormat: Text.StyledText
             padding: 14
             font: AppFont.mono(13)
             color: Theme.colors.textCode
-            selectionColor: Theme.accentColor
             Accessible.role: Accessible.StaticText
-            Accessible.name: block.language.length > 0 ? block.language + " code" : "code"
-
-            CodeBlockDocument {
-                document: codeText.textDocument
-                code: block.code
-                language: block.language
-                palette: Theme.colors
-            }
+            Accessible.name: block.accessibleName
         }
 
+        // The selectable text, drawn alike, takes its place while the pointer is over the code, a selection
+        // is kept in it or the code is being typed, and for good where the lighter markup cannot draw it.
         Loader {
-            active: block.showTypingCursor
-            sourceComponent: TypingCursor {
-                // Laid out again whenever the text or its size changes.
-                readonly property rect end: codeText.contentWidth + codeText.contentHeight + codeText.length >= 0
-                                            ? codeText.positionToRectangle(codeText.length) : Qt.rect(0, 0, 0, 0)
-                x: codeText.x + end.x
-                y: codeText.y + end.y
-                font: codeText.font
+            id: selectable
+            active: drawnCode.text.length === 0 || hover.hovered || codeArea.keptBySelection
+            sourceComponent: TextEdit {
+                id: selectableText
+                objectName: "selectableCode"
+                readOnly: true
+                selectByMouse: true
+                textFormat: TextEdit.PlainText
+                wrapMode: TextEdit.NoWrap
+                padding: 14
+                font: AppFont.mono(13)
+                color: Theme.colors.textCode
+                selectionColor: Theme.accentColor
+                Accessible.role: Accessible.StaticText
+                Accessible.name: block.accessibleName
+                onSelectedTextChanged: keep()
+                onActiveFocusChanged: keep()
+
+                function keep() {
+                    codeArea.keptBySelection = selectedText.length > 0 || activeFocus
+                }
+
+                CodeBlockDocument {
+                    document: selectableText.textDocument
+                    code: block.code
+                    language: block.language
+                    palette: Theme.colors
+                }
+
+                Loader {
+                    active: block.showTypingCursor
+                    sourceComponent: TypingCursor {
+                        // Laid out again whenever the text or its size changes.
+                        readonly property rect end: selectableText.contentWidth + selectableText.contentHeight + selectableText.length >= 0
+                                                    ? selectableText.positionToRectangle(selectableText.length) : Qt.rect(0, 0, 0, 0)
+                        x: end.x
+                        y: end.y
+                        font: selectableText.font
+                    }
+                }
             }
         }
     }
@@ -88,7 +131,7 @@ Item {
         x: codeArea.width - width
         y: codeArea.y
         height: codeArea.height
-        active: codeText.implicitHeight > block.maximumCodeHeight
+        active: codeArea.shownText.implicitHeight > block.maximumCodeHeight
         sourceComponent: ScrollBar {
             objectName: "codeScrollBar"
             policy: ScrollBar.AlwaysOn

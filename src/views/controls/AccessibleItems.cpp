@@ -147,27 +147,34 @@ public:
         return int(shownItems().indexOf(qobject_cast<QQuickItem *>(child->object())));
     }
 
-    // A text drawn by a plain text item has no document: its text is its name.
     QString text(int startOffset, int endOffset) const override
     {
         if (textDocument())
             return QAccessibleQuickItem::text(startOffset, endOffset);
-        return text(QAccessible::Name).mid(startOffset, endOffset - startOffset);
+        return textWithoutDocument().mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override
     {
-        return textDocument() ? QAccessibleQuickItem::characterCount() : int(text(QAccessible::Name).size());
+        return textDocument() ? QAccessibleQuickItem::characterCount() : int(textWithoutDocument().size());
     }
 
 protected:
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        if (type == QAccessible::TextInterface && readsAsText(role()) && (textDocument() || !text(QAccessible::Name).isEmpty()))
+        if (type == QAccessible::TextInterface && readsAsText(role()) && (textDocument() || !textWithoutDocument().isEmpty()))
             return static_cast<QAccessibleTextInterface *>(this);
         return QAccessibleQuickItem::interface_cast(type);
     }
 
 private:
+    // A text drawn by a plain text item has no document: its text is the `plainText` it gives, where it
+    // draws markup, or else its name.
+    QString textWithoutDocument() const
+    {
+        const QVariant plainText = item()->property("plainText");
+        return plainText.isValid() ? plainText.toString() : text(QAccessible::Name);
+    }
+
     bool isTable() const { return role() == QAccessible::Table && textDocument(); }
 
     QList<QQuickItem *> shownItems() const

@@ -16,8 +16,9 @@ QString accessibleName(const QQuickItem *item)
     return {};
 }
 
-// Text and input editors give their plain text through getText(); other items their "text" property. A
-// field that hides what it holds (a password) gives what it shows instead.
+// Text and input editors give their plain text through getText(); a text drawn from markup that gives its
+// `plainText`, that; other items their "text" property. A field that hides what it holds (a password) gives
+// what it shows instead.
 QString plainText(QQuickItem *item)
 {
     const QMetaObject *type = item->metaObject();
@@ -32,6 +33,8 @@ QString plainText(QQuickItem *item)
     const int index = type->indexOfProperty("text");
     if (index < 0 || type->property(index).metaType().id() != QMetaType::QString)
         return {};
+    if (const QVariant drawnFromMarkup = item->property("plainText"); drawnFromMarkup.isValid())
+        return drawnFromMarkup.toString();
     return type->property(index).read(item).toString();
 }
 
