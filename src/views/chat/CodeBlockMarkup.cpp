@@ -4,6 +4,8 @@
 #include "views/controls/ThemePalette.h"
 #include "workspace/SyntaxHighlighter.h"
 
+#include <algorithm>
+
 namespace {
 
 bool drawsAlikeInStyledText(QChar c)
@@ -43,9 +45,14 @@ void appendEscaped(QStringView text, QString &markup)
 
 } // namespace
 
+QString CodeBlockMarkup::plainText(const QString &code) const
+{
+    return CodeBlockDocument::withLineFeeds(code);
+}
+
 QString CodeBlockMarkup::styledText(const QString &code, const QString &language, ThemePalette *palette) const
 {
-    const QString shown = CodeBlockDocument::withLineFeeds(code);
+    const QString shown = plainText(code);
     if (!palette || !std::all_of(shown.cbegin(), shown.cend(), drawsAlikeInStyledText))
         return {};
     QString markup;

@@ -19,4 +19,6 @@ public:
     using QObject::QObject;
 
     Q_INVOKABLE QString styledText(const QString &code, const QString &language, ThemePalette *palette) const;
+    // The code as either text item holds it, every line end a line feed: what screen readers read.
+    Q_INVOKABLE QString plainText(const QString &code) const;
 };

@@ -63,7 +63,7 @@ Item {
         Text {
             id: drawnCode
             objectName: "codeText"
-            readonly property string plainText: block.code.replace(/\r\n?/g, "\n")
+            readonly property string plainText: CodeBlockMarkup.plainText(block.code)
             visible: !selectable.item
             // Kept while hidden, so that the code's size does not change as the two trade places.
             text: block.styledCode
