@@ -7,8 +7,11 @@
 //                  from the scroll to the frame that shows it
 //   ScrollDown     the same from its start to its end
 //   PageSteps      up to the start and down to the end again in steps of the view's height
-//   ScrollBarDrag  the scroll bar's handle pressed and dragged by pointer events, 2 pixels a frame, up to
-//                  the start and down to the end again (the chat's drag, then the floor's, each way)
+//   ScrollBarDrag  the scroll bar's handle pressed and dragged by pointer events up to the start and down to
+//                  the end again (the chat's drag, then the floor's, each way): the chat's 2 pixels a frame,
+//                  the floor's the same share of its handle's run a frame, so both pass the same messages
+//                  in a frame (the chat's bar runs between its header and composer, the floor's the whole
+//                  window's height)
 //   NoSpareTime    up and down 200 points a frame with the engine given no time between frames, as on a busy
 //                  machine: nothing is made ahead
 // Beside each, step for step in the same run, the floor: a plain list of the same 500 messages' markdown
@@ -34,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -135,7 +139,7 @@ struct Lane {
     SpareTimeIncubation &incubation;
     QQuickItem *scrollBar;
     std::vector<double> frameMs;
-    QPoint pointer;
+    QPointF pointer;
 };
 
 // One move of a list, one way: false when the list cannot move that way any further.
@@ -162,37 +166,49 @@ Move pageStep(int direction)
     return [direction](Lane &lane) { return scrollBy(direction * lane.list->height())(lane); };
 }
 
-// The centre of the scroll bar's handle in the window.
-QPoint handleCentre(const Lane &lane)
+QQuickItem *handle(const Lane &lane)
 {
-    const auto *handle = lane.scrollBar->property("contentItem").value<QQuickItem *>();
-    return handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+    return lane.scrollBar->property("contentItem").value<QQuickItem *>();
+}
+
+// The centre of the scroll bar's handle in the window.
+QPointF handleCentre(const Lane &lane)
+{
+    const QQuickItem *item = handle(lane);
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// How far the scroll bar's handle runs, from the start to the end.
+qreal handleRun(const Lane &lane)
+{
+    return lane.scrollBar->property("availableHeight").toReal() - handle(lane)->height();
 }
 
 // The pointer comes over the scroll bar's handle and presses it, as a user starts dragging it.
 void pressHandle(Lane &lane)
 {
     lane.pointer = handleCentre(lane);
-    QTest::mouseMove(&lane.window, lane.pointer);
-    QTest::mousePress(&lane.window, Qt::LeftButton, {}, lane.pointer);
+    QTest::mouseMove(&lane.window, lane.pointer.toPoint());
+    QTest::mousePress(&lane.window, Qt::LeftButton, {}, lane.pointer.toPoint());
     QuickBench::waitForFrame(lane.window);
 }
 
 void releaseHandle(Lane &lane)
 {
-    QTest::mouseRelease(&lane.window, Qt::LeftButton, {}, lane.pointer);
+    QTest::mouseRelease(&lane.window, Qt::LeftButton, {}, lane.pointer.toPoint());
     QuickBench::waitForFrame(lane.window);
 }
 
-// Drags the pressed handle by `delta` pixels of pointer movement, until the list is at that end.
-Move dragBy(int delta)
+// Drags the pressed handle by `delta` pixels of pointer movement (the window's events land on whole
+// pixels), until the list is at that end.
+Move dragBy(qreal delta)
 {
     return [delta](Lane &lane) {
-        const int y = std::clamp(lane.pointer.y() + delta, 0, lane.window.height() - 1);
+        const qreal y = std::clamp(lane.pointer.y() + delta, 0.0, lane.window.height() - 1.0);
         if (lane.list->property(delta < 0 ? "atYBeginning" : "atYEnd").toBool() || y == lane.pointer.y())
             return false;
         lane.pointer.ry() = y;
-        QTest::mouseMove(&lane.window, lane.pointer);
+        QTest::mouseMove(&lane.window, lane.pointer.toPoint());
         return true;
     };
 }
@@ -225,11 +241,13 @@ void moveBoth(Lane &chat, Lane &floor, const Move &move, bool spareTime = true)
     }
 }
 
-// The handle of one list dragged to that list's end one way, then the other's. A pressed button holds every
-// pointer event to the window it was pressed in, so the two drags cannot be interleaved move for move.
-void dragEach(Lane &chat, Lane &floor, int delta)
+// The handle of one list dragged to that list's end one way, then the other's, the chat's by `chatDelta`
+// pixels a move and the floor's by the same share of its handle's run. A pressed button holds every pointer
+// event to the window it was pressed in, so the two drags cannot be interleaved move for move.
+void dragEach(Lane &chat, Lane &floor, qreal chatDelta)
 {
-    for (Lane *lane : {&chat, &floor}) {
+    const qreal floorDelta = chatDelta * handleRun(floor) / handleRun(chat);
+    for (auto [lane, delta] : {std::pair{&chat, chatDelta}, std::pair{&floor, floorDelta}}) {
         pressHandle(*lane);
         for (int moves = 0; moves < 5000 && timedMove(*lane, dragBy(delta), true); ++moves) {
         }
