@@ -63,7 +63,8 @@ Item {
         Text {
             id: drawnCode
             objectName: "codeText"
-            readonly property string plainText: CodeBlockMarkup.plainText(block.code)
+            // Only while it draws the code: while the code is typed, every piece would copy it for nothing.
+            readonly property string plainText: text.length > 0 ? CodeBlockMarkup.plainText(block.code) : ""
             visible: !selectable.item
             // Kept while hidden, so that the code's size does not change as the two trade places.
             text: block.styledCode
