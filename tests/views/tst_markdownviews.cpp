@@ -7,6 +7,7 @@
 #include "support/TestMain.h"
 #include "views/chat/CursorBlink.h"
 #include "views/chat/MarkdownBlockModel.h"
+#include "views/controls/Theme.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
@@ -413,6 +414,37 @@ private slots:
         };
         collect(QAccessible::queryAccessibleInterface(harness->window()));
         QCOMPARE(read, (QStringList{"Some words and code", "an item & more"}));
+    }
+
+    // Prose is drawn in the palette's primary text colour, its links in the link colour, and a change of
+    // palette redraws both.
+    void proseIsDrawnInThePalettesColours()
+    {
+        QQuickItem *view = show("MarkdownBlockView { text: \"IIIIIIII [IIIIIIII](https://example.com) IIIIIIII\" }");
+        QVERIFY(view);
+        movePointerAway();
+        QQuickItem *paragraph = itemNamed(view, "markdownParagraph");
+        const QRect area = sceneRect(paragraph).toAlignedRect();
+        const auto drawnIn = [&](const QColor &colour) {
+            const QImage drawn = harness->window()->grabWindow().copy(area);
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (near(drawn.pixelColor(x, y), colour))
+                        return true;
+            return false;
+        };
+        const QColor windowColor = harness->window()->color();
+        const auto restoreWindowColor = qScopeGuard([&] { harness->window()->setColor(windowColor); });
+        for (const auto theme : {AppearanceSettings::AppTheme::Light, AppearanceSettings::AppTheme::Dark}) {
+            AppearanceSettings::shared().setTheme(theme);
+            const ThemePalette *palette = Theme::shared().colors();
+            QCOMPARE(palette->textPrimary(), (theme == AppearanceSettings::AppTheme::Dark ? ThemeColors::dark() : ThemeColors::light()).textPrimary);
+            // On the transcript's own background.
+            harness->window()->setColor(palette->backgroundPrimary());
+            QVERIFY(QQuickTest::qWaitForPolish(harness->window()));
+            QVERIFY(drawnIn(palette->textPrimary()));
+            QVERIFY(drawnIn(palette->link()));
+        }
     }
 
     void linksOpenOnlyThroughTheOpener()
