@@ -75,23 +75,11 @@ Item {
         width: cell.width
         sourceComponent: {
             switch (cell.kind) {
-            case "toolResults": return toolResults
             case "user": return userMessage
-            case "error": return errorMessage
-            case "image": return imageReply
+            case "toolResults":
+            case "error":
+            case "image": return otherMessage
             default: return cell.adoptedReply ? null : textReply
-            }
-        }
-    }
-
-    Component {
-        id: toolResults
-        Item {
-            implicitHeight: card.implicitHeight
-            ToolResultsCard {
-                id: card
-                width: Math.min(implicitWidth, cell.width)
-                content: cell.content
             }
         }
     }
@@ -105,30 +93,14 @@ Item {
     }
 
     Component {
-        id: errorMessage
-        ErrorMessageBox {
+        id: otherMessage
+        OtherMessageBody {
+            kind: cell.kind
             content: cell.content
-        }
-    }
-
-    Component {
-        id: imageReply
-        Column {
-            objectName: "imageReply"
-            spacing: 6
-            Loader {
-                active: cell.showHeader && cell.modelIdText.length > 0
-                visible: active
-                sourceComponent: ModelAttributionHeader {
-                    modelId: cell.modelIdText
-                    modelName: cell.modelNameText
-                }
-            }
-            GeneratedImageBubble {
-                width: cell.width
-                content: cell.content
-                attachments: cell.attachments
-            }
+            attachments: cell.attachments
+            showHeader: cell.showHeader
+            modelId: cell.modelIdText
+            modelName: cell.modelNameText
         }
     }
 
