@@ -354,7 +354,7 @@ private slots:
     }
 
     // Rows of prose show the same, to the pixel, before and while the pointer is over them (the selectable
-    // text takes the light one's place there); words dragged over are selected, the keyboard copies them,
+    // text takes the light one's place there, in the row under the pointer only); words dragged over are selected, the keyboard copies them,
     // and the selection stays when the pointer leaves, until a click elsewhere.
     void proseIsSelectedAndCopiedAsItShows()
     {
@@ -373,6 +373,7 @@ private slots:
             const QRectF area = sceneRect(row);
             QTest::mouseMove(window, QPoint(qRound(area.left()) + 40, qRound(area.center().y())));
             QTRY_VERIFY2(itemNamed(row, "selectableProse"), name);
+            QCOMPARE(itemsNamed(view, "selectableProse").size(), 1); // the row left has its light text back
             QVERIFY(QQuickTest::qWaitForPolish(window));
             const QRect rect = area.toAlignedRect();
             QCOMPARE(window->grabWindow().copy(rect), before.copy(rect));

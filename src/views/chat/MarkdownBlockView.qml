@@ -12,6 +12,10 @@ Column {
 
     objectName: "markdownBlock"
 
+    MarkdownRowHover {
+        rows: block
+    }
+
     MarkdownBlockModel {
         id: rows
         text: block.text

@@ -5,10 +5,11 @@
 #include "views/chat/MarkdownTextSizes.h"
 #include "views/controls/Theme.h"
 
+#include <QCursor>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuick/private/qquickaccessibleattached_p.h>
-#include <QtQuick/private/qquickhoverhandler_p.h>
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuick/private/qquicktextedit_p.h>
 
@@ -44,7 +45,6 @@ MarkdownText::MarkdownText(QQuickItem *parent)
     , m_font(AppFont::sans(MarkdownTextSizes::shared().body()))
     , m_color(Theme::shared().colors()->textPrimary())
     , m_shown(new QQuickText(this))
-    , m_hover(new QQuickHoverHandler)
 {
     // The plain text is laid out once, when the row has all its properties and its width.
     static_cast<QQmlParserStatus *>(m_shown)->classBegin();
@@ -55,9 +55,7 @@ MarkdownText::MarkdownText(QQuickItem *parent)
     connect(m_shown, &QQuickItem::heightChanged, this, [this] { setImplicitHeight(m_shown->height()); });
     connect(this, &MarkdownText::linkActivated, this, [](const QString &link) { LinkOpener::open(link); });
 
-    m_hover->setParentItem(this);
-    m_hover->setCursorShape(Qt::IBeamCursor);
-    connect(m_hover, &QQuickHoverHandler::hoveredChanged, this, &MarkdownText::updateSelectable);
+    setCursor(Qt::IBeamCursor);
 
     connect(&MarkdownTextSizes::shared(), &MarkdownTextSizes::sizesChanged, this, [this] {
         if (!m_fontSet)
@@ -92,6 +90,14 @@ void MarkdownText::geometryChange(const QRectF &newGeometry, const QRectF &oldGe
         return;
     m_shown->setWidth(newGeometry.width());
     setOnSelectable("width", newGeometry.width());
+}
+
+void MarkdownText::setPointerOver(bool over)
+{
+    if (m_pointerOver == over)
+        return;
+    m_pointerOver = over;
+    updateSelectable();
 }
 
 void MarkdownText::setHtml(const QString &html)
@@ -249,7 +255,7 @@ void MarkdownText::nameForScreenReaders()
 
 void MarkdownText::updateSelectable()
 {
-    const bool wanted = m_hover->isHovered() || m_keptBySelection;
+    const bool wanted = m_pointerOver || m_keptBySelection;
     if (wanted && !m_selectable)
         makeSelectable();
     else if (!wanted && m_selectable)

@@ -7,7 +7,6 @@
 #include <optional>
 #include <QtQml/qqmlregistration.h>
 
-class QQuickHoverHandler;
 class QQuickText;
 class QQuickTextEdit;
 
@@ -16,8 +15,9 @@ class QQuickTextEdit;
 // kept in it, the selectable text, drawn alike, takes its place. Links open through the one opener, which
 // takes only http, https and mailto.
 //
-// A chat makes hundreds of these as it is scrolled, so the row makes its parts itself: the plain text and
-// the hover handler without the QML engine, the selectable text only while it is shown.
+// A chat makes hundreds of these as it is scrolled, so the row is kept light: it makes its plain text
+// without the QML engine, is told of the pointer by the block that holds it, and makes the selectable text
+// only while it is shown.
 class MarkdownText : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -60,6 +60,8 @@ public:
     void setBottomPadding(qreal padding);
     void resetBottomPadding();
     int lineCount() const;
+    // Whether the pointer is over the row, as the block of rows that holds it tells.
+    void setPointerOver(bool over);
 
 signals:
     void htmlChanged();
@@ -103,7 +105,7 @@ private:
     std::optional<qreal> m_bottomPadding;
 
     QQuickText *m_shown = nullptr;
-    QQuickHoverHandler *m_hover = nullptr;
+    bool m_pointerOver = false;
     QPointer<QQuickTextEdit> m_selectable;
     // The selectable text holds a selection, or the keyboard focus, and stays while it does.
     bool m_keptBySelection = false;
