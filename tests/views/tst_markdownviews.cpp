@@ -61,6 +61,9 @@ class MarkdownViewsTest : public QObject {
     {
         QQuickWindow *window = harness->window();
         const QPoint away(window->width() - 2, window->height() - 2);
+        // A move to where the last test left the pointer would not reach this window, which may have been
+        // told of the pointer elsewhere as it was shown.
+        QTest::mouseMove(window, away - QPoint(1, 1));
         QTest::mouseMove(window, away);
         if (!QQuickTest::qWaitForPolish(window))
             qWarning("the window did not settle");
@@ -189,9 +192,24 @@ private slots:
 
         checkTableGrid(table);
 
+        // How far right the paragraph's words reach, as drawn.
+        const auto inkWidth = [&] {
+            const QImage drawn = harness->window()->grabWindow().copy(sceneRect(paragraph).toAlignedRect());
+            const QColor background = drawn.pixelColor(drawn.width() - 1, drawn.height() / 2);
+            int right = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (!near(drawn.pixelColor(x, y), background))
+                        right = std::max(right, x);
+            return right;
+        };
+        movePointerAway();
+        const int mediumInk = inkWidth();
         AppearanceSettings::shared().setFontSize(AppearanceSettings::AppFontSize::Large);
         QCOMPARE(pixelSize(headings.at(0)), 25);
         QCOMPARE(pixelSize(paragraph), 17);
+        QVERIFY(QQuickTest::qWaitForPolish(harness->window()));
+        QVERIFY2(inkWidth() > mediumInk * 1.08, qPrintable(QString("%1 then %2").arg(mediumInk).arg(inkWidth())));
         QCOMPARE(pixelSize(table), 16);
         AppearanceSettings::shared().setFontSize(AppearanceSettings::AppFontSize::Small);
         QCOMPARE(pixelSize(paragraph), 13);
