@@ -372,8 +372,9 @@ private slots:
     }
 
     // Rows of prose show the same, to the pixel, before and while the pointer is over them (the selectable
-    // text takes the light one's place there, in the row under the pointer only); words dragged over are selected, the keyboard copies them,
-    // and the selection stays when the pointer leaves, until a click elsewhere.
+    // text takes the light one's place there, in the row under the pointer only); words dragged over are
+    // selected, the keyboard copies them, and the selection stays when the pointer leaves, until a click
+    // elsewhere.
     void proseIsSelectedAndCopiedAsItShows()
     {
         QQuickItem *view = show("MarkdownBlockView { text: \"## A **bold** title\\n\\nSome *words*, ~~struck~~ and [a link](https://example.com) here, long enough to wrap over the width of the row, and again long enough to wrap over the width of the row\\n- an item with `code` in it\\n> a quote  with two spaces\" }");
@@ -457,7 +458,8 @@ private slots:
         for (const auto theme : {AppearanceSettings::AppTheme::Light, AppearanceSettings::AppTheme::Dark}) {
             AppearanceSettings::shared().setTheme(theme);
             const ThemePalette *palette = Theme::shared().colors();
-            QCOMPARE(palette->textPrimary(), (theme == AppearanceSettings::AppTheme::Dark ? ThemeColors::dark() : ThemeColors::light()).textPrimary);
+            const ThemeColors &expected = theme == AppearanceSettings::AppTheme::Dark ? ThemeColors::dark() : ThemeColors::light();
+            QCOMPARE(palette->textPrimary(), expected.textPrimary);
             // On the transcript's own background.
             harness->window()->setColor(palette->backgroundPrimary());
             QVERIFY(QQuickTest::qWaitForPolish(harness->window()));
