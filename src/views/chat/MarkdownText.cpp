@@ -3,6 +3,7 @@
 #include "app/AppFont.h"
 #include "platform/LinkOpener.h"
 #include "views/chat/MarkdownTextSizes.h"
+#include "views/chat/SharedComponent.h"
 #include "views/controls/Theme.h"
 
 #include <QCursor>
@@ -14,19 +15,6 @@
 #include <QtQuick/private/qquicktextedit_p.h>
 
 namespace {
-
-// The one selectable text component of an engine, made the first time a row asks for it.
-QQmlComponent *selectableComponent(QQmlEngine &engine)
-{
-    static const QString name = QStringLiteral("selectableProseComponent");
-    auto *component = engine.findChild<QQmlComponent *>(name, Qt::FindDirectChildrenOnly);
-    if (!component) {
-        component = new QQmlComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ovri/chat/SelectableMarkdownText.qml")),
-                                      QQmlComponent::PreferSynchronous, &engine);
-        component->setObjectName(name);
-    }
-    return component;
-}
 
 // Rich text puts the spacing below every line; the lighter markup places lines itself.
 QString richTextWithSpacing(const QString &html, qreal lineSpacing)
@@ -264,10 +252,14 @@ void MarkdownText::updateSelectable()
 
 void MarkdownText::makeSelectable()
 {
-    QQmlContext *context = qmlContext(this);
+    // A row made by its block has no context of its own: it makes its selectable text in the block's.
+    QQmlContext *context = nullptr;
+    for (QQuickItem *item = this; item && !context; item = item->parentItem())
+        context = qmlContext(item);
     if (!context || !context->engine())
         return;
-    QQmlComponent *component = selectableComponent(*context->engine());
+    QQmlComponent *component =
+        sharedComponent(*context->engine(), QStringLiteral("qrc:/qt/qml/Ovri/chat/SelectableMarkdownText.qml"));
     QObject *made = component->createWithInitialProperties({{"objectName", QStringLiteral("selectableProse")},
                                                             {"width", width()},
                                                             {"html", m_html},
