@@ -369,6 +369,19 @@ private slots:
         view->setProperty("text", "# Title\n\nFirst paragraph grows.\n\n| a | b |\n|--|--|");
         QCOMPARE(itemNamed(view, "markdownHeading"), heading);
         QTRY_VERIFY(itemNamed(view, "markdownTable"));
+
+        // A line that turns out to head a table becomes one in its place, above the rows after it, and
+        // before them for screen readers and the keyboard, which take the rows in the order the block holds.
+        view->setProperty("text", "# Title\n\na | b\n\nafter");
+        view->setProperty("text", "# Title\n\na | b\n--|--\n\nafter");
+        QStringList order;
+        qreal lastTop = -1;
+        for (QQuickItem *row : view->childItems()) {
+            QVERIFY(row->y() > lastTop);
+            lastTop = row->y();
+            order << row->objectName();
+        }
+        QCOMPARE(order, (QStringList{"markdownHeading", "markdownSpacer", "markdownTable", "markdownSpacer", "markdownParagraph"}));
     }
 
     // Rows of prose show the same, to the pixel, before and while the pointer is over them (the selectable
