@@ -263,6 +263,9 @@ private slots:
         QCOMPARE(lines.size(), expected.size());
         for (qsizetype i = 0; i < lines.size(); ++i)
             QVERIFY2(near(lines.at(i), expected.at(i)), qPrintable(lines.at(i).name() + " " + expected.at(i).name()));
+        // The outline, on the transcript.
+        const QColor outlinePixel = drawn.pixelColor(qFloor(area.left()), qRound(area.center().y()));
+        QVERIFY2(near(outlinePixel, over(palette.borderSubtle, palette.backgroundPrimary)), qPrintable(outlinePixel.name()));
     }
 
     // The number a list item was written with, however large, with digits of equal width: items of as

@@ -20,9 +20,12 @@ Item {
         // A table of only a header has its divider under the text: the panel takes it in, above its outline.
         height: Math.max(grid.height, dividers.positions.length > 0 ? dividers.positions[dividers.positions.length - 1] + 2 : 0)
         radius: 10
-        color: Theme.colors.backgroundSubtle
+        // The faint panel and outline as they show on the transcript, the only background a reply is drawn
+        // on, in opaque colours: a translucent fill costs its blending over the whole table in every frame
+        // that draws it.
+        color: Qt.tint(Theme.colors.backgroundPrimary, Theme.colors.backgroundSubtle)
         border.width: 1
-        border.color: Theme.colors.borderSubtle
+        border.color: Qt.tint(Theme.colors.backgroundPrimary, Theme.colors.borderSubtle)
     }
 
     SelectableMarkdownText {
