@@ -70,6 +70,21 @@ class MarkdownViewsTest : public QObject {
         return away;
     }
 
+    // The lines drawn across a table's panel in `drawn`, found down the pixel column `x` from `top` to
+    // `bottom`: the first pixel row of each run of another colour than the panel's, and its colour.
+    static QList<std::pair<int, QColor>> drawnDividers(const QImage &drawn, int x, int top, int bottom, const QColor &panel)
+    {
+        QList<std::pair<int, QColor>> lines;
+        bool inLine = false;
+        for (int y = top; y < bottom; ++y) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            if (!near(pixel, panel) && !inLine)
+                lines.append({y, pixel});
+            inLine = !near(pixel, panel);
+        }
+        return lines;
+    }
+
     // Drags the pointer `length` to the right from `from` in `host`, then away; returns what the selectable
     // text `selectableName` in `host` then holds, once it is copied with the keys and found on the clipboard
     // (empty when it is not).
@@ -244,19 +259,11 @@ private slots:
         const QImage drawn = harness->window()->grabWindow();
         const QColor panel = over(palette.backgroundSubtle, palette.backgroundPrimary);
 
-        // Down the gap between the table's columns, inside its outline: one run of pixel rows of another
-        // colour than the panel's per line drawn across.
-        QQuickItem *outline = itemNamed(view, "tablePanel");
-        const QRectF area = outline->mapRectToScene(QRectF(0, 0, outline->width(), outline->height()));
-        const int x = qRound(area.center().x() - 8);
+        // Down the gap between the table's columns, inside its outline.
+        const QRectF area = sceneRect(itemNamed(view, "tablePanel"));
         QList<QColor> lines;
-        bool inLine = false;
-        for (int y = qCeil(area.top()) + 1; y < qFloor(area.bottom()) - 1; ++y) {
-            const QColor pixel = drawn.pixelColor(x, y);
-            if (!near(pixel, panel) && !inLine)
-                lines << pixel;
-            inLine = !near(pixel, panel);
-        }
+        for (const auto &[top, colour] : drawnDividers(drawn, qRound(area.center().x() - 8), qCeil(area.top()) + 1, qFloor(area.bottom()) - 1, panel))
+            lines << colour;
         QList<QColor> expected{over(palette.borderMedium, panel)};
         for (int row = 2; row < rows; ++row)
             expected << over(palette.borderSubtle, panel);
@@ -286,22 +293,40 @@ private slots:
         QVERIFY(textX(items.at(0)) > textX(items.at(1)));
     }
 
-    // A table laid out anew at another width moves its dividers rather than making new ones.
+    // A table laid out anew at another width, or grown by a row, draws its dividers at its rows' new edges.
     void tableDividersMoveWithTheirRows()
     {
         QQuickItem *view = show("MarkdownBlockView { text: \"| a | b |\\n|--|--|\\n| one two three four | 2 |\\n| 3 | 4 |\" }");
         QVERIFY(view);
-        QList<QPointer<QQuickItem>> dividers;
-        for (QQuickItem *divider : itemsNamed(view, "tableDivider"))
-            dividers << divider;
-        QCOMPARE(dividers.size(), 2);
-        const qreal lastTop = dividers.at(1)->y();
+        const ThemePalette *palette = Theme::shared().colors();
+        const QColor windowColor = harness->window()->color();
+        const auto restoreWindowColor = qScopeGuard([&] { harness->window()->setColor(windowColor); });
+        harness->window()->setColor(palette->backgroundPrimary());
+        const QColor panel = over(palette->backgroundSubtle(), palette->backgroundPrimary());
+        const auto dividerTops = [&] {
+            if (!QQuickTest::qWaitForPolish(harness->window()))
+                qWarning("the window did not settle");
+            // Down the right of the panel, below and above its rounded corners, where no text reaches.
+            const QRectF area = sceneRect(itemNamed(view, "tablePanel"));
+            QList<int> tops;
+            for (const auto &[top, colour] :
+                 drawnDividers(harness->window()->grabWindow(), qFloor(area.right()) - 4, qCeil(area.top()) + 12, qFloor(area.bottom()) - 12, panel))
+                tops << top;
+            return tops;
+        };
+        const QList<int> before = dividerTops();
+        QCOMPARE(before.size(), 2);
         view->setWidth(120); // the first column wraps: the rows grow
-        QVERIFY(QQuickTest::qWaitForPolish(harness->window()));
-        QCOMPARE(itemsNamed(view, "tableDivider").size(), 2);
-        for (const QPointer<QQuickItem> &divider : std::as_const(dividers))
-            QVERIFY(divider);
-        QVERIFY(dividers.at(1)->y() > lastTop);
+        const QList<int> after = dividerTops();
+        QCOMPARE(after.size(), 2);
+        QCOMPARE(after.at(0), before.at(0));
+        QVERIFY2(after.at(1) > before.at(1), qPrintable(QString("%1 then %2").arg(before.at(1)).arg(after.at(1))));
+
+        // A row streamed in gets its divider.
+        view->setProperty("text", view->property("text").toString() + "\n| 5 | 6 |");
+        const QList<int> grown = dividerTops();
+        QCOMPARE(grown.size(), 3);
+        QCOMPARE(grown.mid(0, 2), after);
     }
 
     void bulletsIndentAtMost54()

@@ -1,7 +1,11 @@
 #include "views/chat/MarkdownTableDividers.h"
 
+#include "views/controls/Theme.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QQuickTextDocument>
+#include <QQuickWindow>
+#include <QSGRectangleNode>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
@@ -40,6 +44,13 @@ qreal rowBottom(QTextTable *table, int row, qreal paddingBelow)
 
 } // namespace
 
+MarkdownTableDividers::MarkdownTableDividers(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+    connect(&Theme::shared(), &Theme::colorsChanged, this, &QQuickItem::update);
+}
+
 void MarkdownTableDividers::setDocument(QQuickTextDocument *document)
 {
     if (m_document == document)
@@ -51,11 +62,11 @@ void MarkdownTableDividers::setDocument(QQuickTextDocument *document)
     if (QTextDocument *text = document ? document->textDocument() : nullptr) {
         // A new text, or the same laid out at another width, moves the rows.
         m_connections << connect(text->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-                                 &MarkdownTableDividers::update);
-        m_connections << connect(text, &QTextDocument::contentsChanged, this, &MarkdownTableDividers::update);
+                                 &MarkdownTableDividers::measure);
+        m_connections << connect(text, &QTextDocument::contentsChanged, this, &MarkdownTableDividers::measure);
     }
     emit documentChanged();
-    update();
+    measure();
 }
 
 QList<qreal> MarkdownTableDividers::positionsIn(QTextDocument *document)
@@ -73,11 +84,30 @@ QList<qreal> MarkdownTableDividers::positionsIn(QTextDocument *document)
     return positions;
 }
 
-void MarkdownTableDividers::update()
+void MarkdownTableDividers::measure()
 {
     QList<qreal> positions = positionsIn(m_document ? m_document->textDocument() : nullptr);
     if (positions == m_positions)
         return;
     m_positions = std::move(positions);
+    update();
     emit positionsChanged();
+}
+
+QSGNode *MarkdownTableDividers::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
+{
+    if (!node)
+        node = new QSGNode;
+    while (node->childCount() > m_positions.size())
+        delete node->lastChild();
+    while (node->childCount() < m_positions.size())
+        node->appendChildNode(window()->createRectangleNode());
+    const ThemePalette *colors = Theme::shared().colors();
+    int index = 0;
+    for (QSGNode *child = node->firstChild(); child; child = child->nextSibling(), ++index) {
+        auto *line = static_cast<QSGRectangleNode *>(child);
+        line->setRect(1, m_positions.at(index), std::max<qreal>(0, width() - 2), 1);
+        line->setColor(index == 0 ? colors->borderMedium() : colors->borderSubtle());
+    }
+    return node;
 }

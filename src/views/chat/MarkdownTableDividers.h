@@ -1,24 +1,26 @@
 #pragma once
 
 #include <QList>
-#include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 class QQuickTextDocument;
 class QTextDocument;
 
-// Where the dividers of a table drawn as rich text go: the text item paints no cell borders, so the table
-// row draws them as lines at these heights (in the text's coordinates). The first lies under the header;
-// then one between every two rows, none under the last. A table of only a header gets the one under it.
-class MarkdownTableDividers : public QObject {
+// The dividers of a table drawn as rich text: the text item paints no cell borders, so these are drawn as
+// lines across the item (laid over the text) at the heights in `positions`, in the text's coordinates. The
+// first lies under the header, in `borderMedium`; then one between every two rows, in `borderSubtle`, none
+// under the last. A table of only a header gets the one under it. The lines move with the rows as the text
+// is laid out anew; they are drawn by this one item, not an item each.
+class MarkdownTableDividers : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickTextDocument *document READ document WRITE setDocument NOTIFY documentChanged)
     Q_PROPERTY(QList<qreal> positions READ positions NOTIFY positionsChanged)
 
 public:
-    using QObject::QObject;
+    explicit MarkdownTableDividers(QQuickItem *parent = nullptr);
 
     QQuickTextDocument *document() const { return m_document; }
     void setDocument(QQuickTextDocument *document);
@@ -31,8 +33,11 @@ signals:
     void documentChanged();
     void positionsChanged();
 
+protected:
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override;
+
 private:
-    void update();
+    void measure();
 
     QPointer<QQuickTextDocument> m_document;
     QList<QMetaObject::Connection> m_connections;

@@ -3,7 +3,7 @@ import Ovri
 
 // A pipe table on a rounded panel: its whole grid is one selectable text, which the block model has
 // already built with the header and every row padded or cut to the header count. The dividers are lines
-// over the text at its rows' edges: `borderMedium` under the header, `borderSubtle` between rows.
+// over the text at its rows' edges.
 Item {
     id: row
 
@@ -41,23 +41,9 @@ Item {
 
     MarkdownTableDividers {
         id: dividers
+        y: grid.y
+        width: row.width
+        height: grid.height
         document: grid.textDocument
-    }
-
-    // One line per divider; the lines move with the rows rather than being made again when the text is
-    // laid out anew.
-    Repeater {
-        model: dividers.positions.length
-
-        Rectangle {
-            required property int index
-
-            objectName: "tableDivider"
-            x: 1
-            y: grid.y + (dividers.positions[index] ?? 0)
-            width: row.width - 2
-            height: 1
-            color: index === 0 ? Theme.colors.borderMedium : Theme.colors.borderSubtle
-        }
     }
 }
