@@ -5,21 +5,21 @@
 #include "views/chat/MarkdownText.h"
 #include "views/chat/MarkdownTextSizes.h"
 #include "views/chat/SharedComponent.h"
+#include "views/controls/AccessibleAttached.h"
 #include "views/controls/Theme.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QtQuick/private/qquickaccessibleattached_p.h>
 #include <QtQuick/private/qquickhoverhandler_p.h>
 
 namespace {
 
 using Role = MarkdownBlockModel::Role;
 
-QQuickAccessibleAttached *readingOf(QObject *item)
+QFont headingFont(int level)
 {
-    return qobject_cast<QQuickAccessibleAttached *>(qmlAttachedPropertiesObject<QQuickAccessibleAttached>(item, true));
+    return AppFont::sans(MarkdownTextSizes::shared().headingSize(level), QFont::DemiBold);
 }
 
 void complete(QQuickItem *item)
@@ -84,11 +84,11 @@ MarkdownBlockView::Row MarkdownBlockView::makeRow(int index)
         row.item = row.text;
         if (row.kind == QLatin1String("heading")) {
             row.text->setObjectName(QStringLiteral("markdownHeading"));
-            readingOf(row.text)->setRole(QAccessible::Heading);
+            accessibleAttached(row.text)->setRole(QAccessible::Heading);
             row.text->setBottomPadding(4);
         } else {
             row.text->setObjectName(QStringLiteral("markdownParagraph"));
-            readingOf(row.text)->setRole(QAccessible::Paragraph);
+            accessibleAttached(row.text)->setRole(QAccessible::Paragraph);
             row.text->setLineSpacing(3);
             row.text->setTopPadding(4);
             row.text->setBottomPadding(4 - 3);
@@ -155,9 +155,9 @@ void MarkdownBlockView::fill(const Row &row, int index)
     row.text->setPlainText(at.data(Role::PlainTextRole).toString());
     if (row.kind == QLatin1String("heading")) {
         const int level = at.data(Role::LevelRole).toInt();
-        row.text->setFont(AppFont::sans(MarkdownTextSizes::shared().headingSize(level), QFont::DemiBold));
+        row.text->setFont(headingFont(level));
         row.text->setTopPadding(level <= 2 ? 14 : 10);
-        readingOf(row.text)->setDescription(QStringLiteral("Level %1").arg(level));
+        accessibleAttached(row.text)->setDescription(QStringLiteral("Level %1").arg(level));
     } else if (auto *marked = qobject_cast<MarkdownMarkedRow *>(row.item)) {
         marked->setIndent(at.data(Role::IndentRole).toInt());
         if (row.kind == QLatin1String("numbered"))
@@ -201,8 +201,7 @@ void MarkdownBlockView::showHeadingFonts()
 {
     for (int i = 0; i < m_rows.size(); ++i) {
         if (m_rows.at(i).kind == QLatin1String("heading"))
-            m_rows.at(i).text->setFont(
-                AppFont::sans(MarkdownTextSizes::shared().headingSize(m_model.index(i).data(Role::LevelRole).toInt()), QFont::DemiBold));
+            m_rows.at(i).text->setFont(headingFont(m_model.index(i).data(Role::LevelRole).toInt()));
     }
 }
 

@@ -3,9 +3,9 @@
 #include "app/AppFont.h"
 #include "views/chat/MarkdownText.h"
 #include "views/chat/MarkdownTextSizes.h"
+#include "views/controls/AccessibleAttached.h"
 #include "views/controls/Theme.h"
 
-#include <QtQuick/private/qquickaccessibleattached_p.h>
 #include <QtQuick/private/qquickrectangle_p.h>
 #include <QtQuick/private/qquicktext_p.h>
 
@@ -28,7 +28,7 @@ MarkdownMarkedRow::MarkdownMarkedRow(Mark mark, QQuickItem *parent)
 {
     static_cast<QQmlParserStatus *>(m_text)->classBegin();
     m_text->setLineSpacing(3);
-    auto *reading = qobject_cast<QQuickAccessibleAttached *>(qmlAttachedPropertiesObject<QQuickAccessibleAttached>(m_text, true));
+    auto *reading = accessibleAttached(m_text);
     if (mark == Mark::Bar) {
         setObjectName(QStringLiteral("markdownQuote"));
         reading->setRole(QAccessible::Paragraph);
@@ -77,7 +77,7 @@ void MarkdownMarkedRow::setNumberLabel(const QString &label)
         return;
     m_number->setText(label);
     // Screen readers hear the number before the item's text.
-    if (auto *reading = qobject_cast<QQuickAccessibleAttached *>(qmlAttachedPropertiesObject<QQuickAccessibleAttached>(m_number, true))) {
+    if (auto *reading = accessibleAttached(m_number)) {
         reading->setRole(QAccessible::StaticText);
         reading->setName(label);
     }

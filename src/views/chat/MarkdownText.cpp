@@ -4,13 +4,13 @@
 #include "platform/LinkOpener.h"
 #include "views/chat/MarkdownTextSizes.h"
 #include "views/chat/SharedComponent.h"
+#include "views/controls/AccessibleAttached.h"
 #include "views/controls/Theme.h"
 
 #include <QCursor>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QtQuick/private/qquickaccessibleattached_p.h>
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuick/private/qquicktextedit_p.h>
 
@@ -276,8 +276,7 @@ void MarkdownText::makeSelectable()
         return;
     }
     // The row itself is read; the selectable text in its place adds no second reading.
-    if (auto *attached = qobject_cast<QQuickAccessibleAttached *>(
-            qmlAttachedPropertiesObject<QQuickAccessibleAttached>(m_selectable, true)))
+    if (auto *attached = accessibleAttached(m_selectable))
         attached->setIgnored(true);
     m_selectable->setParent(this);
     m_selectable->setParentItem(this);
