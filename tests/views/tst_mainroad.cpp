@@ -368,6 +368,12 @@ private slots:
         InspectedOvri ovri(readable, env.root());
         QVERIFY(click(ovri, "conversationRow", "Tell me of the tides"));
         QVERIFY2(readsTheReply(ovri.processId()), qPrintable(readOut.join('\n')));
+        // Under the finished reply, its actions are buttons named by what they do.
+        QStringList buttons;
+        for (const QJsonObject &node : AccessibilityBus::withRole(AccessibilityBus::treeOf(ovri.processId()), "push button"))
+            buttons << node.value("name").toString();
+        for (const QString action : {"Copy", "Good response", "Bad response", "Regenerate"})
+            QVERIFY2(buttons.contains(action), qPrintable(buttons.join(", ")));
     }
 
     // Each dialog and sheet a screen reader meets is one dialog named by the title it shows (no unnamed one

@@ -11,6 +11,7 @@
 #include "local/LocalFixture.h"
 #include "views/chat/reply/GeneratedImage.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <algorithm>
 #include <QFile>
@@ -278,6 +279,67 @@ private slots:
         QCOMPARE(row->property("reaction").toInt(), -1);
         QCOMPARE(good->property("systemName").toString(), "hand.thumbsup");
         QCOMPARE(bad->property("systemName").toString(), "hand.thumbsdown.fill");
+    }
+
+    // The actions are buttons to the keys, the pointer and screen readers: Tab rings each in turn, Return
+    // and Space act, a click acts without a ring, the pointer shows each one's help, and a screen reader's
+    // press acts and hears the rating as checked.
+    void theActionsAnswerTheKeysAndScreenReaders()
+    {
+        QQuickItem *row = show("MessageActionsRow { content: \"x\" }");
+        QVERIFY(row);
+        QQuickItem *copy = itemNamed(row, "copyReplyButton");
+        QQuickItem *good = itemNamed(row, "goodResponseButton");
+        QQuickItem *bad = itemNamed(row, "badResponseButton");
+        const auto ringed = [](QQuickItem *button) {
+            QQuickItem *ring = itemNamed(button, "focusRing");
+            return ring && ring->property("shown").toBool() && ring->isVisible();
+        };
+
+        QGuiApplication::clipboard()->setText("before");
+        QTest::keyClick(harness->window(), Qt::Key_Tab);
+        QTRY_VERIFY(copy->hasActiveFocus());
+        QVERIFY(ringed(copy));
+        QVERIFY(row->property("holdsFocus").toBool());
+        QTest::keyClick(harness->window(), Qt::Key_Return);
+        QCOMPARE(QGuiApplication::clipboard()->text(), "x");
+
+        QTest::keyClick(harness->window(), Qt::Key_Tab);
+        QVERIFY(good->hasActiveFocus());
+        QVERIFY(ringed(good) && !ringed(copy));
+        QVERIFY(row->property("holdsFocus").toBool());
+        QTest::keyClick(harness->window(), Qt::Key_Space);
+        QCOMPARE(row->property("reaction").toInt(), 1);
+
+        QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOf(bad));
+        QVERIFY(bad->hasActiveFocus());
+        QVERIFY(!ringed(bad));
+        QVERIFY(!row->property("holdsFocus").toBool());
+        QCOMPARE(row->property("reaction").toInt(), -1);
+        // Under the pointer, the button's help text shows beneath it.
+        const auto shownHelp = [](QQuickItem *button) {
+            const auto tips = button->findChildren<QObject *>();
+            for (QObject *tip : tips)
+                if (tip->inherits("QQuickToolTip") && tip->property("opened").toBool())
+                    return tip->property("text").toString();
+            return QString();
+        };
+        QTest::mouseMove(harness->window(), centreOf(copy));
+        QTRY_COMPARE(shownHelp(copy), "Copy");
+        QTest::mouseMove(harness->window(), centreOf(bad));
+        QTRY_COMPARE(shownHelp(bad), "Bad response");
+        QTRY_COMPARE(shownHelp(copy), QString());
+
+        QAccessibleInterface *reading = QAccessible::queryAccessibleInterface(good);
+        QVERIFY(reading && reading->actionInterface());
+        QCOMPARE(reading->role(), QAccessible::Button);
+        QCOMPARE(reading->text(QAccessible::Name), "Good response");
+        QCOMPARE(reading->text(QAccessible::Description), "Good response");
+        QVERIFY(!reading->state().checked);
+        QVERIFY(reading->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        reading->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(row->property("reaction").toInt(), 1);
+        QVERIFY(reading->state().checked);
     }
 
     void regenerateAndFileCardsReachTheCell()
