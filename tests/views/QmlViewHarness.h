@@ -3,6 +3,8 @@
 #include "views/controls/AccessibleItems.h"
 #include "views/controls/ViewImageProviders.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -84,6 +86,41 @@ public:
         QVERIFY(target);
         QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(m_window.get()) && middleIsShown(target));
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, middleInScene(target).toPoint());
+    }
+
+    // Moves the pointer to the window's far corner, where it is over nothing, and returns that point once the
+    // window has settled.
+    QPoint movePointerAway()
+    {
+        const QPoint away(m_window->width() - 2, m_window->height() - 2);
+        // A move to where the last test left the pointer would not reach this window, which may have been
+        // told of the pointer elsewhere as it was shown.
+        QTest::mouseMove(m_window.get(), away - QPoint(1, 1));
+        QTest::mouseMove(m_window.get(), away);
+        if (!QQuickTest::qWaitForPolish(m_window.get()))
+            qWarning("the window did not settle");
+        return away;
+    }
+
+    // Drags the pointer `length` to the right from `from` in `host`, then away; returns what the selectable
+    // text `selectableName` in `host` then holds, once it is copied with the keys and found on the clipboard
+    // (empty when it is not).
+    QString selectAndCopy(QQuickItem *host, const char *selectableName, QPoint from, int length, QPoint away)
+    {
+        QQuickWindow *window = m_window.get();
+        const QPoint start = host->mapToScene(from).toPoint();
+        const QPoint end = start + QPoint(length, 0);
+        QTest::mousePress(window, Qt::LeftButton, {}, start);
+        QTest::mouseMove(window, end);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, end);
+        QTest::mouseMove(window, away);
+        QQuickItem *selectable = find(host, selectableName);
+        if (!selectable)
+            return {};
+        const QString selected = selectable->property("selectedText").toString();
+        QGuiApplication::clipboard()->setText("before");
+        QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+        return QGuiApplication::clipboard()->text() == selected ? selected : QString();
     }
 
     static QPointF middleInScene(const QQuickItem *item)

@@ -55,21 +55,6 @@ class MarkdownViewsTest : public QObject {
         return harness->show(qml, {}, {600, 900}, QmlViewHarness::Fit::WindowWidth);
     }
 
-    // Moves the pointer to the window's far corner, where it is over nothing, and returns that point once the
-    // window has settled.
-    QPoint movePointerAway()
-    {
-        QQuickWindow *window = harness->window();
-        const QPoint away(window->width() - 2, window->height() - 2);
-        // A move to where the last test left the pointer would not reach this window, which may have been
-        // told of the pointer elsewhere as it was shown.
-        QTest::mouseMove(window, away - QPoint(1, 1));
-        QTest::mouseMove(window, away);
-        if (!QQuickTest::qWaitForPolish(window))
-            qWarning("the window did not settle");
-        return away;
-    }
-
     // The lines drawn across a table's panel in `drawn`, found down the pixel column `x` from `top` to
     // `bottom`: the first pixel row of each run of another colour than the panel's, and its colour.
     static QList<std::pair<int, QColor>> drawnDividers(const QImage &drawn, int x, int top, int bottom, const QColor &panel)
@@ -83,27 +68,6 @@ class MarkdownViewsTest : public QObject {
             inLine = !near(pixel, panel);
         }
         return lines;
-    }
-
-    // Drags the pointer `length` to the right from `from` in `host`, then away; returns what the selectable
-    // text `selectableName` in `host` then holds, once it is copied with the keys and found on the clipboard
-    // (empty when it is not).
-    QString selectAndCopy(QQuickItem *host, const char *selectableName, QPoint from, int length, QPoint away)
-    {
-        QQuickWindow *window = harness->window();
-        const QPoint start = host->mapToScene(from).toPoint();
-        const QPoint end = start + QPoint(length, 0);
-        QTest::mousePress(window, Qt::LeftButton, {}, start);
-        QTest::mouseMove(window, end);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, end);
-        QTest::mouseMove(window, away);
-        QQuickItem *selectable = itemNamed(host, selectableName);
-        if (!selectable)
-            return {};
-        const QString selected = selectable->property("selectedText").toString();
-        QGuiApplication::clipboard()->setText("before");
-        QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
-        return QGuiApplication::clipboard()->text() == selected ? selected : QString();
     }
 
     // The grid of "| a | b |", "|--|--:|", "| 1 |", "| 1 | 2 | 3 |" in one text: every row padded or cut to
@@ -218,7 +182,7 @@ private slots:
                         right = std::max(right, x);
             return right;
         };
-        movePointerAway();
+        harness->movePointerAway();
         const int mediumInk = inkWidth();
         AppearanceSettings::shared().setFontSize(AppearanceSettings::AppFontSize::Large);
         QCOMPARE(pixelSize(headings.at(0)), 25);
@@ -421,7 +385,7 @@ private slots:
         QQuickItem *view = show("MarkdownBlockView { text: \"## A **bold** title\\n\\nSome *words*, ~~struck~~ and [a link](https://example.com) here, long enough to wrap over the width of the row, and again long enough to wrap over the width of the row\\n- an item with `code` in it\\n> a quote  with two spaces\" }");
         QVERIFY(view);
         QQuickWindow *window = harness->window();
-        const QPoint away = movePointerAway();
+        const QPoint away = harness->movePointerAway();
         const QImage before = window->grabWindow();
 
         QQuickItem *paragraph = itemNamed(view, "markdownParagraph");
@@ -439,7 +403,7 @@ private slots:
             QCOMPARE(window->grabWindow().copy(rect), before.copy(rect));
         }
 
-        const QString selected = selectAndCopy(paragraph, "selectableProse", QPoint(1, 12), 79, away);
+        const QString selected = harness->selectAndCopy(paragraph, "selectableProse", QPoint(1, 12), 79, away);
         QVERIFY2(selected.startsWith("Some w"), qPrintable(selected));
 
         // A click on another row ends the selection: the light text is back.
@@ -483,7 +447,7 @@ private slots:
     {
         QQuickItem *view = show("MarkdownBlockView { text: \"IIIIIIII [IIIIIIII](https://example.com) IIIIIIII\" }");
         QVERIFY(view);
-        movePointerAway();
+        harness->movePointerAway();
         QQuickItem *paragraph = itemNamed(view, "markdownParagraph");
         const QRect area = sceneRect(paragraph).toAlignedRect();
         const auto drawnIn = [&](const QColor &colour) {
@@ -611,7 +575,7 @@ private slots:
                                          {600, 400}, QmlViewHarness::Fit::WindowWidth);
         QVERIFY(view);
         QQuickWindow *window = harness->window();
-        const QPoint away = movePointerAway();
+        const QPoint away = harness->movePointerAway();
         const QImage before = window->grabWindow();
         QCOMPARE(itemNamed(view, "selectableCode") != nullptr, !drawnPlain);
         QString withLineFeeds = code;
@@ -642,7 +606,7 @@ private slots:
 
         // A selection made with the pointer keeps the selectable text when the pointer leaves, and copies as
         // the code is written.
-        const QString selected = selectAndCopy(area, "selectableCode", QPoint(15, 22), 45, away);
+        const QString selected = harness->selectAndCopy(area, "selectableCode", QPoint(15, 22), 45, away);
         QVERIFY2(selected.size() >= 4 && withLineFeeds.startsWith(selected), qPrintable(selected));
     }
 

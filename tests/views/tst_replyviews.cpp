@@ -13,6 +13,9 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QQmlComponent>
+#include <QScopeGuard>
+#include <functional>
 #include <algorithm>
 #include <QFile>
 #include <QGuiApplication>
@@ -360,6 +363,59 @@ private slots:
         QTest::mouseMove(harness->window(), centreOf(button));
         QTest::mouseClick(harness->window(), Qt::LeftButton, {}, centreOf(button));
         QCOMPARE(regenerate.size(), 1);
+    }
+
+    // A question's bubble is as wide as its widest line, up to the room there is, as a selectable text of
+    // it measures itself; it shows the same to the pixel with the pointer over it, where its words are
+    // selected and copied, and screen readers read it once, wherever the pointer is.
+    void aQuestionHugsItsLinesAndIsSelectedAsItShows()
+    {
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        QQmlComponent measure(&harness->engine());
+        measure.setData("import QtQuick\nimport Ovri\n"
+                        "SelectableText { padding: 14; topPadding: 9; bottomPadding: 9; font: AppFont.sans(AppFont.bodySize) }",
+                        QUrl("qrc:/measure.qml"));
+        const QString longQuestion = QString("Words enough to wrap, ").repeated(12);
+        QQuickItem *cell = showCell("user");
+        QVERIFY(cell);
+        QQuickItem *bubble = itemNamed(cell, "userBubble");
+        for (const QString question : {"short", "two\nlines here", "a\ttab", "🙂 and שלום", longQuestion.toUtf8().constData()}) {
+            cell->setProperty("content", question);
+            std::unique_ptr<QQuickItem> reference(qobject_cast<QQuickItem *>(measure.createWithInitialProperties({{"text", question}})));
+            QVERIFY(reference);
+            QCOMPARE(bubble->width(), std::min(cell->width() - 60, reference->implicitWidth()));
+            reference->setWidth(bubble->width());
+            QCOMPARE(bubble->height(), reference->implicitHeight());
+        }
+
+        QQuickWindow *window = harness->window();
+        const QPoint away = harness->movePointerAway();
+        const QRect area = sceneRect(bubble).toAlignedRect();
+        const QImage before = window->grabWindow().copy(area);
+        const auto readings = [&] {
+            int found = 0;
+            std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+                for (int i = 0; i < node->childCount(); ++i) {
+                    if (QAccessibleInterface *child = node->child(i)) {
+                        found += child->text(QAccessible::Name) == longQuestion;
+                        walk(child);
+                    }
+                }
+            };
+            walk(QAccessible::queryAccessibleInterface(window));
+            return found;
+        };
+        QCOMPARE(readings(), 1);
+        QTest::mouseMove(window, area.topLeft() + QPoint(40, 15));
+        QTRY_VERIFY(itemNamed(bubble, "selectableUserText"));
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        QCOMPARE(window->grabWindow().copy(area), before);
+        QCOMPARE(readings(), 1);
+
+        const QString selected = harness->selectAndCopy(bubble, "selectableUserText", QPoint(15, 15), 80, away);
+        QVERIFY2(selected.size() >= 4 && longQuestion.startsWith(selected), qPrintable(selected));
+        QVERIFY(itemNamed(bubble, "selectableUserText")); // kept while it holds the selection
     }
 
     // A sent message shows its picture and its file above its bubble, all flush right, 8 apart.

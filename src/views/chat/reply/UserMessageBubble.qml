@@ -20,21 +20,31 @@ Item {
         width: Math.max(0, user.width - 60)
         spacing: 8
 
-        MessageAttachmentsView {
+        // Made only for a message that has attachments: most have none.
+        Loader {
             anchors.right: parent.right
             width: parent.width
-            visible: user.attachments.length > 0
-            attachments: user.attachments
+            active: user.attachments.length > 0
+            visible: active
+            sourceComponent: MessageAttachmentsView {
+                attachments: user.attachments
+            }
         }
 
         Item {
             id: bubble
+
+            readonly property font textFont: AppFont.sans(AppFont.bodySize)
+
             objectName: "userBubble"
             visible: user.content.length > 0
             anchors.right: parent.right
-            implicitWidth: Math.min(user.width - 60, text.implicitWidth)
+            implicitWidth: Math.min(user.width - 60, PlainTextWidth.of(user.content, textFont) + drawnText.leftPadding + drawnText.rightPadding)
             width: implicitWidth
-            height: text.height
+            height: drawnText.height
+            // The bubble is read as its text, whichever item draws it.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: user.content
 
             Rectangle {
                 anchors.fill: parent
@@ -44,16 +54,54 @@ Item {
                        : Theme.colors.userBubble
             }
 
-            SelectableText {
-                id: text
+            HoverHandler {
+                id: hover
+                cursorShape: Qt.IBeamCursor
+            }
+
+            // A plain text item draws the message: it costs a fraction of the selectable text to make.
+            Text {
+                id: drawnText
                 objectName: "userText"
+                visible: !selectable.item
                 width: bubble.width
                 leftPadding: 14
                 rightPadding: 14
                 topPadding: 9
                 bottomPadding: 9
                 text: user.content
-                font: AppFont.sans(AppFont.bodySize)
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: bubble.textFont
+                color: Theme.colors.textPrimary
+                Accessible.ignored: true
+            }
+
+            // The selectable text, drawn alike, takes its place while the pointer is over the bubble or a
+            // selection or the keyboard focus is kept in it.
+            Loader {
+                id: selectable
+
+                property bool keptBySelection: false
+
+                active: hover.hovered || keptBySelection
+                sourceComponent: SelectableText {
+                    objectName: "selectableUserText"
+                    width: bubble.width
+                    leftPadding: drawnText.leftPadding
+                    rightPadding: drawnText.rightPadding
+                    topPadding: drawnText.topPadding
+                    bottomPadding: drawnText.bottomPadding
+                    text: user.content
+                    font: bubble.textFont
+                    Accessible.ignored: true
+                    onSelectedTextChanged: keep()
+                    onActiveFocusChanged: keep()
+
+                    function keep() {
+                        selectable.keptBySelection = selectedText.length > 0 || activeFocus
+                    }
+                }
             }
         }
     }
