@@ -380,7 +380,7 @@ private slots:
         QQuickItem *cell = showCell("user");
         QVERIFY(cell);
         QQuickItem *bubble = itemNamed(cell, "userBubble");
-        for (const QString question : {"short", "two\nlines here", "a\ttab", "🙂 and שלום", longQuestion.toUtf8().constData()}) {
+        for (const QString &question : QStringList{"short", "two\nlines here", "a\ttab", "🙂 and שלום", longQuestion}) {
             cell->setProperty("content", question);
             std::unique_ptr<QQuickItem> reference(qobject_cast<QQuickItem *>(measure.createWithInitialProperties({{"text", question}})));
             QVERIFY(reference);
