@@ -523,6 +523,19 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(label->property("text").toString(), QString("Copy"), 10000);
         QVERIFY(sinceClick.elapsed() >= 1450);
         QVERIFY2(sinceClick.elapsed() < 1500 + 500, "the second click pushed the reset back");
+
+        // The keys reach it and act, and a screen reader hears a button named by the word it shows.
+        QGuiApplication::clipboard()->setText("before");
+        view->forceActiveFocus(); // the click gave the button the focus
+        QTest::keyClick(harness->window(), Qt::Key_Tab);
+        QVERIFY(button->hasActiveFocus());
+        QVERIFY(button->property("visualFocus").toBool());
+        QTest::keyClick(harness->window(), Qt::Key_Space);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("print('hi')\r\n  x = 1\n"));
+        QAccessibleInterface *reading = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(reading);
+        QCOMPARE(reading->role(), QAccessible::Button);
+        QCOMPARE(reading->text(QAccessible::Name), QString("Copied"));
     }
 
     void codeIsShownColouredWithCarriageReturnsAsLineEnds()

@@ -4,7 +4,7 @@
 #include "views/chat/MarkdownMarkedRow.h"
 #include "views/chat/MarkdownText.h"
 #include "views/chat/MarkdownTextSizes.h"
-#include "views/chat/SharedComponent.h"
+#include "views/controls/SharedComponent.h"
 #include "views/controls/AccessibleAttached.h"
 #include "views/controls/Theme.h"
 

@@ -3,7 +3,7 @@
 #include "app/AppFont.h"
 #include "platform/LinkOpener.h"
 #include "views/chat/MarkdownTextSizes.h"
-#include "views/chat/SharedComponent.h"
+#include "views/controls/SharedComponent.h"
 #include "views/controls/AccessibleAttached.h"
 #include "views/controls/Theme.h"
 

@@ -1,4 +1,4 @@
-#include "views/chat/SharedComponent.h"
+#include "views/controls/SharedComponent.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
