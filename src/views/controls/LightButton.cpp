@@ -60,7 +60,9 @@ void LightButton::setChecked(bool checked)
 void LightButton::componentComplete()
 {
     QQuickItem::componentComplete();
-    // Made once the engine has made the button: made earlier, it would not be found again.
+    // Set up once the engine has made the button: an attachment made before the engine keeps its own
+    // record of the button is never found again, nor freed.
+    m_made = true;
     auto *reading = accessibleAttached(this);
     reading->setRole(QAccessible::Button);
     connect(reading, &QQuickAccessibleAttached::pressAction, this, &LightButton::clicked);
@@ -69,7 +71,7 @@ void LightButton::componentComplete()
 
 void LightButton::tellScreenReaders()
 {
-    if (!isComponentComplete())
+    if (!m_made)
         return;
     auto *reading = accessibleAttached(this);
     reading->setName(m_text);

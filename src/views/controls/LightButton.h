@@ -82,6 +82,8 @@ private:
     QObject *make(const QString &file, const QVariantMap &properties);
 
     const qreal m_focusRingRadius;
+    // The engine has made the button: what screen readers hear can be set up.
+    bool m_made = false;
     QString m_text;
     QString m_toolTip;
     bool m_checked = false;
