@@ -41,27 +41,15 @@ void CopyCodeButton::setCode(const QString &code)
 void CopyCodeButton::showState()
 {
     const ThemePalette *colors = Theme::shared().colors();
-    if (m_feedback.copied()) {
-        m_tint = colors->greenText();
-    } else {
-        m_tint = colors->textPrimary();
-        m_tint.setAlphaF(0.75);
+    QColor tint = colors->greenText();
+    if (!m_feedback.copied()) {
+        tint = colors->textPrimary();
+        tint.setAlphaF(0.75);
     }
     setText(m_feedback.copied() ? tr("Copied") : tr("Copy"));
     m_label->setText(text());
-    m_label->setColor(m_tint);
-    chooseIcon();
-}
-
-void CopyCodeButton::chooseIcon()
-{
-    QQuickTextureFactory *icon = symbolTexture(m_feedback.copied() ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"),
-                                               m_tint, iconSide);
-    if (icon == m_icon)
-        return;
-    m_icon = icon;
-    m_iconChanged = true;
-    update();
+    m_label->setColor(tint);
+    setIcon(m_feedback.copied() ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"), tint, iconSide);
 }
 
 void CopyCodeButton::layOut()
@@ -74,13 +62,6 @@ void CopyCodeButton::layOut()
     const QPointF labelCentre = at + QPointF(m_label->width(), m_label->height()) / 2;
     m_label->setPosition(centre + (labelCentre - centre) * contentScale() - QPointF(m_label->width(), m_label->height()) / 2);
     m_label->setScale(contentScale());
-}
-
-void CopyCodeButton::itemChange(ItemChange change, const ItemChangeData &value)
-{
-    LightButton::itemChange(change, value);
-    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
-        chooseIcon();
 }
 
 void CopyCodeButton::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
@@ -99,7 +80,5 @@ void CopyCodeButton::contentScaleChanged()
 QSGNode *CopyCodeButton::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
 {
     const QRectF iconArea(0, std::floor((height() - iconSide) / 2), iconSide, iconSide);
-    node = symbolNode(node, m_icon, m_iconChanged, iconArea);
-    m_iconChanged = false;
-    return node;
+    return iconNode(node, iconArea);
 }

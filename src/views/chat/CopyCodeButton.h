@@ -22,7 +22,6 @@ signals:
     void codeChanged();
 
 protected:
-    void itemChange(ItemChange change, const ItemChangeData &value) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void contentScaleChanged() override;
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override;
@@ -30,13 +29,9 @@ protected:
 private:
     // The word, the icon and their colour, as copied or not.
     void showState();
-    void chooseIcon();
     void layOut();
 
     QString m_code;
     CopyFeedback m_feedback;
     QQuickText *m_label;
-    QColor m_tint;
-    QQuickTextureFactory *m_icon = nullptr;
-    bool m_iconChanged = false;
 };

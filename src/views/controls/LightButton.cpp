@@ -165,6 +165,8 @@ QObject *LightButton::make(const QString &file, const QVariantMap &properties)
 void LightButton::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+        chooseIconTexture();
     if (change == ItemVisibleHasChanged && !value.boolValue)
         setHovered(false);
     // Told once the focus has moved on: the keys' next stop among a reply's actions has it by then, and the
@@ -257,28 +259,42 @@ void LightButton::focusOutEvent(QFocusEvent *event)
     setDown(false);
 }
 
-QQuickTextureFactory *LightButton::symbolTexture(const QString &symbol, const QColor &color, qreal side) const
+void LightButton::setIcon(const QString &symbol, const QColor &color, qreal side)
 {
-    if (!window() || symbol.isEmpty())
-        return nullptr;
-    return symbolIconTexture(symbol, color, int(std::ceil(side * window()->effectiveDevicePixelRatio())));
+    m_iconSymbol = symbol;
+    m_iconColor = color;
+    m_iconSide = side;
+    chooseIconTexture();
 }
 
-QSGNode *LightButton::symbolNode(QSGNode *node, QQuickTextureFactory *icon, bool iconChanged, const QRectF &rect) const
+void LightButton::chooseIconTexture()
+{
+    QQuickTextureFactory *icon = nullptr;
+    if (window() && !m_iconSymbol.isEmpty())
+        icon = symbolIconTexture(m_iconSymbol, m_iconColor, int(std::ceil(m_iconSide * window()->effectiveDevicePixelRatio())));
+    if (icon == m_icon)
+        return;
+    m_icon = icon;
+    m_iconChanged = true;
+    update();
+}
+
+QSGNode *LightButton::iconNode(QSGNode *node, const QRectF &rect)
 {
     auto *image = static_cast<QSGImageNode *>(node);
-    if (!icon) {
+    if (!m_icon) {
         delete image;
         return nullptr;
     }
     if (!image) {
         image = window()->createImageNode();
         image->setFiltering(QSGTexture::Linear);
-        iconChanged = true;
+        m_iconChanged = true;
     }
-    if (iconChanged) {
+    if (m_iconChanged) {
         // The window's scene graph keeps the texture, one for every button that shows this icon.
-        image->setTexture(QQuickWindowPrivate::get(window())->context->textureForFactory(icon, window()));
+        image->setTexture(QQuickWindowPrivate::get(window())->context->textureForFactory(m_icon, window()));
+        m_iconChanged = false;
     }
     const QPointF centre(width() / 2, height() / 2);
     image->setRect(QRectF(centre + (rect.topLeft() - centre) * m_contentScale, rect.size() * m_contentScale));

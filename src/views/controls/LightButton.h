@@ -52,11 +52,12 @@ protected:
     // button is drawn again as it changes.
     qreal contentScale() const { return m_contentScale; }
     virtual void contentScaleChanged() { update(); }
-    // The symbol table's icon in `color`, `side` wide, at the window's pixel density; none without a window.
-    QQuickTextureFactory *symbolTexture(const QString &symbol, const QColor &color, qreal side) const;
-    // `node` (made when there is none) drawing `icon` in `rect`, shrunk with the content; the texture is
-    // handed over again when `iconChanged`. None without an icon.
-    QSGNode *symbolNode(QSGNode *node, QQuickTextureFactory *icon, bool iconChanged, const QRectF &rect) const;
+    // The icon the button draws: the symbol table's `symbol` in `color`, `side` wide, kept at the window's
+    // pixel density. None for an empty symbol.
+    void setIcon(const QString &symbol, const QColor &color, qreal side);
+    // `node` (made when there is none) drawing the icon in `rect`, shrunk with the content; none without an
+    // icon. For the subclass's updatePaintNode.
+    QSGNode *iconNode(QSGNode *node, const QRectF &rect);
 
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
@@ -73,6 +74,8 @@ protected:
 
 private:
     void tellScreenReaders();
+    // The icon's texture, at the window's pixel density.
+    void chooseIconTexture();
     void setHovered(bool hovered);
     void setDown(bool down);
     void setVisualFocus(bool visualFocus);
@@ -95,4 +98,9 @@ private:
     QVariantAnimation *m_pressFeedback = nullptr;
     QPointer<QObject> m_toolTipShown;
     QPointer<QQuickItem> m_focusRing;
+    QString m_iconSymbol;
+    QColor m_iconColor;
+    qreal m_iconSide = 0;
+    QQuickTextureFactory *m_icon = nullptr;
+    bool m_iconChanged = false;
 };

@@ -37,12 +37,7 @@ void ActionIcon::setSystemName(const QString &systemName)
 
 void ActionIcon::chooseIcon()
 {
-    QQuickTextureFactory *icon = symbolTexture(m_systemName, Theme::shared().colors()->textSecondary(), iconSide);
-    if (icon == m_icon)
-        return;
-    m_icon = icon;
-    m_iconChanged = true;
-    update();
+    setIcon(m_systemName, Theme::shared().colors()->textSecondary(), iconSide);
 }
 
 void ActionIcon::showHoverFill()
@@ -59,18 +54,9 @@ void ActionIcon::showHoverFill()
     m_hoverFill->setVisible(hovered());
 }
 
-void ActionIcon::itemChange(ItemChange change, const ItemChangeData &value)
-{
-    LightButton::itemChange(change, value);
-    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
-        chooseIcon();
-}
-
 QSGNode *ActionIcon::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
 {
     // Centred on whole pixels.
     const QPointF corner(std::floor((width() - iconSide) / 2), std::floor((height() - iconSide) / 2));
-    node = symbolNode(node, m_icon, m_iconChanged, QRectF(corner, QSizeF(iconSide, iconSide)));
-    m_iconChanged = false;
-    return node;
+    return iconNode(node, QRectF(corner, QSizeF(iconSide, iconSide)));
 }

@@ -22,16 +22,13 @@ signals:
     void systemNameChanged();
 
 protected:
-    void itemChange(ItemChange change, const ItemChangeData &value) override;
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override;
 
 private:
-    // The icon's texture for the symbol, the theme's colour and the window's pixel density.
+    // The symbol in the theme's colour.
     void chooseIcon();
     void showHoverFill();
 
     QString m_systemName;
-    QQuickTextureFactory *m_icon = nullptr;
-    bool m_iconChanged = false;
     QQuickRectangle *m_hoverFill = nullptr;
 };
