@@ -4,13 +4,11 @@
 #include "views/chat/MarkdownMarkedRow.h"
 #include "views/chat/MarkdownText.h"
 #include "views/chat/MarkdownTextSizes.h"
-#include "views/controls/SharedComponent.h"
 #include "views/controls/AccessibleAttached.h"
+#include "views/controls/SharedComponent.h"
 #include "views/controls/Theme.h"
 
-#include <QQmlComponent>
 #include <QQmlContext>
-#include <QQmlEngine>
 #include <QtQuick/private/qquickhoverhandler_p.h>
 
 namespace {
@@ -123,14 +121,7 @@ MarkdownBlockView::Row MarkdownBlockView::makeRow(int index)
 
 QQuickItem *MarkdownBlockView::makeFromQml(const QString &file, const QVariantMap &properties)
 {
-    QQmlContext *context = qmlContext(this);
-    QObject *made = nullptr;
-    if (context && context->engine()) {
-        QQmlComponent *component = sharedComponent(*context->engine(), QStringLiteral("qrc:/qt/qml/Ovri/chat/") + file);
-        made = component->createWithInitialProperties(properties, context);
-        if (!made)
-            qWarning("MarkdownBlockView: %s", qPrintable(component->errorString()));
-    }
+    QObject *made = makeFromSharedComponent(qmlContext(this), QStringLiteral("qrc:/qt/qml/Ovri/chat/") + file, properties);
     auto *item = qobject_cast<QQuickItem *>(made);
     if (!item) {
         delete made;

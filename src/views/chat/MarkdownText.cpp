@@ -3,14 +3,12 @@
 #include "app/AppFont.h"
 #include "platform/LinkOpener.h"
 #include "views/chat/MarkdownTextSizes.h"
-#include "views/controls/SharedComponent.h"
 #include "views/controls/AccessibleAttached.h"
+#include "views/controls/SharedComponent.h"
 #include "views/controls/Theme.h"
 
 #include <QCursor>
-#include <QQmlComponent>
 #include <QQmlContext>
-#include <QQmlEngine>
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuick/private/qquicktextedit_p.h>
 
@@ -256,22 +254,17 @@ void MarkdownText::makeSelectable()
     QQmlContext *context = nullptr;
     for (QQuickItem *item = this; item && !context; item = item->parentItem())
         context = qmlContext(item);
-    if (!context || !context->engine())
-        return;
-    QQmlComponent *component =
-        sharedComponent(*context->engine(), QStringLiteral("qrc:/qt/qml/Ovri/chat/SelectableMarkdownText.qml"));
-    QObject *made = component->createWithInitialProperties({{"objectName", QStringLiteral("selectableProse")},
-                                                            {"width", width()},
-                                                            {"html", m_html},
-                                                            {"lineSpacing", m_lineSpacing},
-                                                            {"topPadding", m_topPadding},
-                                                            {"bottomPadding", bottomPadding()},
-                                                            {"font", m_font},
-                                                            {"color", m_color}},
-                                                           context);
+    QObject *made = makeFromSharedComponent(context, QStringLiteral("qrc:/qt/qml/Ovri/chat/SelectableMarkdownText.qml"),
+                                            {{"objectName", QStringLiteral("selectableProse")},
+                                             {"width", width()},
+                                             {"html", m_html},
+                                             {"lineSpacing", m_lineSpacing},
+                                             {"topPadding", m_topPadding},
+                                             {"bottomPadding", bottomPadding()},
+                                             {"font", m_font},
+                                             {"color", m_color}});
     m_selectable = qobject_cast<QQuickTextEdit *>(made);
     if (!m_selectable) {
-        qWarning("MarkdownText: %s", qPrintable(component->errorString()));
         delete made;
         return;
     }

@@ -5,7 +5,6 @@
 #include "views/controls/SymbolIconTexture.h"
 
 #include <QEasingCurve>
-#include <QQmlComponent>
 #include <QQmlContext>
 #include <QSGImageNode>
 #include <QVariantAnimation>
@@ -149,16 +148,9 @@ void LightButton::showFocusRing()
 
 QObject *LightButton::make(const QString &file, const QVariantMap &properties)
 {
-    QQmlContext *context = qmlContext(this);
-    if (!context || !context->engine())
-        return nullptr;
-    QQmlComponent *component = sharedComponent(*context->engine(), file);
-    QObject *made = component->createWithInitialProperties(properties, context);
-    if (!made) {
-        qWarning("LightButton: %s", qPrintable(component->errorString()));
-        return nullptr;
-    }
-    made->setParent(this);
+    QObject *made = makeFromSharedComponent(qmlContext(this), file, properties);
+    if (made)
+        made->setParent(this);
     return made;
 }
 

@@ -1,14 +1,21 @@
 #include "views/controls/SharedComponent.h"
 
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 
-QQmlComponent *sharedComponent(QQmlEngine &engine, const QString &url)
+QObject *makeFromSharedComponent(QQmlContext *context, const QString &url, const QVariantMap &properties)
 {
-    auto *component = engine.findChild<QQmlComponent *>(url, Qt::FindDirectChildrenOnly);
+    QQmlEngine *engine = context ? context->engine() : nullptr;
+    if (!engine)
+        return nullptr;
+    auto *component = engine->findChild<QQmlComponent *>(url, Qt::FindDirectChildrenOnly);
     if (!component) {
-        component = new QQmlComponent(&engine, QUrl(url), QQmlComponent::PreferSynchronous, &engine);
+        component = new QQmlComponent(engine, QUrl(url), QQmlComponent::PreferSynchronous, engine);
         component->setObjectName(url);
     }
-    return component;
+    QObject *made = component->createWithInitialProperties(properties, context);
+    if (!made)
+        qWarning("%s: %s", qPrintable(url), qPrintable(component->errorString()));
+    return made;
 }
