@@ -49,8 +49,11 @@ private slots:
         QVERIFY(harness.show("Item { " + qml + " }"));
         QQuickItem *shown = nullptr;
         QTRY_VERIFY((shown = harness.item(picture)) && shown->isVisible() && shown->width() > 8);
-        const QRect area = shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height())).toRect();
-        QTRY_COMPARE(harness.window()->grabWindow().pixelColor(area.center()), QColor(Qt::red));
+        // Read where the picture is when drawn: a column of pictures places them only once it is laid out,
+        // which a busy machine may do after the picture has its size.
+        const auto placed = [shown] { return shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height())).toRect(); };
+        QTRY_COMPARE(harness.window()->grabWindow().pixelColor(placed().center()), QColor(Qt::red));
+        const QRect area = placed();
         const QImage frame = harness.window()->grabWindow();
         QVERIFY(frame.pixelColor(area.topLeft() + QPoint(1, 1)) != QColor(Qt::red));
         QVERIFY(frame.pixelColor(area.bottomRight() - QPoint(1, 1)) != QColor(Qt::red));
