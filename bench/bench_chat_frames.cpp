@@ -98,7 +98,7 @@ struct PlainMarkdownList {
     {
         QStringList markdown;
         for (const ChatMessage &message : chat.messages)
-            markdown << message.content;
+            markdown << message.content.text();
         engine.setIncubationController(&incubation);
         window.resize(1100, 760);
         window.show();

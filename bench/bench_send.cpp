@@ -111,7 +111,7 @@ void streamIntoLongChat(benchmark::State &state, const QStringList &texts)
         samples.reserve(50000);
         QObject::connect(&chat, &ChatViewModel::messagesChanged, &chat, [&] {
             if (chat.activeTypingMessageId())
-                samples.emplace_back(chat.messages().last().content.size(), mainThreadCPUSeconds());
+                samples.emplace_back(chat.messages().last().content.text().size(), mainThreadCPUSeconds());
         });
         chat.setInputText("Write a long answer.");
         const double start = mainThreadCPUSeconds();
@@ -120,7 +120,7 @@ void streamIntoLongChat(benchmark::State &state, const QStringList &texts)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.SetIterationTime(mainThreadCPUSeconds() - start);
 
-        const qsizetype total = chat.messages().last().content.size();
+        const qsizetype total = chat.messages().last().content.text().size();
         if (total != expected)
             state.SkipWithError("the reply did not arrive whole");
         std::vector<double> tenthSeconds(tenths, 0.0);

@@ -40,6 +40,7 @@ QList<Conversation> chats(int count, int messagesEach, qsizetype charactersEach)
         Conversation chat{QUuid::createUuid(), prose(random, 30), {}, now.addSecs(-3600LL * i), now.addSecs(-3600LL * i)};
         for (int m = 0; m < messagesEach; ++m)
             chat.messages.append(ChatMessage{.content = prose(random, charactersEach), .isUser = m % 2 == 0});
+        chat.messages = withCompressedText(chat.messages); // as the application keeps a chat it is not showing
         list.append(chat);
     }
     return list;

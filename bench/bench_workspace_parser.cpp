@@ -88,7 +88,7 @@ void BM_StreamingWorkspaceRefresh(benchmark::State &state)
         for (qsizetype shown = 5; shown < reply.size() + 5; shown += 5) {
             timer.start();
             messages.last().content = reply.left(shown);
-            if (WorkspaceParser::mightContainFiles(messages.last().content)) {
+            if (WorkspaceParser::mightContainFiles(messages.last().content.text())) {
                 QList<WorkspaceFile> files = cache.files(messages);
                 if (files != workspaceFiles)
                     workspaceFiles = std::move(files);

@@ -10,10 +10,13 @@ bool writesFiles(const ChatMessage &message)
 
 QList<Event> workspaceEvents(const ChatMessage &message)
 {
-    if (!writesFiles(message) || !mightContainFiles(message.content))
+    if (!writesFiles(message))
+        return {};
+    const QString text = message.content.text();
+    if (!mightContainFiles(text))
         return {};
     // Read as text that may still grow: a block open at the end of a message counts as written so far.
-    return events(message.content, false);
+    return events(text, false);
 }
 
 WorkspaceFileSet fileSet(const QList<ChatMessage> &messages)

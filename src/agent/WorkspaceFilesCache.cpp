@@ -8,18 +8,19 @@ WorkspaceFilesCache::Source WorkspaceFilesCache::Source::of(const ChatMessage &m
 
 bool WorkspaceFilesCache::Entry::readsFrom(const ChatMessage &message) const
 {
-    return source == Source::of(message) && content == message.content;
+    return source == Source::of(message) && message.content == content;
 }
 
 WorkspaceFilesCache::Entry WorkspaceFilesCache::entryFor(const ChatMessage &message)
 {
     // The reply that was streamed last has been read already.
-    if (m_last && m_last->source == Source::of(message) && m_last->reply.text() == message.content) {
+    const QString text = message.content.text();
+    if (m_last && m_last->source == Source::of(message) && m_last->reply.text() == text) {
         GrowingReplyEvents &reply = m_last->reply;
-        return {m_last->source, message.content,
+        return {m_last->source, text,
                 reply.mightContainFiles() ? reply.closedEvents() + reply.openEvents() : QList<WorkspaceParser::Event>{}};
     }
-    return {Source::of(message), message.content, WorkspaceParser::workspaceEvents(message)};
+    return {Source::of(message), text, WorkspaceParser::workspaceEvents(message)};
 }
 
 void WorkspaceFilesCache::deriveEarlier(const QList<ChatMessage> &messages, qsizetype count)
@@ -69,7 +70,8 @@ QList<WorkspaceFile> WorkspaceFilesCache::filesWithLast(const ChatMessage &messa
     if (another)
         m_last = Last{source, {}, {}, 0};
     Last &last = *m_last;
-    const bool continues = appended ? last.reply.readAppended(message.content) : last.reply.read(message.content);
+    const QString text = message.content.text();
+    const bool continues = appended ? last.reply.readAppended(text) : last.reply.read(text);
     if (!continues || another || earlierChanged) {
         last.closed = m_afterEarlier;
         last.closedReplayed = 0;

@@ -195,9 +195,9 @@ void ChatViewModel::setConversations(const QList<Conversation> &conversations)
     // Past this many chats at once, ordering the lists again costs less than placing each row.
     constexpr qsizetype rowsPlacedOneByOne = 16;
     const auto edit = ConversationListEdit::between(m_conversations, conversations, rowsPlacedOneByOne);
+    m_conversations = conversations; // when nothing changed, the chats may still hold their text in another form
     if (edit && edit->isEmpty())
         return;
-    m_conversations = conversations;
     if (edit)
         updateConversationLists(*edit);
     else

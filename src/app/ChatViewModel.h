@@ -500,6 +500,8 @@ private:
                                         QString failurePrefix, QString nothingNotice);
     // Before the open chat changes under a running send: stop it and deny what waits for the user.
     void stopSendBeforeLeavingChat();
+    // Saves the open chat as the user leaves it; the stored chat then keeps its text compressed.
+    void saveLeftChat();
     QSet<QUuid> projectIds() const;
     // Without a project, or filed in one that no longer exists.
     static bool isUnfiled(const Conversation &conversation, const QSet<QUuid> &projectIds);

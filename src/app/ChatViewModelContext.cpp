@@ -12,7 +12,7 @@ int ChatViewModel::estimatedUsedTokens() const
 {
     qint64 characters = 0;
     for (const ChatMessage &message : messages())
-        characters += Graphemes::count(message.content);
+        characters += Graphemes::count(message.content.text());
     return ContextWindowEstimator::estimatedTokens(characters);
 }
 

@@ -80,7 +80,7 @@ QString ChatViewModel::exportConversationMarkdown(const Conversation &conversati
     for (const ChatMessage &message : conversation.messages) {
         if (message.content.isEmpty())
             continue;
-        lines << (message.isUser ? QStringLiteral("**You**") : QStringLiteral("**Assistant**")) << message.content
+        lines << (message.isUser ? QStringLiteral("**You**") : QStringLiteral("**Assistant**")) << message.content.text()
               << QString();
     }
     return lines.join(QLatin1Char('\n'));
@@ -122,8 +122,15 @@ QCoro::Task<ChatsFile::ImportResult> ChatViewModel::importConversations(QString 
         if (self)
             self->setChatFileProgress(value);
     });
-    QFuture<std::variant<ChatsFile::Decoded, QString>> read =
-        QtConcurrent::run([path, report = progress.reporter()] { return ChatsFile::read(path, report); });
+    QFuture<std::variant<ChatsFile::Decoded, QString>> read = QtConcurrent::run([path, report = progress.reporter()] {
+        std::variant<ChatsFile::Decoded, QString> outcome = ChatsFile::read(path, report);
+        // None of them opens now: each keeps its text as a chat the user is not reading does.
+        if (auto *decoded = std::get_if<ChatsFile::Decoded>(&outcome)) {
+            for (Conversation &chat : decoded->chats)
+                chat.messages = withCompressedText(chat.messages);
+        }
+        return outcome;
+    });
     auto outcome = co_await read;
     if (!self)
         co_return ChatsFile::ImportResult{};

@@ -45,7 +45,7 @@ QString ChatViewModel::deriveTitle(const QList<ChatMessage> &messages)
     const auto named = firstUserText != messages.cend() ? firstUserText : firstNonError;
     if (named == messages.cend())
         return newChatTitle;
-    const QString title = trimmedTitle(named->content);
+    const QString title = trimmedTitle(named->content.text());
     if (title.isEmpty())
         return newChatTitle;
     return Graphemes::isLongerThan(title, titleLength) ? Graphemes::prefix(title, titleLength) + QChar(0x2026) : title;
@@ -273,10 +273,30 @@ void ChatViewModel::resetComposer()
     ++m_composerResets;
 }
 
+void ChatViewModel::saveLeftChat()
+{
+    saveMessages();
+    if (!m_currentConversationId)
+        return;
+    const QUuid id = *m_currentConversationId;
+    const qsizetype index = indexOfConversation(m_conversations, id);
+    if (index < 0)
+        return;
+    const QList<ChatMessage> compressed = withCompressedText(m_conversations.at(index).messages);
+    if (compressed.isSharedWith(m_conversations.at(index).messages))
+        return;
+    // The same chat; its rows hold the text as it is while it is open.
+    editConversations([id, compressed](QList<Conversation> &list) {
+        const qsizetype index = indexOfConversation(list, id);
+        if (index >= 0 && list.at(index).messages == compressed)
+            list[index].messages = compressed;
+    });
+}
+
 void ChatViewModel::startNewChat(const std::optional<QUuid> &projectId)
 {
     stopSendBeforeLeavingChat();
-    saveMessages();
+    saveLeftChat();
     setMessages({});
     resetComposer();
     setCurrentConversationId(std::nullopt);
@@ -293,10 +313,10 @@ void ChatViewModel::selectConversation(const QUuid &conversationId)
         return;
     }
     stopSendBeforeLeavingChat();
-    saveMessages(); // only changes or appends, so the chosen chat's position stays valid
+    saveLeftChat(); // only changes or appends, so the chosen chat's position stays valid
     const qsizetype index = indexOfConversation(m_conversations, conversationId);
     // Another chat: its rows replace the list at once, so a transcript builds only the rows it shows.
-    if (m_messageList->resetRows(m_conversations.at(index).messages))
+    if (m_messageList->resetRows(withPlainText(m_conversations.at(index).messages)))
         emit messagesChanged();
     setCurrentConversationId(conversationId);
     resetComposer();

@@ -73,7 +73,7 @@ QVariant MessageListModel::roleValue(const ChatMessage &message, int role) const
     using ViewValues::of;
     switch (role) {
     case IdRole: return of(message.id);
-    case ContentRole: return message.content;
+    case ContentRole: return message.content.text();
     case IsUserRole: return message.isUser;
     case TimestampRole: return message.timestamp;
     case IsErrorRole: return message.isError;

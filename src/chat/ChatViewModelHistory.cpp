@@ -54,7 +54,7 @@ QCoro::Task<HistoryTurn> ChatViewModel::historyTurn(const ChatMessage &message, 
 
 QString ChatViewModel::apiContent(const ChatMessage &message, const QList<MessageAttachment> &sentImages)
 {
-    const QString text = message.content.trimmed();
+    const QString text = message.content.text().trimmed();
     QList<MessageAttachment> named;
     for (const MessageAttachment &attachment : message.attachments) {
         const bool sent = std::any_of(sentImages.begin(), sentImages.end(),

@@ -130,7 +130,7 @@ QCoro::Task<void> ChatViewModel::sendImageGenerationMessage(QString prompt)
         if (!failure) {
             const MessageAttachment attachment{QUuid::createUuid(), result.fileName, AttachmentKind::image, storedName};
             const bool found = editInSendChat(send, placeholder.id, [&attachment](ChatMessage &message) {
-                message.content.clear();
+                message.content = {};
                 message.attachments = {attachment};
                 message.isGeneratedImage = true;
             });

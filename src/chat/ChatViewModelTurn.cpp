@@ -84,7 +84,7 @@ QCoro::Task<ChatViewModel::AgentStepOutcome> ChatViewModel::streamOneAgentStep(C
             outcome = AgentStepOutcome::cancelled();
         } else {
             QString text;
-            editInSendChat(send, id, [&text](ChatMessage &message) { text = message.content; });
+            editInSendChat(send, id, [&text](ChatMessage &message) { text = message.content.text(); });
             outcome = AgentStepOutcome::completed(id, text);
         }
     } else if (typewriter->characterCount() > 0) {
@@ -129,9 +129,10 @@ void ChatViewModel::setAssistantMessageContent(const ChatSend &send, const QUuid
     // During its turn a reply only grows: what is new is appended where the message is kept.
     bool appended = true;
     const auto show = [&content, &appended](ChatMessage &message) {
-        appended = content.size() >= message.content.size();
+        const qsizetype shown = message.content.text().size();
+        appended = content.size() >= shown;
         if (appended)
-            message.content.append(QStringView(content).mid(message.content.size()));
+            message.content.append(QStringView(content).mid(shown));
         else
             message.content = content;
     };
@@ -151,7 +152,7 @@ void ChatViewModel::finalizeGeneration(const ChatSend &send, const QUuid &id)
     qint64 estimate = 0;
     std::optional<ChatMessage> finalized;
     editInSendChat(send, id, [&](ChatMessage &message) {
-        estimate = tokenEstimate(message.content);
+        estimate = tokenEstimate(message.content.text());
         message.generationEndTime = end;
         message.generatedTokenCount = std::max<qint64>(estimate, 1);
         finalized = message;

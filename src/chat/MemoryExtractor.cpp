@@ -57,7 +57,7 @@ QString transcript(const Conversation &conversation)
         if (message.toolResult() || message.isError)
             continue;
         const QString line =
-            (message.isUser ? QStringLiteral("User: ") : QStringLiteral("Assistant: ")) + message.content;
+            (message.isUser ? QStringLiteral("User: ") : QStringLiteral("Assistant: ")) + message.content.text();
         const qsizetype length = Graphemes::count(line);
         if (total + length > maxTranscriptCharacters)
             break;

@@ -24,7 +24,7 @@ std::optional<Exchange> lastExchange(const QList<ChatMessage> &messages)
                                     [](const ChatMessage &m) { return !m.isUser && !m.toolResult(); });
     if (reply == messages.rend() || reply->content.isEmpty())
         return std::nullopt;
-    return Exchange{user->content, reply->content};
+    return Exchange{user->content.text(), reply->content.text()};
 }
 
 } // namespace

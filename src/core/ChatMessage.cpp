@@ -12,7 +12,7 @@ void writeFields(Fields &fields, const ChatMessage &message)
 {
     fields.field(QLatin1StringView("attachments"), message.attachments);
     fields.field(QLatin1StringView("coldLoadDurationSeconds"), message.coldLoadDurationSeconds);
-    fields.field(QLatin1StringView("content"), message.content);
+    fields.field(QLatin1StringView("content"), message.content.text());
     fields.field(QLatin1StringView("generatedTokenCount"), message.generatedTokenCount);
     fields.field(QLatin1StringView("generationEndTime"), message.generationEndTime);
     fields.field(QLatin1StringView("generationStartTime"), message.generationStartTime);
@@ -28,6 +28,33 @@ void writeFields(Fields &fields, const ChatMessage &message)
     fields.field(QLatin1StringView("wasColdLoad"), message.wasColdLoad);
 }
 } // namespace
+
+namespace {
+template <typename Change>
+QList<ChatMessage> withEachText(const QList<ChatMessage> &messages, Change change)
+{
+    QList<ChatMessage> changed = messages;
+    bool anyChanged = false;
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        MessageText text = change(messages.at(i).content);
+        if (text.isCompressed() == messages.at(i).content.isCompressed())
+            continue;
+        changed[i].content = std::move(text);
+        anyChanged = true;
+    }
+    return anyChanged ? changed : messages;
+}
+} // namespace
+
+QList<ChatMessage> withCompressedText(const QList<ChatMessage> &messages)
+{
+    return withEachText(messages, [](const MessageText &text) { return text.compressed(); });
+}
+
+QList<ChatMessage> withPlainText(const QList<ChatMessage> &messages)
+{
+    return withEachText(messages, [](const MessageText &text) { return text.plain(); });
+}
 
 QJsonObject toJson(const ChatMessage &message, DateForm form)
 {

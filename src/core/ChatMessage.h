@@ -2,6 +2,7 @@
 
 #include "core/JsonFields.h"
 #include "core/MessageAttachment.h"
+#include "core/MessageText.h"
 
 #include <QDateTime>
 #include <QList>
@@ -12,7 +13,7 @@
 // One message of a chat. A message made without an id or timestamp gets a fresh UUID and the current time.
 struct ChatMessage {
     QUuid id = QUuid::createUuid();
-    QString content{};
+    MessageText content{};
     bool isUser = false;
     QDateTime timestamp = QDateTime::currentDateTimeUtc();
     bool isError = false;
@@ -35,6 +36,13 @@ struct ChatMessage {
     bool toolResult() const { return isToolResult.value_or(false); }
     bool generatedImage() const { return isGeneratedImage.value_or(false); }
 };
+
+// The same messages with their text compressed where that saves memory, as a chat the user is not reading
+// keeps them; the list itself when nothing changes.
+QList<ChatMessage> withCompressedText(const QList<ChatMessage> &messages);
+// The same messages with their text as it is, as the open chat's rows read it; the list itself when nothing
+// changes.
+QList<ChatMessage> withPlainText(const QList<ChatMessage> &messages);
 
 QJsonObject toJson(const ChatMessage &message, DateForm form = DateForm::SecondsSince2001);
 template <>

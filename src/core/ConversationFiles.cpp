@@ -179,6 +179,8 @@ QList<Conversation> ConversationFiles::readFiles(const std::optional<QList<QUuid
             return read;
         try {
             read.conversation = decodeConversation(*raw);
+            // None of them is open yet: each keeps its text as a chat the user is not reading does.
+            read.conversation->messages = withCompressedText(read.conversation->messages);
         } catch (const DecodeError &) {
             read.unreadable = *raw;
         }
@@ -353,12 +355,17 @@ void ConversationFiles::write(const QList<Conversation> &conversations)
         sameOrder = sameOrder && m_knownOrder.at(i) == conversation.id;
         // Unchanged chats share their messages with what was written, so this compares little.
         const auto known = m_known.find(conversation.id);
-        if (known == m_known.end())
+        if (known == m_known.end()) {
             m_known.insert(conversation.id, conversation);
-        else if (!(*known == conversation))
-            *known = conversation;
-        else
+        } else if (*known == conversation) {
+            // The same chat may hold its text in another form (compressed once the user left it): the
+            // caller's copy is kept, so that the text is held once.
+            if (!known->messages.isSharedWith(conversation.messages))
+                *known = conversation;
             continue;
+        } else {
+            *known = conversation;
+        }
         changes.written.insert(conversation.id, conversation);
     }
     // The same ids in the same order: nothing went. Otherwise the chats no longer listed go, and the order

@@ -40,7 +40,8 @@ public:
     static bool holdsFiles(const UserDefaults &defaults, const QString &key);
 
     // The stored chats in storage order; nothing when none are stored or the older value does not decode.
-    // Runs on any thread, before any write.
+    // The chats read from files come with their text compressed (`withCompressedText`). Runs on any thread,
+    // before any write.
     std::optional<QList<Conversation>> read();
 
     // Writes the chats of `conversations` that differ from what was read or written before, and the order

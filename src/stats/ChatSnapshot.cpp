@@ -4,13 +4,13 @@
 
 qint64 CharacterCounts::ofMessages(const QList<ChatMessage> &messages)
 {
-    QHash<QUuid, std::pair<QString, qint64>> counted;
+    QHash<QUuid, std::pair<MessageText, qint64>> counted;
     qint64 total = 0;
     for (const ChatMessage &message : messages) {
         const auto known = m_messages.constFind(message.id);
         const qint64 count = known != m_messages.cend() && known->first == message.content
                                  ? known->second
-                                 : Graphemes::count(message.content);
+                                 : Graphemes::count(message.content.text());
         counted.insert(message.id, {message.content, count});
         total += count;
     }
@@ -30,7 +30,7 @@ qint64 CharacterCounts::ofConversations(const QList<Conversation> &conversations
             count = known->second;
         } else {
             for (const ChatMessage &message : conversation.messages)
-                count += Graphemes::count(message.content);
+                count += Graphemes::count(message.content.text());
         }
         counted.insert(conversation.id, {conversation.messages, count});
         total += count;

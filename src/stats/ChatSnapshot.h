@@ -29,6 +29,6 @@ public:
     qint64 ofConversations(const QList<Conversation> &conversations);
 
 private:
-    QHash<QUuid, std::pair<QString, qint64>> m_messages;
+    QHash<QUuid, std::pair<MessageText, qint64>> m_messages;
     QHash<QUuid, std::pair<QList<ChatMessage>, qint64>> m_conversations;
 };

@@ -254,6 +254,42 @@ private slots:
         QVERIFY(!find(f.vm().conversations(), first)->hasUnread);
     }
 
+    // A chat the user is not reading holds its text compressed, and reads, saves and opens as before.
+    void aChatTheUserLeftKeepsItsTextCompressed()
+    {
+        ChatStoreFixture f;
+        ChatViewModel &vm = f.vm();
+        const QString answer = QStringLiteral("A long answer, with **markdown**, `code` and émojis 😀.\n").repeated(20);
+        vm.appendMessage(userMessage("A question"));
+        vm.appendMessage(replyMessage(answer));
+        vm.saveMessages();
+        const QUuid chat = *vm.currentConversationId();
+        QVERIFY(!find(vm.conversations(), chat)->messages.at(1).content.isCompressed());
+
+        const auto checkLeft = [&](ChatStoreFixture &f) {
+            ChatViewModel &vm = f.vm();
+            const QList<ChatMessage> kept = find(vm.conversations(), chat)->messages;
+            QVERIFY(kept.at(1).content.isCompressed());
+            QCOMPARE(kept.at(1).content.text(), answer);
+            QCOMPARE(kept.at(0).content.text(), QStringLiteral("A question"));
+            QCOMPARE(f.storedArray(conversationsKey).at(0)["messages"][1]["content"].toString(), answer);
+            // Opened again, its rows hold the text as it is.
+            vm.selectConversation(chat);
+            QCOMPARE(vm.messages(), kept);
+            QVERIFY(!vm.messages().at(1).content.isCompressed());
+            QCOMPARE(vm.messages().at(1).content.text(), answer);
+            vm.startNewChat();
+        };
+        vm.startNewChat();
+        checkLeft(f);
+        // Read from disk at the next start, and imported.
+        f.restart();
+        checkLeft(f);
+        ChatStoreFixture other;
+        QCOMPARE(other.import(*f.vm().exportAllConversationsJSON()).added, 1);
+        checkLeft(other);
+    }
+
     void olderSingleChatConversion_data()
     {
         QTest::addColumn<QByteArray>("older");
@@ -516,7 +552,7 @@ private slots:
         const QList<Conversation> stored =
             ConversationFiles(*defaults, conversationsKey, env.dataHome() + "/Ovri").read().value_or(QList<Conversation>());
         QCOMPARE(stored.size(), 1);
-        QCOMPARE(stored.first().messages.first().content.size(), characters);
+        QCOMPARE(stored.first().messages.first().content.text().size(), characters);
     }
 
     void chatsLoadOffTheMainThread()

@@ -93,6 +93,12 @@ private slots:
         chats[1].title = "Line\nbreak, \"quotes\", tab\t, \u0001 and \u00e9\u2713\U0001F600";
         for (const QList<Conversation> &list : {QList<Conversation>(), chats.mid(0, 1), chats + RealisticChats::make(40, 2048)})
             QCOMPARE(ChatsFile::encode(list), JsonFields::encodeList(list, DateForm::Iso8601, QJsonDocument::Indented));
+        // Chats the user is not reading hold their text compressed, and export the same.
+        const QList<Conversation> realistic = RealisticChats::make(40, 2048);
+        QList<Conversation> compressed = realistic;
+        for (Conversation &chat : compressed)
+            chat.messages = withCompressedText(chat.messages);
+        QCOMPARE(ChatsFile::encode(compressed), ChatsFile::encode(realistic));
     }
 
     void exportThenImportGivesEqualChats()

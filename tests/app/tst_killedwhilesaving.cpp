@@ -43,7 +43,7 @@ QString missingFrom(const QList<Conversation> &stored, const MessageCounts &expe
     QMap<QString, const Conversation *> byName;
     for (const Conversation &conversation : stored) {
         if (!conversation.messages.isEmpty())
-            byName.insert(conversation.messages.first().content, &conversation);
+            byName.insert(conversation.messages.first().content.text(), &conversation);
     }
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         const Conversation *found = byName.value(it.key());
@@ -52,7 +52,7 @@ QString missingFrom(const QList<Conversation> &stored, const MessageCounts &expe
         if (found->messages.size() < it.value())
             return QStringLiteral("%1 has %2 of its %3 messages").arg(it.key()).arg(found->messages.size()).arg(it.value());
         for (int k = 1; k < it.value(); ++k) {
-            if (!found->messages.at(k).content.startsWith(QStringLiteral("%1 m%2 ").arg(it.key()).arg(k)))
+            if (!found->messages.at(k).content.text().startsWith(QStringLiteral("%1 m%2 ").arg(it.key()).arg(k)))
                 return QStringLiteral("%1 has another message %2").arg(it.key()).arg(k);
         }
     }

@@ -286,7 +286,7 @@ private slots:
         QVERIFY(f.chat->pendingPreviewErrors().isEmpty());
         QVERIFY(f.chat->pendingAttachments().isEmpty());
         QCOMPARE(SendFixture::turns(f.completionRequests().at(0)),
-                 (QList<QPair<QString, QString>>{{"user", "[Attached: notes.txt]"}, {"user", messages[1].content}}));
+                 (QList<QPair<QString, QString>>{{"user", "[Attached: notes.txt]"}, {"user", messages[1].content.text()}}));
 
         // The next send carries no preview message.
         f.scriptReply({"ok"});
@@ -510,7 +510,7 @@ private slots:
         f.chat->stopGeneration();
         QTRY_VERIFY(!f.chat->isGenerating());
         QCOMPARE(kinds(f.chat->messages()), toolRounds(1));
-        QVERIFY(f.chat->messages().last().content.endsWith("### search\nERROR: The request was cancelled."));
+        QVERIFY(f.chat->messages().last().content.text().endsWith("### search\nERROR: The request was cancelled."));
     }
 
     void switchingChatsStopsTheSendInItsOwnChat()

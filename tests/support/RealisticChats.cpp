@@ -93,7 +93,7 @@ private:
 // Rough size of a message's stored JSON: its text plus the keys and values every message carries.
 qsizetype storedSize(const ChatMessage &message)
 {
-    return message.content.toUtf8().size() + (message.isUser ? 150 : 330) + message.attachments.size() * 160;
+    return message.content.text().toUtf8().size() + (message.isUser ? 150 : 330) + message.attachments.size() * 160;
 }
 
 } // namespace
@@ -121,7 +121,7 @@ QList<Conversation> RealisticChats::make(int count, qsizetype bytesEach, quint32
             ChatMessage reply{.id = writer.uuid(), .content = writer.answer(), .isUser = false, .timestamp = when,
                               .modelId = model, .modelName = model.toUpper(),
                               .generationStartTime = when, .generationEndTime = when.addMSecs(800 + writer.below(20000))};
-            reply.generatedTokenCount = reply.content.size() / 4;
+            reply.generatedTokenCount = reply.content.text().size() / 4;
             for (const ChatMessage &message : {question, reply}) {
                 size += storedSize(message);
                 conversation.messages << message;
@@ -135,7 +135,7 @@ QList<Conversation> RealisticChats::make(int count, qsizetype bytesEach, quint32
             }
             when = when.addSecs(60 + writer.below(7200));
         }
-        conversation.title = conversation.messages.first().content.left(42);
+        conversation.title = conversation.messages.first().content.text().left(42);
         conversation.updatedAt = when;
         conversation.hasUnread = writer.chance(3);
         if (writer.chance(20))

@@ -473,7 +473,7 @@ private slots:
         ChatMessage reply{.content = "Once"};
         messages.insertRowAt(messages.rowCount(), reply);
         for (int step = 0; step < 20; ++step) {
-            messages.editRowInPlace(messages.rowCount() - 1, [](ChatMessage &m) { m.content += " upon a time,"; });
+            messages.editRowInPlace(messages.rowCount() - 1, [](ChatMessage &m) { m.content.append(u" upon a time,"); });
             QTRY_VERIFY(transcript->property("atYEnd").toBool());
         }
 
@@ -484,7 +484,7 @@ private slots:
         const qreal readingAt = transcript->property("contentY").toReal();
         QSignalSpy frames(view.window(), &QQuickWindow::frameSwapped);
         for (int step = 0; step < 5; ++step) {
-            messages.editRowInPlace(messages.rowCount() - 1, [](ChatMessage &m) { m.content += " there was more text"; });
+            messages.editRowInPlace(messages.rowCount() - 1, [](ChatMessage &m) { m.content.append(u" there was more text"); });
             const int drawn = frames.count();
             view.window()->update();
             QTRY_VERIFY(frames.count() > drawn); // a frame passes without a jump back to the end
@@ -496,7 +496,7 @@ private slots:
         QTRY_VERIFY(transcript->property("atYEnd").toBool());
         messages.insertRowAt(messages.rowCount(), ChatMessage{.content = "Then"});
         for (int step = 0; step < 5; ++step) {
-            messages.editRowInPlace(messages.rowCount() - 1, [](ChatMessage &m) { m.content += QString(200, 'y'); });
+            messages.editRowInPlace(messages.rowCount() - 1, [](ChatMessage &m) { m.content.append(QString(200, 'y')); });
             QTRY_VERIFY(transcript->property("atYEnd").toBool());
         }
 
@@ -505,7 +505,7 @@ private slots:
         QTRY_VERIFY(!transcript->property("following").toBool());
         QMetaObject::invokeMethod(transcript, "positionViewAtEnd");
         QTRY_VERIFY(transcript->property("following").toBool());
-        messages.editRowInPlace(messages.rowCount() - 1, [](ChatMessage &m) { m.content += QString(400, 'x'); });
+        messages.editRowInPlace(messages.rowCount() - 1, [](ChatMessage &m) { m.content.append(QString(400, 'x')); });
         QTRY_VERIFY(transcript->property("atYEnd").toBool());
     }
 };

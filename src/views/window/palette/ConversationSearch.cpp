@@ -32,7 +32,7 @@ void ConversationSearch::update(const QList<Conversation> &conversations)
         Folded entry{conversation->title, conversation->messages, conversation->title.toLower(), {}};
         entry.lowerContents.reserve(conversation->messages.size());
         for (const ChatMessage &message : conversation->messages)
-            entry.lowerContents.append(message.content.toLower());
+            entry.lowerContents.append(message.content.text().toLower());
         return entry;
     });
     for (qsizetype i = 0; i < stale.size(); ++i)

@@ -48,7 +48,7 @@ PaletteItem conversation(const Conversation &conversation)
     std::optional<QString> firstReply;
     for (const ChatMessage &message : conversation.messages) {
         if (!message.isUser && !message.content.isEmpty()) {
-            firstReply = message.content;
+            firstReply = message.content.text();
             break;
         }
     }

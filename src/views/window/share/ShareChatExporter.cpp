@@ -54,7 +54,7 @@ QString ShareChatExporter::firstUserPrompt() const
         return {};
     for (const ChatMessage &message : m_conversation->messages) {
         if (message.isUser)
-            return message.content;
+            return message.content.text();
     }
     return m_conversation->title;
 }
