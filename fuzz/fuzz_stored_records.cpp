@@ -62,6 +62,12 @@ void checkImport(const QByteArray &json)
     const std::optional<ChatsFile::Decoded> again = ChatsFile::decode(ChatsFile::encode(imported->chats));
     require(again && again->refused.isEmpty(), "exported chats refused on import");
     require(again->chats == imported->chats, "chats differ once exported and imported");
+    // A chat the user is not reading holds its text compressed: it is the same chat, and exports the same.
+    QList<Conversation> compressed = imported->chats;
+    for (Conversation &chat : compressed)
+        chat.messages = withCompressedText(chat.messages);
+    require(compressed == imported->chats, "chats differ once their text is compressed");
+    require(ChatsFile::encode(compressed) == ChatsFile::encode(imported->chats), "compressed chats export otherwise");
 }
 
 } // namespace
