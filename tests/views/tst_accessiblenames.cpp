@@ -228,6 +228,27 @@ private slots:
         QVERIFY(!accessibleOf(itemNamed(reply, "markdownHeading"))->state().invisible);
     }
 
+    // A field reads what was typed in it, named by the label it shows; a password field what it shows of it.
+    void aFieldReadsWhatWasTypedInIt()
+    {
+        QVERIFY(harness->show("Column { OvriText { id: label; text: 'Base URL' }"
+                              " OvriTextField { objectName: 'plain'; label: label; placeholderText: 'https://' }"
+                              " OvriTextField { objectName: 'secret'; label: label; echoMode: TextInput.Password } }",
+                              {}, {400, 200}));
+        for (const char *name : {"plain", "secret"}) {
+            QQuickItem *field = harness->item(name);
+            field->forceActiveFocus();
+            for (const char key : QByteArray("http://h"))
+                QTest::keyClick(harness->window(), key);
+            QAccessibleInterface *node = accessibleOf(field);
+            QCOMPARE(node->text(QAccessible::Name), QString("Base URL"));
+            QAccessibleTextInterface *text = node->textInterface();
+            QVERIFY(text);
+            QCOMPARE(text->text(0, text->characterCount()), field->property("displayText").toString());
+        }
+        QCOMPARE(harness->item("plain")->property("displayText").toString(), QString("http://h"));
+    }
+
     void theModelPickerIsNamed()
     {
         QVERIFY(harness->show("ModelPickerPopoverContent { picker: ModelPickerModel {} }", {}, {340, 480}));

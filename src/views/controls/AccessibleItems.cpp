@@ -123,6 +123,9 @@ public:
         if (type == QAccessible::Name && text.isEmpty() && readsAsText(role()))
             if (const QTextDocument *document = textDocument())
                 text = document->toPlainText();
+        // A field that hides what was typed in it (a password) reads as it shows it.
+        if (type == QAccessible::Value && item()->property("echoMode").toInt() != 0)
+            text = item()->property("displayText").toString();
         return text;
     }
 
@@ -149,13 +152,13 @@ public:
 
     QString text(int startOffset, int endOffset) const override
     {
-        if (textDocument())
+        if (!readsWithoutDocument())
             return QAccessibleQuickItem::text(startOffset, endOffset);
         return textWithoutDocument().mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override
     {
-        return textDocument() ? QAccessibleQuickItem::characterCount() : int(textWithoutDocument().size());
+        return readsWithoutDocument() ? int(textWithoutDocument().size()) : QAccessibleQuickItem::characterCount();
     }
 
 protected:
@@ -167,6 +170,10 @@ protected:
     }
 
 private:
+    // Read-only text drawn by a plain text item, which has no document. A field (a text input) has none
+    // either: Qt Quick reads what was typed in it.
+    bool readsWithoutDocument() const { return !textDocument() && readsAsText(role()); }
+
     // A text drawn by a plain text item has no document: its text is the `plainText` it gives, where it
     // draws markup, or else its name.
     QString textWithoutDocument() const

@@ -1,5 +1,6 @@
 #include "views/controls/FallbackDialog.h"
 
+#include "views/controls/AccessibleAttached.h"
 #include "views/controls/FallbackSaveDialog.h"
 #include "views/controls/ModalLayer.h"
 
@@ -31,6 +32,21 @@ QQuickItem *acceptButtonOf(QQuickItem *buttonBox)
     QMetaObject::invokeMethod(buttonBox, "standardButton", QGenericReturnArgument("QQuickAbstractButton*", &button),
                               QGenericArgument("QPlatformDialogHelper::StandardButton", &openStandardButton));
     return button;
+}
+
+// Qt's dialog names neither its name field nor its up button for screen readers: the field is named by the
+// label shown before it, the button by where it goes.
+void nameForScreenReaders(QQuickItem *shown, QQuickItem *nameField)
+{
+    if (nameField) {
+        const QList<QQuickItem *> siblings = nameField->parentItem()->childItems();
+        const qsizetype at = siblings.indexOf(nameField);
+        if (at > 0)
+            accessibleAttached(nameField)->setName(siblings.at(at - 1)->property("text").toString());
+    }
+    const QQuickItem *path = firstItemUnder(shown, [](QQuickItem *item) { return item->inherits("QQuickFolderBreadcrumbBar"); });
+    if (auto *up = path ? path->property("upButton").value<QObject *>() : nullptr)
+        accessibleAttached(up)->setName(QStringLiteral("Parent folder"));
 }
 
 // What a click on `button` does.
@@ -68,6 +84,7 @@ FallbackDialog::FallbackDialog(QObject *dialog, QQuickItem *shown)
     m_nameField = firstItemUnder(shown, [](QQuickItem *item) { return item->objectName() == "fileNameTextField"; });
     if (m_nameField && m_accept)
         new FallbackSaveDialog(m_nameField, m_accept);
+    nameForScreenReaders(shown, m_nameField);
 
     // Nothing behind takes a click, and a click there no longer closes the dialog; Escape is the modal
     // layer's.

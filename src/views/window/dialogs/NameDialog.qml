@@ -31,6 +31,8 @@ ActionDialog {
         Layout.fillWidth: true
         text: dialog.initialText
         placeholderText: dialog.placeholder
+        // The dialog's title is the only label it shows.
+        Accessible.name: dialog.title
         onAccepted: dialog.submit()
     }
 

@@ -10,6 +10,8 @@ DialogCard {
     id: palette
 
     property var viewModel: ChatViewModel
+    // What screen readers call the palette and its field, as the magnifying glass says.
+    readonly property string title: "Search"
     // The query as typed.
     property alias searchText: field.text
 
@@ -92,6 +94,7 @@ DialogCard {
                 background: null
                 font: AppFont.mono(17)
                 placeholderText: "Search chats, settings, models…"
+                Accessible.name: palette.title
                 focus: true
                 Keys.onUpPressed: entries.moveUp()
                 Keys.onDownPressed: entries.moveDown()
