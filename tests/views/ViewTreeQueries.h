@@ -30,14 +30,6 @@ inline QList<QJsonObject> all(const QJsonArray &tree, const QString &objectName)
     return found;
 }
 
-// The first entry whose accessible name is `accessibleName`; empty when there is none.
-inline QJsonObject firstCalled(const QJsonArray &tree, const QString &accessibleName)
-{
-    QList<QJsonObject> found;
-    collect(tree, [&](const QJsonObject &entry) { return entry.value("name").toString() == accessibleName; }, found);
-    return found.isEmpty() ? QJsonObject() : found.first();
-}
-
 // The first entry named `objectName` inside `entry`, or inside a snapshot; empty when there is none.
 inline QJsonObject first(const QJsonArray &tree, const QString &objectName)
 {

@@ -7,13 +7,19 @@
 #include <QTest>
 #include <QUrl>
 
+using InlineMarkdown::Link;
 using InlineMarkdown::Run;
 Q_DECLARE_METATYPE(QList<InlineMarkdown::Run>)
+Q_DECLARE_METATYPE(QList<InlineMarkdown::Link>)
 
 namespace InlineMarkdown {
 char *toString(const Run &run)
 {
     return qstrdup(qPrintable(QStringLiteral("[%1 s%2%3]").arg(run.text).arg(run.styles).arg(run.link.isEmpty() ? QString() : " → " + run.link)));
+}
+char *toString(const Link &link)
+{
+    return qstrdup(qPrintable(QStringLiteral("[%1 at %2 → %3]").arg(link.text).arg(link.start).arg(link.address)));
 }
 } // namespace InlineMarkdown
 
@@ -159,6 +165,30 @@ private slots:
         QFETCH(QString, styled);
         const QList<Run> runs = InlineMarkdown::parse(line);
         QCOMPARE(InlineMarkdown::toStyledText(runs), styled);
+    }
+
+    // A link's words are where the plain text has them, whatever looks they take inside the link.
+    void linksAreFoundInThePlainText_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QList<Link>>("links");
+        QTest::newRow("none") << "no links here" << QList<Link>{};
+        QTest::newRow("two") << "see [the docs](https://a.b/d) or <https://c.d>"
+                             << QList<Link>{{"the docs", 4, "https://a.b/d"}, {"https://c.d", 16, "https://c.d"}};
+        QTest::newRow("looks inside") << "**x** [a **b** `c`](https://a.b)" << QList<Link>{{"a b c", 2, "https://a.b"}};
+        QTest::newRow("mail") << "<me@example.com>" << QList<Link>{{"me@example.com", 0, "mailto:me@example.com"}};
+        QTest::newRow("side by side") << "[a](https://a.b)[b](https://c.d)"
+                                      << QList<Link>{{"a", 0, "https://a.b"}, {"b", 1, "https://c.d"}};
+    }
+
+    void linksAreFoundInThePlainText()
+    {
+        QFETCH(QString, line);
+        QFETCH(QList<Link>, links);
+        const QList<Run> runs = InlineMarkdown::parse(line);
+        QCOMPARE(InlineMarkdown::links(runs), links);
+        for (const Link &link : links)
+            QCOMPARE(InlineMarkdown::toPlainText(runs).mid(link.start, link.text.size()), link.text);
     }
 };
 

@@ -17,8 +17,10 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+#include <functional>
 
 namespace {
 
@@ -270,7 +272,7 @@ private slots:
         }));
         // Nothing runs before the user says so.
         QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) {
-            return ViewTree::text(ViewTree::firstCalled(tree, "Run generated code?")).contains("sum.py");
+            return ViewTree::text(ViewTree::first(tree, "confirmationCard")).contains("sum.py");
         }));
         QCOMPARE(completionRequests(server).size(), 1);
         QVERIFY(click(ovri, "allowButton", "Allow for This Chat"));
@@ -278,7 +280,7 @@ private slots:
         // The program ran with the real interpreter: its output is in the results and the next round's reply
         // follows them.
         QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) {
-            return ViewTree::firstCalled(tree, "Run generated code?").isEmpty()
+            return ViewTree::first(tree, "confirmationCard").isEmpty()
                 && ViewTree::text(ViewTree::first(tree, "toolResultsCard")).contains("run sum.py  ·  exit code: 0")
                 && transcriptText(tree).contains("The program printed 45, the sum of 0 to 9.") && !generating(tree);
         }, 60000));
@@ -447,6 +449,130 @@ private slots:
         QVERIFY(click(ovri, "settingsRow_imageProviders"));
         QVERIFY(click(ovri, "addImageConnectionCard"));
         QVERIFY2(hears("Add Image Connection", "password text", "API Key"), qPrintable(read.join('\n')));
+    }
+
+    // Through the desktop's accessibility bus: each question and each reply is a group of its own, named,
+    // holding its text and controls; a numbered item is read number first; a link is a link, reached by the
+    // keys and opened by Return; a field reads what was typed in it and is named, in the palette, the rename
+    // dialog and Qt's own save dialog, whose button up a folder is named too.
+    void aScreenReaderHearsEachMessageAsAGroupItsLinksAndWhatWasTyped()
+    {
+        REQUIRE_PRIVATE_KEYRING();
+        QVERIFY2(AccessibilityBus::isRunning(), "scripts/run-tests starts the accessibility bus");
+        TestEnvironment env;
+        ScriptedHttpServer server;
+        QString keyAccount;
+        server.script("POST", completionsPath,
+                      {streamedReply({"Two steps:\n\n", "1. Read [the tide table](https://example.com/tides)\n", "2. Walk out at noon\n"})});
+        {
+            auto defaults = env.openDefaults();
+            keepMakerServicesOn(*defaults, server);
+            keyAccount = seedProvider(*defaults, server, "scripted-model");
+        }
+        const auto removeKey = qScopeGuard([&] { SecretServiceCredentialStore().remove(keyAccount); });
+        // The desktop's opener of addresses, in place of a browser: it notes what it is asked to open.
+        QTemporaryDir opener;
+        const QString opened = opener.filePath("opened");
+        {
+            QFile script(opener.filePath("xdg-open"));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\necho \"$1\" >> '" + opened.toUtf8() + "'\n");
+            script.close();
+            QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
+        }
+        QProcessEnvironment environment = AccessibilityBus::readableEnvironment(desktop->environment());
+        environment.insert("PATH", opener.path() + ":" + environment.value("PATH"));
+        InspectedOvri ovri(environment, env.root());
+        QVERIFY(send(ovri, "How do I see the tide"));
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) {
+            return transcriptText(tree).contains("Walk out at noon") && !generating(tree);
+        }));
+
+        // `read` keeps what a screen reader read last, for the message of a check that fails.
+        QStringList read;
+        const auto named = [](const QString &name) {
+            return [name](const QJsonObject &node) { return node.value("name").toString() == name && AccessibilityBus::isShowing(node); };
+        };
+        const auto hears = [&](const std::function<bool(const QJsonObject &)> &holds) {
+            return QTest::qWaitFor([&] {
+                const QJsonObject tree = AccessibilityBus::treeOf(ovri.processId());
+                read = AccessibilityBus::readOut(tree);
+                return holds(tree);
+            }, 60000);
+        };
+        const auto contains = [](const QJsonObject &node, const QString &line) { return AccessibilityBus::readOut(node).contains(line); };
+        QJsonObject reply;
+        QVERIFY2(hears([&](const QJsonObject &tree) {
+            const QList<QJsonObject> questions = AccessibilityBus::all(tree, named("Your message"));
+            const QList<QJsonObject> replies = AccessibilityBus::all(tree, named("Reply"));
+            if (questions.size() != 1 || replies.size() != 1)
+                return false;
+            reply = replies.first();
+            const QStringList inReply = AccessibilityBus::readOut(reply);
+            return contains(questions.first(), "label: How do I see the tide")
+                && inReply.indexOf("label: 1.") >= 0 && inReply.indexOf("label: 1.") + 1 == inReply.indexOf("list item: Read the tide table")
+                && inReply.contains("link: the tide table") && inReply.contains("push button: Copy")
+                && inReply.contains("push button: Good response");
+        }), qPrintable(read.join('\n')));
+        QVERIFY(reply.value("role").toString() == u"panel" || reply.value("role").toString() == u"grouping");
+
+        // From the message field back to the link, which then has the keys on the bus too; Return opens it.
+        for (int presses = 0; presses < 12 && !ViewTree::first(shown, "markdownLink").value("focused").toBool(); ++presses) {
+            desktop->xdotool({"key", "--clearmodifiers", "shift+Tab"});
+            QVERIFY(waitUntil(ovri, [](const QJsonArray &) { return true; }));
+        }
+        QVERIFY(ViewTree::first(shown, "markdownLink").value("focused").toBool());
+        QVERIFY2(hears([](const QJsonObject &tree) {
+            return !AccessibilityBus::all(tree, [](const QJsonObject &node) {
+                return node.value("role").toString() == u"link" && node.value("name").toString() == u"the tide table"
+                    && AccessibilityBus::hasState(node, "focused");
+            }).isEmpty();
+        }), qPrintable(read.join('\n')));
+        desktop->xdotool({"key", "--clearmodifiers", "Return"});
+        QVERIFY(QTest::qWaitFor([&] {
+            QFile file(opened);
+            return file.open(QIODevice::ReadOnly) && file.readAll() == "https://example.com/tides\n";
+        }, 30000));
+
+        // A field read on the bus: its name and what was typed in it, in the one showing dialog.
+        const auto hearsField = [&](const QString &dialog, const QString &role, const QString &name, const QString &text) {
+            return hears([&](const QJsonObject &tree) {
+                const QList<QJsonObject> dialogs = AccessibilityBus::showingDialogs(tree);
+                return dialogs.size() == 1 && dialogs.first().value("name").toString() == dialog
+                    && !AccessibilityBus::all(dialogs.first(), [&](const QJsonObject &node) {
+                           return node.value("role").toString() == role && node.value("name").toString() == name
+                               && node.value("text").toString() == text;
+                       }).isEmpty();
+            });
+        };
+        const auto escape = [&] { desktop->xdotool({"key", "--clearmodifiers", "Escape"}); };
+        const auto noDialog = [&] {
+            return hears([](const QJsonObject &tree) { return AccessibilityBus::showingDialogs(tree).isEmpty(); });
+        };
+
+        desktop->xdotool({"key", "--clearmodifiers", "ctrl+k"});
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) { return ViewTree::first(tree, "paletteSearchField").value("focused").toBool(); }));
+        desktop->xdotool({"type", "--delay", "20", "tide"});
+        QVERIFY2(hearsField("Search", "text", "Search", "tide"), qPrintable(read.join('\n')));
+        escape();
+        QVERIFY(noDialog());
+
+        QVERIFY(click(ovri, "conversationMenuButton"));
+        QVERIFY(click(ovri, "renameMenuItem"));
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) { return ViewTree::first(tree, "nameField").value("focused").toBool(); }));
+        desktop->xdotool({"key", "--clearmodifiers", "ctrl+a"});
+        desktop->xdotool({"type", "--delay", "20", "Tides"});
+        QVERIFY2(hearsField("Rename chat", "text", "Rename chat", "Tides"), qPrintable(read.join('\n')));
+        escape();
+        QVERIFY(noDialog());
+
+        QVERIFY(click(ovri, "shareButton"));
+        QVERIFY(click(ovri, "exportMarkdownTarget"));
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) { return ViewTree::first(tree, "fileNameTextField").value("focused").toBool(); }));
+        desktop->xdotool({"key", "--clearmodifiers", "ctrl+a"});
+        desktop->xdotool({"type", "--delay", "20", "tides.md"});
+        QVERIFY2(hearsField("Export Markdown", "text", "File name", "tides.md"), qPrintable(read.join('\n')));
+        QVERIFY2(read.contains("push button: Parent folder"), qPrintable(read.join('\n')));
     }
 
     void aNewUserConnectsAProviderFromTheSettingsAndChatsWithIt()

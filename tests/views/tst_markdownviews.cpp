@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QPointer>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -412,13 +413,14 @@ private slots:
         QTRY_VERIFY(!itemNamed(paragraph, "selectableProse"));
     }
 
-    // Screen readers read each row of prose as it shows, without its markup, whichever item draws it; the
-    // selectable text that takes its place under the pointer adds no second reading.
+    // Screen readers read each row of prose as it shows, without its markup, whichever item draws it, a
+    // numbered item's number first; the selectable text that takes its place under the pointer adds no
+    // second reading.
     void proseRowsReadAsTheirText()
     {
         QAccessible::setActive(true);
         const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
-        QQuickItem *view = show("MarkdownBlockView { text: \"Some *words* and `code`\\n- an **item** & more\" }");
+        QQuickItem *view = show("MarkdownBlockView { text: \"Some *words* and `code`\\n- an **item** & more\\n7. the seventh\" }");
         QVERIFY(view);
         QTest::mouseMove(harness->window(), centreOf(itemNamed(view, "markdownBullet")));
         QTRY_VERIFY(itemNamed(view, "selectableProse"));
@@ -438,7 +440,7 @@ private slots:
             }
         };
         collect(QAccessible::queryAccessibleInterface(harness->window()));
-        QCOMPARE(read, (QStringList{"Some words and code", "an item & more"}));
+        QCOMPARE(read, (QStringList{"Some words and code", "an item & more", "7.", "the seventh"}));
     }
 
     // Prose is drawn in the palette's primary text colour, its links in the link colour, and a change of
@@ -493,6 +495,59 @@ private slots:
         QTRY_COMPARE(opened.urls, QList<QUrl>{QUrl("https://example.com/a")});
         for (const char *scheme : {"http", "https", "mailto", "file", "javascript", "ftp"})
             QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    // Each link of the prose is a stop of the Tab order, read as a link by its words, opened by Return; focus
+    // from the keys rings the link's words, where they start when they wrap.
+    void linksAreReachedByTabAndOpenedByReturn()
+    {
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        OpenedLinks opened;
+        QDesktopServices::setUrlHandler("https", &opened, "open");
+        const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("https"); });
+        QQuickItem *view = show("MarkdownBlockView { text: \"Read [the guide](https://example.com/one) first.\\n\\n"
+                                "Then a much longer line whose [link runs on past the end of the row and over onto the "
+                                "next line of it](https://example.com/two) too.\" }");
+        QVERIFY(view);
+        QQuickWindow *window = harness->window();
+        harness->movePointerAway();
+        const QList<QQuickItem *> paragraphs = itemsNamed(view, "markdownParagraph");
+        QCOMPARE(paragraphs.size(), 2);
+        const QFont font = paragraphs.first()->property("font").value<QFont>();
+
+        const struct {
+            QString words;
+            QUrl address;
+        } links[]{{"the guide", QUrl("https://example.com/one")},
+                  {"link runs on past the end of the row and over onto the next line of it", QUrl("https://example.com/two")}};
+        for (qsizetype i = 0; i < 2; ++i) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QQuickItem *link = window->activeFocusItem();
+            QVERIFY(link);
+            QCOMPARE(link->objectName(), QString("markdownLink"));
+            QVERIFY(paragraphs.at(i)->isAncestorOf(link));
+            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(link);
+            QCOMPARE(node->role(), QAccessible::Link);
+            QCOMPARE(node->text(QAccessible::Name), links[i].words);
+            QCOMPARE(QAccessible::queryAccessibleInterface(paragraphs.at(i))->indexOfChild(node), 0);
+
+            // Over the link's words on the line they start on, ringed.
+            const QRectF area = sceneRect(link);
+            const QRectF row = sceneRect(paragraphs.at(i));
+            QVERIFY2(row.contains(area), qPrintable(QString("%1 %2").arg(area.width()).arg(area.height())));
+            QVERIFY(area.height() >= QFontMetricsF(font).height());
+            const qreal wordsWidth = QFontMetricsF(font).horizontalAdvance(links[i].words);
+            if (i == 0)
+                QVERIFY2(qAbs(area.width() - wordsWidth) < 2, qPrintable(QString::number(area.width())));
+            else
+                QVERIFY2(area.width() < wordsWidth && area.right() > row.right() - 60, qPrintable(QString::number(area.width())));
+            QVERIFY(itemNamed(link, "focusRing"));
+
+            QTest::keyClick(window, Qt::Key_Return);
+            QTRY_COMPARE(opened.urls.size(), int(i + 1));
+            QCOMPARE(opened.urls.last(), links[i].address);
+        }
     }
 
     void copyPutsTheExactCodeOnTheClipboard()

@@ -345,6 +345,33 @@ private slots:
         QVERIFY(reading->state().checked);
     }
 
+    // Screen readers hear a question and a reply each as a group of its own, named, that holds its text and
+    // its controls.
+    void eachMessageIsANamedGroupHoldingItsControls()
+    {
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        const auto groupAbove = [](QQuickItem *item) {
+            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(item);
+            while (node && node->role() != QAccessible::Grouping)
+                node = node->parent();
+            return node;
+        };
+        QQuickItem *reply = showCell("text", "content: \"The tide turns at noon.\"");
+        QVERIFY(reply);
+        QAccessibleInterface *group = groupAbove(itemNamed(reply, "copyReplyButton"));
+        QVERIFY(group);
+        QCOMPARE(group->object(), reply);
+        QCOMPARE(group->text(QAccessible::Name), QString("Reply"));
+        QCOMPARE(groupAbove(itemNamed(reply, "markdownParagraph")), group);
+
+        QQuickItem *question = showCell("user", "content: \"When is the tide?\"");
+        QVERIFY(question);
+        group = groupAbove(itemNamed(question, "userBubble"));
+        QVERIFY(group);
+        QCOMPARE(group->text(QAccessible::Name), QString("Your message"));
+    }
+
     void regenerateAndFileCardsReachTheCell()
     {
         QQuickItem *cell = showCell("text", "content: \"Wrote it\\n" + fenceBytes + "ovri:write path=src/main.py\\nprint(1)\\n"

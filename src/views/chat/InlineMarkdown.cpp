@@ -612,4 +612,20 @@ QString toPlainText(const QList<Run> &runs)
     return text;
 }
 
+QList<Link> links(const QList<Run> &runs)
+{
+    QList<Link> found;
+    qsizetype position = 0;
+    QString previousAddress;
+    for (const Run &run : runs) {
+        if (!run.link.isEmpty() && run.link == previousAddress)
+            found.last().text += run.text;
+        else if (!run.link.isEmpty())
+            found.append(Link{run.text, position, run.link});
+        previousAddress = run.link;
+        position += run.text.size();
+    }
+    return found;
+}
+
 } // namespace InlineMarkdown

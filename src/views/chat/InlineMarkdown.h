@@ -42,4 +42,16 @@ QString toStyledText(const QList<Run> &runs);
 // What the runs say, without their looks.
 QString toPlainText(const QList<Run> &runs);
 
+// A link as the runs say it: its words, where they start in what the runs say, and its address.
+struct Link {
+    QString text;
+    qsizetype start = 0;
+    QString address;
+
+    bool operator==(const Link &) const = default;
+};
+
+// The runs' links in order; neighbouring runs of one address (a link's words in several looks) are one link.
+QList<Link> links(const QList<Run> &runs);
+
 } // namespace InlineMarkdown

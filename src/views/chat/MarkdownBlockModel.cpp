@@ -42,6 +42,7 @@ QVariant MarkdownBlockModel::data(const QModelIndex &index, int role) const
     case NumberLabelRole: return QString::number(row.line.number) + QLatin1Char('.');
     case StyledTextRole: return row.styledText;
     case PlainTextRole: return row.plainText;
+    case LinksRole: return QVariant::fromValue(row.links);
     default: return {};
     }
 }
@@ -117,7 +118,7 @@ MarkdownBlockModel::Row MarkdownBlockModel::makeRow(const MarkdownLine &line) co
     if (line.kind == MarkdownLine::Kind::Table)
         return {line, MarkdownTableHtml::build(line, colors().textPrimary,
                                                [this](const QString &cell) { return richText(InlineMarkdown::parse(cell)); }),
-                {}, {}};
+                {}, {}, {}};
     const QList<InlineMarkdown::Run> runs = InlineMarkdown::parse(line.text);
-    return {line, richText(runs), InlineMarkdown::toStyledText(runs), InlineMarkdown::toPlainText(runs)};
+    return {line, richText(runs), InlineMarkdown::toStyledText(runs), InlineMarkdown::toPlainText(runs), InlineMarkdown::links(runs)};
 }

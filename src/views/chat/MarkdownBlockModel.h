@@ -29,6 +29,7 @@ public:
         NumberLabelRole,             // a numbered item's label, "12." for 12, at any 64-bit number
         StyledTextRole,              // the row's text in a plain text item's lighter markup; empty where only rich text draws it alike
         PlainTextRole,               // what the row's text says, without its looks
+        LinksRole,                   // the links of the row's text, a QList<InlineMarkdown::Link>
     };
     Q_ENUM(Role)
 
@@ -53,6 +54,7 @@ private:
         QString richText;
         QString styledText;
         QString plainText;
+        QList<InlineMarkdown::Link> links;
     };
 
     const ThemeColors &colors() const;

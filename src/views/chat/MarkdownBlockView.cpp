@@ -144,6 +144,7 @@ void MarkdownBlockView::fill(const Row &row, int index)
     row.text->setHtml(at.data(Role::RichTextRole).toString());
     row.text->setStyledHtml(at.data(Role::StyledTextRole).toString());
     row.text->setPlainText(at.data(Role::PlainTextRole).toString());
+    row.text->setLinks(at.data(Role::LinksRole).value<QList<InlineMarkdown::Link>>());
     if (row.kind == QLatin1String("heading")) {
         const int level = at.data(Role::LevelRole).toInt();
         row.text->setFont(headingFont(level));

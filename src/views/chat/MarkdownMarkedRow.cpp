@@ -50,6 +50,8 @@ MarkdownMarkedRow::MarkdownMarkedRow(Mark mark, QQuickItem *parent)
             m_number->setObjectName(QStringLiteral("itemNumber"));
             m_number->setTextFormat(QQuickText::PlainText);
             m_number->setElideMode(QQuickText::ElideRight);
+            // Screen readers read a row's items in order: the number comes before the text it numbers.
+            m_number->stackBefore(m_text);
             connect(m_number, &QQuickItem::widthChanged, this, &MarkdownMarkedRow::layOut);
             showMarkFont();
         }
@@ -76,7 +78,6 @@ void MarkdownMarkedRow::setNumberLabel(const QString &label)
     if (!m_number || m_number->text() == label)
         return;
     m_number->setText(label);
-    // Screen readers hear the number before the item's text.
     if (auto *reading = accessibleAttached(m_number)) {
         reading->setRole(QAccessible::StaticText);
         reading->setName(label);

@@ -2,13 +2,13 @@
 
 #include "app/AppFont.h"
 #include "platform/LinkOpener.h"
+#include "views/chat/MarkdownLink.h"
 #include "views/chat/MarkdownTextSizes.h"
 #include "views/controls/AccessibleAttached.h"
 #include "views/controls/SharedComponent.h"
 #include "views/controls/Theme.h"
 
 #include <QCursor>
-#include <QQmlContext>
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuick/private/qquicktextedit_p.h>
 
@@ -112,6 +112,30 @@ void MarkdownText::setPlainText(const QString &plainText)
     m_plainText = plainText;
     nameForScreenReaders();
     emit plainTextChanged();
+}
+
+void MarkdownText::setLinks(const QList<InlineMarkdown::Link> &links)
+{
+    // The links already made are kept, and the keys with them, as a streamed row grows.
+    while (m_links.size() > links.size())
+        delete m_links.takeLast();
+    while (m_links.size() < links.size()) {
+        auto *link = new MarkdownLink(this);
+        static_cast<QQmlParserStatus *>(link)->classBegin();
+        static_cast<QQmlParserStatus *>(link)->componentComplete();
+        connect(link, &LightButton::clicked, this, [this, link] { emit linkActivated(link->address()); });
+        connect(link, &QQuickItem::activeFocusChanged, this, [this, link](bool focused) {
+            keepSelectable();
+            if (focused)
+                placeLink(link);
+        });
+        m_links << link;
+    }
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        m_links.at(i)->setText(links.at(i).text);
+        m_links.at(i)->setAddress(links.at(i).address);
+        m_links.at(i)->setStart(links.at(i).start);
+    }
 }
 
 void MarkdownText::setLineSpacing(qreal lineSpacing)
@@ -251,10 +275,7 @@ void MarkdownText::updateSelectable()
 void MarkdownText::makeSelectable()
 {
     // A row made by its block has no context of its own: it makes its selectable text in the block's.
-    QQmlContext *context = nullptr;
-    for (QQuickItem *item = this; item && !context; item = item->parentItem())
-        context = qmlContext(item);
-    QObject *made = makeFromSharedComponent(context, QStringLiteral("qrc:/qt/qml/Ovri/chat/SelectableMarkdownText.qml"),
+    QObject *made = makeFromSharedComponent(nearestContext(this), QStringLiteral("qrc:/qt/qml/Ovri/chat/SelectableMarkdownText.qml"),
                                             {{"objectName", QStringLiteral("selectableProse")},
                                              {"width", width()},
                                              {"html", m_html},
@@ -280,8 +301,27 @@ void MarkdownText::makeSelectable()
 
 void MarkdownText::keepSelectable()
 {
-    m_keptBySelection = !m_selectable->selectedText().isEmpty() || m_selectable->hasActiveFocus();
+    const bool linkFocused = std::any_of(m_links.cbegin(), m_links.cend(), [](const MarkdownLink *link) { return link->hasActiveFocus(); });
+    m_keptBySelection = linkFocused || (m_selectable && (!m_selectable->selectedText().isEmpty() || m_selectable->hasActiveFocus()));
     updateSelectable();
+}
+
+void MarkdownText::placeLink(MarkdownLink *link)
+{
+    if (!m_selectable)
+        return;
+    const QRectF first = m_selectable->positionToRectangle(int(link->start()));
+    qreal left = first.left();
+    qreal right = first.left();
+    for (qsizetype at = link->start() + 1; at <= link->start() + link->text().size(); ++at) {
+        const QRectF next = m_selectable->positionToRectangle(int(at));
+        if (next.top() != first.top())
+            break;
+        left = qMin(left, next.left());
+        right = qMax(right, next.left());
+    }
+    link->setPosition(m_selectable->position() + QPointF(left, first.top()));
+    link->setSize({right - left, first.height()});
 }
 
 void MarkdownText::dropSelectable()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/chat/InlineMarkdown.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPointer>
@@ -7,13 +9,15 @@
 #include <optional>
 #include <QtQml/qqmlregistration.h>
 
+class MarkdownLink;
 class QQuickText;
 class QQuickTextEdit;
 
 // The text of one row of reply prose. A plain text item draws it, in its lighter markup where the row has
 // one (it costs a fraction of rich text to make); while the pointer is over the row, or a selection is
 // kept in it, the selectable text, drawn alike, takes its place. Links open through the one opener, which
-// takes only http, https and mailto.
+// takes only http, https and mailto; each is also a stop of the Tab order and a link for screen readers,
+// and while one has the keys the selectable text shows, to place its focus ring on the link's words.
 //
 // A chat makes hundreds of these as it is scrolled, so the row is kept light: it makes its plain text
 // without the QML engine, is told of the pointer by the block that holds it, and makes the selectable text
@@ -46,6 +50,8 @@ public:
     void setStyledHtml(const QString &styledHtml);
     QString plainText() const { return m_plainText; }
     void setPlainText(const QString &plainText);
+    // The links of what the row says (`plainText`).
+    void setLinks(const QList<InlineMarkdown::Link> &links);
     qreal lineSpacing() const { return m_lineSpacing; }
     void setLineSpacing(qreal lineSpacing);
     QFont font() const { return m_font; }
@@ -92,6 +98,8 @@ private:
     void keepSelectable();
     void dropSelectable();
     void setOnSelectable(const char *property, const QVariant &value);
+    // Puts `link` over its words as the selectable text lays them out: their part on its first line.
+    void placeLink(MarkdownLink *link);
 
     QString m_html;
     QString m_styledHtml;
@@ -107,6 +115,7 @@ private:
     QQuickText *m_shown = nullptr;
     bool m_pointerOver = false;
     QPointer<QQuickTextEdit> m_selectable;
-    // The selectable text holds a selection, or the keyboard focus, and stays while it does.
+    // The selectable text holds a selection, or it or a link has the keyboard focus, and stays while it does.
     bool m_keptBySelection = false;
+    QList<MarkdownLink *> m_links;
 };

@@ -5,7 +5,6 @@
 #include "views/controls/SymbolIconTexture.h"
 
 #include <QEasingCurve>
-#include <QQmlContext>
 #include <QSGImageNode>
 #include <QVariantAnimation>
 #include <QtQuick/private/qquickwindow_p.h>
@@ -148,7 +147,7 @@ void LightButton::showFocusRing()
 
 QObject *LightButton::make(const QString &file, const QVariantMap &properties)
 {
-    QObject *made = makeFromSharedComponent(qmlContext(this), file, properties);
+    QObject *made = makeFromSharedComponent(nearestContext(this), file, properties);
     if (made)
         made->setParent(this);
     return made;

@@ -3,6 +3,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
 
 QObject *makeFromSharedComponent(QQmlContext *context, const QString &url, const QVariantMap &properties)
 {
@@ -18,4 +19,12 @@ QObject *makeFromSharedComponent(QQmlContext *context, const QString &url, const
     if (!made)
         qWarning("%s: %s", qPrintable(url), qPrintable(component->errorString()));
     return made;
+}
+
+QQmlContext *nearestContext(const QQuickItem *item)
+{
+    QQmlContext *context = nullptr;
+    for (; item && !context; item = item->parentItem())
+        context = qmlContext(item);
+    return context;
 }

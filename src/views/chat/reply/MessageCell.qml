@@ -37,6 +37,9 @@ Item {
     }
 
     objectName: "messageCell"
+    // Screen readers hear a message's text and controls as its own, not as the window's.
+    Accessible.role: Accessible.Grouping
+    Accessible.name: kind === "user" ? "Your message" : "Reply"
     implicitHeight: adoptedReply ? adoptedReply.implicitHeight : body.item ? body.item.implicitHeight : 0
 
     // An adopted reply takes the bindings the component below gives the one the cell makes, once the cell

@@ -8,6 +8,7 @@ import Ovri
 DialogCard {
     id: dialog
 
+    // The title it shows, which names the dialog for screen readers.
     property string title
     property string confirmTitle
     property string confirmStyle: "primary"
@@ -21,8 +22,6 @@ DialogCard {
     ColumnLayout {
         width: parent.width
         spacing: 0
-        Accessible.role: Accessible.Dialog
-        Accessible.name: dialog.title
 
         OvriText {
             objectName: "dialogTitle"

@@ -7,6 +7,7 @@ import Ovri
 DialogCard {
     id: card
 
+    // The title it shows, which names the dialog for screen readers.
     property string title
     default property alias content: body.data
     // The answer buttons, left to right.
@@ -21,10 +22,9 @@ DialogCard {
     onClosed: dismissed()
 
     ColumnLayout {
+        objectName: "confirmationCard"
         width: parent.width
         spacing: 0
-        Accessible.role: Accessible.Dialog
-        Accessible.name: card.title
 
         RowLayout {
             Layout.fillWidth: true
