@@ -1,8 +1,10 @@
 // What the sidebar, the search palette and the share sheet cost on large stores. Targets: the date titles
 // of a 5,000-chat history in at most 2 ms; the palette over 1,000 chats of 30 messages of 800 characters
-// opens in at most 100 ms and filters in at most 30 ms per keystroke; a 10 MB chat is encoded as Markdown
+// of capitalised prose (held compressed) opens in at most 100 ms, filters with a keystroke's 95th percentile
+// at most 30 ms, and holds at most 5 MB more heap while open; a 10 MB chat is encoded as Markdown
 // and as JSON in at most 200 ms each (off the interface thread; the figures are of the work itself).
 #include "BenchMain.h"
+#include "ResidentMemory.h"
 #include "app/ChatViewModel.h"
 #include "app/ConversationListModel.h"
 #include "platform/UserDefaults.h"
@@ -10,24 +12,49 @@
 #include "views/window/sidebar/ChatHistoryBuckets.h"
 
 #include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
-// Words of ordinary prose, so that a search finds and misses as it would in real chats.
+// Ordinary prose as people write it: capitalised sentences, names, and words of other scripts among the
+// English ones (accented Latin, Turkish, German, Greek, Cyrillic, Chinese and Japanese, emoji), so that a
+// search finds and misses as it would in real chats and every text needs more than ASCII to match.
 const QStringList words{"the", "plan", "water", "garden", "report", "budget", "function", "window", "river",
                         "music", "travel", "kitchen", "engine", "theory", "market", "summer", "letter", "paper",
-                        "island", "signal", "forest", "coffee", "planet", "bridge", "memory", "silver"};
+                        "island", "signal", "forest", "coffee", "planet", "bridge", "memory", "silver", "and",
+                        "of", "to", "in", "is", "for", "with", "was", "that", "on", "by", "from"};
+const QStringList otherWords{"Café", "naïve", "Größe", "Straße", "İstanbul", "ılık", "Λόγος", "σοφίας",
+                             "Москва", "река", "東京", "学校の", "データ", "🙂", "Ærø", "Zürich", "Ñandú"};
+const QStringList names{"Anna", "Paris", "Monday", "Tavo", "Berlin", "Kumar", "October", "Linux"};
+
+QString sentence(QRandomGenerator &random)
+{
+    const int length = 6 + random.bounded(10);
+    QString text;
+    for (int i = 0; i < length; ++i) {
+        const int pick = random.bounded(100);
+        QString word = pick < 6 ? otherWords.at(random.bounded(int(otherWords.size())))
+                     : pick < 10 ? names.at(random.bounded(int(names.size())))
+                                 : words.at(random.bounded(int(words.size())));
+        if (i == 0)
+            word[0] = word.at(0).toUpper();
+        text += word + (i + 1 < length ? QStringLiteral(" ") : QStringLiteral(". "));
+    }
+    return text;
+}
 
 QString prose(QRandomGenerator &random, qsizetype length)
 {
     QString text;
-    text.reserve(length + 10);
+    text.reserve(length + 120);
     while (text.size() < length)
-        text += words.at(random.bounded(int(words.size()))) + QLatin1Char(' ');
-    text.truncate(length);
+        text += sentence(random);
+    text.truncate(text.at(length - 1).isHighSurrogate() ? length - 1 : length); // never half an emoji
     return text;
 }
 
@@ -79,37 +106,59 @@ PaletteStore &paletteStore()
     return store;
 }
 
-// Opening: the entries for the empty query and every chat's text read once.
+double percentile(std::vector<double> values, int percent)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values.at(std::min(values.size() - 1, values.size() * percent / 100));
+}
+
+// Opening: the entries for the empty query. The heap the open palette holds is measured with a query typed.
 void PaletteOpen1000Chats(benchmark::State &state)
 {
     PaletteStore &store = paletteStore();
+    double heapOpenMb = 0;
     for (auto _ : state) {
+        const double heapBefore = heapInUseMegabytes();
         SearchPaletteModel palette;
         palette.setViewModel(&store.viewModel);
         benchmark::DoNotOptimize(palette.count());
+        state.PauseTiming();
+        palette.setSearchText(QStringLiteral("garden"));
+        heapOpenMb = std::max(heapOpenMb, heapInUseMegabytes() - heapBefore);
+        state.ResumeTiming();
     }
+    state.counters["heap_open_MB"] = heapOpenMb;
 }
 BENCHMARK(PaletteOpen1000Chats)->Unit(benchmark::kMillisecond);
 
-// Typing "summer garden" one key at a time, then a word no message holds; the time per keystroke.
+// Typing queries one key at a time, each followed by clearing the field: words that many messages hold,
+// words that none does, and words of other scripts in another case than they were written in. Each
+// keystroke is timed; the heap is measured after each against the heap before the palette opened.
 void PaletteKeystroke1000Chats(benchmark::State &state)
 {
     PaletteStore &store = paletteStore();
+    const double heapBefore = heapInUseMegabytes();
     SearchPaletteModel palette;
     palette.setViewModel(&store.viewModel);
-    const QStringList queries{"summer garden", "zebra"};
-    qsizetype keystrokes = 0;
+    const QStringList queries{"summer garden", "zebra", "Planet Anna", "STRASSE", "ΛΌΓΟΣ", "москва"};
+    std::vector<double> keystrokeMs;
+    double heapOpenMb = 0;
+    QElapsedTimer clock;
     for (auto _ : state) {
         for (const QString &query : queries) {
             for (qsizetype length = 1; length <= query.size(); ++length) {
+                clock.start();
                 palette.setSearchText(query.left(length));
-                ++keystrokes;
+                keystrokeMs.push_back(clock.nsecsElapsed() / 1e6);
+                heapOpenMb = std::max(heapOpenMb, heapInUseMegabytes() - heapBefore);
             }
             palette.setSearchText(QString());
         }
     }
-    state.counters["ms_per_keystroke"] =
-        benchmark::Counter(double(keystrokes) / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["keystrokes"] = double(keystrokeMs.size());
+    state.counters["median_ms"] = percentile(keystrokeMs, 50);
+    state.counters["p95_ms"] = percentile(keystrokeMs, 95);
+    state.counters["heap_open_MB"] = heapOpenMb;
 }
 BENCHMARK(PaletteKeystroke1000Chats)->Unit(benchmark::kMillisecond);
 

@@ -104,6 +104,84 @@ private slots:
         QVERIFY(titles(f.palette).contains("Trip plans"));
     }
 
+    // Chats are found by the lower case of their title or text holding the lower case of the query, in
+    // every script and whether the text is a title, a message kept as it is or one kept compressed: no
+    // folding beyond lower case (ß is not ss, a final sigma is not a sigma, accents and widths stay).
+    void chatsAreFoundInEveryScript_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("found");
+        const auto row = [](const char *name, const QString &text, const QString &query, bool found) {
+            QTest::newRow(name) << text << query << found;
+        };
+        row("accent, other case", "Café au lait", "CAFÉ", true);
+        row("accent missing", "Café au lait", "cafe", false);
+        row("accent decomposed", "Cafe\u0301 au lait", "café", false);
+        row("accents, capitals", "Crème Brûlée", "BRÛLÉE", true);
+        row("dotted capital I", "İstanbul'da", "İSTANBUL", true);
+        row("dotted capital I is i and a dot", "İstanbul'da", "istanbul", false);
+        row("after the dotted I", "İstanbul'da", "stanbul", true);
+        row("i and a dot above", "İstanbul'da", "i\u0307s", true);
+        row("dotted i before the dot", "İstanbul'da", "i", true);
+        row("dot above alone", "İstanbul'da", "\u0307st", true);
+        row("capital I is not dotless", "ISPARTA", "ısparta", false);
+        row("dotless i is not I", "ılık su", "ILIK", false);
+        row("dotless i", "ılık su", "ılık", true);
+        row("capital I is i", "Işık", "işık", true);
+        row("capital I, dotless query", "Işık", "ışık", false);
+        row("sharp s is not ss", "Straße", "STRASSE", false);
+        row("capital sharp s", "Straße", "STRAẞE", true);
+        row("ss is not sharp s", "GROSSE", "große", false);
+        row("sharp s alone", "Straße", "ß", true);
+        row("capital sigma is not final", "ΟΔΟΣ", "οδος", false);
+        row("capital sigma", "ΟΔΟΣ", "ΟΔΟΣ", true);
+        row("final sigma", "Λόγος", "λόγος", true);
+        row("final sigma, capital query", "Λόγος", "ΛΌΓΟΣ", false);
+        row("sigmas of capitals", "ΣΟΦΊΑ ΣΑΣ", "σας", false);
+        row("kana and kanji", "東京の天気", "京の", true);
+        row("other kanji", "東京の天気", "大阪", false);
+        row("full width", "ＡＢＣ全角", "ａｂｃ", true);
+        row("full width is not ASCII", "ＡＢＣ全角", "abc", false);
+        row("emoji and words", "Party 🎉 tonight", "🎉 TO", true);
+        row("other emoji", "Party 🎉 tonight", "🎊", false);
+        row("half an emoji", "Party 🎉 tonight", QString(QChar(0xD83C)), true);
+        row("skin tone", "👍🏽 fine", "🏽", true);
+        row("mixed case, spaces about", "Summer GARDEN party", "  garden PARTY\t", true);
+        row("spaces within", "Summer GARDEN party", "summer  garden", false);
+        row("beyond the BMP", "𐐀𐐁 Deseret", "𐐨𐐩", true);
+        row("kelvin sign", "5 \u212A cold", "5 k", true);
+        row("cyrillic", "МОСКВА-река", "москва-РЕКА", true);
+        row("digraph", "Ǆemal", "ǆ", true);
+        row("title-case digraph", "ǅemal", "ǆe", true);
+    }
+
+    void chatsAreFoundInEveryScript()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, query);
+        QFETCH(bool, found);
+        ChatModelFixture models;
+        ChatViewModel &vm = models.start();
+        const QString padding(200, QLatin1Char('~')); // long enough to be kept compressed
+        QList<ChatMessage> compressed{userMessage("Hello"), reply(padding + QLatin1Char(' ') + text)};
+        compressed = withCompressedText(compressed);
+        QVERIFY(compressed.at(1).content.isCompressed());
+        vm.setConversations({
+            chat(text, 1, {userMessage("Hello")}),
+            chat("№1", 2, {userMessage("Hello"), reply(text + QLatin1Char(' ') + padding)}),
+            chat("№2", 3, compressed),
+        });
+        SearchPaletteModel palette;
+        palette.setViewModel(&vm);
+        palette.setSearchText(query);
+        QStringList chats;
+        for (const PaletteItem &item : palette.items())
+            if (item.kind == PaletteItem::Kind::conversation)
+                chats << item.title;
+        QCOMPARE(chats, found ? (QStringList{text, "№1", "№2"}) : QStringList());
+    }
+
     void settingsAreFoundByTitleOnly()
     {
         PaletteFixture f;
