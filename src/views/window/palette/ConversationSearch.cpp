@@ -1,74 +1,52 @@
 #include "ConversationSearch.h"
 
+#include "LowerCaseFinder.h"
 #include "core/PieceWorkers.h"
 
-#include <QSet>
 #include <QtConcurrentMap>
 
-void ConversationSearch::update(const QList<Conversation> &conversations)
-{
-    QSet<QUuid> present;
-    present.reserve(conversations.size());
-    QList<const Conversation *> stale;
-    for (const Conversation &conversation : conversations) {
-        present.insert(conversation.id);
-        const auto folded = m_folded.constFind(conversation.id);
-        if (folded == m_folded.constEnd() || folded->title != conversation.title
-            || !folded->messages.isSharedWith(conversation.messages)
-            || folded->lowerContents.size() != conversation.messages.size())
-            stale.append(&conversation);
-    }
-    bool changed = !stale.isEmpty();
-    for (auto it = m_folded.begin(); it != m_folded.end();) {
-        if (present.contains(it.key())) {
-            ++it;
-        } else {
-            it = m_folded.erase(it);
-            changed = true;
-        }
-    }
-    // Lower-casing every message of a large store is the costly part: it is shared between the cores.
-    const QList<Folded> folded = QtConcurrent::blockingMapped(pieceWorkers(), stale, [](const Conversation *conversation) {
-        Folded entry{conversation->title, conversation->messages, conversation->title.toLower(), {}};
-        entry.lowerContents.reserve(conversation->messages.size());
-        for (const ChatMessage &message : conversation->messages)
-            entry.lowerContents.append(message.content.text().toLower());
-        return entry;
-    });
-    for (qsizetype i = 0; i < stale.size(); ++i)
-        m_folded.insert(stale.at(i)->id, folded.at(i));
-    if (changed)
-        m_lastQuery.clear(); // the chats found before may no longer be the ones that match
-}
+namespace {
 
-bool ConversationSearch::matches(const Folded &folded, const QString &query) const
+bool holds(const Conversation &conversation, const LowerCaseFinder &finder)
 {
-    if (folded.lowerTitle.contains(query))
+    if (finder.isIn(conversation.title))
         return true;
-    for (const QString &content : folded.lowerContents) {
-        if (content.contains(query))
+    for (const ChatMessage &message : conversation.messages) {
+        if (finder.isIn(message.content.text()))
             return true;
     }
     return false;
 }
 
+} // namespace
+
 QList<Conversation> ConversationSearch::matching(const QList<Conversation> &conversations, const QString &query)
 {
-    update(conversations);
     // Whatever contains the query contains every part of it, so only the earlier matches can match now.
     const bool narrows = !m_lastQuery.isEmpty() && query.contains(m_lastQuery);
-    QSet<QUuid> matched;
-    QList<Conversation> found;
+    QList<const Conversation *> candidates;
     for (const Conversation &conversation : conversations) {
-        if (narrows && !m_lastMatches.contains(conversation.id))
+        if (!narrows || m_lastMatches.contains(conversation.id))
+            candidates.append(&conversation);
+    }
+    const LowerCaseFinder finder(query);
+    const QList<bool> held = QtConcurrent::blockingMapped<QList<bool>>(
+        pieceWorkers(), candidates, [&finder](const Conversation *conversation) { return holds(*conversation, finder); });
+
+    QList<Conversation> found;
+    m_lastMatches.clear();
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        if (!held.at(i))
             continue;
-        const auto folded = m_folded.constFind(conversation.id);
-        if (folded == m_folded.constEnd() || !matches(*folded, query))
-            continue;
-        matched.insert(conversation.id);
-        found.append(conversation);
+        found.append(*candidates.at(i));
+        m_lastMatches.insert(candidates.at(i)->id);
     }
     m_lastQuery = query;
-    m_lastMatches = std::move(matched);
     return found;
+}
+
+void ConversationSearch::forget()
+{
+    m_lastQuery.clear();
+    m_lastMatches.clear();
 }

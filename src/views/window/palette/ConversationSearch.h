@@ -2,37 +2,26 @@
 
 #include "core/Conversation.h"
 
-#include <QHash>
-#include <QSet>
 #include <QList>
+#include <QSet>
 #include <QString>
-#include <QStringList>
+#include <QUuid>
 
 // Finds chats by their title or the text of any of their messages, case-insensitively: the lower-case
-// candidate contains the lower-case query. The lower-case texts are made once per chat and kept while the
-// chat's messages stay the same, so typing scans text without converting it again; a query that extends
-// the previous one only looks at the chats the previous one found.
+// candidate contains the lower-case query. The texts are searched as they are held, compressed ones
+// decompressed a message at a time, with no lower-case copy of them: the chats are shared between the
+// cores and each stops at its first match. A query that extends the previous one only looks at the chats
+// the previous one found.
 class ConversationSearch {
 public:
     // The chats of `conversations` (in their order) that match `query`, which is already in lower case
     // and not empty.
     QList<Conversation> matching(const QList<Conversation> &conversations, const QString &query);
 
-    // Brings the lower-case texts in step with `conversations`: new or changed chats are read, chats that
-    // are gone are forgotten.
-    void update(const QList<Conversation> &conversations);
+    // The chats changed: the ones found before may no longer be the ones that match.
+    void forget();
 
 private:
-    struct Folded {
-        QString title;                // the source title
-        QList<ChatMessage> messages;  // the source messages (shared, not copied)
-        QString lowerTitle;
-        QStringList lowerContents;
-    };
-
-    bool matches(const Folded &folded, const QString &query) const;
-
-    QHash<QUuid, Folded> m_folded;
     QString m_lastQuery;
     QSet<QUuid> m_lastMatches;
 };

@@ -77,12 +77,14 @@ void SearchPaletteModel::setViewModel(QObject *viewModel)
         disconnect(&m_viewModel->modelPreferences(), nullptr, this, nullptr);
     }
     m_viewModel = chat;
+    m_search.forget();
     if (chat) {
-        connect(chat, &ChatViewModel::conversationsChanged, this, &SearchPaletteModel::rebuild);
+        connect(chat, &ChatViewModel::conversationsChanged, this, [this] {
+            m_search.forget();
+            rebuild();
+        });
         connect(chat, &ChatViewModel::modelListsChanged, this, &SearchPaletteModel::rebuild);
         connect(&chat->modelPreferences(), &ModelPreferencesStore::nicknamesChanged, this, &SearchPaletteModel::rebuild);
-        // Read every chat's text once now, so that typing only searches it.
-        m_search.update(chat->sortedConversations());
     }
     rebuild();
     emit viewModelChanged();
