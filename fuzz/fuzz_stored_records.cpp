@@ -33,7 +33,7 @@ std::optional<QList<T>> readInPlace(const QByteArray &json)
 template <typename T>
 std::optional<QList<T>> readThroughQt(const QByteArray &json)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(json);
+    const QJsonDocument document = qtJsonDocument(json);
     if (!document.isArray())
         return std::nullopt;
     try {

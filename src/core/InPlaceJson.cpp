@@ -1,5 +1,7 @@
 #include "core/InPlaceJson.h"
 
+#include "core/Utf8Text.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringDecoder>
@@ -294,9 +296,9 @@ InPlaceJson::InPlaceJson(QByteArrayView bytes, InvalidUtf8 invalidUtf8) : m_byte
     m_nodes.clear();
     m_nodes.squeeze();
     QJsonParseError error;
-    QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), bytes.size()), &error);
+    QJsonDocument document = qtJsonDocument(bytes, &error);
     if (error.error == QJsonParseError::IllegalUTF8String && invalidUtf8 == InvalidUtf8::Replace)
-        document = QJsonDocument::fromJson(QString::fromUtf8(bytes).toUtf8());
+        document = qtJsonDocument(QString::fromUtf8(bytes).toUtf8());
     if (document.isObject())
         m_qt = document.object();
     else if (document.isArray())
@@ -516,7 +518,7 @@ std::optional<QString> InPlaceJsonValue::string() const
         return qt().isString() ? std::optional(qt().toString()) : std::nullopt;
     if (!hasKind(InPlaceJson::String))
         return std::nullopt;
-    return m_document->m_nodes[m_node].escaped ? unescaped(bytes()) : QString::fromUtf8(bytes());
+    return m_document->m_nodes[m_node].escaped ? unescaped(bytes()) : utf8Text(bytes());
 }
 
 std::optional<QByteArrayView> InPlaceJsonValue::plainTextBytes() const
@@ -540,6 +542,17 @@ QJsonObject InPlaceJsonValue::toObject() const
         return qt().toObject();
     if (!hasKind(InPlaceJson::Object))
         return QJsonObject();
-    const QByteArrayView object = bytes();
-    return QJsonDocument::fromJson(QByteArray::fromRawData(object.data(), object.size())).object();
+    return qtJsonDocument(bytes()).object();
+}
+
+QJsonDocument qtJsonDocument(QByteArrayView json, QJsonParseError *error)
+{
+    // A text's first character follows its opening quote. A mark after any other quote is inside a text
+    // (after an escaped quote), where the escape reads the same, or outside every text, where JSON allows it
+    // in neither form.
+    static const QByteArray quotedMark = QByteArrayLiteral("\"\xEF\xBB\xBF");
+    const QByteArray bytes = QByteArray::fromRawData(json.data(), json.size());
+    if (!bytes.contains(quotedMark))
+        return QJsonDocument::fromJson(bytes, error);
+    return QJsonDocument::fromJson(json.toByteArray().replace(quotedMark, QByteArrayLiteral("\"\\ufeff")), error);
 }

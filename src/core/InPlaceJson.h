@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLatin1StringView>
@@ -78,7 +79,7 @@ private:
 // so nothing is copied until a text is asked for. Plain JSON is read here; anything unusual (escapes
 // in keys or outside the common ones, control characters in texts, numbers beyond what a double holds,
 // deep nesting, bytes that are not UTF-8) goes to Qt's parser, so every document reads exactly as
-// QJsonDocument reads it.
+// qtJsonDocument below reads it.
 class InPlaceJson {
 public:
     // What becomes of bytes that are not UTF-8: a stream's event reads them as U+FFFD; a stored document
@@ -145,3 +146,8 @@ private:
     InPlaceJsonValue m_array;
     QJsonArray m_qt;
 };
+
+// Qt's parser, reading every text exactly. On its own it drops a byte order mark that begins a text without
+// escapes (it decodes such a text as if it were a file); here that mark reaches it escaped. A mark before
+// the whole document is not part of it, and is skipped as Qt skips it.
+QJsonDocument qtJsonDocument(QByteArrayView json, QJsonParseError *error = nullptr);

@@ -1,5 +1,7 @@
 #include "core/MessageText.h"
 
+#include "core/Utf8Text.h"
+
 #include <QtEndian>
 #include <lz4.h>
 
@@ -22,7 +24,7 @@ QString MessageText::text() const
     const QByteArrayView block = QByteArrayView(m_compressed).sliced(lengthBytes);
     const int read = LZ4_decompress_safe(block.data(), buffer.data(), int(block.size()), size);
     Q_ASSERT(read == size); // compressed here, in this process
-    QString text = QString::fromUtf8(buffer.constData(), std::max(read, 0));
+    QString text = utf8Text(QByteArrayView(buffer.constData(), std::max(read, 0)));
     if (buffer.size() > largestBufferKept)
         buffer = QByteArray();
     return text;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ChatViewModel.h"
+#include "core/InPlaceJson.h"
 #include "platform/DefaultsKeyFiles.h"
 #include "support/TaskRunner.h"
 #include "support/TestEnvironment.h"
@@ -58,11 +59,11 @@ public:
             return m_defaults->data(conversationsKey);
         QJsonArray conversations;
         for (const QJsonValue &id : QJsonDocument::fromJson(*index).array())
-            conversations.append(QJsonDocument::fromJson(DefaultsKeyFiles::read(folder, id.toString()).contents.value_or("")).object());
+            conversations.append(qtJsonDocument(DefaultsKeyFiles::read(folder, id.toString()).contents.value_or("")).object());
         return QJsonDocument(conversations).toJson(QJsonDocument::Compact);
     }
 
-    QJsonArray storedArray(const QString &key) { return QJsonDocument::fromJson(stored(key)).array(); }
+    QJsonArray storedArray(const QString &key) { return qtJsonDocument(stored(key)).array(); }
 
     // Imports a file holding `data`, as the import action of the privacy page does.
     ChatsFile::ImportResult import(const QByteArray &data)

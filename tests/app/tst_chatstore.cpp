@@ -255,11 +255,30 @@ private slots:
     }
 
     // A chat the user is not reading holds its text compressed, and reads, saves and opens as before.
+    // Every text comes back code unit for code unit, whatever form it is held in: compressed once the chat is
+    // left or read from disk, written again from that form, exported and imported.
+    void aChatTheUserLeftKeepsItsTextCompressed_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("compresses");
+        const QString prose = QStringLiteral("A long answer, with **markdown**, `code` and émojis 😀.\n").repeated(20);
+        const QChar mark(0xFEFF);
+        QTest::addRow("prose") << prose << true;
+        QTest::addRow("byte order mark first") << mark + prose << true;
+        // A text without escapes is read from its bytes as they are, where a mark first is easily dropped.
+        QTest::addRow("byte order mark first, nothing escaped")
+            << mark + QStringLiteral("A long answer on one line, with émojis 😀. ").repeated(20) << true;
+        QTest::addRow("two byte order marks first") << QString(2, mark) + prose + mark << true;
+        QTest::addRow("NUL first") << QChar(0) + prose + QChar(0) << true;
+        // UTF-8 cannot carry half a surrogate pair: such a text is kept as it is.
+        QTest::addRow("lone surrogates") << QChar(0xDC00) + prose + QChar(0xD800) << false;
+    }
     void aChatTheUserLeftKeepsItsTextCompressed()
     {
+        QFETCH(QString, answer);
+        QFETCH(bool, compresses);
         ChatStoreFixture f;
         ChatViewModel &vm = f.vm();
-        const QString answer = QStringLiteral("A long answer, with **markdown**, `code` and émojis 😀.\n").repeated(20);
         vm.appendMessage(userMessage("A question"));
         vm.appendMessage(replyMessage(answer));
         vm.saveMessages();
@@ -269,7 +288,7 @@ private slots:
         const auto checkLeft = [&](ChatStoreFixture &f) {
             ChatViewModel &vm = f.vm();
             const QList<ChatMessage> kept = find(vm.conversations(), chat)->messages;
-            QVERIFY(kept.at(1).content.isCompressed());
+            QCOMPARE(kept.at(1).content.isCompressed(), compresses);
             QCOMPARE(kept.at(1).content.text(), answer);
             QCOMPARE(kept.at(0).content.text(), QStringLiteral("A question"));
             QCOMPARE(f.storedArray(conversationsKey).at(0)["messages"][1]["content"].toString(), answer);
@@ -282,11 +301,18 @@ private slots:
         };
         vm.startNewChat();
         checkLeft(f);
-        // Read from disk at the next start, and imported.
+        // Read from disk at the next start, written again from its compressed form, and imported.
+        for (const QString &title : {QStringLiteral("Renamed"), QStringLiteral("Renamed again")}) {
+            f.restart();
+            checkLeft(f);
+            f.vm().renameConversation(chat, title);
+        }
         f.restart();
         checkLeft(f);
         ChatStoreFixture other;
         QCOMPARE(other.import(*f.vm().exportAllConversationsJSON()).added, 1);
+        checkLeft(other);
+        other.restart();
         checkLeft(other);
     }
 

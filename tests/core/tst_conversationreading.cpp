@@ -8,7 +8,8 @@
 #include <QTest>
 #include <variant>
 
-// A stored conversation read in place must be exactly what Qt's documents read from the same bytes:
+// A stored conversation read in place must be exactly what Qt's documents read from the same bytes (each
+// text exactly, through qtJsonDocument):
 // the same chat, or a failure naming the same key.
 namespace {
 
@@ -16,7 +17,7 @@ using Reading = std::variant<Conversation, QString>; // the chat, or the key tha
 
 Reading throughQt(const QByteArray &bytes)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    const QJsonDocument document = qtJsonDocument(bytes);
     if (!document.isObject())
         return QStringLiteral("(document)");
     try {

@@ -140,6 +140,35 @@ private slots:
         QVERIFY(!InPlaceJsonValue(QJsonValue("qt")).plainTextBytes());
     }
 
+    // A byte order mark that begins a text is a character of it, in place, through Qt's parser and in
+    // either mode; outside a text it is no JSON.
+    void aTextKeepsTheByteOrderMarkItBeginsWith_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        const QString mark(QChar(0xFEFF));
+        QTest::newRow("plain text") << QByteArray("{\"text\":\"\xef\xbb\xbfmarked\"}") << mark + "marked";
+        QTest::newRow("two marks") << QByteArray("{\"text\":\"\xef\xbb\xbf\xef\xbb\xbfx\"}") << mark + mark + "x";
+        QTest::newRow("only the mark") << QByteArray("{\"text\":\"\xef\xbb\xbf\"}") << mark;
+        QTest::newRow("with an escape") << QByteArray("{\"text\":\"\xef\xbb\xbf" "a\\nb\"}") << mark + "a\nb";
+        QTest::newRow("after an escaped quote") << QByteArray("{\"text\":\"\\\"\xef\xbb\xbf\"}") << "\"" + mark;
+        QTest::newRow("escaped") << QByteArray("{\"text\":\"\\ufeffx\"}") << mark + "x";
+        QTest::newRow("before the document") << QByteArray("\xef\xbb\xbf{\"text\":\"x\"}") << QStringLiteral("x");
+        QTest::newRow("not UTF-8 elsewhere") << QByteArray("{\"text\":\"\xef\xbb\xbfx\",\"type\":\"\xff\"}") << mark + "x";
+        QTest::newRow("between values") << QByteArray("{\"text\":\"x\"\xef\xbb\xbf}") << QString();
+    }
+    void aTextKeepsTheByteOrderMarkItBeginsWith()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        const bool replaced = bytes.contains('\xff');
+        const InPlaceJson json(bytes, replaced ? InPlaceJson::InvalidUtf8::Replace : InPlaceJson::InvalidUtf8::Refuse);
+        QCOMPARE(json.root()[QLatin1StringView("text")].toString(), text);
+        QCOMPARE(json.root().isUndefined(), text.isEmpty());
+        if (!replaced)
+            QCOMPARE(qtJsonDocument(bytes).object().value(u"text").toString(), text);
+    }
+
     // Events with bytes changed at random, drawn mostly from what matters to JSON.
     void mangledEventsReadAsQtReads()
     {

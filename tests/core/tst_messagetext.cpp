@@ -16,6 +16,9 @@ private slots:
             << QStringLiteral("😀 café naïve שלום עולם 🇫🇷 e\u0301 ").repeated(30) << true;
         QTest::addRow("CJK") << QStringLiteral("長い返事の文章です。").repeated(40) << true;
         QTest::addRow("NUL characters") << QString(300, QChar(0)) << true;
+        QTest::addRow("byte order mark first") << QChar(0xFEFF) + prose.repeated(10) << true;
+        QTest::addRow("only byte order marks") << QString(300, QChar(0xFEFF)) << true;
+        QTest::addRow("NUL first") << QChar(0) + prose.repeated(10) << true;
         // UTF-8 cannot carry half a surrogate pair: such a text stays as it is.
         QTest::addRow("lone surrogate") << prose.repeated(10) + QChar(0xD800) << false;
         QTest::addRow("short") << QStringLiteral("Hello there, how are you?") << false;
