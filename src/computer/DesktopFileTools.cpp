@@ -148,10 +148,7 @@ DesktopResult DesktopFileTools::trashItem(const QJsonObject &arguments)
     if (!DesktopPaths::isOccupied(path))
         return {true, "Nothing to trash — no such path: " + path};
     QString placeInTrash;
-    if (const std::optional<Trash::Failure> failure = Trash::moveToTrash(path, placeInTrash)) {
-        return {true, failure->kind == Trash::Failure::Kind::NoTrashFolder
-                          ? "Couldn't trash it: the Trash folder couldn't be created"
-                          : "Couldn't trash it: the Trash refused it"};
-    }
+    if (const std::optional<QString> failure = Trash::moveToTrash(path, placeInTrash))
+        return {true, "Couldn't trash it: " + *failure};
     return {false, "Moved to Trash: " + path + "\n(now at " + placeInTrash + " — recoverable from the Trash)"};
 }

@@ -23,22 +23,41 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Makes `path` a folder only this user may enter, when it is missing. One that is there must be a real
-// folder (not a link) of this user's.
-bool ensureOwnFolder(const QString &path, QString &reason)
+// Where a Trash's folder may be a link. The user's own Trash lies in their home, where only they make links
+// (a Trash kept elsewhere on the disk, a data folder a dotfile manager links); a Trash on a disk others share
+// could be a link another user planted, to catch what is trashed.
+enum class Links { Followed, Refused };
+
+// Makes `path` a folder only this user may enter, when it is missing. One that is there must be a folder of
+// this user's; a link to one only where links are followed. False with the reason otherwise.
+bool ensureOwnFolder(const QString &path, Links links, QString &reason)
 {
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        reason = path + ": " + systemReason(errno);
+        reason = "the folder " + path + " couldn't be created: " + systemReason(errno);
         return false;
     }
     struct stat info {};
     if (::lstat(native.constData(), &info) != 0) {
-        reason = path + ": " + systemReason(errno);
+        reason = "the folder " + path + " couldn't be read: " + systemReason(errno);
         return false;
     }
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) {
-        reason = path + ": not a folder of this user";
+    if (S_ISLNK(info.st_mode)) {
+        if (links == Links::Refused) {
+            reason = "the folder " + path + " is a link, which a Trash on a disk other users share may not be";
+            return false;
+        }
+        if (::stat(native.constData(), &info) != 0) {
+            reason = "the folder " + path + " is a link that leads nowhere: " + systemReason(errno);
+            return false;
+        }
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        reason = path + " is not a folder";
+        return false;
+    }
+    if (info.st_uid != ::getuid()) {
+        reason = "the folder " + path + " belongs to another user";
         return false;
     }
     return true;
@@ -47,22 +66,26 @@ bool ensureOwnFolder(const QString &path, QString &reason)
 struct TrashFolder {
     QString path;      // holds "files" and "info"
     QString topFolder; // the top of the mount, which the recorded places are relative to; empty: they are absolute
+    Links links;       // whether "files" and "info" may be links
 };
 
 // The Trash for the items of `folder`: the one in the user's data folder when both lie in one mount (an item
-// can only be renamed within its mount), else one at the top of the folder's mount.
+// can only be renamed within its mount; where that Trash is a link, the mount it leads to), else one at the
+// top of the folder's mount.
 std::optional<TrashFolder> trashFor(const QString &folder, QString &reason)
 {
     // Where the data folder is missing it is made, so that the Trash never lands in the current folder.
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (!QDir().mkpath(dataHome)) {
-        reason = dataHome + ": couldn't be created";
+        reason = "the folder " + dataHome + " couldn't be created";
         return std::nullopt;
     }
     const QStorageInfo mount(folder);
-    if (mount == QStorageInfo(dataHome)) {
-        const QString home = dataHome + QStringLiteral("/Trash");
-        return ensureOwnFolder(home, reason) ? std::optional<TrashFolder>({home, {}}) : std::nullopt;
+    const QString home = dataHome + QStringLiteral("/Trash");
+    if (mount == QStorageInfo(QFileInfo::exists(home) ? home : dataHome)) {
+        if (!ensureOwnFolder(home, Links::Followed, reason))
+            return std::nullopt;
+        return TrashFolder{home, {}, Links::Followed};
     }
     const QDir top(mount.rootPath());
     const QString uid = QString::number(::getuid());
@@ -71,12 +94,12 @@ std::optional<TrashFolder> trashFor(const QString &folder, QString &reason)
     struct stat info {};
     if (::lstat(QFile::encodeName(shared).constData(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX)) {
         const QString own = shared + QLatin1Char('/') + uid;
-        if (ensureOwnFolder(own, reason))
-            return TrashFolder{own, top.path()};
+        if (ensureOwnFolder(own, Links::Refused, reason))
+            return TrashFolder{own, top.path(), Links::Refused};
     }
     const QString own = top.filePath(QStringLiteral(".Trash-") + uid);
-    if (ensureOwnFolder(own, reason))
-        return TrashFolder{own, top.path()};
+    if (ensureOwnFolder(own, Links::Refused, reason))
+        return TrashFolder{own, top.path(), Links::Refused};
     return std::nullopt;
 }
 
@@ -125,16 +148,21 @@ bool renameWithoutReplacing(const QByteArray &from, const QByteArray &to)
     return ::rename(from.constData(), to.constData()) == 0;
 }
 
+QString refusal(const QString &reason)
+{
+    return "the Trash refused it: " + reason;
+}
+
 } // namespace
 
-std::optional<Trash::Failure> Trash::moveToTrash(const QString &path, QString &placeInTrash)
+std::optional<QString> Trash::moveToTrash(const QString &path, QString &placeInTrash)
 {
     const QFileInfo item(path);
     QString reason;
     const std::optional<TrashFolder> trash = trashFor(item.absolutePath(), reason);
-    if (!trash || !ensureOwnFolder(trash->path + QStringLiteral("/files"), reason) ||
-        !ensureOwnFolder(trash->path + QStringLiteral("/info"), reason))
-        return Failure{Failure::Kind::NoTrashFolder, reason};
+    if (!trash || !ensureOwnFolder(trash->path + QStringLiteral("/files"), trash->links, reason) ||
+        !ensureOwnFolder(trash->path + QStringLiteral("/info"), trash->links, reason))
+        return reason;
 
     const QByteArray note = noteFor(trash->topFolder.isEmpty() ? path : QDir(trash->topFolder).relativeFilePath(path));
     const QByteArray source = QFile::encodeName(path);
@@ -143,7 +171,7 @@ std::optional<Trash::Failure> Trash::moveToTrash(const QString &path, QString &p
         const QString notePath = trash->path + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo");
         if (!claimName(notePath, note, reason)) {
             if (!reason.isEmpty())
-                return Failure{Failure::Kind::Refused, reason};
+                return refusal(reason);
             continue;
         }
         // The item itself, never what a link leads to; an item of the same name left without its note stays.
@@ -155,7 +183,7 @@ std::optional<Trash::Failure> Trash::moveToTrash(const QString &path, QString &p
         const int error = errno;
         ::unlink(QFile::encodeName(notePath).constData());
         if (error != EEXIST)
-            return Failure{Failure::Kind::Refused, systemReason(error)};
+            return refusal(systemReason(error));
     }
-    return Failure{Failure::Kind::Refused, QStringLiteral("too many items of that name are in the Trash")};
+    return refusal(QStringLiteral("too many items of that name are in it"));
 }

@@ -219,6 +219,90 @@ private slots:
             QVERIFY2(listed.contains(" " + home.path + "/" + name + "\n"), qPrintable(listed));
     }
 
+    // The user's own Trash is used as they keep it, a link to a folder of theirs on the same disk included;
+    // a Trash that is not theirs, or not there, is refused with what is wrong with it.
+    void theHomeTrashIsUsedAsTheUserKeepsIt_data()
+    {
+        QTest::addColumn<QString>("kept");    // what the home's ~/.local/share/Trash is
+        QTest::addColumn<QString>("refusal"); // after "Couldn't trash it: ", "~" the home; empty: trashed
+        QTest::newRow("relative link") << "relative link" << "";
+        QTest::newRow("absolute link") << "absolute link" << "";
+        QTest::newRow("data folder a link") << "data folder a link" << "";
+        QTest::newRow("another user's folder") << "another user's folder"
+                                               << "the folder ~/.local/share/Trash belongs to another user";
+        QTest::newRow("link to nothing") << "link to nothing"
+                                         << "the folder ~/.local/share/Trash is a link that leads nowhere: No such file or directory";
+        QTest::newRow("a file") << "a file" << "~/.local/share/Trash is not a folder";
+    }
+    void theHomeTrashIsUsedAsTheUserKeepsIt()
+    {
+        QFETCH(QString, kept);
+        QFETCH(QString, refusal);
+        TemporaryHome home;
+        const QString trash = home.path + "/.local/share/Trash";
+        QVERIFY(QDir(home.path).mkpath(".local/share"));
+        QVERIFY(QDir(home.path).mkpath("Kept/Trash"));
+        if (kept == "relative link") {
+            QVERIFY(QFile::link("../../Kept/Trash", trash));
+        } else if (kept == "absolute link") {
+            QVERIFY(QFile::link(home.path + "/Kept/Trash", trash));
+        } else if (kept == "data folder a link") {
+            QVERIFY(QDir(home.path + "/.local/share").removeRecursively());
+            QVERIFY(QFile::link(home.path + "/Kept", home.path + "/.local/share"));
+        } else if (kept == "another user's folder") {
+            // The folder the home lies in where that is someone else's; one given away where this is root.
+            QString foreign = QFileInfo(home.path).path();
+            if (::getuid() == 0) {
+                foreign = home.path + "/Kept/Trash";
+                QCOMPARE(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+            }
+            if (QFileInfo(foreign).ownerId() == ::getuid())
+                QSKIP("no folder of another user lies beside the home here");
+            QVERIFY(QFile::link(foreign, trash));
+        } else if (kept == "link to nothing") {
+            QVERIFY(QFile::link(home.path + "/gone", trash));
+        } else {
+            home.write(".local/share/Trash");
+        }
+        home.write("notes.txt", 3);
+        const DesktopResult result = call(DesktopTool::trash_item, {{"path", "~/notes.txt"}});
+        if (!refusal.isEmpty()) {
+            QCOMPARE(result, (DesktopResult{true, "Couldn't trash it: " + QString(refusal).replace("~", home.path)}));
+            QCOMPARE(QFileInfo(home.path + "/notes.txt").size(), 3);
+            return;
+        }
+        QCOMPARE(result, (DesktopResult{false, "Moved to Trash: " + home.path + "/notes.txt\n(now at " + trash +
+                                                   "/files/notes.txt — recoverable from the Trash)"}));
+        QCOMPARE(QFileInfo(home.path + "/Kept/Trash/files/notes.txt").size(), 3);
+        QVERIFY(QFile::exists(home.path + "/Kept/Trash/info/notes.txt.trashinfo"));
+    }
+
+    // On a disk other users share, a Trash folder planted as a link (which could lead anywhere, another user's
+    // folder included) is never used; a real one of the user's own is made and used.
+    void aLinkedTrashOnASharedDiskIsRefused_data()
+    {
+        QTest::addColumn<QString>("plant");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("nothing planted") << "none" << "ok: Moved to Trash: @/notes.txt\n(now at @/.Trash-<uid>"
+                                                      "/files/notes.txt — recoverable from the Trash)\n";
+        QTest::newRow(".Trash-uid a link") << "link" << "error: Couldn't trash it: the folder @/.Trash-<uid> is a link, "
+                                                        "which a Trash on a disk other users share may not be\n";
+    }
+    void aLinkedTrashOnASharedDiskIsRefused()
+    {
+        QFETCH(QString, plant);
+        QFETCH(QString, answer);
+        if (const std::optional<QString> reason = SmallDisk::unavailableReason())
+            QSKIP(qPrintable(*reason));
+        TemporaryHome home;
+        QTemporaryDir mountPoint;
+        QProcess child;
+        SmallDisk::start(child, mountPoint.path(), 64, TRASH_ITEM_CHILD, {mountPoint.path(), plant});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput() + child.readAllStandardError()),
+                 QString(answer).replace("@", mountPoint.path()));
+    }
+
     // An item trashed again under a name the Trash already holds gets a name of its own there; neither replaces
     // the other.
     void aNameTrashedTwiceKeepsBoth()
