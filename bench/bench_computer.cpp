@@ -1,6 +1,6 @@
 // What computer control pays for its two heaviest everyday calls: a shell command that prints 200 MB (the
 // runner reads it all while it runs and keeps only the first 12,000 characters), and listing a folder of
-// 100,000 entries (all are read and sorted, 500 are described).
+// 100,000 entries (all are read and sorted, 500 are described). Also the admin-program check of a long line.
 #include "BenchMain.h"
 #include "ResidentMemory.h"
 #include "computer/DesktopFileTools.h"
@@ -50,6 +50,23 @@ void ListingAFolderOf100000Entries(benchmark::State &state)
     }
 }
 BENCHMARK(ListingAFolderOf100000Entries)->Unit(benchmark::kMillisecond);
+
+// The admin-program check of a long shell line: chains of 4,000 and 36,000 evals (the check reads them in
+// one pass), the time and the memory it takes.
+void AdminCheckOfAnEvalChain(benchmark::State &state)
+{
+    const QString command = QStringLiteral("eval ").repeated(state.range(0)) + QStringLiteral("'sudo ls'");
+    double growthMB = 0;
+    for (auto _ : state) {
+        resetPeakResidentMemory();
+        const double before = residentMegabytes();
+        if (!ShellRunner::mentionsSudo(command))
+            state.SkipWithError("the chain was not refused");
+        growthMB = std::max(growthMB, peakResidentMegabytes() - before);
+    }
+    state.counters["peak_memory_growth_MB"] = growthMB;
+}
+BENCHMARK(AdminCheckOfAnEvalChain)->Arg(4000)->Arg(36000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

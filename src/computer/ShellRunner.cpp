@@ -6,7 +6,9 @@
 #include "platform/SearchPath.h"
 #include "workspace/RunProcess.h"
 
+#include <QCoroFuture>
 #include <QCoroSignal>
+#include <QtConcurrentRun>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
@@ -112,10 +114,12 @@ private:
 
 bool ShellRunner::mentionsSudo(const QString &command)
 {
-    static const QSet<QString> adminPrograms{"sudo", "su", "pkexec", "doas"};
-    const QStringList programs = CommandWords::of(command.toLower());
-    return std::any_of(programs.begin(), programs.end(),
-                       [](const QString &program) { return adminPrograms.contains(program.section('/', -1)); });
+    static const QSet<QString> adminPrograms{"sudo", "sudoedit", "su", "pkexec", "doas"};
+    // A line that nests command lines too deep to be read could hide one.
+    const std::optional<QStringList> programs = CommandWords::of(command);
+    return !programs || std::any_of(programs->begin(), programs->end(), [](const QString &program) {
+               return adminPrograms.contains(program.section('/', -1).toLower());
+           });
 }
 
 QCoro::Task<DesktopResult> ShellRunner::run(QJsonObject arguments, CancellationToken stop,
@@ -125,7 +129,8 @@ QCoro::Task<DesktopResult> ShellRunner::run(QJsonObject arguments, CancellationT
     const QString command = commandValue.isString() ? commandValue.toString().trimmed() : QString();
     if (command.isEmpty())
         co_return DesktopResult{true, QStringLiteral("missing a non-empty \"command\"")};
-    if (mentionsSudo(command))
+    // Read on a worker: a long line takes a while, and the window goes on meanwhile.
+    if (co_await QtConcurrent::run(mentionsSudo, command))
         co_return DesktopResult{true, QStringLiteral("Refused: this runs commands as you, never as root. Drop the sudo "
                                                      "— if the task genuinely needs admin rights, ask the user to do "
                                                      "it themselves.")};

@@ -18,8 +18,9 @@ namespace ShellRunner {
 inline constexpr std::chrono::milliseconds timeLimit{60'000};
 inline constexpr qsizetype outputCap = 12000;
 
-// True when a command of the line runs sudo, su, pkexec or doas, by name or by path, in any letter case;
-// the words elsewhere (an argument, a file name) do not count. A filter only, so a command can always get
+// True when a command of the line runs sudo, sudoedit, su, pkexec or doas, by name or by path, in any letter
+// case, or when the line nests command lines deeper than they are read; the words elsewhere (an argument, a
+// file name) do not count. Linear in the line's length. A filter only, so a command can always get
 // past it; what keeps a run from gaining rights is that it has no terminal and no input to read a password
 // from.
 bool mentionsSudo(const QString &command);

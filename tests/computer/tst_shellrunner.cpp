@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace std::chrono_literals;
 
@@ -53,8 +54,24 @@ private slots:
               "sh -c 'sudo ls'", "bash -c \"sudo ls\"", "bash -lc 'cd /; sudo ls'", "bash -o pipefail -c 'sudo ls'",
               "/bin/dash -c 'su -c id'", "env sh -c 'sudo ls'", "sh -c \"bash -c 'sudo ls'\"", "bash <<EOF\nsudo ls\nEOF",
               "bash <<'EOF'\necho hi\nsudo ls\nEOF", "sh -s <<-EOF\n\tsudo ls\n\tEOF", "zsh <<< 'sudo ls'",
-              "bash <<<\"sudo ls\"", "eval 'sudo ls'"})
+              "bash <<<\"sudo ls\"", "eval 'sudo ls'", "eval eval 'sudo ls'", "eval \"eval 'sudo ls'\"",
+              // Wrappers whose options take values, and those that count or time what they run.
+              "xargs sudo rm", "ls | xargs -n 1 sudo rm", "xargs -I{} sudo rm {}", "xargs sh -c 'sudo ls'",
+              "find . -name x -exec sudo rm {} \\;", "find / -execdir sudo ls \\;", "timeout 5 sudo ls",
+              "timeout -s KILL 5 sudo ls", "timeout --signal=KILL 5 sudo ls", "nice -n 5 sudo ls", "nice -n5 sudo ls",
+              "env -u VAR sudo ls", "env -C /tmp sudo ls", "stdbuf -o0 sudo ls", "stdbuf -o 0 sudo ls",
+              "setsid -w sudo ls", "ionice -c 3 sudo ls", "ionice -c3 sudo ls", "repeat 1 sudo ls", "nocorrect sudo ls",
+              "coproc sudo ls", "=sudo ls", "sudoedit /etc/hosts",
+              // Options whose values run, text piped into a shell that reads its input, and traps.
+              "script -qc 'sudo ls'", "script -q -c 'sudo ls' /dev/null", "script --command='sudo ls'",
+              "env -S 'sudo ls'", "env --split-string='sudo ls'", "echo 'sudo id' | bash", "printf 'sudo id\\n' | sh",
+              "echo 'sudo id' |& bash", "echo 'sudo id' | bash -s", "trap 'sudo id' EXIT", "trap -- 'sudo id' EXIT"})
             QTest::addRow("%s", command) << QString(command) << true;
+        // Text nested deeper than it is read could hide anything.
+        QString deep = QStringLiteral("ls");
+        for (int level = 0; level < 8; ++level)
+            deep = "bash <<" + QString::number(level) + "\n" + deep + "\n" + QString::number(level);
+        QTest::addRow("here-documents given to shells 8 deep") << deep << true;
         // The words elsewhere are arguments, file names or text.
         for (const char *command :
              {"echo pseudocode", "visudo", "sudo_helper --help", "sum x", "pkexec2", "doasync", "ls ~/su",
@@ -66,14 +83,40 @@ private slots:
               "cat <<-EOF\n\tsudo ls\n\tEOF", "cat<<EOF >x\nsu\nEOF", "cat <<< sudo",
               // Arithmetic is no command; a shell's other arguments are no text it runs.
               "echo $((1<<2))", "((x = 1<<2))", "sh -c 'echo sudo'", "bash ./install.sh sudo", "bash -c 'ls' sudo",
-              "bash <<EOF\necho sudo\nEOF"})
+              "bash <<EOF\necho sudo\nEOF",
+              // Values and operands of wrappers, text a program only prints or reads, and traps without a command.
+              "grep sudo file", "timeout 5 ls sudo", "nice -n 5 ls", "xargs echo sudo", "find . -name sudo",
+              "find . -exec grep -l sudo {} +", "script -q sudo.log", "echo 'sudo id' | cat", "echo 'sudo id' | grep sudo",
+              "echo 'sudo id' | bash ./script.sh", "echo 'sudo id' || bash", "trap - EXIT", "env -u SUDO_USER ls",
+              "eval echo sudo", "repeat 3 echo sudo"})
             QTest::addRow("%s", command) << QString(command) << false;
+        // Text nested as deep as it is read.
+        QString nested = QStringLiteral("ls");
+        for (int level = 0; level < 7; ++level)
+            nested = "bash <<" + QString::number(level) + "\n" + nested + "\n" + QString::number(level);
+        QTest::addRow("here-documents given to shells 7 deep") << nested << false;
     }
     void adminCommandsAreRecognisedAsCommandsOnly()
     {
         QFETCH(QString, command);
         QFETCH(bool, refused);
         QCOMPARE(ShellRunner::mentionsSudo(command), refused);
+    }
+
+    // A chain of 36,000 evals is read as one command, not a level of reading for each: on a thread whose stack
+    // holds a few levels only, where reading each eval's text again would overflow it.
+    void longEvalChainsAreReadWithoutNesting()
+    {
+        const QString chain = QStringLiteral("eval ").repeated(36000);
+        QList<bool> refused;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            for (const char *last : {"sudo ls", "'sudo ls'", "ls", "'echo sudo'"})
+                refused << ShellRunner::mentionsSudo(chain + last);
+        }));
+        thread->setStackSize(512 * 1024);
+        thread->start();
+        QVERIFY(thread->wait());
+        QCOMPARE(refused, QList<bool>({true, true, false, false}));
     }
 
     void commandsAnswerWithExitCodeAndOutput_data()
