@@ -12,7 +12,7 @@ constexpr qsizetype maxChunkSizeLineBytes = 1024; // a size with its extensions 
 
 std::optional<QString> decodedUtf8(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return std::nullopt;
@@ -129,10 +129,11 @@ void HTTPRequestReader::feedHead(QByteArrayView bytes)
 
 void HTTPRequestReader::startBody()
 {
-    // A block that is not UTF-8 or has no request line never becomes a request.
-    const std::optional<QString> head = decodedUtf8(m_head);
-    const QStringList lines = head ? head->split(QStringLiteral("\r\n")) : QStringList();
-    const QStringList requestLine = lines.isEmpty() ? QStringList() : lines.first().split(u' ');
+    // A block whose request line is not UTF-8 or is missing never becomes a request. A header line is read as
+    // UTF-8, or else as Latin-1, the bytes HTTP allows in a value being from that.
+    const QList<QByteArray> lines = m_head.split('\n');
+    const std::optional<QString> firstLine = decodedUtf8(lines.first().chopped(lines.size() > 1 ? 1 : 0));
+    const QStringList requestLine = firstLine ? firstLine->split(u' ') : QStringList();
     if (requestLine.size() < 2) {
         refuse("400 Bad Request");
         return;
@@ -142,10 +143,12 @@ void HTTPRequestReader::startBody()
     request.method = requestLine[0];
     request.path = requestLine[1];
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const qsizetype colon = lines[i].indexOf(u':');
+        const QByteArray bytes = i + 1 < lines.size() ? lines[i].chopped(1) : lines[i]; // without its carriage return
+        const QString line = decodedUtf8(bytes).value_or(QString::fromLatin1(bytes));
+        const qsizetype colon = line.indexOf(u':');
         if (colon < 0)
             continue;
-        request.headers.insert(trimmedBlanks(lines[i].left(colon)).toLower(), trimmedBlanks(lines[i].mid(colon + 1)));
+        request.headers.insert(trimmedBlanks(line.left(colon)).toLower(), trimmedBlanks(line.mid(colon + 1)));
     }
 
     if (request.hasHeader(QStringLiteral("transfer-encoding"))) {

@@ -40,6 +40,10 @@ void LocalAPIConnection::read()
         abort(); // a TLS client could not read a plain answer; it hears at once that there is none
         return;
     }
+    if (m_turningAway) {
+        answerTurnedAwayOnceKnown();
+        return;
+    }
     if (result.state != State::Refused) {
         // The request's bytes count against what all connections may hold together until it is answered.
         const qint64 more = m_reader.heldBytes() - m_memoryTaken;
@@ -134,9 +138,25 @@ void LocalAPIConnection::finishResponse()
 
 void LocalAPIConnection::turnAway()
 {
+    m_turningAway = true;
+    answerTurnedAwayOnceKnown();
+}
+
+void LocalAPIConnection::answerTurnedAwayOnceKnown()
+{
+    // A web page's request comes after a preflight, which the browser needs answered with the cross-origin
+    // headers before it lets the page see any answer: where pages may call, the header block is read first,
+    // so that a preflight hears it may go on, and the request after it the 503 the page can read.
+    const HTTPRequestParser::Result &result = m_reader.result();
+    if (m_crossOrigin && result.state == HTTPRequestParser::Result::State::Incomplete && !result.headerComplete)
+        return;
     stopReading();
-    write(HTTPResponses::serviceUnavailable(
-        QStringLiteral("The server has too many open connections. Try again in a moment."), 1, m_crossOrigin));
+    if (m_crossOrigin && result.headerComplete && result.request.method == u"OPTIONS") {
+        write(HTTPResponses::whole(QStringLiteral("204 No Content"), QStringLiteral("text/plain"), {}, true));
+    } else {
+        write(HTTPResponses::serviceUnavailable(
+            QStringLiteral("The server has too many open connections. Try again in a moment."), 1, m_crossOrigin));
+    }
     finishResponse();
 }
 

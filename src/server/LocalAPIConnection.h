@@ -48,7 +48,9 @@ public:
     void endChunkedResponse();
 
     // Answers a connection still reading its request that the server has no room for it ("503 Service
-    // Unavailable" with Retry-After), and ends it; what the client still sends is read and dropped.
+    // Unavailable" with Retry-After), and ends it; what the client still sends is read and dropped. Where web
+    // pages may call, the answer waits for the header block (within the time limit): a preflight is answered
+    // "204 No Content" with the cross-origin headers.
     void turnAway();
     // Drops the connection at once, without a response.
     void abort();
@@ -60,6 +62,7 @@ signals:
 
 private:
     void read();
+    void answerTurnedAwayOnceKnown();
     void inputEnded();
     void stopReading();
     void write(const QByteArray &bytes);
@@ -72,6 +75,7 @@ private:
     qint64 m_memoryTaken = 0;
     QTimer m_requestTimer;
     bool m_reading = true;
+    bool m_turningAway = false; // the server has no room: its answer is given once the request is known enough
     bool m_sentContinue = false;
     bool m_crossOrigin = false;
     bool m_closed = false;

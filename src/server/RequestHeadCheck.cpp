@@ -25,8 +25,13 @@ RequestHeadCheck::Verdict RequestHeadCheck::take(QByteArrayView bytes)
             return m_verdict = Verdict::unreadable;
         m_afterCarriageReturn = byte == '\r';
     }
-    // Decoded only to learn whether it is UTF-8; a sequence cut between two pieces waits for its end.
-    [[maybe_unused]] const QString text = m_utf8.decode(bytes);
+    if (!m_inRequestLine)
+        return m_verdict;
+    // The request line is decoded only to learn whether it is UTF-8; a sequence cut between two pieces waits
+    // for its end.
+    const qsizetype lineEnd = bytes.indexOf('\n');
+    m_inRequestLine = lineEnd < 0;
+    [[maybe_unused]] const QString text = m_utf8.decode(m_inRequestLine ? bytes : bytes.first(lineEnd + 1));
     if (m_utf8.hasError())
         m_verdict = Verdict::unreadable;
     return m_verdict;

@@ -6,8 +6,9 @@
 
 // Looks at the bytes of a request's header block as they arrive and tells as soon as they can never form a
 // request, so the client hears so at once rather than when its time runs out: a control byte, a line feed
-// without its carriage return (or a carriage return without its line feed), text that is not UTF-8, or a
-// TLS hello, which is not HTTP at all.
+// without its carriage return (or a carriage return without its line feed), a request line that is not
+// UTF-8, or a TLS hello, which is not HTTP at all. A header field's value may hold any byte from 0x80 on
+// (what HTTP calls obs-text: clients send Latin-1 text so).
 class RequestHeadCheck {
 public:
     enum class Verdict {
@@ -22,6 +23,7 @@ public:
 private:
     QStringDecoder m_utf8{QStringDecoder::Utf8};
     bool m_started = false;
+    bool m_inRequestLine = true;
     bool m_afterCarriageReturn = false;
     Verdict m_verdict = Verdict::readable;
 };

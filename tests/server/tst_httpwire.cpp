@@ -108,8 +108,9 @@ private slots:
         QTest::newRow("carriage return without its line feed")
             << QByteArray("GET /v1/models HTTP/1.1\rHost: 127.0.0.1") << "400 Bad Request";
         QTest::newRow("control byte") << head + QByteArray("X-Name: a\0b", 11) << "400 Bad Request";
-        QTest::newRow("invalid UTF-8") << head + "X-Name: \xff\xfe" << "400 Bad Request";
+        QTest::newRow("request line not UTF-8") << QByteArray("GET /\xff\xfe HTTP/1.1\r\n") << "400 Bad Request";
         QTest::newRow("UTF-8 sequence cut short") << QByteArray("GET /\xc3 HTTP/1.1\r\n") << "400 Bad Request";
+        QTest::newRow("UTF-8 sequence cut by the request line's end") << QByteArray("GET /\xc3\r\nX: a") << "400 Bad Request";
         QTest::newRow("random bytes") << unreadableBytes(512, 68) << "400 Bad Request";
     }
     void refusedAtOnce()
@@ -131,6 +132,8 @@ private slots:
         QTest::newRow("announced length") << QByteArray("POST /x HTTP/1.1\r\nContent-Length: 4\r\n\r\nbody") << QByteArray("body");
         QTest::newRow("header value in UTF-8, cut anywhere")
             << QByteArray("GET /x HTTP/1.1\r\nX-Name: Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x99\x82\r\n\r\n") << QByteArray();
+        QTest::newRow("header values holding bytes from 0x80 on")
+            << QByteArray("GET /x HTTP/1.1\r\nUser-Agent: Caf\xe9\r\nX-Bytes: \x80\xff\xc3\r\n\r\n") << QByteArray();
         const QByteArray head = "POST /x HTTP/1.1\r\nX-Pad: ";
         QTest::newRow("header block ending at the cap")
             << head + QByteArray(HTTPRequestParser::maxHeaderBytes - head.size(), 'a') + "\r\n\r\n" << QByteArray();
@@ -157,6 +160,18 @@ private slots:
                    + "\r\nabc\r\n0\r\n\r\n"
             << QByteArray("abc");
     }
+    // Bytes from 0x80 on in a value, which HTTP allows (Latin-1 text as clients send it), are read as Latin-1
+    // where they are not UTF-8.
+    void headerValuesAreReadAsUtf8OrElseLatin1()
+    {
+        const Result result = HTTPRequestParser::parse(
+            "GET /x HTTP/1.1\r\nUser-Agent: Caf\xe9\r\nX-Name: Zo\xc3\xab\r\nX-Bytes: \x80\xff\r\n\r\n");
+        QCOMPARE(result.state, Result::State::Complete);
+        QCOMPARE(result.request.header("user-agent"), QStringLiteral("Café"));
+        QCOMPARE(result.request.header("x-name"), QStringLiteral("Zoë"));
+        QCOMPARE(result.request.header("x-bytes"), QStringLiteral("\u0080\u00ff"));
+    }
+
     void piecesGiveTheSameRequestAsOneRead()
     {
         QFETCH(QByteArray, bytes);

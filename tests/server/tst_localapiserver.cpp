@@ -200,7 +200,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("no request line") << QByteArray("\r\nHost: 127.0.0.1\r\n\r\n");
         QTest::newRow("bare line feeds") << QByteArray("GET /v1/models HTTP/1.1\nHost: 127.0.0.1\n\n");
-        QTest::newRow("invalid UTF-8") << QByteArray("GET /v1/models HTTP/1.1\r\nHost: 127.0.0.1\xff\r\n\r\n");
+        QTest::newRow("request line not UTF-8") << QByteArray("GET /v1/models\xff HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
         QTest::newRow("random bytes") << unreadableBytes(4096, 15);
     }
     void unreadableHeadsAreAnsweredAtOnce()
@@ -368,6 +368,20 @@ private slots:
         QCOMPARE(streams, LocalAPIServer::maxOpenConnections);
         QCOMPARE(turnedAway, 300 - LocalAPIServer::maxOpenConnections);
         QCOMPARE(fixture.server.openConnections(), LocalAPIServer::maxOpenConnections);
+
+        // A web page's preflight hears that it may go on, so that the page reads the 503 of its request after it;
+        // any other request, with a body or not, hears the 503 itself.
+        const RawResponse preflight = exchange(fixture.port(), requestBytes("OPTIONS", "/v1/chat/completions", {},
+                                                                            {"Origin: https://site.example",
+                                                                             "Access-Control-Request-Method: POST"}));
+        QCOMPARE(preflight.status(), 204);
+        QVERIFY(preflight.hasHeader("Access-Control-Allow-Origin: *"));
+        QVERIFY(preflight.hasHeader("Access-Control-Allow-Headers: *"));
+        for (const QByteArray &method : {"GET", "POST"}) {
+            const RawResponse refused = exchange(fixture.port(), requestBytes(method, "/v1/models", {}, {"Origin: https://site.example"}));
+            QCOMPARE(refused.status(), 503);
+            QVERIFY(refused.hasHeader("Access-Control-Allow-Origin: *"));
+        }
     }
 
     // A client that ends its input after a whole request still gets the answer; one whose request is
