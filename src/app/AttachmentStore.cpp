@@ -87,6 +87,16 @@ void AttachmentStore::removeCopies(const QList<MessageAttachment> &attachments) 
     }
 }
 
+void AttachmentStore::removeCopiesNotNamed(const QSet<QString> &named, const QDateTime &before) const
+{
+    const QString folder = m_dataFolder + QLatin1Char('/') + AppDataLocation::attachmentsFolderName;
+    const QFileInfoList copies = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &copy : copies) {
+        if (!named.contains(copy.fileName()) && copy.lastModified() < before)
+            QFile::remove(copy.filePath());
+    }
+}
+
 QImage AttachmentStore::loadImage(const MessageAttachment &attachment) const
 {
     if (attachment.kind != AttachmentKind::image)

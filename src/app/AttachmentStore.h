@@ -3,7 +3,9 @@
 #include "core/MessageAttachment.h"
 #include "core/UserFacingError.h"
 
+#include <QDateTime>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -36,6 +38,9 @@ public:
 
     // Deletes the stored copies of the attachments; a name that is not a single component is left alone.
     void removeCopies(const QList<MessageAttachment> &attachments) const;
+    // Deletes every copy in the folder whose stored name `named` does not hold and that was last changed
+    // before `before`: a copy made since may still be on its way into a message or the composer.
+    void removeCopiesNotNamed(const QSet<QString> &named, const QDateTime &before) const;
 
     // The stored image; a null image for a `file` attachment or a copy that is missing or not an image.
     QImage loadImage(const MessageAttachment &attachment) const;

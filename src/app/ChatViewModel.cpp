@@ -12,11 +12,6 @@
 
 #include <QCoreApplication>
 
-namespace {
-const QString conversationsKey = QStringLiteral("tavo_conversations");
-const QString projectsKey = QStringLiteral("tavo_projects");
-} // namespace
-
 ChatViewModel &ChatViewModel::shared()
 {
     static ChatViewModel *const instance = [] {
@@ -59,6 +54,7 @@ ChatViewModel::ChatViewModel(UserDefaults &defaults, const QString &dataFolder, 
     m_attachmentCopies.setMaxThreadCount(1);
     connectConfirmationGates();
     connect(&m_defaults, &UserDefaults::writeFailureChanged, this, &ChatViewModel::refreshStoredDataNotice);
+    connect(&m_defaults, &UserDefaults::unusableValuesChanged, this, &ChatViewModel::refreshStoredDataNotice);
     m_chatFilesRetry->setSingleShot(true);
     connect(m_chatFilesRetry, &QTimer::timeout, this, [this] { m_storedConversations.retryFailedWrites(); });
     m_storedConversations.setWriteFailureChanged([this] {

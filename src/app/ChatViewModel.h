@@ -440,6 +440,8 @@ private:
     // Settings keys read at start-up and written by the model selection and the custom instructions.
     static inline const QString selectedModelKey = QStringLiteral("selected_model_id");
     static inline const QString customInstructionsKey = QStringLiteral("custom_instructions");
+    static inline const QString conversationsKey = QStringLiteral("tavo_conversations");
+    static inline const QString projectsKey = QStringLiteral("tavo_projects");
 
     // Start-up and model steps.
     void startUp();
@@ -470,9 +472,16 @@ private:
     void setChatFileProgress(const std::optional<double> &progress);
     // Export and import work on every stored chat, so they wait until those have been read.
     QCoro::Task<void> untilConversationsLoaded();
-    // Deletes the stored copies of `candidates` (attachments of deleted chats) that no chat left, the open
-    // chat and the composer name any more, once every stored chat is known.
-    QCoro::Task<void> removeUnnamedAttachments(std::shared_ptr<QList<MessageAttachment>> candidates);
+    // What went with a delete, gathered by its edit (which runs again on the stored chats while they load).
+    struct DeletedChats {
+        QSet<QUuid> ids;
+        QList<MessageAttachment> attachments;
+        bool everything = false; // every chat and project
+    };
+    // Once every stored chat is known: deletes the run and preview folders of the deleted chats, every
+    // attachment copy that no chat left, the open chat and the composer name, and the Recovered copies of
+    // the deleted chats (of all chats and projects when everything went).
+    QCoro::Task<void> removeTracesOfDeletedChats(std::shared_ptr<const DeletedChats> deleted);
     // Why some change is not on disk yet: of the settings, else of the chat files.
     std::optional<QString> saveFailure() const;
     // The chat files' failure changed: told, and tried again after a pause while it lasts.
@@ -615,6 +624,7 @@ private:
     std::optional<QString> m_unreadableDataNotice; // said once, until dismissed
     std::optional<QString> m_keysLeftBehindNotice;  // said once, until dismissed
     bool m_saveFailureDismissed = false;           // until the next successful save
+    QSet<QString> m_unusableValuesDismissed;       // keys of stored values the user was told of
     QTimer *m_chatFilesRetry = new QTimer(this);   // tries chat files that failed again, after a growing pause
     std::optional<double> m_chatFileProgress;
 

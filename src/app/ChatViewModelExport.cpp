@@ -14,6 +14,8 @@ namespace {
 
 const QString busyText = QStringLiteral("Another import or export of chats is still running.");
 const QString noChatsText = QStringLiteral("This file holds no chats Ovri can read.");
+const QString notSavedText = QStringLiteral("Your saved chats could not be read, so chats added now could not be "
+                                            "saved. Nothing was imported.");
 
 ChatsFile::ImportResult wholeFileRefused(const QString &reason)
 {
@@ -142,14 +144,31 @@ QCoro::Task<ChatsFile::ImportResult> ChatViewModel::importConversations(QString 
         co_return ChatsFile::ImportResult{.added = 0, .refused = decoded.refused, .error = noChatsText};
     co_await untilConversationsLoaded(); // which chats are new is known only against every stored one
 
+    if (m_storedConversations.isRefusingWrites())
+        co_return wholeFileRefused(notSavedText);
     const QList<Conversation> added = conversationsNotIn(m_conversations, decoded.chats);
-    if (!added.isEmpty()) {
-        // A chat new to the store was allowed nothing here, whatever an earlier copy of it was allowed.
-        QSet<QUuid> addedIds;
-        for (const Conversation &conversation : added)
-            addedIds.insert(conversation.id);
-        m_confirmationGates->approvals().forget(addedIds);
-        editConversations([added](QList<Conversation> &list) { list.append(added); });
+    if (added.isEmpty())
+        co_return ChatsFile::ImportResult{.added = 0, .refused = decoded.refused, .error = std::nullopt};
+    // A chat new to the store was allowed nothing here, whatever an earlier copy of it was allowed.
+    QSet<QUuid> addedIds;
+    for (const Conversation &conversation : added)
+        addedIds.insert(conversation.id);
+    m_confirmationGates->approvals().forget(addedIds);
+    setConversations(m_conversations + added);
+    m_storedConversations.writeImport(m_conversations, addedIds);
+    // What is told is what is stored: the chats count as imported once all of them are on disk; otherwise
+    // none of them stays.
+    QFuture<bool> written = QtConcurrent::run([&stored = m_storedConversations] { return stored.waitForWrites(); });
+    const bool isStored = co_await written;
+    if (!self)
+        co_return ChatsFile::ImportResult{};
+    if (!isStored) {
+        editConversations([addedIds](QList<Conversation> &list) {
+            list.removeIf([&](const Conversation &c) { return addedIds.contains(c.id); });
+        });
+        co_return wholeFileRefused(
+            QStringLiteral("These chats couldn't be saved: %1. Nothing was imported.")
+                .arg(m_storedConversations.writeFailure().value_or(QStringLiteral("the chats are not saved right now"))));
     }
     co_return ChatsFile::ImportResult{.added = int(added.size()), .refused = decoded.refused, .error = std::nullopt};
 }

@@ -20,12 +20,19 @@ void ChatViewModel::startUp()
     // Not checked against the lists: the next reconciliation replaces a model that is no longer offered.
     if (const QJsonValue selected = m_defaults.value(selectedModelKey); selected.isString())
         setSelectedModel(selected.toString());
-    // Through the setter, which writes it back (an empty text after a first start).
-    setCustomInstructions(m_defaults.value(customInstructionsKey).toString());
+    // Through the setter, which writes it back (an empty text after a first start); instructions that are
+    // stored but could not be read stay as they are, and the notice says where.
+    const QJsonValue instructions = m_defaults.value(customInstructionsKey);
+    if (instructions.isUndefined()
+        && (m_defaults.contains(customInstructionsKey) || m_defaults.readFailure(customInstructionsKey)))
+        assign(m_customInstructions, QString(), &ChatViewModel::customInstructionsChanged);
+    else
+        setCustomInstructions(instructions.toString());
 
     loadConversations(); // returns at once: the chats are read on a worker and shown when ready
     loadProjects();
     tellAboutKeysLeftInOlderSettings();
+    refreshStoredDataNotice(); // values that could not be read so far
 
     connectModelSources();
     refreshContextLimit();

@@ -189,8 +189,6 @@ void ChatViewModel::tellAboutKeptAsideLists()
         lines << QStringLiteral("Some of your saved chats could not be read, and no copy of them could be made in %1. "
                                 "They were left unchanged in %2.")
                      .arg(RecoveredValues::folder(m_dataFolder), *folder);
-    if (const auto line = aboutList(m_storedProjects, QStringLiteral("projects")))
-        lines << *line;
     if (!lines.isEmpty())
         m_unreadableDataNotice = lines.join(QLatin1Char('\n'));
     refreshStoredDataNotice();
@@ -346,13 +344,13 @@ void ChatViewModel::deleteConversation(const QUuid &conversationId)
     m_confirmationGates->approvals().forget({conversationId});
     // The edit runs again on the stored list when that is still loading; the attachments of the chat are
     // gathered from every run.
-    auto removed = std::make_shared<QList<MessageAttachment>>();
-    editConversations([conversationId, removed](QList<Conversation> &list) {
+    auto deleted = std::make_shared<DeletedChats>(DeletedChats{.ids = {conversationId}});
+    editConversations([conversationId, deleted](QList<Conversation> &list) {
         if (const qsizetype index = indexOfConversation(list, conversationId); index >= 0)
-            removed->append(list.at(index).attachments());
+            deleted->attachments.append(list.at(index).attachments());
         list.removeIf([&](const Conversation &c) { return c.id == conversationId; });
     });
-    removeUnnamedAttachments(removed); // runs to its end on its own
+    removeTracesOfDeletedChats(deleted); // runs to its end on its own
 }
 
 void ChatViewModel::deleteAllUnfiledConversations()
@@ -366,20 +364,21 @@ void ChatViewModel::deleteAllUnfiledConversations()
         }
     }
     // The chats deleted are those unfiled when the edit applies (it is applied again to the stored list
-    // when that is still loading), and their approvals and attachments go with them.
-    auto removed = std::make_shared<QList<MessageAttachment>>();
+    // when that is still loading), and their approvals and traces go with them.
+    auto removed = std::make_shared<DeletedChats>();
     editConversations([ids, removed, &approvals = m_confirmationGates->approvals()](QList<Conversation> &list) {
         QSet<QUuid> deleted;
         for (const Conversation &conversation : std::as_const(list)) {
             if (isUnfiled(conversation, ids)) {
                 deleted.insert(conversation.id);
-                removed->append(conversation.attachments());
+                removed->attachments.append(conversation.attachments());
             }
         }
         approvals.forget(deleted);
+        removed->ids.unite(deleted);
         list.removeIf([&](const Conversation &c) { return deleted.contains(c.id); });
     });
-    removeUnnamedAttachments(removed); // runs to its end on its own
+    removeTracesOfDeletedChats(removed); // runs to its end on its own
 }
 
 void ChatViewModel::renameConversation(const QUuid &conversationId, const QString &title)
@@ -442,15 +441,17 @@ void ChatViewModel::deleteAllData()
     if (m_isBackfillingMemory)
         cancelMemoryBackfill(); // it would go on reading the chats being deleted
     m_confirmationGates->approvals().forgetAll();
-    auto removed = std::make_shared<QList<MessageAttachment>>();
+    auto removed = std::make_shared<DeletedChats>(DeletedChats{.everything = true});
     editConversations([removed](QList<Conversation> &list) {
-        for (const Conversation &conversation : std::as_const(list))
-            removed->append(conversation.attachments());
+        for (const Conversation &conversation : std::as_const(list)) {
+            removed->ids.insert(conversation.id);
+            removed->attachments.append(conversation.attachments());
+        }
         list.clear();
     });
     setProjects({});
     resetOpenChat();
     m_pendingProjectId.reset(); // its project is gone with the rest
     persistProjects();
-    removeUnnamedAttachments(removed); // runs to its end on its own
+    removeTracesOfDeletedChats(removed); // runs to its end on its own
 }

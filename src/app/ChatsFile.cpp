@@ -2,12 +2,14 @@
 
 #include "app/ChatsFilePieces.h"
 #include "core/IndentedJsonText.h"
+#include "core/JsonArraySplitter.h"
 #include "core/PieceWorkers.h"
 #include "platform/AtomicFile.h"
 
 #include <QFile>
 #include <QMutex>
 #include <QtConcurrentMap>
+#include <memory>
 #include <vector>
 
 namespace ChatsFile {
@@ -65,6 +67,16 @@ QString refusal(qsizetype index, const InPlaceJsonValue &element, const DecodeEr
     return where + QStringLiteral(": ") + QString::fromStdString(error.what());
 }
 
+// Why the chat at `index` of the file, whose text is `bytes`, was refused: it holds bytes that are not UTF-8.
+QString notUtf8Refusal(qsizetype index, QByteArrayView bytes)
+{
+    const InPlaceJson lenient(bytes, InPlaceJson::InvalidUtf8::Replace);
+    QString where = QStringLiteral("Chat %1").arg(index + 1);
+    if (const InPlaceJsonValue title = lenient.root()[QLatin1StringView("title")]; title.isString())
+        where += QStringLiteral(" (\"%1\")").arg(title.toString());
+    return where + QStringLiteral(": holds bytes that are not UTF-8 text");
+}
+
 QString tooLarge(qint64 bytes)
 {
     constexpr qint64 megabyte = 1024 * 1024;
@@ -98,9 +110,6 @@ std::optional<Decoded> decode(QByteArray data, const Progress &progress)
 {
     const InPlaceJson document(data, InPlaceJson::InvalidUtf8::Refuse);
     const InPlaceJsonValue root = document.root();
-    if (!root.isArray() && !root.isObject())
-        return std::nullopt;
-    report(progress, parseShare);
 
     // The chats decode side by side on the worker threads; each keeps its place in the file.
     struct Entry {
@@ -108,18 +117,33 @@ std::optional<Decoded> decode(QByteArray data, const Progress &progress)
         std::variant<Conversation, QString> outcome;
     };
     std::vector<Entry> entries;
+    // A byte that is not UTF-8 refuses only the chat that holds it: the array is then read one chat at a
+    // time, each from its own text.
+    std::vector<std::unique_ptr<InPlaceJson>> chatDocuments;
     if (root.isArray()) {
         for (const InPlaceJsonValue element : root.elements())
             entries.push_back(Entry{element, QString()});
-    } else {
+    } else if (root.isObject()) {
         entries.push_back(Entry{root, QString()});
+    } else {
+        JsonArraySplitter chats;
+        if (!chats.split(data, true) || !InPlaceJson(data, InPlaceJson::InvalidUtf8::Replace).root().isArray())
+            return std::nullopt;
+        for (qsizetype i = 0; i < chats.count(); ++i) {
+            chatDocuments.push_back(std::make_unique<InPlaceJson>(chats.element(i), InPlaceJson::InvalidUtf8::Refuse));
+            const InPlaceJsonValue chat = chatDocuments.back()->root();
+            entries.push_back(Entry{chat, chat.isUndefined() ? notUtf8Refusal(i, chats.element(i)) : QString()});
+        }
     }
+    report(progress, parseShare);
     QMutex progressLock;
     qsizetype done = 0;
     QtConcurrent::blockingMap(pieceWorkers(), entries, [&](Entry &entry) {
         const qsizetype index = &entry - entries.data();
+        const bool refusedAlready = !std::get<QString>(entry.outcome).isEmpty();
         try {
-            entry.outcome = decodedRecord<Conversation>(entry.element, QStringLiteral("chat"));
+            if (!refusedAlready)
+                entry.outcome = decodedRecord<Conversation>(entry.element, QStringLiteral("chat"));
         } catch (const DecodeError &error) {
             entry.outcome = refusal(index, entry.element, error);
         }

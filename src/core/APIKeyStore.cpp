@@ -2,6 +2,9 @@
 
 #include "core/APIKeyChanges.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 QString APIKeyStore::legacyDefaultsKey(const QString &account)
 {
     return QStringLiteral("api_key_") + account;
@@ -23,7 +26,10 @@ std::optional<QString> APIKeyStore::loadMovingFromDefaults(const QString &accoun
         return stored;
     }
 
-    const QString legacy = defaults.value(legacyKey).toString();
+    // Read as text, never through value(), which keeps a copy of a value that does not decode: a key left in
+    // the clear is never copied anywhere.
+    const QString legacy =
+        QJsonDocument::fromJson('[' + defaults.data(legacyKey) + ']').array().at(0).toString();
     if (legacy.isEmpty())
         return std::nullopt;
     try {

@@ -20,6 +20,7 @@
 
 namespace {
 const QString indexName = QStringLiteral("index");
+const QString importJournalName = QStringLiteral("import");
 
 QByteArray encodeConversation(const Conversation &conversation)
 {
@@ -80,6 +81,7 @@ void ConversationFiles::Changes::merge(Changes later)
     }
     if (later.order)
         order = std::move(later.order);
+    imported.unite(later.imported);
 }
 
 ConversationFiles::ConversationFiles(UserDefaults &defaults, QString key, QString dataFolder)
@@ -130,6 +132,7 @@ std::optional<QList<Conversation>> ConversationFiles::read()
     }
     if (!QFileInfo::exists(m_folder))
         return std::nullopt;
+    rollBackImportCutShort(index.value_or(QList<QUuid>())); // no index yet names no chat
     QList<Conversation> conversations = readFiles(index);
     remember(conversations);
     if (singleValueBesideFiles)
@@ -149,6 +152,19 @@ std::optional<QList<QUuid>> ConversationFiles::readIndex()
     // The files hold every chat; only their order is lost, and the index is rewritten at the next change.
     keepAside(m_key + QStringLiteral("-index"), *raw);
     return QList<QUuid>();
+}
+
+void ConversationFiles::rollBackImportCutShort(const QList<QUuid> &index)
+{
+    const std::optional<QByteArray> journal = DefaultsKeyFiles::read(m_folder, importJournalName).contents;
+    if (!journal)
+        return;
+    const QSet<QUuid> indexed(index.cbegin(), index.cend());
+    for (const QUuid &id : decodeIndex(*journal).value_or(QList<QUuid>())) {
+        if (!indexed.contains(id))
+            (void)DefaultsKeyFiles::remove(m_folder, JsonFields::uuidText(id));
+    }
+    (void)DefaultsKeyFiles::remove(m_folder, importJournalName);
 }
 
 QList<Conversation> ConversationFiles::readFiles(const std::optional<QList<QUuid>> &index)
@@ -348,6 +364,30 @@ void ConversationFiles::write(const QList<Conversation> &conversations)
 {
     if (m_refusingWrites)
         return;
+    Changes changes = changesFor(conversations);
+    if (changes.isEmpty())
+        return;
+    QMutexLocker locker(&m_mutex);
+    startDraining(std::move(changes));
+}
+
+void ConversationFiles::writeImport(const QList<Conversation> &conversations, const QSet<QUuid> &imported)
+{
+    if (m_refusingWrites)
+        return;
+    Changes changes = changesFor(conversations);
+    for (const QUuid &id : imported) {
+        if (changes.written.contains(id))
+            changes.imported.insert(id);
+    }
+    if (changes.isEmpty())
+        return;
+    QMutexLocker locker(&m_mutex);
+    startDraining(std::move(changes));
+}
+
+ConversationFiles::Changes ConversationFiles::changesFor(const QList<Conversation> &conversations)
+{
     Changes changes;
     bool sameOrder = conversations.size() == m_knownOrder.size();
     for (qsizetype i = 0; i < conversations.size(); ++i) {
@@ -388,11 +428,7 @@ void ConversationFiles::write(const QList<Conversation> &conversations)
             changes.order = order;
         m_knownOrder = std::move(order);
     }
-    if (changes.isEmpty())
-        return;
-
-    QMutexLocker locker(&m_mutex);
-    startDraining(std::move(changes));
+    return changes;
 }
 
 void ConversationFiles::retryFailedWrites()
@@ -461,6 +497,11 @@ bool ConversationFiles::apply(Changes changes)
             reason = failure;
         return !failure;
     };
+    // The journal of an import is on disk before any of its chats: a start finds what to take back.
+    if (!reason && !changes.imported.isEmpty()) {
+        QList<QUuid> imported(changes.imported.cbegin(), changes.imported.cend());
+        attempt(DefaultsKeyFiles::write(m_folder, importJournalName, encodeIndex(imported)));
+    }
     if (!reason) {
         // While converting, the older value still holds every chat, so the files need not reach the disk one
         // by one: they are written unsynced and made durable together by one sync of the file system, before
@@ -490,6 +531,11 @@ bool ConversationFiles::apply(Changes changes)
     // The index names only chats whose files are on disk: it waits until they all are.
     if (changes.order && (!failed.written.isEmpty() || !attempt(DefaultsKeyFiles::write(m_folder, indexName, encodeIndex(*changes.order)))))
         failed.order = changes.order;
+    // Once the index names the imported chats, they are the store's: the journal goes.
+    if (!changes.imported.isEmpty()) {
+        if (failed.order || !failed.written.isEmpty() || !attempt(DefaultsKeyFiles::remove(m_folder, importJournalName)))
+            failed.imported = changes.imported;
+    }
 
     const bool succeeded = failed.isEmpty();
     bool failureChanged = false;

@@ -47,6 +47,10 @@ public:
     // Writes the chats of `conversations` that differ from what was read or written before, and the order
     // when it changed; a chat no longer in the list has its file removed.
     void write(const QList<Conversation> &conversations);
+    // As write(), where the chats of `imported` are new and come as one: until the index names them, a
+    // journal beside it names them too, and a start that finds the journal removes those the index does not
+    // name, so an import cut short leaves none of its chats. waitForWrites() tells whether they are on disk.
+    void writeImport(const QList<Conversation> &conversations, const QSet<QUuid> &imported);
     // Hands what failed to the worker again, without waiting.
     void retryFailedWrites();
     // Tries again what failed, then blocks until every change handed over is durable; false when some file could not be written (it is
@@ -78,6 +82,7 @@ private:
         QHash<QUuid, Conversation> written;
         QSet<QUuid> removed;
         std::optional<QList<QUuid>> order;
+        QSet<QUuid> imported; // of `written`: new chats of an import, named by the journal until indexed
 
         bool isEmpty() const { return written.isEmpty() && removed.isEmpty() && !order; }
         // `later` on top of these: the newest version of each chat wins.
@@ -85,6 +90,10 @@ private:
     };
 
     std::optional<QList<QUuid>> readIndex();
+    // Removes the chats of an import cut short (named by its journal, not by `index`) and the journal.
+    void rollBackImportCutShort(const QList<QUuid> &index);
+    // What writing `conversations` changes, as write() describes.
+    Changes changesFor(const QList<Conversation> &conversations);
     QList<Conversation> readFiles(const std::optional<QList<QUuid>> &index);
     // The chats of the older single value, read one element at a time. An element that does not decode costs
     // only itself: it is kept aside, or, when no copy could be made, left in `unreadLeft` (the array of such

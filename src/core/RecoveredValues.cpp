@@ -64,4 +64,11 @@ std::optional<Copy> keepAside(const QString &dataFolder, const QString &key, con
     return Copy{path, true};
 }
 
+void removeCopies(const QString &dataFolder, const QString &key)
+{
+    QDir copies(folder(dataFolder));
+    for (const QString &name : copies.entryList({key + QStringLiteral("-*.json")}, QDir::Files))
+        copies.remove(name);
+}
+
 } // namespace RecoveredValues

@@ -20,4 +20,7 @@ struct Copy {
 // Writes the copy atomically, or finds the identical copy made before; nothing when it could not be written.
 std::optional<Copy> keepAside(const QString &dataFolder, const QString &key, const QByteArray &raw);
 
+// Deletes the copies kept of `key` (the value it names went with what the user deleted).
+void removeCopies(const QString &dataFolder, const QString &key);
+
 } // namespace RecoveredValues

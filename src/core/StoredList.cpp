@@ -3,6 +3,7 @@
 #include "core/RecoveredValues.h"
 
 #include <QMutexLocker>
+#include <utility>
 
 StoredList::StoredList(UserDefaults &defaults, QString key, QString dataFolder)
     : m_defaults(defaults), m_key(std::move(key)), m_dataFolder(std::move(dataFolder))
@@ -25,8 +26,11 @@ bool StoredList::keepUnreadableAside()
     if (!m_unreadable)
         return true;
     const auto copy = RecoveredValues::keepAside(m_dataFolder, m_key, *m_unreadable);
-    if (!copy)
+    if (!copy) {
+        if (!std::exchange(m_toldLeftInPlace, true))
+            m_defaults.noteUnusable(m_key, std::nullopt);
         return false;
+    }
     if (copy->isNew)
         tellKeptAside(copy->path);
     m_unreadable.reset();
@@ -46,6 +50,7 @@ void StoredList::keepRefusedAppendsAside()
 void StoredList::tellKeptAside(const QString &path)
 {
     m_keptAsidePath = m_keptAsidePath && *m_keptAsidePath != path ? RecoveredValues::folder(m_dataFolder) : path;
+    m_defaults.noteUnusable(m_key, m_keptAsidePath);
 }
 
 bool StoredList::acceptsWrites()

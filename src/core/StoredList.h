@@ -213,6 +213,7 @@ private:
     std::optional<QString> m_keptAsidePath;
     std::optional<QString> m_readFailure;
     bool m_holdsElementsNotRead = false;
+    bool m_toldLeftInPlace = false; // the domain was told that no copy could be made
 
     QThreadPool m_worker;
     QMutex m_mutex;

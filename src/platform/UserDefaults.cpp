@@ -1,5 +1,6 @@
 #include "platform/UserDefaults.h"
 
+#include "core/RecoveredValues.h"
 #include "platform/AppPaths.h"
 #include "platform/DefaultsKeyFiles.h"
 #include "platform/DefaultsWriter.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,7 +59,8 @@ QJsonValue decodeJson(const QByteArray &text)
 
 class UserDefaults::Private {
 public:
-    Private(UserDefaults *q, const QString &folder, bool readOnly) : folder(folder)
+    Private(UserDefaults *q, const QString &folder, bool readOnly, std::function<QString()> dataFolder = {})
+        : q(q), folder(folder), dataFolder(std::move(dataFolder))
     {
         if (!readOnly) {
             QDir().mkpath(folder);
@@ -103,9 +106,9 @@ public:
             // Nothing was scheduled for the key (a change keeps its value here), so its file is current.
             auto read = DefaultsKeyFiles::read(folder, key);
             if (!read.contents) {
-                if (read.failure)
-                    unreadable.insert(key, *read.failure);
                 values.erase(it);
+                if (read.failure)
+                    noteUnreadable(key, *read.failure);
                 return {};
             }
             if (read.contents->size() > largestValueKeptInMemory)
@@ -137,10 +140,59 @@ public:
         if (read.contents)
             return true;
         QWriteLocker locker(&lock);
-        if (read.failure)
-            unreadable.insert(key, *read.failure);
         values.remove(key);
+        if (read.failure)
+            noteUnreadable(key, *read.failure);
         return false;
+    }
+
+    // With the lock held: the entry of `key` is there but cannot be read. It stays as it is.
+    void noteUnreadable(const QString &key, const QString &failure)
+    {
+        unreadable.insert(key, failure);
+        refusing.insert(key);
+        note(UnusableValue{.key = key,
+                           .keptAsidePath = std::nullopt,
+                           .readFailure = failure,
+                           .filePath = folder + QLatin1Char('/') + DefaultsKeyFiles::fileNameForKey(key),
+                           .isRefusingChanges = true});
+    }
+
+    // `text`, the value of `key`, is no JSON: it is copied aside before anything can replace it, or, when
+    // no copy can be made, left as it is.
+    void keepUndecodableAside(const QString &key, const QByteArray &text)
+    {
+        {
+            QReadLocker locker(&lock);
+            if (undecodable.contains(key))
+                return;
+        }
+        const std::optional<RecoveredValues::Copy> copy =
+            dataFolder ? RecoveredValues::keepAside(dataFolder(), key, text) : std::nullopt;
+        QWriteLocker locker(&lock);
+        if (undecodable.contains(key))
+            return; // another reader kept it meanwhile
+        undecodable.insert(key);
+        if (!copy)
+            refusing.insert(key);
+        if (copy && !copy->isNew)
+            return; // kept at an earlier start, and told then
+        note(UnusableValue{.key = key,
+                           .keptAsidePath = copy ? std::optional(copy->path) : std::nullopt,
+                           .readFailure = std::nullopt,
+                           .filePath = folder + QLatin1Char('/') + DefaultsKeyFiles::fileNameForKey(key),
+                           .isRefusingChanges = !copy});
+    }
+
+    // With the lock held.
+    void note(UnusableValue value)
+    {
+        unusable.removeIf([&](const UnusableValue &said) { return said.key == value.key; });
+        qWarning().noquote() << "UserDefaults: the value of" << value.key << "could not be used;"
+                             << (value.keptAsidePath ? QStringLiteral("a copy is in ") + *value.keptAsidePath
+                                                     : QStringLiteral("it is left where it is"));
+        unusable.append(std::move(value));
+        QMetaObject::invokeMethod(q, &UserDefaults::unusableValuesChanged, Qt::QueuedConnection);
     }
 
     // Called on the writer's thread once `contents` of `key` is on disk: a large value that is still the
@@ -170,7 +222,11 @@ public:
         // Memory and disk take changes in the same order: two threads changing one key at once must not
         // leave one value in memory and the other on disk.
         QWriteLocker locker(&lock);
-        unreadable.remove(key); // a new value takes the place of one that could not be read
+        if (refusing.contains(key)) {
+            qWarning().noquote() << "UserDefaults: the value of" << key << "could not be read; not replacing it";
+            return;
+        }
+        undecodable.remove(key); // it was copied aside; a value that replaces it is read as usual
         if (contents)
             values.insert(key, *contents);
         else if (!values.remove(key))
@@ -189,7 +245,7 @@ public:
         if (elements.isEmpty())
             return;
         QWriteLocker locker(&lock);
-        if (unreadable.contains(key)) {
+        if (refusing.contains(key)) {
             qWarning().noquote() << "UserDefaults: the value of" << key << "could not be read; not appending to it";
             return;
         }
@@ -213,13 +269,19 @@ public:
         writer->schedule(key, *appended);
     }
 
+    UserDefaults *const q;
     const QString folder;
+    // Where values that cannot be used are copied aside; none: they are left as they are.
+    const std::function<QString()> dataFolder;
     mutable QReadWriteLock lock;
     // Every key of the domain; a value not asked for yet, or a large one already on disk, is only on disk
     // (nothing).
     QHash<QString, std::optional<QByteArray>> values;
     // Keys whose entry is there but could not be read, with the system's reason.
     QHash<QString, QString> unreadable;
+    QSet<QString> undecodable; // keys whose value was read but is no JSON, seen since it was last changed
+    QSet<QString> refusing;    // keys whose value must stay as it is
+    QList<UnusableValue> unusable;
     std::optional<QString> folderUnreadable; // the folder's entries could not be listed
     std::unique_ptr<DefaultsWriter> writer; // absent for the read-only domains of older names
 };
@@ -227,7 +289,8 @@ public:
 UserDefaults &UserDefaults::shared()
 {
     static UserDefaults *const instance = [] {
-        auto *domain = new UserDefaults(AppPaths::configFolder() + QLatin1Char('/') + domainFolderName);
+        auto *domain = new UserDefaults(AppPaths::configFolder() + QLatin1Char('/') + domainFolderName,
+                                        std::function<QString()>(&AppPaths::dataFolder));
         // Never destroyed: what is still pending is written when the application quits, or at the latest
         // when the process exits.
         if (QCoreApplication *app = QCoreApplication::instance())
@@ -240,6 +303,16 @@ UserDefaults &UserDefaults::shared()
 
 UserDefaults::UserDefaults(const QString &folder, QObject *parent)
     : QObject(parent), d(std::make_unique<Private>(this, folder, false))
+{
+}
+
+UserDefaults::UserDefaults(const QString &folder, const QString &dataFolder, QObject *parent)
+    : QObject(parent), d(std::make_unique<Private>(this, folder, false, [dataFolder] { return dataFolder; }))
+{
+}
+
+UserDefaults::UserDefaults(const QString &folder, std::function<QString()> dataFolder)
+    : d(std::make_unique<Private>(this, folder, false, std::move(dataFolder)))
 {
 }
 
@@ -274,7 +347,12 @@ QStringList UserDefaults::keys() const
 QJsonValue UserDefaults::value(const QString &key) const
 {
     const QByteArray text = data(key);
-    return text.isNull() ? QJsonValue(QJsonValue::Undefined) : decodeJson(text);
+    if (text.isNull())
+        return QJsonValue::Undefined;
+    const QJsonValue decoded = decodeJson(text);
+    if (decoded.isUndefined())
+        d->keepUndecodableAside(key, text);
+    return decoded;
 }
 
 QByteArray UserDefaults::data(const QString &key) const
@@ -340,4 +418,20 @@ std::optional<QString> UserDefaults::writeFailure() const
 QString UserDefaults::folder() const
 {
     return d->folder;
+}
+
+void UserDefaults::noteUnusable(const QString &key, const std::optional<QString> &keptAsidePath)
+{
+    QWriteLocker locker(&d->lock);
+    d->note(UnusableValue{.key = key,
+                          .keptAsidePath = keptAsidePath,
+                          .readFailure = std::nullopt,
+                          .filePath = d->folder + QLatin1Char('/') + DefaultsKeyFiles::fileNameForKey(key),
+                          .isRefusingChanges = !keptAsidePath});
+}
+
+QList<UserDefaults::UnusableValue> UserDefaults::unusableValues() const
+{
+    QReadLocker locker(&d->lock);
+    return d->unusable;
 }

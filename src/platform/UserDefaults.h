@@ -15,14 +15,21 @@
 // large one (a long stored list), which is read from its file whenever asked for and kept only while a
 // change of it is not on disk yet. Every change is written atomically off the main thread (latest value
 // wins) and everything pending is flushed at quit.
+//
+// What cannot be read is never overwritten: a value whose file is there but cannot be read is left as it
+// is, and changes to its key are refused; a value read by value() that is no JSON (a file cut short) is
+// first copied to the Recovered folder of the domain's data folder (RecoveredValues), and changes to it
+// are refused while no copy could be made. Each such value is listed by unusableValues().
 class UserDefaults : public QObject {
     Q_OBJECT
 public:
     // The application's own domain ($XDG_CONFIG_HOME/Ovri/defaults); created on first use, never destroyed.
     static UserDefaults &shared();
 
-    // A domain kept in `folder` (tests open their own on temporary folders).
+    // A domain kept in `folder` (tests open their own on temporary folders). Values that cannot be used are
+    // copied aside into `dataFolder`'s Recovered folder; without one they are left as they are.
     explicit UserDefaults(const QString &folder, QObject *parent = nullptr);
+    UserDefaults(const QString &folder, const QString &dataFolder, QObject *parent = nullptr);
     ~UserDefaults() override;
 
     // How an older application name's domain is opened: read-only for the one-time migration, or writable to
@@ -45,7 +52,7 @@ public:
     bool readInPieces(const QString &key, qsizetype pieceSize, const std::function<void(QByteArrayView piece)> &piece) const;
     // Why the stored value of `key` could not be read, in the system's words ("Is a directory",
     // "Permission denied"): its file is there but cannot be read, or the folder cannot be listed. Nothing
-    // when it was read or is truly absent. Setting the key replaces what could not be read.
+    // when it was read or is truly absent. Changes to such a key are refused: they would replace it.
     std::optional<QString> readFailure(const QString &key) const;
 
     // Hands each journal of an append to `key` that was not applied (not whole, or made for another list) to
@@ -72,14 +79,33 @@ public:
 
     QString folder() const;
 
+    // A stored value that was found but could not be used.
+    struct UnusableValue {
+        QString key;
+        std::optional<QString> keptAsidePath; // where its copy is (no JSON); changes to it are saved
+        std::optional<QString> readFailure;   // why its file could not be read; it is left, changes are refused
+        QString filePath;                     // where it lies
+        bool isRefusingChanges = false;       // left as it is: no copy of it could be made, or none was read
+    };
+    // The values found so far that could not be used, in the order they were found. A value kept aside at an
+    // earlier start (the same bytes are in the Recovered folder) is not listed again: the user was told then.
+    QList<UnusableValue> unusableValues() const;
+    // A reader that decodes the value of `key` itself found it unusable: it copied it to `keptAsidePath`, or
+    // (nothing) could not, and leaves it as it is. Listed by unusableValues(), in place of what was said of
+    // the key before.
+    void noteUnusable(const QString &key, const std::optional<QString> &keptAsidePath);
+
 signals:
     // writeFailure() changed; sent on the thread the domain lives on.
     void writeFailureChanged();
+    // unusableValues() gained a value; sent on the thread the domain lives on.
+    void unusableValuesChanged();
 
 private:
     enum ReadOnlyTag { ReadOnly };
     // A domain that is only read: changes to it are refused.
     UserDefaults(const QString &folder, ReadOnlyTag);
+    UserDefaults(const QString &folder, std::function<QString()> dataFolder);
 
     class Private;
     std::unique_ptr<Private> d;

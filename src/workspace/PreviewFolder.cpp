@@ -3,9 +3,13 @@
 #include "platform/ConfinedFolder.h"
 #include "workspace/WorkspaceKeyFolder.h"
 
+namespace {
+const QString previewFolderKind = QStringLiteral("OvriDesktopPreview");
+} // namespace
+
 QString PreviewFolder::write(const QString &workspaceKey, const QList<WorkspaceFile> &files, QString &error)
 {
-    const QString folder = WorkspaceKeyFolder::recreate(QStringLiteral("OvriDesktopPreview"), workspaceKey, error);
+    const QString folder = WorkspaceKeyFolder::recreate(previewFolderKind, workspaceKey, error);
     if (folder.isEmpty())
         return {};
     for (const WorkspaceFile &file : files) {
@@ -16,4 +20,9 @@ QString PreviewFolder::write(const QString &workspaceKey, const QList<WorkspaceF
         }
     }
     return folder;
+}
+
+void PreviewFolder::remove(const QStringList &workspaceKeys)
+{
+    WorkspaceKeyFolder::remove(previewFolderKind, workspaceKeys);
 }

@@ -48,18 +48,19 @@ PreviewServer::PreviewServer(QObject *parent)
 
 bool PreviewServer::listen()
 {
-    if (m_server.isListening())
-        return true;
-    quint64 random[2];
-    QRandomGenerator::system()->fillRange(random);
-    m_secret = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(random), sizeof random).toHex());
-    return m_server.listen(QHostAddress::LocalHost, 0);
+    return m_server.isListening() || m_server.listen(QHostAddress::LocalHost, 0);
 }
 
 QUrl PreviewServer::serve(const QString &folder, const QString &relativePath)
 {
     if (!listen())
         return {};
+    if (folder != m_folder || m_secret.isEmpty()) {
+        // Another folder gets another secret: no address of the folder served before reaches this one.
+        quint64 random[2];
+        QRandomGenerator::system()->fillRange(random);
+        m_secret = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(random), sizeof random).toHex());
+    }
     m_folder = folder;
     QUrl url;
     url.setScheme(QStringLiteral("http"));

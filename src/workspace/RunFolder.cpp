@@ -3,10 +3,14 @@
 #include "platform/ConfinedFolder.h"
 #include "workspace/WorkspaceKeyFolder.h"
 
+namespace {
+const QString runFolderKind = QStringLiteral("OvriDesktopRun");
+} // namespace
+
 QString RunFolder::prepare(const QString &workspaceKey, const QList<WorkspaceFile> &files, QStringList &skipped,
                            QString &error)
 {
-    const QString folder = WorkspaceKeyFolder::recreate(QStringLiteral("OvriDesktopRun"), workspaceKey, error);
+    const QString folder = WorkspaceKeyFolder::recreate(runFolderKind, workspaceKey, error);
     if (folder.isEmpty())
         return {};
     for (const WorkspaceFile &file : files) {
@@ -15,4 +19,9 @@ QString RunFolder::prepare(const QString &workspaceKey, const QList<WorkspaceFil
             skipped << "Could not write “" + file.path + "”: " + reason + " — skipped.";
     }
     return folder;
+}
+
+void RunFolder::remove(const QStringList &workspaceKeys)
+{
+    WorkspaceKeyFolder::remove(runFolderKind, workspaceKeys);
 }

@@ -17,4 +17,7 @@ namespace RunFolder {
 QString prepare(const QString &workspaceKey, const QList<WorkspaceFile> &files, QStringList &skipped,
                 QString &error);
 
+// Removes the run folders of `workspaceKeys` (chats that were deleted).
+void remove(const QStringList &workspaceKeys);
+
 } // namespace RunFolder

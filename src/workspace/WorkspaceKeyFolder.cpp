@@ -40,6 +40,19 @@ void removeSetAside(const QString &parent)
 
 } // namespace
 
+void WorkspaceKeyFolder::remove(const QString &kind, const QStringList &workspaceKeys)
+{
+    QString error;
+    const QString parent = PrivateTempFolder::folder(kind, error);
+    if (parent.isEmpty())
+        return;
+    for (const QString &key : workspaceKeys) {
+        if (isSingleComponent(key) && !key.startsWith(setAsidePrefix))
+            setAside(parent, parent + '/' + key);
+    }
+    removeSetAside(parent);
+}
+
 QString WorkspaceKeyFolder::recreate(const QString &kind, const QString &workspaceKey, QString &error)
 {
     if (!isSingleComponent(workspaceKey) || workspaceKey.startsWith(setAsidePrefix)) {

@@ -1,12 +1,14 @@
-// Usage: chat_small_disk_child <folder on a small disk of its own> full|read-only
+// Usage: chat_small_disk_child <folder on a small disk of its own> full|read-only|import
 // Runs a chat view model with its settings and data on that disk and checks, from inside, what the user
-// sees and what is kept when the disk fills up ("full") or turns read-only ("read-only"). Prints each
-// finding; exits with 0 only when all of them held.
+// sees and what is kept when the disk fills up ("full"), turns read-only ("read-only") or has no room for
+// the chats of an import ("import"). Prints each finding; exits with 0 only when all of them held.
 #include "app/ChatViewModel.h"
 #include "core/ConversationFiles.h"
 #include "platform/UserDefaults.h"
 
+#include <QCoroTask>
 #include <QDeadlineTimer>
+#include <QTemporaryFile>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -123,6 +125,46 @@ int readOnlyDisk(const QString &root)
     return 0;
 }
 
+// An import larger than the room left: it says that nothing was imported, and nothing of it is there, also
+// at the next start.
+int importOntoAFullDisk(const QString &root)
+{
+    auto session = std::make_unique<Session>(root);
+    session->send("before");
+    session->chat->waitForPendingWrites();
+    if (!session->defaults->flush())
+        return failed("the first chat was not saved");
+
+    QList<Conversation> chats;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < 300; ++i) {
+        chats << Conversation{.id = QUuid::createUuid(),
+                              .title = QStringLiteral("imported %1").arg(i),
+                              .messages = {ChatMessage{.content = QString(3000, QLatin1Char('i')), .isUser = true}},
+                              .createdAt = now,
+                              .updatedAt = now};
+    }
+    QTemporaryFile file; // off the small disk
+    const QByteArray text = ChatsFile::encode(chats);
+    if (!file.open() || file.write(text) != text.size() || !file.flush())
+        return failed("the file to import could not be written");
+
+    std::optional<ChatsFile::ImportResult> result;
+    const auto import = [&]() -> QCoro::Task<void> { result = co_await session->chat->importConversations(file.fileName()); };
+    auto running = import();
+    if (!waitUntil([&] { return result.has_value(); }))
+        return failed("the import did not end");
+    std::printf("told: %s\n", qPrintable(result->error.value_or(QStringLiteral("imported %1").arg(result->added))));
+    if (!result->error || !result->error->contains("No space left on device") || !result->error->endsWith("Nothing was imported."))
+        return failed("the import was not refused for want of room");
+    if (session->chat->conversations().size() != 1)
+        return failed("the window lists " + QString::number(session->chat->conversations().size()) + " chats");
+    session.reset();
+    if (chatsOnDisk(root) != 1)
+        return failed("the next start finds " + QString::number(chatsOnDisk(root)) + " chats");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -132,7 +174,10 @@ int main(int argc, char *argv[])
         return 2;
     const QString root = QFile::decodeName(argv[1]);
     const QString mode = QString::fromLatin1(argv[2]);
-    const int result = mode == "full" ? fullDisk(root) : mode == "read-only" ? readOnlyDisk(root) : 2;
+    const int result = mode == "full"        ? fullDisk(root)
+                       : mode == "read-only" ? readOnlyDisk(root)
+                       : mode == "import"    ? importOntoAFullDisk(root)
+                                             : 2;
     if (result == 0)
         std::printf("ok\n");
     return result;

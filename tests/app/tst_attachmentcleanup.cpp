@@ -1,5 +1,9 @@
 #include "ChatStoreFixture.h"
+#include "core/RecoveredValues.h"
 #include "support/TestMain.h"
+#include "workspace/PreviewFolder.h"
+#include "workspace/RunFolder.h"
+#include "workspace/WorkspaceKey.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +28,8 @@ Conversation chatNaming(const QList<MessageAttachment> &attachments)
 
 } // namespace
 
-// Deleting chats deletes the copies of their attachments that nothing else names.
+// Deleting chats deletes the copies of their attachments that nothing else names, and the other traces of
+// the chats.
 class AttachmentCleanupTest : public QObject {
     Q_OBJECT
 
@@ -41,6 +46,29 @@ class AttachmentCleanupTest : public QObject {
     }
 
     bool exists(const QString &name) const { return QFile::exists(m_folder + "/" + name); }
+
+    // A copy made long enough ago that it is on its way into nothing.
+    void makeOldCopy(const QString &name)
+    {
+        makeCopies({name});
+        QFile file(m_folder + "/" + name);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+
+    // The run and preview folders of `chat`, as a run and a preview of its site leave them.
+    static QStringList workspaceFoldersOf(const std::optional<QUuid> &chat)
+    {
+        const QList<WorkspaceFile> site{{"index.html", std::nullopt, "<p>site</p>", true}};
+        QStringList skipped;
+        QString error;
+        return {RunFolder::prepare(workspaceKey(chat), site, skipped, error), PreviewFolder::write(workspaceKey(chat), site, error)};
+    }
+
+    static bool anyExists(const QStringList &paths)
+    {
+        return std::any_of(paths.cbegin(), paths.cend(), [](const QString &path) { return QFileInfo::exists(path); });
+    }
 
 private slots:
     void deletingAChatKeepsCopiesOtherChatsName()
@@ -62,6 +90,56 @@ private slots:
         f.vm().setConversations({second, chatNaming({attachment(pending)})});
         f.vm().deleteAllData();
         QTRY_VERIFY(!exists(shared));
+        QVERIFY(exists(pending));
+    }
+
+    // Deleting a chat, then everything, takes their run and preview folders, the copies nothing names and the
+    // Recovered copies of the chats along; the composer's attachment and the memory facts' copies stay, also
+    // after a restart.
+    void deletedChatsTakeTheirTracesAlong()
+    {
+        ChatStoreFixture f;
+        m_folder = f.vm().attachmentStore().directory();
+        send(f.vm(), "first");
+        const QUuid first = *f.vm().currentConversationId();
+        f.vm().startNewChat();
+        send(f.vm(), "second");
+        const QUuid second = *f.vm().currentConversationId();
+        const QStringList firstFolders = workspaceFoldersOf(first), secondFolders = workspaceFoldersOf(second);
+        const QStringList draftFolders = workspaceFoldersOf(std::nullopt);
+        QVERIFY(!firstFolders.contains(QString()) && !secondFolders.contains(QString()));
+
+        const QString removedChip = "AAAA-removed.txt", pending = "BBBB-pending.txt", fresh = "CCCC-fresh.txt";
+        makeOldCopy(removedChip);
+        makeOldCopy(pending);
+        makeCopies({fresh}); // on its way into a message
+        f.vm().setPendingAttachments({attachment(pending)});
+        const auto keepAside = [&](const QString &key) {
+            return RecoveredValues::keepAside(f.dataFolder(), key, "[{\"id\": cut").value().path;
+        };
+        const QString firstCopy = keepAside("tavo_conversations-" + JsonFields::uuidText(first));
+        const QString secondCopy = keepAside("tavo_conversations-" + JsonFields::uuidText(second));
+        const QString projectsCopy = keepAside("tavo_projects");
+        const QString memoryCopy = keepAside("ovri_memories");
+
+        f.vm().deleteConversation(first);
+        QTRY_VERIFY(!exists(removedChip));
+        QTRY_VERIFY(!anyExists(firstFolders));
+        QTRY_VERIFY(!QFile::exists(firstCopy));
+        f.restart();
+        QVERIFY(!exists(removedChip) && !anyExists(firstFolders) && !QFile::exists(firstCopy));
+        QVERIFY(exists(pending) && exists(fresh));
+        QVERIFY(QFileInfo::exists(secondFolders.first()) && QFileInfo::exists(secondFolders.last()));
+        QVERIFY(QFile::exists(secondCopy) && QFile::exists(projectsCopy));
+
+        f.vm().setPendingAttachments({attachment(pending)});
+        f.vm().deleteAllData();
+        QTRY_VERIFY(!anyExists(secondFolders + draftFolders));
+        QTRY_VERIFY(!QFile::exists(secondCopy) && !QFile::exists(projectsCopy));
+        f.restart();
+        QVERIFY(!anyExists(secondFolders + draftFolders));
+        QVERIFY(!QFile::exists(secondCopy) && !QFile::exists(projectsCopy));
+        QVERIFY(QFile::exists(memoryCopy));
         QVERIFY(exists(pending));
     }
 

@@ -539,6 +539,74 @@ private slots:
         QCOMPARE(f.vm().storedDataNotice(), std::nullopt);
     }
 
+    // Custom instructions that cannot be read at start are never written over, at start or by a later save:
+    // a file cut short is copied aside first, one that cannot be read at all stays and takes no changes.
+    void unreadableCustomInstructionsAreNeverWrittenOver_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("cut short") << "cut short";
+        QTest::newRow("a folder in its place") << "folder";
+        QTest::newRow("another user's") << "another user's";
+    }
+    void unreadableCustomInstructionsAreNeverWrittenOver()
+    {
+        QFETCH(QString, form);
+        if (form == "another user's" && ::geteuid() == 0)
+            QSKIP("root reads every file; the folder row leaves the value unreadable as root");
+        ChatStoreFixture f;
+        f.vm().setCustomInstructions("Always answer in Portuguese; I am a nurse");
+        f.restart();
+        QVERIFY(f.defaults().flush()); // the start wrote them back
+        const QString path = f.defaults().folder() + "/custom_instructions.json";
+        const QByteArray cut = "\"Always answer in Portug";
+        if (form == "cut short") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(cut) == cut.size());
+        } else if (form == "folder") {
+            QVERIFY(QFile::remove(path) && QDir().mkpath(path + "/inside"));
+        } else {
+            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        }
+
+        f.restart();
+        QCOMPARE(f.vm().customInstructions(), QString());
+        const QString notice = f.vm().storedDataNotice().value_or(QString());
+        const QString recovered = f.dataFolder() + "/Recovered/";
+        if (form == "cut short") {
+            QVERIFY2(notice.startsWith("Your saved custom instructions could not be read. They were kept unchanged in "
+                                       + recovered), qPrintable(notice));
+            const QString copy = notice.mid(notice.indexOf(recovered)).section(".json", 0, 0) + ".json";
+            QFile kept(copy);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), cut);
+            QCOMPARE(f.defaults().data("custom_instructions"), cut); // the start wrote nothing over it
+            // A copy is kept: the user's next instructions are saved, and the copy is not made or told again.
+            f.vm().setCustomInstructions("Short answers");
+            f.restart();
+            QCOMPARE(f.vm().customInstructions(), "Short answers");
+            QCOMPARE(f.vm().storedDataNotice(), std::nullopt);
+            return;
+        }
+        const QString reason = form == "folder" ? "Is a directory" : "Permission denied";
+        QVERIFY2(notice.startsWith("Your saved custom instructions could not be read: " + reason
+                                   + ". They were left unchanged in " + path + ", and changes to them are not saved."),
+                 qPrintable(notice));
+        f.vm().setCustomInstructions("Short answers");
+        f.vm().waitForPendingWrites();
+        f.defaults().flush();
+        if (form == "folder") {
+            QVERIFY(QFileInfo(path + "/inside").isDir());
+        } else {
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), "\"Always answer in Portuguese; I am a nurse\"");
+        }
+        // Told at every start while it lasts; dismissed, it is not said again in this session.
+        f.vm().dismissStoredDataNotice();
+        QCOMPARE(f.vm().storedDataNotice(), std::nullopt);
+    }
+
     void deleteAllDataEmptiesEverything()
     {
         ChatStoreFixture f;

@@ -250,6 +250,42 @@ private slots:
         QCOMPARE(f.vm().conversations(), imported);
     }
 
+    // A byte that is not UTF-8 refuses the chat that holds it, in its title or in a message, with its place;
+    // the good chats of the file come in, and the store reads them back.
+    void aChatWithABadByteIsRefusedAlone_data()
+    {
+        QTest::addColumn<QByteArray>("good");
+        QTest::addColumn<QByteArray>("bad");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("in a message") << QByteArray("What is 2+2?") << QByteArray("What is 2\xff" "2?")
+                                      << "Chat 1 (\"Sums\"): holds bytes that are not UTF-8 text";
+        QTest::newRow("in the title") << QByteArray("\"Empty\"") << QByteArray("\"Em\xc3pty\"")
+                                      << "Chat 2 (\"Em\uFFFDpty\"): holds bytes that are not UTF-8 text";
+    }
+    void aChatWithABadByteIsRefusedAlone()
+    {
+        QFETCH(QByteArray, good);
+        QFETCH(QByteArray, bad);
+        QFETCH(QString, reason);
+        QList<Conversation> chats = sampleChats(QUuid::createUuid());
+        chats.append(Conversation{QUuid::createUuid(), "Third", {ChatMessage{.content = "fine", .isUser = true}},
+                                  at("2024-06-01T00:00:00Z"), at("2024-06-01T00:00:00Z")});
+        QByteArray file = ChatsFile::encode(chats);
+        QCOMPARE(file.count(good), 1);
+        file.replace(good, bad);
+
+        ChatStoreFixture f;
+        const ChatsFile::ImportResult result = f.import(file);
+        QCOMPARE(result.error, std::nullopt);
+        QCOMPARE(result.refused, QStringList{reason});
+        QCOMPARE(result.added, 2);
+        const QList<Conversation> imported = f.vm().conversations();
+        QVERIFY(!find(imported, chats[reason.startsWith("Chat 1") ? 0 : 1].id));
+        QVERIFY(find(imported, chats[2].id));
+        f.restart();
+        QCOMPARE(f.vm().conversations(), imported);
+    }
+
     // A chat is new only when no stored chat has its id: an import started while the stored chats are still
     // being read waits for them.
     void importWhileTheStoredChatsLoadAddsOnlyNewOnes()

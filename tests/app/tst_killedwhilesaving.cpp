@@ -1,7 +1,11 @@
 #include "app/ChatViewModel.h"
+#include "app/ChatsFile.h"
+#include "support/RealisticChats.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMain.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -107,6 +111,57 @@ private slots:
                                                        .arg(terminate ? "SIGTERM" : "SIGKILL", missing)));
         }
         QVERIFY(!mustSurvive.isEmpty());
+    }
+
+    // An import killed at any moment, before, while and after it says how many chats it added, leaves all
+    // of the file's chats or none, and all of them once it said so.
+    void anImportKilledLandsWholeOrNotAtAll()
+    {
+        const QList<Conversation> chats = RealisticChats::make(600, 3000);
+        const QByteArray file = ChatsFile::encode(chats);
+        int whole = 0;
+        for (int round = 0; round < 8; ++round) {
+            TestEnvironment env;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(); // the round's own folders
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+            environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + env.root() + "/no-bus");
+            const QString path = env.root() + "/chats.json";
+            QFile written(path);
+            QVERIFY(written.open(QIODevice::WriteOnly) && written.write(file) == file.size());
+            written.close();
+
+            QProcess child;
+            child.setProcessEnvironment(environment);
+            child.start(CHAT_IMPORT_CHILD, {path});
+            QVERIFY(child.waitForStarted(30000));
+            // Even rounds are killed at a random moment of the import; odd ones soon after its answer.
+            QElapsedTimer clock;
+            clock.start();
+            const qint64 killAt = QRandomGenerator::global()->bounded(50, 1500);
+            QByteArray said;
+            while (child.state() == QProcess::Running && (round % 2 == 1 ? !said.contains('\n') : clock.elapsed() < killAt)) {
+                child.waitForReadyRead(10);
+                said += child.readAllStandardOutput();
+            }
+            if (round % 2 == 1)
+                QTest::qSleep(QRandomGenerator::global()->bounded(0, 1000));
+            ::kill(pid_t(child.processId()), SIGKILL);
+            QVERIFY(child.waitForFinished(30000));
+            said += child.readAllStandardOutput();
+
+            const auto defaults = env.openDefaults();
+            ChatViewModel restarted(*defaults, env.dataHome() + "/Ovri");
+            restarted.waitForConversationsLoaded();
+            const qsizetype stored = restarted.conversations().size();
+            QVERIFY2(stored == 0 || stored == chats.size(),
+                     qPrintable(QStringLiteral("round %1: %2 of %3 chats after the kill").arg(round).arg(stored).arg(chats.size())));
+            if (said.startsWith("imported")) {
+                QCOMPARE(said.trimmed(), "imported " + QByteArray::number(chats.size()));
+                QCOMPARE(stored, chats.size());
+            }
+            whole += stored == chats.size() ? 1 : 0;
+        }
+        QVERIFY(whole > 0); // the answers came
     }
 };
 OVRI_TEST(KilledWhileSavingTest);

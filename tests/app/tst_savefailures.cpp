@@ -118,6 +118,32 @@ private slots:
         QCOMPARE(f.vm().conversations().size(), 2);
     }
 
+    // An import whose chats cannot all be written adds none of them, says so, and leaves nothing of them for
+    // the next start.
+    void anImportThatCannotBeWrittenAddsNothing()
+    {
+        ChatStoreFixture f;
+        send(f.vm(), "saved before");
+        const QList<Conversation> before = f.vm().conversations();
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QList<Conversation> chats;
+        for (const qsizetype length : {10, 3000, 10})
+            chats << Conversation{QUuid::createUuid(), "imported", {userMessage(QString(length, 'i'))}, now, now};
+        QTemporaryDir folder;
+        QFile file(folder.filePath("chats.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(ChatsFile::encode(chats)) > 0);
+        file.close();
+
+        FileSizeLimit limit(smallLimit);
+        const ChatsFile::ImportResult result = TaskRunner::run(f.vm().importConversations(file.fileName()));
+        QCOMPARE(result.added, 0);
+        QCOMPARE(result.error, "These chats couldn't be saved: File too large. Nothing was imported.");
+        QCOMPARE(f.vm().conversations(), before);
+        limit.lift();
+        f.restart();
+        QCOMPARE(idsOf(f.vm().conversations()), idsOf(before));
+    }
+
     // Quitting tries once more what failed: a chat is not lost when space returned before the quit.
     void theQuitTriesAgain()
     {
@@ -162,6 +188,7 @@ private slots:
         QTest::addColumn<QString>("disk");
         QTest::newRow("full, then space returns") << "full";
         QTest::newRow("read-only from the start") << "read-only";
+        QTest::newRow("an import larger than the room left") << "import";
     }
 
     void chatsOnARealDisk()

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -237,6 +238,62 @@ private slots:
         QCOMPARE(defaults->data("tavo_conversations"), QByteArray("[{\"id\": broken"));
         QVERIFY(defaults->value("absent").isUndefined());
         QVERIFY(defaults->data("absent").isEmpty());
+    }
+
+    // A value that is there but cannot be used is never replaced: one that is no JSON is copied aside
+    // first (or, with nowhere to keep a copy, left as it is), one that cannot be read stays as it is. Each is
+    // listed once, with where it is.
+    void unusableValuesAreNeverReplaced_data()
+    {
+        QTest::addColumn<bool>("cutShort");
+        QTest::addColumn<bool>("withDataFolder");
+        QTest::newRow("cut short, kept aside") << true << true;
+        QTest::newRow("cut short, nowhere to keep it") << true << false;
+        QTest::newRow("a folder in its place") << false << true;
+    }
+    void unusableValuesAreNeverReplaced()
+    {
+        QFETCH(bool, cutShort);
+        QFETCH(bool, withDataFolder);
+        TestEnvironment env;
+        const QString path = env.defaultsFolder() + "/theme.json";
+        QDir().mkpath(cutShort ? env.defaultsFolder() : path + "/inside");
+        if (cutShort) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("\"da");
+        }
+        const QString dataFolder = env.dataHome() + "/Ovri";
+        auto defaults = withDataFolder ? std::make_unique<UserDefaults>(env.defaultsFolder(), dataFolder)
+                                       : std::make_unique<UserDefaults>(env.defaultsFolder());
+        QSignalSpy told(defaults.get(), &UserDefaults::unusableValuesChanged);
+        QVERIFY(defaults->value("theme").isUndefined());
+        QVERIFY(defaults->value("theme").isUndefined()); // listed once
+        QTRY_COMPARE(told.size(), 1);
+        QCOMPARE(defaults->unusableValues().size(), 1);
+        const UserDefaults::UnusableValue found = defaults->unusableValues().first();
+        QCOMPARE(found.key, "theme");
+        QCOMPARE(found.filePath, path);
+        QCOMPARE(found.isRefusingChanges, !(cutShort && withDataFolder));
+        QCOMPARE(found.readFailure, cutShort ? std::nullopt : std::optional<QString>("Is a directory"));
+
+        defaults->setValue("theme", "light");
+        defaults->flush();
+        if (!found.isRefusingChanges) {
+            QFile copy(*found.keptAsidePath);
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), "\"da");
+            QCOMPARE(env.openDefaults()->value("theme"), QJsonValue("light"));
+            return;
+        }
+        QCOMPARE(found.keptAsidePath, std::nullopt);
+        if (cutShort) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), "\"da");
+        } else {
+            QVERIFY(QFileInfo(path + "/inside").isDir());
+        }
     }
 
     void removalDeletesTheFile()

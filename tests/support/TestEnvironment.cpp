@@ -47,5 +47,6 @@ QString TestEnvironment::defaultsFolder(const QString &applicationName) const
 
 std::unique_ptr<UserDefaults> TestEnvironment::openDefaults(const QString &applicationName) const
 {
-    return std::make_unique<UserDefaults>(defaultsFolder(applicationName));
+    return std::make_unique<UserDefaults>(defaultsFolder(applicationName),
+                                          dataHome() + QLatin1Char('/') + applicationName);
 }

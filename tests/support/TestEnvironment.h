@@ -30,8 +30,9 @@ public:
     // folder for "Ovri", an older domain's for an older name).
     QString defaultsFolder(const QString &applicationName = QStringLiteral("Ovri")) const;
 
-    // A fresh domain on defaultsFolder(applicationName). Destroy the last one (it writes what is pending)
-    // and open another to see what a restarted application would read.
+    // A fresh domain on defaultsFolder(applicationName), keeping values it cannot use in the data folder of
+    // that name. Destroy the last one (it writes what is pending) and open another to see what a restarted
+    // application would read.
     std::unique_ptr<UserDefaults> openDefaults(const QString &applicationName = QStringLiteral("Ovri")) const;
 
     // The shared credential store while this environment lives.

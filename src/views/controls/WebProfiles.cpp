@@ -28,9 +28,11 @@ WebProfiles *WebProfiles::create(QQmlEngine *engine, QJSEngine *)
     return new WebProfiles(*engine);
 }
 
-QObject *WebProfiles::preview()
+QObject *WebProfiles::preview(const QString &key)
 {
-    static QObject *const profile = made(m_engine, "workspace/PreviewWebProfile.qml");
+    QObject *&profile = m_previewProfiles[key];
+    if (!profile)
+        profile = made(m_engine, "workspace/PreviewWebProfile.qml");
     return profile;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
@@ -18,11 +20,13 @@ public:
     explicit WebProfiles(QQmlEngine &engine);
     static WebProfiles *create(QQmlEngine *engine, QJSEngine *);
 
-    // The live preview's profile, kept in memory only.
-    Q_INVOKABLE QObject *preview();
+    // The live preview's profile for the workspace `key` (a chat's), kept in memory only: each workspace has
+    // its own, so pages of one chat never share storage, service workers or cache with another chat's.
+    Q_INVOKABLE QObject *preview(const QString &key);
     // The profile every model page window shares.
     Q_INVOKABLE QObject *modelPages();
 
 private:
     QQmlEngine &m_engine;
+    QHash<QString, QObject *> m_previewProfiles;
 };

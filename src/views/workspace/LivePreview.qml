@@ -53,59 +53,67 @@ ColumnLayout {
 
     SeparatorLine { Layout.fillWidth: true }
 
-    WebEngineView {
-        id: web
+    // A chat's pages are shown by a view of their own, made again when the preview shows another chat's
+    // files: the page of the chat left never runs on beside them.
+    Repeater {
+        model: [preview.workspace.previewKey]
 
-        objectName: "previewWebView"
-        Layout.fillWidth: true
-        Layout.fillHeight: true
-        profile: WebProfiles.preview()
-        backgroundColor: "white"
-        settings.localContentCanAccessFileUrls: false
-        settings.localContentCanAccessRemoteUrls: false
-        settings.javascriptCanOpenWindows: false
+        WebEngineView {
+            id: web
 
-        // Shows the page the preview was last written with, again even when its address is unchanged.
-        function showWrittenPage() {
-            const page = preview.workspace.previewUrl
-            if (page.toString() === "")
-                return
-            if (web.url.toString() === page.toString())
-                web.reload()
-            else
-                web.url = page
-        }
+            required property string modelData // the workspace whose profile the view has
 
-        Component.onCompleted: {
-            const script = WebEngine.script()
-            script.name = "previewErrors"
-            script.sourceCode = preview.workspace.errorCaptureScript
-            script.injectionPoint = WebEngineScript.DocumentCreation
-            script.worldId = WebEngineScript.MainWorld
-            script.runsOnSubFrames = true
-            web.userScripts.insert(script)
-            showWrittenPage()
-        }
+            objectName: "previewWebView"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            profile: WebProfiles.preview(web.modelData)
+            backgroundColor: "white"
+            settings.localContentCanAccessFileUrls: false
+            settings.localContentCanAccessRemoteUrls: false
+            settings.javascriptCanOpenWindows: false
 
-        Connections {
-            target: preview.workspace
-            function onPreviewChanged() { web.showWrittenPage() }
-        }
+            // Shows the page the preview was last written with, again even when its address is unchanged.
+            function showWrittenPage() {
+                const page = preview.workspace.previewUrl
+                if (page.toString() === "")
+                    return
+                if (web.url.toString() === page.toString())
+                    web.reload()
+                else
+                    web.url = page
+            }
 
-        onJavaScriptConsoleMessage: function (level, message) {
-            preview.workspace.takeConsoleMessage(message)
-        }
-        onNavigationRequested: function (request) {
-            const linkClicked = request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation
-            const decision = preview.workspace.navigation(request.url, request.isMainFrame, linkClicked)
-            if (decision === WorkspacePanelModel.Load)
-                return
-            request.reject()
-            if (decision === WorkspacePanelModel.OpenOutside)
-                preview.workspace.openOutside(request.url)
-        }
-        onNewWindowRequested: function (request) {
-            preview.workspace.openOutside(request.requestedUrl)
+            Component.onCompleted: {
+                const script = WebEngine.script()
+                script.name = "previewErrors"
+                script.sourceCode = preview.workspace.errorCaptureScript
+                script.injectionPoint = WebEngineScript.DocumentCreation
+                script.worldId = WebEngineScript.MainWorld
+                script.runsOnSubFrames = true
+                web.userScripts.insert(script)
+                showWrittenPage()
+            }
+
+            Connections {
+                target: preview.workspace
+                function onPreviewChanged() { web.showWrittenPage() }
+            }
+
+            onJavaScriptConsoleMessage: function (level, message) {
+                preview.workspace.takeConsoleMessage(message)
+            }
+            onNavigationRequested: function (request) {
+                const linkClicked = request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation
+                const decision = preview.workspace.navigation(request.url, request.isMainFrame, linkClicked)
+                if (decision === WorkspacePanelModel.Load)
+                    return
+                request.reject()
+                if (decision === WorkspacePanelModel.OpenOutside)
+                    preview.workspace.openOutside(request.url)
+            }
+            onNewWindowRequested: function (request) {
+                preview.workspace.openOutside(request.requestedUrl)
+            }
         }
     }
 }

@@ -1,7 +1,8 @@
 import QtWebEngine
 
-// The web profile of the live preview: kept in memory only, so nothing a preview page stores (cookies,
-// caches, storage) outlives the application or mixes with other web content. Made once, by WebProfiles.
+// The web profile of one workspace's live preview: kept in memory only, so nothing a preview page stores
+// (cookies, caches, storage, service workers) outlives the application or mixes with other web content,
+// another chat's pages included. Made once per workspace, by WebProfiles.
 WebEngineProfile {
     offTheRecord: true
 }

@@ -69,8 +69,10 @@ void WorkspacePanelModel::setChat(ChatViewModel *chat)
         connect(m_chat, &ChatViewModel::workspaceFilesChanged, this, &WorkspacePanelModel::refresh);
         connect(m_chat, &ChatViewModel::selectedWorkspacePathChanged, this, &WorkspacePanelModel::refresh);
         connect(m_chat, &ChatViewModel::isGeneratingChanged, this, &WorkspacePanelModel::refresh);
+        connect(m_chat, &ChatViewModel::currentConversationIdChanged, this, &WorkspacePanelModel::refresh);
     }
     m_isStreamingFiles = WorkspacePanelRules::isStreamingFiles(files(), m_chat && m_chat->isGenerating());
+    m_previewKey = workspaceKey();
     refresh();
     emit chatChanged();
 }
@@ -102,6 +104,10 @@ QString WorkspacePanelModel::workspaceKey() const
 
 void WorkspacePanelModel::refresh()
 {
+    if (workspaceKey() != m_previewKey) {
+        followOpenChat();
+        return;
+    }
     const bool wasStreaming = m_isStreamingFiles;
     m_isStreamingFiles = WorkspacePanelRules::isStreamingFiles(files(), m_chat && m_chat->isGenerating());
     const WorkspaceFile *file = selected();
@@ -111,6 +117,23 @@ void WorkspacePanelModel::refresh()
     // The preview shows the files once they are finished, never while they stream.
     if (wasStreaming && !m_isStreamingFiles && m_mode == Mode::Preview && htmlEntry())
         reloadPreview();
+}
+
+void WorkspacePanelModel::followOpenChat()
+{
+    m_previewKey = workspaceKey();
+    ++m_previewWrites; // a write for the chat left shows nothing
+    m_previewUrl.clear();
+    // The files of the chat left that were streaming are not this chat's.
+    m_isStreamingFiles = WorkspacePanelRules::isStreamingFiles(files(), m_chat && m_chat->isGenerating());
+    emit previewKeyChanged();
+    emit previewChanged();
+    refresh();
+    // The chat's files follow its id (a switch sets the id first): its site is written once they are there.
+    QMetaObject::invokeMethod(this, [this, key = m_previewKey] {
+        if (key == m_previewKey && m_mode == Mode::Preview && htmlEntry())
+            reloadPreview();
+    }, Qt::QueuedConnection);
 }
 
 void WorkspacePanelModel::refreshRows(const WorkspaceFile *selected)

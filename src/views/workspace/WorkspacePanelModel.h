@@ -58,6 +58,9 @@ class WorkspacePanelModel : public QObject {
     // The page the preview loads; it loads again whenever the token rises.
     Q_PROPERTY(QUrl previewUrl READ previewUrl NOTIFY previewChanged)
     Q_PROPERTY(int previewReloadToken READ previewReloadToken NOTIFY previewChanged)
+    // The workspace whose pages the preview shows, which has a web profile of its own: pages of one chat
+    // never share storage, service workers or cache with another chat's.
+    Q_PROPERTY(QString previewKey READ previewKey NOTIFY previewKeyChanged)
     // The script the preview puts into every page and frame to report its errors.
     Q_PROPERTY(QString errorCaptureScript READ errorCaptureScript CONSTANT)
 
@@ -102,6 +105,7 @@ public:
     QString gutterText() const;
     const QUrl &previewUrl() const { return m_previewUrl; }
     int previewReloadToken() const { return m_previewReloadToken; }
+    const QString &previewKey() const { return m_previewKey; }
     static QString errorCaptureScript();
 
     // Choosing a file in the explorer or the tabs.
@@ -137,6 +141,7 @@ signals:
     void stateChanged();
     void shownContentChanged();
     void previewChanged();
+    void previewKeyChanged();
     void exportFailed(const QString &message);
 
 private:
@@ -146,6 +151,8 @@ private:
     const WorkspaceFile *runEntry() const;
     QString workspaceKey() const;
     void refresh();
+    // The open chat is another: the page of the chat left goes, and the preview shows this chat's site.
+    void followOpenChat();
     void refreshRows(const WorkspaceFile *selected);
     void followSelectedFile(const WorkspaceFile *selected);
     void showFile(const WorkspaceFile *file);
@@ -173,4 +180,5 @@ private:
     PreviewServer m_previewServer;
     QUrl m_previewUrl;
     int m_previewReloadToken = 0;
+    QString m_previewKey;
 };
