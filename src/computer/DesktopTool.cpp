@@ -95,9 +95,16 @@ QString textOrQuestionMark(const QJsonObject &arguments, const char *name)
     return value.isString() ? value.toString() : QStringLiteral("?");
 }
 
-// A path of a move as the move will act on it: normalised (links resolved), whole, and with nothing in it that
-// could hide or reorder part of it; "?" when the argument is missing or not a text.
-QString shownMovePath(const QJsonObject &arguments, const char *name)
+// A text argument as the user is to read it: with nothing in it that could hide or reorder part of it; "?"
+// when the argument is missing or not a text.
+QString shownText(const QJsonObject &arguments, const char *name)
+{
+    return ControlCharacterEscape::escaped(textOrQuestionMark(arguments, name));
+}
+
+// A path as the tool will act on it: normalised (links resolved), whole, and shown as shownText() shows a
+// text; "?" when the argument is missing or not a text.
+QString shownPath(const QJsonObject &arguments, const char *name)
 {
     const QJsonValue value = arguments.value(QLatin1String(name));
     if (!value.isString())
@@ -191,30 +198,31 @@ QStringList DesktopTools::requiredParameterNames(DesktopTool tool)
 
 namespace {
 
-// The action and its main argument, as the model wrote it.
+// The action and what it acts on: a path as the tool will take it, every argument shown so that nothing in it
+// hides or reorders part of it (only the list of a folder, which changes nothing, names it as written).
 QString describedAction(DesktopTool tool, const QJsonObject &arguments)
 {
     switch (tool) {
     case DesktopTool::list_directory:
         return "List " + textOrQuestionMark(arguments, "path");
     case DesktopTool::move_item:
-        return "Move " + shownMovePath(arguments, "from") + " → " + shownMovePath(arguments, "to");
+        return "Move " + shownPath(arguments, "from") + " → " + shownPath(arguments, "to");
     case DesktopTool::create_folder:
-        return "Create folder " + textOrQuestionMark(arguments, "path");
+        return "Create folder " + shownPath(arguments, "path");
     case DesktopTool::trash_item:
         return "Move to Trash: " + shownTrashedItem(arguments);
     case DesktopTool::run_shell:
         return "Run: " + textOrQuestionMark(arguments, "command");
     case DesktopTool::open_app:
-        return "Open app: " + textOrQuestionMark(arguments, "name");
+        return "Open app: " + shownText(arguments, "name");
     case DesktopTool::quit_app:
-        return "Quit app: " + textOrQuestionMark(arguments, "name");
+        return "Quit app: " + shownText(arguments, "name");
     case DesktopTool::open_url:
-        return "Open URL: " + textOrQuestionMark(arguments, "url");
+        return "Open URL: " + shownText(arguments, "url");
     case DesktopTool::open_path: {
         const bool reveal = arguments.value("reveal").isBool() && arguments.value("reveal").toBool();
         return (reveal ? PlatformTerms::localized("Reveal in Finder: ") : QStringLiteral("Open: ")) +
-               textOrQuestionMark(arguments, "path");
+               shownPath(arguments, "path");
     }
     case DesktopTool::run_applescript:
         return QStringLiteral("Run AppleScript");

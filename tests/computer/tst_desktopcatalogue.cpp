@@ -80,6 +80,19 @@ private slots:
                                                            << R"({"from": "/a", "to": "/b\nAllow all"})"
                                                            << R"(Move /a → /b\u{000A}Allow all)";
         QTest::addRow("script") << DesktopTool::run_applescript << R"({"script": "beep"})" << "Run AppleScript";
+        // Every argument a confirmation names shows the characters that would hide or reorder what it says.
+        QTest::addRow("folder with hidden characters") << DesktopTool::create_folder << R"({"path": "/x/\u202egpj.exe\u200f"})"
+                                                       << R"(Create folder /x/\u{202E}gpj.exe\u{200F})";
+        QTest::addRow("folder normalised") << DesktopTool::create_folder << R"({"path": "/a//b/../c/"})" << "Create folder /a/c";
+        QTest::addRow("address read backwards") << DesktopTool::open_url << R"({"url": "https://\u202emoc.elpmaxe"})"
+                                                << R"(Open URL: https://\u{202E}moc.elpmaxe)";
+        QTest::addRow("opened path") << DesktopTool::open_path << R"({"path": "/x/\u2066a\u0007b"})"
+                                     << R"(Open: /x/\u{2066}a\u{0007}b)";
+        QTest::addRow("app with an isolate") << DesktopTool::open_app << R"({"name": "Notes\u2067\u061c"})"
+                                             << R"(Open app: Notes\u{2067}\u{061C})";
+        QTest::addRow("quit with a mark") << DesktopTool::quit_app << R"({"name": "\u202dFiles"})"
+                                          << R"(Quit app: \u{202D}Files)";
+        QTest::addRow("app without name") << DesktopTool::quit_app << R"({"name": false})" << "Quit app: ?";
     }
     void confirmationTexts()
     {

@@ -125,6 +125,20 @@ private slots:
         QCOMPARE(call(DesktopTool::create_folder, {{"path", "~/c/d"}}), (DesktopResult{false, "Created folder " + home.path + "/c/d"}));
     }
 
+    // A folder made through a link is confirmed where the link leads, which is where it is made.
+    void aFolderThroughALinkIsConfirmedWhereItIsMade()
+    {
+        TemporaryHome home;
+        QVERIFY(QDir(home.path).mkpath("elsewhere/inside"));
+        QVERIFY(QFile::link(home.path + "/elsewhere/inside", home.path + "/shortcut"));
+        const QJsonObject arguments{{"path", "~/shortcut/new"}};
+        QCOMPARE(DesktopTools::confirmationSummary(DesktopTool::create_folder, arguments),
+                 "Create folder " + home.path + "/elsewhere/inside/new");
+        QCOMPARE(call(DesktopTool::create_folder, arguments),
+                 (DesktopResult{false, "Created folder " + home.path + "/elsewhere/inside/new"}));
+        QVERIFY(QFileInfo(home.path + "/elsewhere/inside/new").isDir());
+    }
+
     void protectedPathsAndLinksIntoThemAreRefused()
     {
         TemporaryHome home;
