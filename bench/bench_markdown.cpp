@@ -1,10 +1,15 @@
 // Reading reply prose and colouring code: a whole reply, a reply streamed in small steps (whose cost per
-// step must not grow with the reply), and code of growing size (linear).
+// step must not grow with the reply), one long line full of each character that opens inline markup
+// (linear, as a plain line), and code of growing size (linear).
+#include "BenchMain.h"
 #include "MarkdownSamples.h"
 #include "views/chat/InlineMarkdown.h"
+#include "views/chat/MarkdownBlockModel.h"
 #include "views/chat/MarkdownLineParser.h"
 #include "workspace/SyntaxHighlighter.h"
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -65,6 +70,80 @@ void InlineLine(benchmark::State &state)
 }
 BENCHMARK(InlineLine)->Unit(benchmark::kMicrosecond);
 
+// One line of about `size` characters made of a repeated piece: plain words, or a piece full of one
+// character that opens inline markup, most of them never closed.
+const QList<std::pair<const char *, QString>> &lineKinds()
+{
+    static const QList<std::pair<const char *, QString>> kinds{
+        {"plain", QStringLiteral("lorem ipsum dolor sit amet, ")},
+        {"lt", QStringLiteral("<div class=\"c\"><a href=\"/p?q=1\">x</a><br/><<a:b <x@y.z <")},
+        {"star", QStringLiteral("*a **b ***c _d __e ~f ~~g a*b* ")},
+        {"backtick", QStringLiteral("`a ``b ```c ````d `````e ")},
+        {"bracket", QStringLiteral("[a](b [c]( ![d](e (f \"g [[h] ](i (j) ")},
+        {"backslash", QStringLiteral("\\*\\[\\`\\\\ \\<a \\ x\\")},
+    };
+    return kinds;
+}
+
+QString lineOf(const QString &piece, qsizetype size)
+{
+    QString line;
+    line.reserve(size + piece.size());
+    while (line.size() < size)
+        line += piece;
+    return line;
+}
+
+double secondsToParse(const QString &line)
+{
+    QElapsedTimer timer;
+    timer.start();
+    benchmark::DoNotOptimize(InlineMarkdown::parse(line));
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// A 1 MB line of each kind; `times_plain` is its time over the plain line's (best of three each).
+void InlineMegabyteLine(benchmark::State &state)
+{
+    const auto &[name, piece] = lineKinds().at(state.range(0));
+    const QString line = lineOf(piece, 512 * 1024); // 1 MB of UTF-16
+    const QString plain = lineOf(lineKinds().first().second, line.size());
+    double plainSeconds = 1e9;
+    double lineSeconds = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        plainSeconds = std::min(plainSeconds, secondsToParse(plain));
+        lineSeconds = std::min(lineSeconds, secondsToParse(line));
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(InlineMarkdown::parse(line));
+    state.SetLabel(name);
+    state.counters["times_plain"] = lineSeconds / plainSeconds;
+    state.SetBytesProcessed(state.iterations() * line.size() * 2);
+}
+BENCHMARK(InlineMegabyteLine)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// The rows of a reply that is one line of markup-like text, streamed 16 characters a step: the time of the
+// steps while the line holds its first 32 KB, and of as many steps once it holds 512 KB.
+void StreamedLongLineStep(benchmark::State &state)
+{
+    constexpr qsizetype window = 32 * 1024;
+    constexpr qsizetype step = 16;
+    const QString line = lineOf(lineKinds().at(1).second, 512 * 1024 + window);
+    const qsizetype from = state.range(0) == 0 ? 0 : 512 * 1024;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MarkdownBlockModel model;
+        model.setText(prefix(line, from + step));
+        state.ResumeTiming();
+        for (qsizetype end = from + 2 * step; end <= from + window; end += step)
+            model.setText(prefix(line, end));
+    }
+    state.SetLabel(state.range(0) == 0 ? "at its start" : "at 512 KB");
+    state.counters["per_step"] = benchmark::Counter(double(window / step - 1), benchmark::Counter::kIsIterationInvariantRate
+                                                                                  | benchmark::Counter::kInvert);
+}
+BENCHMARK(StreamedLongLineStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void HighlightCode(benchmark::State &state)
 {
     const QString code = MarkdownSamples::code(state.range(0));
@@ -76,4 +155,10 @@ void HighlightCode(benchmark::State &state)
 BENCHMARK(HighlightCode)->Arg(100 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond);
 
 } // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv)
+{
+    // The rows' rich text names the fonts of code spans, which asks the application's font database.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return runBenchmarks<QGuiApplication>(argc, argv);
+}

@@ -90,7 +90,16 @@ private slots:
                  "[**bold link**](https://x.y)", "*[em link](https://x.y)*", "tail ]] [[ brackets", "a [b] c",
                  "**a** **b**", "*a*b*c*", "_a_b_c_", "** spaced **", "line with  two  spaces",
                  "ünïcödé *émph* «*quoted*»", "a*\"foo\"*b", "foo*bar*", "foo_bar_", "_foo_bar", "`a``b`",
-                 "x ~~~three~~~", "~~one~two~~", "x * not em *", "x ***"})
+                 "x ~~~three~~~", "~~one~two~~", "x * not em *", "x ***",
+                 // autolinks at the edges of what they take
+                 "<ab:c> <a:c> <1a:b> <a+b.c-d:x> <x:y z>", "<abcdefghijklmnopqrstuvwxyz012345:x>",
+                 "<abcdefghijklmnopqrstuvwxyz0123456:x>", "<x@y.> <x@-y.z> <x@y-.z> <x@y..z> <@y.z> <x@y.z>",
+                 "<a.b!#$%*+/=?^_`{|}~-@host-1.example>", "<<<a:b>>> <<x@y.z>",
+                 // link tails: titles, nesting, pictures inside links
+                 "[a](b (c)) [d](e (f(g))) [h](i (j\\(k))", "[a](b \"t\" ) [c](d 't') [e](f \"g)",
+                 "[a](((((((((((((((((((((((((((((((((b)))))))))))))))))))))))))))))))))",
+                 "[a]((((((((((((((((((((((((((((((((((b))))))))))))))))))))))))))))))))))",
+                 "[[h](i)](j)", "[a]( b ) [c](<d>) [e](<f) [g](h<i)"})
             QTest::newRow(line) << QString::fromUtf8(line);
     }
 
@@ -117,6 +126,9 @@ private slots:
         QTest::addColumn<QList<Run>>("runs");
         // Nothing in a reply loads a resource: a picture shows its description as text.
         QTest::newRow("image") << "see ![a *cat*](https://x.y/cat.png)" << QList<Run>{{"see a cat", 0, {}}};
+        QTest::newRow("image in a link") << "*[![a *b*](c)](d)*" << QList<Run>{{"a b", InlineMarkdown::Emphasis, "d"}};
+        QTest::newRow("link in an image") << "![[e](f) `g`](h)" << QList<Run>{{"e g", 0, {}}};
+        QTest::newRow("images in images") << "![![![a](b)](c)](d)" << QList<Run>{{"a", 0, {}}};
         // Raw HTML is text, shown as written.
         QTest::newRow("raw html") << "a <b>bold</b> <img src=x>" << QList<Run>{{"a <b>bold</b> <img src=x>", 0, {}}};
         // White space is kept as written, also at the ends of the line.

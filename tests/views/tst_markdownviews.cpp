@@ -377,6 +377,38 @@ private slots:
         QCOMPARE(order, (QStringList{"markdownHeading", "markdownSpacer", "markdownTable", "markdownSpacer", "markdownParagraph"}));
     }
 
+    // A line longer than a piece is shown in rows of a piece each, the first of the line's kind: as the line
+    // grows, only its last row is read again, and the rows together say the whole line.
+    void aLongLineGrowsInItsLastPiece()
+    {
+        constexpr qsizetype piece = MarkdownBlockModel::pieceLength;
+        QString line = QStringLiteral("- ");
+        while (line.size() < 3 * piece)
+            line += QStringLiteral("some **bold** words and <b>tags</b>, ");
+        MarkdownBlockModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setText("# Title\n" + line.left(2 * piece + 100));
+        QCOMPARE(model.rowCount(), 4);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        model.setText("# Title\n" + line.left(2 * piece + 200));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 3);
+        QCOMPARE(inserted.size() + removed.size(), 0);
+
+        model.setText("# Title\n" + line);
+        QCOMPARE(removed.size(), 0);
+        const QStringList kinds{"heading", "bullet", "paragraph", "paragraph"};
+        QString said;
+        for (int row = 1; row < model.rowCount(); ++row) {
+            QCOMPARE(model.index(row).data(MarkdownBlockModel::KindRole).toString(), kinds.value(row, "paragraph"));
+            QVERIFY(model.index(row).data(MarkdownBlockModel::PlainTextRole).toString().size() <= piece);
+            said += model.index(row).data(MarkdownBlockModel::PlainTextRole).toString();
+        }
+        QCOMPARE(said, InlineMarkdown::toPlainText(InlineMarkdown::parse(QStringView(line).trimmed().mid(2))));
+    }
+
     // Rows of prose show the same, to the pixel, before and while the pointer is over them (the selectable
     // text takes the light one's place there, in the row under the pointer only); words dragged over are
     // selected, the keyboard copies them, and the selection stays when the pointer leaves, until a click

@@ -3,12 +3,14 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <list>
+#include <unordered_map>
+#include <optional>
 #include <vector>
 
 namespace {
 
 struct Node {
-    enum Kind { Text, CodeSpan, Emphasis, Strong, Strikethrough, Link };
+    enum Kind { Text, CodeSpan, Emphasis, Strong, Strikethrough, Link, Image };
     Kind kind = Text;
     QString text;
     QString href;
@@ -29,7 +31,6 @@ struct Delimiter {
 struct Bracket {
     Nodes::iterator node;
     bool image = false;
-    bool active = true;
     qsizetype delimiterBottom = 0; // delimiters from this id on came after the bracket
 };
 
@@ -90,12 +91,14 @@ const QHash<QString, QString> &namedEntities()
     return entities;
 }
 
-// The character reference at `at` ("&name;", "&#123;", "&#x1F;"), its text and length, or nothing.
+// The character reference at `at` ("&name;", "&#123;", "&#x1F;"), its text and length, or nothing. The
+// pattern sees only as much of the line as the longest reference takes: a match costs the same anywhere in
+// a line of any length.
 bool entityAt(QStringView text, qsizetype at, QString *decoded, qsizetype *length)
 {
-    static const QRegularExpression pattern(QStringLiteral("\\G&(?:#([0-9]{1,7})|#[xX]([0-9a-fA-F]{1,6})|([A-Za-z][A-Za-z0-9]{1,31}));"));
-    const auto match = pattern.match(text, at, QRegularExpression::NormalMatch,
-                                         QRegularExpression::AnchorAtOffsetMatchOption);
+    static const QRegularExpression pattern(QStringLiteral("\\A&(?:#([0-9]{1,7})|#[xX]([0-9a-fA-F]{1,6})|([A-Za-z][A-Za-z0-9]{1,31}));"));
+    constexpr qsizetype longestReference = 34; // "&", a name of 32 letters and digits, ";"
+    const auto match = pattern.match(text.mid(at, longestReference));
     if (!match.hasMatch())
         return false;
     if (match.hasCaptured(3)) {
@@ -132,6 +135,127 @@ QString unescaped(QStringView text)
     }
     return out;
 }
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isAsciiAlphanumeric(QChar c)
+{
+    return isAsciiLetter(c) || (c >= u'0' && c <= u'9');
+}
+
+struct Autolink {
+    QString address;
+    QString href;
+    qsizetype length = 0;
+};
+
+// "<scheme:address>": a scheme of 2 to 32 letters, digits, "+", "." or "-" (a letter first), then anything
+// but "<", ">", spaces and controls. Returns the length up to and including the ">", or 0.
+qsizetype uriAutolinkLength(QStringView text, qsizetype at)
+{
+    qsizetype p = at + 1;
+    if (p >= text.size() || !isAsciiLetter(text[p]))
+        return 0;
+    const qsizetype schemeStart = p;
+    while (p < text.size() && p - schemeStart <= 32
+           && (isAsciiAlphanumeric(text[p]) || text[p] == u'+' || text[p] == u'.' || text[p] == u'-'))
+        ++p;
+    const qsizetype schemeLength = p - schemeStart;
+    if (schemeLength < 2 || schemeLength > 32 || p >= text.size() || text[p] != u':')
+        return 0;
+    for (++p; p < text.size(); ++p) {
+        const QChar c = text[p];
+        if (c == u'>')
+            return p + 1 - at;
+        if (c == u'<' || c.unicode() <= 0x20)
+            return 0;
+    }
+    return 0;
+}
+
+// "<local@domain>": a local part of letters, digits and ".!#$%&'*+/=?^_`{|}~-", then labels of up to 63
+// letters, digits and "-" (not first or last) joined by ".". Returns the length up to the ">", or 0.
+qsizetype emailAutolinkLength(QStringView text, qsizetype at)
+{
+    static const QString localPunctuation = QStringLiteral(".!#$%&'*+/=?^_`{|}~-");
+    qsizetype p = at + 1;
+    while (p < text.size() && (isAsciiAlphanumeric(text[p]) || localPunctuation.contains(text[p])))
+        ++p;
+    if (p == at + 1 || p >= text.size() || text[p] != u'@')
+        return 0;
+    do {
+        ++p; // past the "@" or the "."
+        const qsizetype label = p;
+        while (p < text.size() && (isAsciiAlphanumeric(text[p]) || text[p] == u'-'))
+            ++p;
+        if (p == label || p - label > 63 || text[label] == u'-' || text[p - 1] == u'-')
+            return 0;
+    } while (p < text.size() && text[p] == u'.');
+    return p < text.size() && text[p] == u'>' ? p + 1 - at : 0;
+}
+
+// The autolink that begins at the "<" at `at`, or nothing. Each scan stops at the next "<", so the scans of
+// a line's autolinks together read it once.
+std::optional<Autolink> autolinkAt(QStringView text, qsizetype at)
+{
+    if (const qsizetype length = uriAutolinkLength(text, at)) {
+        const QString address = text.mid(at + 1, length - 2).toString();
+        return Autolink{address, address, length};
+    }
+    if (const qsizetype length = emailAutolinkLength(text, at)) {
+        const QString address = text.mid(at + 1, length - 2).toString();
+        return Autolink{address, QStringLiteral("mailto:") + address, length};
+    }
+    return std::nullopt;
+}
+
+// Where the runs of backticks of a line begin, by length, found in one pass when the first code span opens.
+// Code spans are looked for from left to right, so each length's list is read once, front to back, and the
+// code spans of a line cost one reading of it in all.
+class BacktickRuns {
+public:
+    // Where the first run of exactly `length` backticks that begins at or after `from` begins, or -1.
+    qsizetype closingRun(QStringView text, qsizetype from, qsizetype length)
+    {
+        if (!m_found)
+            find(text);
+        const auto starts = m_startsByLength.find(length);
+        if (starts == m_startsByLength.end())
+            return -1;
+        Starts &list = starts->second;
+        while (list.next < list.positions.size() && list.positions[list.next] < from)
+            ++list.next;
+        return list.next < list.positions.size() ? list.positions[list.next] : -1;
+    }
+
+private:
+    struct Starts {
+        std::vector<qsizetype> positions;
+        size_t next = 0;
+    };
+
+    void find(QStringView text)
+    {
+        m_found = true;
+        for (qsizetype p = 0; p < text.size();) {
+            if (text[p] != u'`') {
+                ++p;
+                continue;
+            }
+            qsizetype run = 0;
+            while (p + run < text.size() && text[p + run] == u'`')
+                ++run;
+            m_startsByLength[run].positions.push_back(p);
+            p += run;
+        }
+    }
+
+    bool m_found = false;
+    std::unordered_map<qsizetype, Starts> m_startsByLength;
+};
 
 class Parser {
 public:
@@ -224,27 +348,18 @@ private:
         qsizetype run = 0;
         while (i + run < m_text.size() && m_text[i + run] == u'`')
             ++run;
-        for (qsizetype at = i + run; at < m_text.size();) {
-            if (m_text[at] != u'`') {
-                ++at;
-                continue;
-            }
-            qsizetype closing = 0;
-            while (at + closing < m_text.size() && m_text[at + closing] == u'`')
-                ++closing;
-            if (closing == run) {
-                QString content = m_text.mid(i + run, at - i - run).toString();
-                content.replace(u'\n', u' ');
-                if (content.size() >= 2 && content.startsWith(u' ') && content.endsWith(u' ')
-                    && content.trimmed().size() > 0 && QStringView(content).count(u' ') != content.size())
-                    content = content.mid(1, content.size() - 2);
-                m_nodes.push_back(Node{Node::CodeSpan, content, {}, {}});
-                return at + closing;
-            }
-            at += closing;
+        const qsizetype at = m_backtickRuns.closingRun(m_text, i + run, run);
+        if (at < 0) {
+            addText(m_text.mid(i, run));
+            return i + run;
         }
-        addText(m_text.mid(i, run));
-        return i + run;
+        QString content = m_text.mid(i + run, at - i - run).toString();
+        content.replace(u'\n', u' ');
+        if (content.size() >= 2 && content.startsWith(u' ') && content.endsWith(u' ')
+            && content.trimmed().size() > 0 && QStringView(content).count(u' ') != content.size())
+            content = content.mid(1, content.size() - 2);
+        m_nodes.push_back(Node{Node::CodeSpan, content, {}, {}});
+        return at + run;
     }
 
     qsizetype delimiterRun(qsizetype i)
@@ -275,7 +390,7 @@ private:
     void openBracket(qsizetype i, bool image)
     {
         const auto node = addPinnedText(m_text.mid(i, image ? 2 : 1));
-        m_brackets.push_back(Bracket{node, image, true, m_nextDelimiterId});
+        m_brackets.push_back(Bracket{node, image, m_nextDelimiterId});
     }
 
     qsizetype closeBracket(qsizetype i)
@@ -285,41 +400,32 @@ private:
             return i + 1;
         }
         const Bracket bracket = m_brackets.back();
+        const bool active = bracket.image || qsizetype(m_brackets.size()) > m_inactiveBrackets;
         m_brackets.pop_back();
+        m_inactiveBrackets = qMin(m_inactiveBrackets, qsizetype(m_brackets.size()));
         QString href;
         qsizetype end = 0;
-        if (!bracket.active || !inlineLinkTail(i + 1, &href, &end)) {
+        if (!active || !inlineLinkTail(i + 1, &href, &end)) {
             addText(u"]");
             return i + 1;
         }
         processEmphasis(bracket.delimiterBottom);
-        Node link{Node::Link, {}, href, {}};
+        // A picture is never fetched: its description stands in its place, as plain text.
+        Node link{bracket.image ? Node::Image : Node::Link, {}, href, {}};
         link.children.splice(link.children.end(), m_nodes, std::next(bracket.node), m_nodes.end());
         m_pinned.remove(&*bracket.node);
         m_nodes.erase(bracket.node);
-        if (bracket.image) {
-            // A picture is never fetched: its description stands in its place, as plain text.
-            m_nodes.push_back(Node{Node::Text, plainText(link.children), {}, {}});
-        } else {
-            m_nodes.push_back(std::move(link));
-            for (Bracket &earlier : m_brackets) {
-                if (!earlier.image)
-                    earlier.active = false;
-            }
+        m_nodes.push_back(std::move(link));
+        if (!bracket.image) {
+            // A link holds no link: every "[" still open before it stops opening one (a "![" still may).
+            m_inactiveBrackets = qsizetype(m_brackets.size());
         }
         m_pinned.insert(&m_nodes.back());
         return end;
     }
 
-    static QString plainText(const Nodes &nodes)
-    {
-        QString text;
-        for (const Node &node : nodes)
-            text += node.children.empty() ? node.text : plainText(node.children);
-        return text;
-    }
-
     // "(address "title")" after a closing bracket; the address unescaped into `href`.
+    static constexpr int maxParenthesisNesting = 32;
     bool inlineLinkTail(qsizetype at, QString *href, qsizetype *end)
     {
         const qsizetype size = m_text.size();
@@ -354,8 +460,9 @@ private:
                     p += 2;
                     continue;
                 }
-                if (c == u'(')
-                    ++depth;
+                // Nesting is bounded, as the dialect allows, so that no address is read further than that.
+                if (c == u'(' && ++depth > maxParenthesisNesting)
+                    return false;
                 if (c == u')' && --depth < 0)
                     break;
                 ++p;
@@ -367,14 +474,17 @@ private:
         const qsizetype afterDestination = p;
         p = skipSpaces(p);
         if (p < size && p > afterDestination && (m_text[p] == u'"' || m_text[p] == u'\'' || m_text[p] == u'(')) {
-            const QChar closing = m_text[p] == u'(' ? QChar(u')') : m_text[p];
+            const bool parenthesised = m_text[p] == u'(';
+            const QChar closing = parenthesised ? QChar(u')') : m_text[p];
             ++p;
-            while (p < size && m_text[p] != closing) {
+            // A title in parentheses holds no other unescaped "(": each title is read up to the next
+            // character that could open one of its kind.
+            while (p < size && m_text[p] != closing && !(parenthesised && m_text[p] == u'(')) {
                 if (m_text[p] == u'\\' && p + 1 < size)
                     ++p;
                 ++p;
             }
-            if (p >= size)
+            if (p >= size || m_text[p] != closing)
                 return false;
             p = skipSpaces(p + 1);
         }
@@ -387,20 +497,11 @@ private:
 
     qsizetype autolink(qsizetype i)
     {
-        static const QRegularExpression uri(QStringLiteral("\\G<([A-Za-z][A-Za-z0-9+.-]{1,31}:[^<>\\x00-\\x20]*)>"));
-        static const QRegularExpression email(QStringLiteral(
-            "\\G<([A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
-            "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*)>"));
-        for (const auto *pattern : {&uri, &email}) {
-            const auto match = pattern->match(m_text, i, QRegularExpression::NormalMatch,
-                                                  QRegularExpression::AnchorAtOffsetMatchOption);
-            if (!match.hasMatch())
-                continue;
-            const QString address = match.captured(1);
-            Node link{Node::Link, {}, pattern == &email ? "mailto:" + address : address, {}};
-            link.children.push_back(Node{Node::Text, address, {}, {}});
+        if (const auto found = autolinkAt(m_text, i)) {
+            Node link{Node::Link, {}, found->href, {}};
+            link.children.push_back(Node{Node::Text, found->address, {}, {}});
             m_nodes.push_back(std::move(link));
-            return i + match.capturedLength();
+            return i + found->length;
         }
         addText(u"<");
         return i + 1;
@@ -418,9 +519,10 @@ private:
                 for (qsizetype &value : byOpen)
                     value = bottom;
 
-        auto current = m_delimiters.begin();
-        while (current != m_delimiters.end() && current->id < bottom)
-            ++current;
+        // The delimiters from `bottom` on are the list's last ones: they are found from its end.
+        auto current = m_delimiters.end();
+        while (current != m_delimiters.begin() && std::prev(current)->id >= bottom)
+            --current;
         while (current != m_delimiters.end()) {
             if (!current->canClose) {
                 ++current;
@@ -492,33 +594,49 @@ private:
     }
 
     QStringView m_text;
+    BacktickRuns m_backtickRuns;
     Nodes m_nodes;
     QSet<const Node *> m_pinned;
     std::list<Delimiter> m_delimiters;
     std::vector<Bracket> m_brackets;
+    // The brackets below this many on the stack open no link (they came before a link).
+    qsizetype m_inactiveBrackets = 0;
     qsizetype m_nextDelimiterId = 0;
 };
+
+void appendRun(const QString &text, int style, const QString &link, QList<InlineMarkdown::Run> &runs)
+{
+    if (text.isEmpty())
+        return;
+    if (!runs.isEmpty() && runs.last().styles == style && runs.last().link == link)
+        runs.last().text += text;
+    else
+        runs.append(InlineMarkdown::Run{text, style, link});
+}
+
+// A picture's description: its words in the looks around it, without looks or links of its own.
+void flattenDescription(const Nodes &nodes, int styles, const QString &link, QList<InlineMarkdown::Run> &runs)
+{
+    for (const Node &node : nodes) {
+        if (node.children.empty())
+            appendRun(node.text, styles, link, runs);
+        else
+            flattenDescription(node.children, styles, link, runs);
+    }
+}
 
 void flatten(const Nodes &nodes, int styles, const QString &link, QList<InlineMarkdown::Run> &runs)
 {
     using namespace InlineMarkdown;
     for (const Node &node : nodes) {
         switch (node.kind) {
-        case Node::Text:
-        case Node::CodeSpan: {
-            const int style = styles | (node.kind == Node::CodeSpan ? Code : Plain);
-            if (node.text.isEmpty())
-                break;
-            if (!runs.isEmpty() && runs.last().styles == style && runs.last().link == link)
-                runs.last().text += node.text;
-            else
-                runs.append(Run{node.text, style, link});
-            break;
-        }
+        case Node::Text: appendRun(node.text, styles, link, runs); break;
+        case Node::CodeSpan: appendRun(node.text, styles | Code, link, runs); break;
         case Node::Emphasis: flatten(node.children, styles | Emphasis, link, runs); break;
         case Node::Strong: flatten(node.children, styles | Strong, link, runs); break;
         case Node::Strikethrough: flatten(node.children, styles | Strikethrough, link, runs); break;
         case Node::Link: flatten(node.children, styles, node.href, runs); break;
+        case Node::Image: flattenDescription(node.children, styles, link, runs); break;
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppFont.h"
 #include "views/chat/InlineMarkdown.h"
+#include "views/chat/LinePieces.h"
 #include "views/chat/MarkdownTableHtml.h"
 
 namespace {
@@ -58,36 +59,69 @@ void MarkdownBlockModel::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    const qsizetype firstChanged = m_parser.update(text);
-    const QList<MarkdownLine> &lines = m_parser.lines();
-    const qsizetype kept = qMin(lines.size(), m_rows.size());
-    for (qsizetype i = firstChanged; i < kept; ++i) {
-        if (m_rows.at(i).line == lines.at(i))
-            continue;
-        if (m_rows.at(i).line.kind == lines.at(i).kind) {
-            m_rows[i] = makeRow(lines.at(i));
-            emit dataChanged(index(int(i)), index(int(i)));
-            continue;
-        }
-        // A row of another kind needs another delegate (a line that turned out to head a table).
-        beginRemoveRows(QModelIndex(), int(i), int(i));
-        m_rows.removeAt(i);
-        endRemoveRows();
-        beginInsertRows(QModelIndex(), int(i), int(i));
-        m_rows.insert(i, makeRow(lines.at(i)));
-        endInsertRows();
-    }
-    if (m_rows.size() > lines.size()) {
-        beginRemoveRows(QModelIndex(), int(lines.size()), int(m_rows.size() - 1));
-        m_rows.resize(lines.size());
-        endRemoveRows();
-    } else if (lines.size() > m_rows.size()) {
-        beginInsertRows(QModelIndex(), int(m_rows.size()), int(lines.size() - 1));
-        for (qsizetype i = m_rows.size(); i < lines.size(); ++i)
-            m_rows.append(makeRow(lines.at(i)));
-        endInsertRows();
-    }
+    const qsizetype firstChangedLine = m_parser.update(text);
+    qsizetype firstRow = m_rows.size();
+    while (firstRow > 0 && m_rows.at(firstRow - 1).lineIndex >= firstChangedLine)
+        --firstRow;
+    updateRows(firstRow, firstChangedLine);
     emit textChanged();
+}
+
+void MarkdownBlockModel::updateRows(qsizetype first, qsizetype firstLine)
+{
+    const QList<MarkdownLine> &lines = m_parser.lines();
+    QList<Row> added;
+    qsizetype i = first;
+    for (qsizetype lineIndex = firstLine; lineIndex < lines.size(); ++lineIndex) {
+        const MarkdownLine &line = lines.at(lineIndex);
+        const QList<QStringView> pieces = LinePieces::cut(line.text, pieceLength);
+        for (qsizetype p = 0; p < pieces.size(); ++p, ++i) {
+            const bool whole = pieces.size() == 1;
+            const auto piece = [&] {
+                MarkdownLine made = p == 0 ? line : MarkdownLine::paragraph({});
+                if (!whole)
+                    made.text = pieces.at(p).toString();
+                return made;
+            };
+            if (i >= m_rows.size()) {
+                added.append(makeRow(piece(), lineIndex));
+                continue;
+            }
+            Row &row = m_rows[i];
+            row.lineIndex = lineIndex;
+            const bool same = whole ? row.line == line
+                                    : row.line.text == pieces.at(p) && (p > 0 ? row.line.kind == MarkdownLine::Kind::Paragraph
+                                                                              : row.line == piece());
+            if (!same)
+                replaceRow(i, makeRow(piece(), lineIndex));
+        }
+    }
+    if (m_rows.size() > i) {
+        beginRemoveRows(QModelIndex(), int(i), int(m_rows.size() - 1));
+        m_rows.resize(i);
+        endRemoveRows();
+    }
+    if (!added.isEmpty()) {
+        beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + added.size() - 1));
+        m_rows.append(std::move(added));
+        endInsertRows();
+    }
+}
+
+void MarkdownBlockModel::replaceRow(qsizetype i, Row row)
+{
+    if (m_rows.at(i).line.kind == row.line.kind) {
+        m_rows[i] = std::move(row);
+        emit dataChanged(index(int(i)), index(int(i)));
+        return;
+    }
+    // A row of another kind needs another delegate (a line that turned out to head a table).
+    beginRemoveRows(QModelIndex(), int(i), int(i));
+    m_rows.removeAt(i);
+    endRemoveRows();
+    beginInsertRows(QModelIndex(), int(i), int(i));
+    m_rows.insert(i, std::move(row));
+    endInsertRows();
 }
 
 void MarkdownBlockModel::setPalette(ThemePalette *palette)
@@ -96,7 +130,7 @@ void MarkdownBlockModel::setPalette(ThemePalette *palette)
         return;
     m_palette = palette;
     for (qsizetype i = 0; i < m_rows.size(); ++i)
-        m_rows[i] = makeRow(m_rows.at(i).line);
+        m_rows[i] = makeRow(m_rows.at(i).line, m_rows.at(i).lineIndex);
     if (!m_rows.isEmpty())
         emit dataChanged(index(0), index(int(m_rows.size() - 1)), {RichTextRole});
     emit paletteChanged();
@@ -113,12 +147,13 @@ QString MarkdownBlockModel::richText(const QList<InlineMarkdown::Run> &runs) con
     return InlineMarkdown::toRichText(runs, {(m_palette ? m_palette->link() : colors().link).name(), codeFamily});
 }
 
-MarkdownBlockModel::Row MarkdownBlockModel::makeRow(const MarkdownLine &line) const
+MarkdownBlockModel::Row MarkdownBlockModel::makeRow(const MarkdownLine &line, qsizetype lineIndex) const
 {
     if (line.kind == MarkdownLine::Kind::Table)
         return {line, MarkdownTableHtml::build(line, colors().textPrimary,
                                                [this](const QString &cell) { return richText(InlineMarkdown::parse(cell)); }),
-                {}, {}, {}};
+                {}, {}, {}, lineIndex};
     const QList<InlineMarkdown::Run> runs = InlineMarkdown::parse(line.text);
-    return {line, richText(runs), InlineMarkdown::toStyledText(runs), InlineMarkdown::toPlainText(runs), InlineMarkdown::links(runs)};
+    return {line, richText(runs), InlineMarkdown::toStyledText(runs), InlineMarkdown::toPlainText(runs), InlineMarkdown::links(runs),
+            lineIndex};
 }

@@ -13,6 +13,10 @@
 // changed are reported changed; earlier rows, their delegates and selections are left alone. Each row's
 // inline markdown is rendered once per text of that row: as rich text, and also in a plain text item's
 // lighter markup where that draws it alike; a table is one rich text, its whole grid.
+//
+// A line longer than `pieceLength` characters is shown as several rows, the first of the line's kind and
+// the others paragraphs, each read on its own: a line that grows while it streams then costs the reading
+// of its last piece, not of the whole line, and no row lays out more text than a piece.
 class MarkdownBlockModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -35,6 +39,8 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
+    static constexpr qsizetype pieceLength = 4096;
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -50,15 +56,19 @@ signals:
 
 private:
     struct Row {
-        MarkdownLine line;
+        MarkdownLine line; // a piece of a long line holds the piece's text
         QString richText;
         QString styledText;
         QString plainText;
         QList<InlineMarkdown::Link> links;
+        qsizetype lineIndex = 0;
     };
 
     const ThemeColors &colors() const;
-    Row makeRow(const MarkdownLine &line) const;
+    // Brings the rows from `first` on in line with the lines from `firstLine` on.
+    void updateRows(qsizetype first, qsizetype firstLine);
+    void replaceRow(qsizetype i, Row row);
+    Row makeRow(const MarkdownLine &line, qsizetype lineIndex) const;
     QString richText(const QList<InlineMarkdown::Run> &runs) const;
 
     QString m_text;
