@@ -58,14 +58,14 @@ QCoro::Task<void> streamCompletion(QString apiKey, QString modelId, QList<Histor
 
     auto reply = co_await TransientHTTPRetry::send(request, maxAttempts, cancel);
     if (reply->status() != 200) {
-        const QByteArray errorBody = co_await reply->readAll();
-        const QString message = readErrorBody(errorBody);
+        const HttpStream::BodyStart answer = co_await reply->readErrorAnswer();
+        const QString message = readErrorBody(answer.bytes);
         if (nativeTools && ProviderRequests::refusesTools(reply->status(), message)) {
             // The model does not take tools: the same turn once more without them, and never a third time.
             co_await streamCompletion(apiKey, modelId, std::move(history), typewriter, std::nullopt, cancel);
             co_return;
         }
-        throw APIClientError::httpError(reply->status(), message);
+        throw APIClientError::httpError(reply->status(), message, answer.cut);
     }
     if (isLineStream(reply->header("Content-Type"))) {
         co_await consumeStream(*reply, typewriter, std::move(nativeTools));

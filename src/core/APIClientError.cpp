@@ -1,5 +1,7 @@
 #include "core/APIClientError.h"
 
+#include "core/ErrorAnswerText.h"
+
 namespace {
 const QString serverTroubleHint = QStringLiteral(
     "\n\nThis usually means the provider is having a temporary problem with this model \u2014 not something on "
@@ -11,16 +13,18 @@ APIClientError::APIClientError(Kind kind, int status, const QString &message, co
 {
 }
 
-APIClientError APIClientError::httpError(int status, const QString &message)
+APIClientError APIClientError::httpError(int status, const QString &answer, bool answerCut)
 {
+    const QString message = ErrorAnswerText::readable(answer, answerCut);
     QString text = QStringLiteral("API error (%1): ").arg(status) + message;
     if (status >= 500 && status <= 599)
         text += serverTroubleHint;
     return APIClientError(Kind::httpError, status, message, text);
 }
 
-APIClientError APIClientError::unexpectedResponse(const QString &text)
+APIClientError APIClientError::unexpectedResponse(const QString &answer)
 {
+    const QString text = ErrorAnswerText::readable(answer);
     return APIClientError(Kind::unexpectedResponse, 0, text, text);
 }
 

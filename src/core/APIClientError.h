@@ -10,7 +10,9 @@ class APIClientError : public UserFacingError {
 public:
     enum class Kind { httpError, unexpectedResponse, emptyResponse };
 
-    static APIClientError httpError(int status, const QString &message);
+    // A service's words are kept as a user reads them (ErrorAnswerText): `messageCut` tells that the answer
+    // went on past what was read of it.
+    static APIClientError httpError(int status, const QString &message, bool messageCut = false);
     static APIClientError unexpectedResponse(const QString &text);
     static APIClientError emptyResponse();
 

@@ -1,13 +1,11 @@
 #include "images/ImageGenerationError.h"
 
-#include "core/TextCut.h"
+#include "core/ErrorAnswerText.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
-// An error page can be as long as a server likes; the chat shows its beginning.
-constexpr qsizetype longestMessage = 2000;
 
 // What a JSON error answer says in words: OpenAI-style servers put it in "error"."message", Ollama and
 // others in "error", web UIs in "detail" or "message". Any other answer is shown as it came.
@@ -24,18 +22,22 @@ QString wordsOfErrorAnswer(const QString &body)
 }
 } // namespace
 
-ImageGenerationError ImageGenerationError::httpError(int status, const QString &message)
+ImageGenerationError ImageGenerationError::httpError(int status, const QString &message, bool messageCut)
 {
     const QString words = wordsOfErrorAnswer(message);
-    QString detail = words.isEmpty() ? QStringLiteral("no further detail from the server.") : words;
-    if (TextCut::exceeds(detail, longestMessage))
-        detail = TextCut::head(detail, longestMessage) + QChar(0x2026);
+    const QString detail = words.isEmpty() ? QStringLiteral("no further detail from the server.")
+                                           : ErrorAnswerText::readable(words, messageCut);
     return {Kind::httpError, QStringLiteral("Image generation failed (%1): %2").arg(QString::number(status), detail), status};
 }
 
 ImageGenerationError ImageGenerationError::noImageInResponse()
 {
     return {Kind::noImageInResponse, QStringLiteral("The server responded, but didn't include an image.")};
+}
+
+ImageGenerationError ImageGenerationError::notAPicture()
+{
+    return {Kind::notAPicture, QStringLiteral("The server sent an image, but it holds no picture that can be shown.")};
 }
 
 ImageGenerationError ImageGenerationError::invalidEndpoint()

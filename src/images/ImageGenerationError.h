@@ -5,13 +5,15 @@
 // What an image back end reports when it gets no picture; the text is what the chat shows.
 class ImageGenerationError : public UserFacingError {
 public:
-    enum class Kind { httpError, noImageInResponse, invalidEndpoint };
+    enum class Kind { httpError, noImageInResponse, notAPicture, invalidEndpoint };
 
     // "Image generation failed (<status>): <message>", the message being the server's words when the answer
-    // `message` is a JSON error, and cut to about 2 KB; an empty message reads "no further detail from the
-    // server."
-    static ImageGenerationError httpError(int status, const QString &message);
+    // `message` is a JSON error, kept as a user reads them (ErrorAnswerText; `messageCut` tells that the
+    // answer went on past what was read); an empty message reads "no further detail from the server."
+    static ImageGenerationError httpError(int status, const QString &message, bool messageCut = false);
     static ImageGenerationError noImageInResponse();
+    // An image that decodes to bytes that no picture reader can read as a picture of a size it takes.
+    static ImageGenerationError notAPicture();
     static ImageGenerationError invalidEndpoint();
 
     Kind kind() const noexcept { return m_kind; }

@@ -5,7 +5,9 @@
 #include "providers/ProviderRequests.h"
 #include "providers/TransientHTTPRetry.h"
 
+#include <QBuffer>
 #include <QCoroFuture>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QStringDecoder>
 #include <QtConcurrentRun>
@@ -14,26 +16,7 @@ namespace ImageRequests {
 namespace {
 
 constexpr int maxAttempts = 5;
-// Of an error answer only the beginning is shown, so only that much is read.
-constexpr qsizetype errorBodyBytes = 8 * 1024;
 constexpr int downloadTimeoutSeconds = 60;
-
-// The beginning of the body as UTF-8 text; empty when it is not UTF-8 (a character cut at the end of
-// what was read does not count against it).
-QCoro::Task<QString> errorMessage(HttpStream &answer)
-{
-    QByteArray head;
-    while (head.size() < errorBodyBytes) {
-        const std::optional<QByteArray> piece = co_await answer.readPiece();
-        if (!piece)
-            break;
-        head += *piece;
-    }
-    head.truncate(errorBodyBytes);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(head);
-    co_return utf8.hasError() ? QString() : text;
-}
 
 QCoro::Task<QByteArray> download(const QString &address, CancellationToken cancel)
 {
@@ -54,6 +37,19 @@ QCoro::Task<QByteArray> download(const QString &address, CancellationToken cance
 }
 
 } // namespace
+
+bool holdsPicture(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    // What the reader would refuse to make room for (a small file that unpacks to gigabytes) is no picture.
+    const qint64 megabytes = qint64(size.width()) * size.height() * 4 / (1024 * 1024);
+    if (!size.isValid() || size.isEmpty() || megabytes > QImageReader::allocationLimit())
+        return false;
+    return !reader.read().isNull();
+}
 
 std::optional<FoundPicture> readAnswer(const QByteArray &body, const PictureReader &read)
 {
@@ -85,9 +81,12 @@ QCoro::Task<GeneratedImageResult> generate(HttpRequest request, PictureReader re
     auto answer = co_await TransientHTTPRetry::send(std::move(request), maxAttempts, cancel);
     if (answer->status() != 200) {
         const int status = answer->status();
-        auto readingMessage = errorMessage(*answer);
-        const QString message = co_await readingMessage;
-        throw ImageGenerationError::httpError(status, message);
+        auto reading = answer->readErrorAnswer();
+        const HttpStream::BodyStart start = co_await reading;
+        // A body that is not UTF-8 says nothing readable.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString message = utf8.decode(start.bytes);
+        throw ImageGenerationError::httpError(status, utf8.hasError() ? QString() : message, start.cut);
     }
     QCoro::Task<QByteArray> reading = answer->readAll();
     const QByteArray body = co_await reading;
@@ -102,6 +101,9 @@ QCoro::Task<GeneratedImageResult> generate(HttpRequest request, PictureReader re
         QCoro::Task<QByteArray> downloading = download(*found->address, cancel);
         result.data = co_await downloading;
     }
+    const QFuture<bool> checking = QtConcurrent::run(holdsPicture, result.data);
+    if (!co_await checking)
+        throw ImageGenerationError::notAPicture();
     co_return result;
 }
 

@@ -31,6 +31,10 @@ using PictureReader = std::function<std::optional<FoundPicture>(const QJsonObjec
 // megabytes would stall the window, so generate() runs this on a worker.
 std::optional<FoundPicture> readAnswer(const QByteArray &body, const PictureReader &read);
 
+// Whether the bytes are a picture: a format a picture reader knows, a size it makes room for, and pixels it
+// reads to the end. Decodes the whole picture, so it runs off the main thread.
+bool holdsPicture(const QByteArray &data);
+
 // A base address typed by the user; ImageGenerationError::invalidEndpoint when it is empty or no URL.
 QUrl userBaseURL(const QString &typed);
 
@@ -42,7 +46,8 @@ HttpRequest jsonPost(const QUrl &url, const QJsonObject &body, int timeoutSecond
 // Sends the request (again after 400, 800, 1600 and 3200 ms while the answer is 502, 503 or 504, five
 // attempts in all), finds the picture with `read` and fetches it when it is given by address. Throws
 // ImageGenerationError for a status other than 200, an answer that is no JSON object or holds no usable
-// picture, and a picture address that fails; NetworkError for a failure below HTTP.
+// picture, a picture address that fails, and bytes that hold no picture (holdsPicture); NetworkError for
+// a failure below HTTP.
 QCoro::Task<GeneratedImageResult> generate(HttpRequest request, PictureReader read, QString fileNamePrefix,
                                            CancellationToken cancel);
 

@@ -56,10 +56,11 @@ QCoro::Task<QStringList> fetchGoogleModels(QUrl base, QString apiKey, Cancellati
 QCoro::Task<QByteArray> getJSON(HttpRequest request, CancellationToken cancel)
 {
     auto reply = co_await HttpStream::open(request, cancel);
-    const QByteArray body = co_await reply->readAll();
-    if (reply->status() != 200)
-        throw APIClientError::httpError(reply->status(), readErrorBody(body));
-    co_return body;
+    if (reply->status() != 200) {
+        const HttpStream::BodyStart answer = co_await reply->readErrorAnswer();
+        throw APIClientError::httpError(reply->status(), readErrorBody(answer.bytes), answer.cut);
+    }
+    co_return co_await reply->readAll();
 }
 
 } // namespace CustomProviderAPIService

@@ -1,5 +1,6 @@
 #include "providers/HttpStream.h"
 
+#include "core/ErrorAnswerText.h"
 #include "core/QuotedAddress.h"
 #include "providers/NetworkError.h"
 #include "providers/NetworkSessions.h"
@@ -48,6 +49,25 @@ HttpStream::HttpStream(QNetworkReply *reply, CancellationToken cancel) : m_reply
     });
 }
 
+void HttpStream::keepPace(int timeoutMilliseconds, qsizetype leastBytes)
+{
+    if (timeoutMilliseconds <= 0 || leastBytes <= 0)
+        return;
+    m_pace.setInterval(timeoutMilliseconds);
+    QObject::connect(&m_pace, &QTimer::timeout, &m_progress, [this, leastBytes] {
+        if (!m_reply || m_reply->isFinished())
+            return;
+        const qint64 arrived = m_bodyBytesRead + m_reply->bytesAvailable();
+        const bool tooSlow = arrived - m_bytesAtLastPaceCheck < leastBytes;
+        m_bytesAtLastPaceCheck = arrived;
+        // Read as a time-out, as a stall past the transfer time-out is. Later: the reader it wakes may end
+        // this stream, and its timer with it, which must not happen while the timer is telling.
+        if (tooSlow)
+            QMetaObject::invokeMethod(m_reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    });
+    m_pace.start();
+}
+
 HttpStream::~HttpStream()
 {
     if (m_reply) {
@@ -71,6 +91,7 @@ QCoro::Task<std::unique_ptr<HttpStream>> HttpStream::open(HttpRequest request, C
         stream->throwIfFailed();
         throw NetworkError(NetworkError::Kind::BadServerResponse, QStringLiteral("The server's answer is not an HTTP response."));
     }
+    stream->keepPace(request.request.transferTimeout(), request.leastBytesPerTimeout);
     co_return stream;
 }
 
@@ -133,6 +154,39 @@ QCoro::Task<QByteArray> HttpStream::readAll(qsizetype maxBytes)
         all += *piece;
     }
     co_return all;
+}
+
+namespace {
+
+// The bytes without a UTF-8 character cut off at their end.
+void dropCutCharacter(QByteArray &bytes)
+{
+    qsizetype lead = bytes.size();
+    while (lead > 0 && bytes.size() - lead < 4 && (uchar(bytes[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead == 0 || uchar(bytes[lead - 1]) < 0xC0)
+        return; // ends with a whole single-byte character, or is no UTF-8 to mend
+    const uchar first = uchar(bytes[lead - 1]);
+    const qsizetype length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
+    if (bytes.size() - (lead - 1) < length)
+        bytes.truncate(lead - 1);
+}
+
+} // namespace
+
+QCoro::Task<HttpStream::BodyStart> HttpStream::readErrorAnswer()
+{
+    BodyStart start;
+    while (const auto piece = co_await readPiece()) {
+        start.bytes += *piece;
+        if (start.bytes.size() > ErrorAnswerText::readBytes) {
+            start.bytes.truncate(ErrorAnswerText::readBytes);
+            start.cut = true;
+            dropCutCharacter(start.bytes);
+            break;
+        }
+    }
+    co_return start;
 }
 
 QCoro::Task<void> HttpStream::readLines(std::function<bool(QByteArrayView line)> handle)

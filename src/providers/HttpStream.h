@@ -9,6 +9,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,10 @@ struct HttpRequest {
     // Of the answer's body, no more than this waits to be read: a server that sends faster than the body
     // is read waits for it. A body that is written out as it comes does well with much less.
     qsizetype bufferedBodyBytes = 1024 * 1024;
+    // Fewer body bytes than this in a stretch of the request's transfer time-out fail the exchange as a
+    // time-out, as silence does: an answer that drips is bounded like one that says nothing. 0: only
+    // silence counts.
+    qsizetype leastBytesPerTimeout = 0;
 };
 
 // A request that carries a key or token: it never follows a redirect to another origin, and a
@@ -63,6 +68,14 @@ public:
     static constexpr qsizetype maxBodyBytes = 128 * 1024 * 1024;
     QCoro::Task<QByteArray> readAll(qsizetype maxBytes = maxBodyBytes);
 
+    // The beginning of an error answer's body: at most ErrorAnswerText::readBytes, ending with a whole UTF-8
+    // character, the rest left unread; `cut` tells that the body went on past it.
+    struct BodyStart {
+        QByteArray bytes;
+        bool cut = false;
+    };
+    QCoro::Task<BodyStart> readErrorAnswer();
+
     // Hands every line of the body to `handle` as it arrives, as its bytes without the line end (LF,
     // CR LF or CR end a line; the view is valid during the call), until the body ends or `handle`
     // returns false. When the body breaks off, the line in progress is handed over before the failure
@@ -72,6 +85,8 @@ public:
 
 private:
     HttpStream(QNetworkReply *reply, CancellationToken cancel);
+    // Checks, every transfer time-out, that the body brought at least `leastBytes` since the last check.
+    void keepPace(int timeoutMilliseconds, qsizetype leastBytes);
     void throwIfFailed() const;
     void throwIfCutShort() const;
 
@@ -79,4 +94,6 @@ private:
     CancellationToken m_cancel;
     CoroutineWakeup m_progress; // head, body bytes or the end arrived
     qint64 m_bodyBytesRead = 0;
+    QTimer m_pace;
+    qint64 m_bytesAtLastPaceCheck = 0;
 };

@@ -16,13 +16,14 @@ QCoro::Task<void> streamOpenAICompatible(QUrl base, QString apiKey, QString mode
 
     auto reply = co_await TransientHTTPRetry::send(request, 5, cancel);
     if (reply->status() != 200) {
-        const QString message = readErrorBody(co_await reply->readAll());
+        const HttpStream::BodyStart answer = co_await reply->readErrorAnswer();
+        const QString message = readErrorBody(answer.bytes);
         if (nativeTools && ProviderRequests::refusesTools(reply->status(), message)) {
             // The model or server does not take tools: the same turn once more without them.
             co_await streamOpenAICompatible(base, apiKey, modelId, history, typewriter, std::nullopt, cancel);
             co_return;
         }
-        throw APIClientError::httpError(reply->status(), message);
+        throw APIClientError::httpError(reply->status(), message, answer.cut);
     }
 
     OpenAIStreamReader reader(ProviderRequests::typewriterOutput(typewriter), nativeTools);

@@ -37,6 +37,7 @@ HttpRequest jsonPost(const QUrl &url, const QJsonObject &body, int timeoutSecond
 {
     HttpRequest request{keyedRequest(url, timeoutSeconds), "POST", QJsonDocument(body).toJson(QJsonDocument::Compact)};
     request.request.setRawHeader("Content-Type", "application/json");
+    request.leastBytesPerTimeout = leastBytesPerTimeout;
     return request;
 }
 
@@ -78,8 +79,8 @@ QCoro::Task<void> streamTextEvents(HttpRequest request, TypewriterStreamControll
 {
     auto reply = co_await HttpStream::open(std::move(request), std::move(cancel));
     if (reply->status() != 200) {
-        const QString message = CustomProviderAPIService::readErrorBody(co_await reply->readAll());
-        throw APIClientError::httpError(reply->status(), message);
+        const HttpStream::BodyStart answer = co_await reply->readErrorAnswer();
+        throw APIClientError::httpError(reply->status(), CustomProviderAPIService::readErrorBody(answer.bytes), answer.cut);
     }
 
     bool shownText = false;

@@ -26,7 +26,9 @@ QUrl baseURL(const QString &typed);
 // `base` with `path` appended after exactly one "/", whether or not `base` ends in one; the query stays.
 QUrl appendingPath(const QUrl &base, const QString &path);
 
-// A keyed POST of `body` as compact JSON with "Content-Type: application/json".
+// A keyed POST of `body` as compact JSON with "Content-Type: application/json". Its answer fails as timed
+// out after `timeoutSeconds` of silence, or of fewer than `leastBytesPerTimeout` bytes (a drip).
+inline constexpr qsizetype leastBytesPerTimeout = 256;
 HttpRequest jsonPost(const QUrl &url, const QJsonObject &body, int timeoutSeconds = 120);
 
 // The body of an OpenAI-style streamed chat completion: "model", "messages" (the turns in order),

@@ -6,6 +6,7 @@
 #include "images/TavoImageModels.h"
 #include "providers/NetworkError.h"
 #include "support/PeerRequirement.h"
+#include "support/PictureBytes.h"
 #include "support/RecordedRetryWaits.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScriptedHttpServer.h"
@@ -25,7 +26,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QByteArray picture = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(300, '\x07');
+const QByteArray picture = PictureBytes::png();
 const QByteArray pictureBase64 = picture.toBase64();
 
 enum class Backend { tavo, openAI, automatic1111, ollama };
@@ -167,6 +168,38 @@ private slots:
         QCOMPARE(s.images.requests().size(), downloads ? 2 : 1);
     }
 
+    // Bytes that decode but are no picture a reader can show are refused as such, whichever way they came.
+    void answersThatHoldNoPictureAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("isPicture");
+        QTest::newRow("a picture") << picture << true;
+        QTest::newRow("zeros") << QByteArray(4 * 1024 * 1024, '\0') << false;
+        QTest::newRow("a PNG bomb") << PictureBytes::pngBomb() << false;
+        QTest::newRow("a PNG head and nothing after") << picture.left(40) << false;
+        QTest::newRow("a PNG signature and noise") << QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(300, '\x07') << false;
+        QTest::newRow("a web page") << QByteArray("<html><body>no picture</body></html>") << false;
+    }
+    void answersThatHoldNoPictureAreRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, isPicture);
+        QCOMPARE(ImageRequests::holdsPicture(bytes), isPicture);
+        Servers s;
+        s.ollama.script("POST", "/api/generate", {ScriptedResponse::json(200, "{\"image\":\"" + bytes.toBase64() + "\",\"done\":true}")});
+        s.images.script("POST", "/v1/images/generations", {ScriptedResponse::json(200, openAIAnswer({{"url", s.images.url("/out/1.png").toString()}}))});
+        s.images.script("GET", "/out/1.png", {ScriptedResponse::text(200, bytes)});
+        for (const Backend backend : {Backend::ollama, Backend::openAI}) {
+            if (isPicture) {
+                QCOMPARE(s.run(backend).data, bytes);
+                continue;
+            }
+            const ImageGenerationError error = failureOf([&] { s.run(backend); });
+            QCOMPARE(error.kind(), ImageGenerationError::Kind::notAPicture);
+            QCOMPARE(error.text(), "The server sent an image, but it holds no picture that can be shown.");
+        }
+    }
+
     void strictBase64RefusesAnythingButTheStandardForm_data()
     {
         QTest::addColumn<QJsonValue>("value");
@@ -210,7 +243,8 @@ private slots:
         QTest::newRow("JSON error") << QByteArray("{\"error\":\"bad prompt\"}") << "Image generation failed (500): bad prompt";
         QTest::newRow("not UTF-8") << QByteArray("\xff\xfe oops") << "Image generation failed (500): no further detail from the server.";
         QTest::newRow("long body cut") << QByteArray(50000, 'x')
-                                       << "Image generation failed (500): " + QString(2000, 'x') + QChar(0x2026);
+                                       << "Image generation failed (500): " + QString(2000, 'x')
+                                              + "\u2026 (the rest of the server's answer is left out)";
     }
     void failedAnswersGiveTheirStatusAndBody()
     {

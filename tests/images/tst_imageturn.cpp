@@ -3,9 +3,11 @@
 #include "images/ImageTurnPlaceholder.h"
 #include "local/LocalFixture.h"
 #include "stats/StatisticsTracker.h"
+#include "support/PictureBytes.h"
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -14,7 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QByteArray generatedPicture = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, '\x05');
+const QByteArray generatedPicture = PictureBytes::png({8, 8});
 const QString tavoImageModel = QStringLiteral("tavo-image");
 
 QByteArray json(const QJsonObject &object)
@@ -268,6 +270,11 @@ private slots:
         QTest::newRow("not JSON") << QByteArray("<h1>Bad gateway</h1>") << 500
                                   << "Image generation failed (500): <h1>Bad gateway</h1>";
         QTest::newRow("nothing listens") << QByteArray() << 0 << "Couldn't get a picture from Studio: Connection refused";
+        QTest::newRow("zeros for a picture")
+            << json({{"data", QJsonArray{QJsonObject{{"b64_json", QString(QByteArray(1024 * 1024, '\0').toBase64())}}}}}) << 200
+            << "The server sent an image, but it holds no picture that can be shown.";
+        QTest::newRow("a PNG bomb") << json({{"data", QJsonArray{QJsonObject{{"b64_json", QString(PictureBytes::pngBomb().toBase64())}}}}})
+                                    << 200 << "The server sent an image, but it holds no picture that can be shown.";
     }
     void connectionFailuresSayWhatTheServerSaidAndWhichServerItWas()
     {
@@ -284,6 +291,9 @@ private slots:
         f.send("a lighthouse");
         QVERIFY(f.chat->messages().last().isError);
         QCOMPARE(f.chat->messages().last().content, shown);
+        // Nothing is kept for a failed picture.
+        QVERIFY(f.chat->messages().last().attachments.isEmpty());
+        QCOMPARE(QDir(f.chat->attachmentStore().directory()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void aPlaceholderLeftByAQuitBecomesAnErrorLine()
