@@ -48,6 +48,14 @@ class TranscriptKeyboardTest : public QObject {
 
     QQuickItem *rows() const { return transcript->property("contentItem").value<QQuickItem *>(); }
 
+    QString describe(QQuickItem *control) const
+    {
+        if (!control)
+            return "nothing has the keys";
+        const std::optional<Place> place = placeOf(control);
+        return place ? place->text() : QString("%1 \"%2\" outside the transcript").arg(control->metaObject()->className(), control->objectName());
+    }
+
     std::optional<Place> placeOf(QQuickItem *control) const
     {
         QQuickItem *row = control;
@@ -186,17 +194,52 @@ private slots:
         QCOMPARE(editor->property("cursorPosition").toInt(), 5);
         QCOMPARE(contentY(), scrolled);
 
-        // From a control in the transcript they go to its start and its end.
+        // From a control in the transcript they go to its start and its end, and the keys go with them to
+        // the first control there (the last): the next Tab goes on from it.
         QTest::keyClick(window, Qt::Key_Backtab);
         QVERIFY(transcript->isAncestorOf(focused()));
+        const int last = transcript->property("count").toInt() - 1;
+        const auto keysAtRow = [&](int row) {
+            const QPointer<QQuickItem> stop = focused();
+            const std::optional<Place> place = stop ? placeOf(stop) : std::nullopt;
+            return place && place->row == row && seenInTranscript(stop);
+        };
         QTest::keyClick(window, Qt::Key_Home, Qt::ControlModifier);
         QTRY_VERIFY(transcript->property("atYBeginning").toBool());
+        QTRY_VERIFY2(keysAtRow(1), qPrintable(describe(focused())));
+        QTest::keyClick(window, Qt::Key_Tab);
+        QTRY_VERIFY2(keysAtRow(1) || keysAtRow(3), qPrintable(describe(focused())));
         QTest::keyClick(window, Qt::Key_End);
         QTRY_VERIFY(transcript->property("atYEnd").toBool());
+        QTRY_VERIFY2(keysAtRow(last), qPrintable(describe(focused())));
         QTest::keyClick(window, Qt::Key_Home);
         QTRY_VERIFY(transcript->property("atYBeginning").toBool());
+        QTRY_VERIFY2(keysAtRow(1), qPrintable(describe(focused())));
         QTest::keyClick(window, Qt::Key_End, Qt::ControlModifier);
         QTRY_VERIFY(transcript->property("atYEnd").toBool());
+        QTRY_VERIFY2(keysAtRow(last), qPrintable(describe(focused())));
+        QTest::keyClick(window, Qt::Key_Tab);
+        QTRY_COMPARE(focused(), editor);
+    }
+
+    // Shift+Tab from the message field while the transcript shows the chat's top enters it at the last
+    // reply, the control nearest above the field, not at the lowest of the rows made near the top.
+    void shiftTabFromTheMessageFieldEntersAtTheLastReply()
+    {
+        const auto contentY = [&] { return transcript->property("contentY").toReal(); };
+        for (int press = 0; press < 40 && !transcript->property("atYBeginning").toBool(); ++press) {
+            QTest::keyClick(window, Qt::Key_PageUp);
+            QTRY_VERIFY(!transcript->property("moving").toBool());
+        }
+        QTRY_VERIFY(transcript->property("atYBeginning").toBool());
+        const qreal top = contentY();
+        QCOMPARE(focused(), editor);
+        QTest::keyClick(window, Qt::Key_Backtab);
+        const QPointer<QQuickItem> stop = focused();
+        const std::optional<Place> place = stop ? placeOf(stop) : std::nullopt;
+        QVERIFY2(place && place->row == transcript->property("count").toInt() - 1, qPrintable(describe(stop)));
+        QTRY_VERIFY(seenInTranscript(stop));
+        QVERIFY(contentY() > top);
     }
 };
 

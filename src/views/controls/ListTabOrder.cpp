@@ -43,12 +43,29 @@ bool ListTabOrder::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_window && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool plainTab = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        if (plainTab && key->key() == Qt::Key_Backtab)
-            makeRowsBeyondFocus(false);
-        else if (plainTab && key->key() == Qt::Key_Tab)
-            makeRowsBeyondFocus(!(key->modifiers() & Qt::ShiftModifier));
+        const bool backtab = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && key->modifiers() & Qt::ShiftModifier);
+        if (plainTab && (backtab || key->key() == Qt::Key_Tab)) {
+            makeEdgeRowBeforeEntering(!backtab);
+            makeRowsBeyondFocus(!backtab);
+        }
     }
     return false;
+}
+
+void ListTabOrder::makeEdgeRowBeforeEntering(bool forward)
+{
+    if (!m_list || m_list->metaObject()->indexOfMethod("itemAtIndex(int)") < 0)
+        return;
+    QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
+    if (!focused || m_list->isAncestorOf(focused))
+        return;
+    QQuickItem *stop = focused->nextItemInFocusChain(forward);
+    const int count = m_list->property("count").toInt();
+    const int edge = forward ? 0 : count - 1;
+    if (!stop || !m_rows->isAncestorOf(stop) || count == 0 || rowAt(edge))
+        return;
+    QMetaObject::invokeMethod(m_list, forward ? "positionViewAtBeginning" : "positionViewAtEnd");
+    sortRows();
 }
 
 void ListTabOrder::makeRowsBeyondFocus(bool forward)

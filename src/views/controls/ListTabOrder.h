@@ -11,7 +11,9 @@ class QQuickWindow;
 // bottom: Tab follows the order in which the items of a parent were made, and a list makes its rows in no
 // fixed order. A list makes only the rows near what it shows, some of them a moment later: Tab or
 // Shift+Tab that would leave the rows made so far while the list has more in that direction first makes
-// the next of them, so the walk goes on through every row rather than out of the list.
+// the next of them, so the walk goes on through every row rather than out of the list. Entering the rows
+// from outside, the walk starts at their first row (Tab) or their last (Shift+Tab), wherever the list is
+// scrolled.
 class ListTabOrder : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -37,6 +39,9 @@ private slots:
 private:
     void sortRows();
     void watchWindow();
+    // Before a Tab (`forward`) or Shift+Tab from a control outside the list that enters its rows: the walk
+    // enters at the first row (the last one), made for it when it is not.
+    void makeEdgeRowBeforeEntering(bool forward);
     // Before a Tab (`forward`) or Shift+Tab from a control in a row: makes the rows past it, one by one,
     // until the walk has a row to go on to or the list ends.
     void makeRowsBeyondFocus(bool forward);

@@ -1,13 +1,27 @@
 #include "views/controls/ModalLayerStack.h"
 
+#include "views/controls/KeysHome.h"
 #include "views/controls/LastInput.h"
 #include "views/controls/ModalLayer.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <algorithm>
 #include <QQuickWindow>
 
 namespace {
+// From the application's start: a window keeps where its keys are from the first time it is active.
+void watchEveryWindowFromTheStart()
+{
+    ModalLayerStack::watchEveryWindow();
+}
+
+// Whether the keys of `window` are nowhere: with no item, the window's own root, or an item out of sight.
+bool keysAreNowhere(const QQuickWindow *window, const QQuickItem *focused)
+{
+    return !focused || focused == window->contentItem() || !focused->isVisible() || !focused->isEnabled();
+}
+
 bool holds(const QQuickItem *layer, const QQuickItem *item)
 {
     return layer && item && (layer == item || layer->isAncestorOf(item));
@@ -21,14 +35,28 @@ bool drawnBeneath(const QQuickItem *sibling, const QQuickItem *item, const QList
     return children.indexOf(sibling) < children.indexOf(item);
 }
 } // namespace
+Q_COREAPP_STARTUP_FUNCTION(watchEveryWindowFromTheStart)
 
 ModalLayerStack::ModalLayerStack(QQuickWindow *window)
     : QObject(window)
     , m_window(window)
 {
-    m_recentFocus.append(window->activeFocusItem());
     connect(window, &QQuickWindow::activeFocusItemChanged, this, &ModalLayerStack::focusChanged);
     window->installEventFilter(this);
+    focusChanged();
+}
+
+void ModalLayerStack::watchEveryWindow()
+{
+    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    static QPointer<QGuiApplication> watched;
+    if (!application || watched == application)
+        return;
+    watched = application;
+    connect(application, &QGuiApplication::focusWindowChanged, application, [](QWindow *window) {
+        if (auto *quickWindow = qobject_cast<QQuickWindow *>(window))
+            ModalLayerStack::of(quickWindow);
+    });
 }
 
 ModalLayerStack *ModalLayerStack::of(QQuickWindow *window)
@@ -54,14 +82,22 @@ void ModalLayerStack::push(ModalLayer *layer)
             return;
     }
     QQuickItem *item = layer->item();
-    // A layer that takes the focus as it opens has it already: the control before it opened it.
     QQuickItem *opener = nullptr;
+    // A layer that went a moment ago and opened this one in its place (a menu entry that opens a dialog, the
+    // palette that opens the settings, a save dialog that asks before it replaces a file): the keys return
+    // from this one where they would have returned from that one.
+    if (m_focusReturnDue) {
+        m_focusReturnDue = false;
+        opener = m_focusReturn;
+    }
+    // A layer that takes the focus as it opens has it already: the control before it opened it.
+    const bool handedOn = opener;
     for (auto focused = m_recentFocus.crbegin(); focused != m_recentFocus.crend() && !opener; ++focused) {
         if (*focused && !holds(item, *focused) && *focused != m_window->contentItem())
             opener = *focused;
     }
     QQuickItem *before = opener;
-    if (LastInput::wasPointer(m_window)) {
+    if (!handedOn && LastInput::wasPointer(m_window)) {
         // Unless that press was in a layer already gone (a menu entry that opens a dialog).
         QQuickItem *pressedFrom = LastInput::focusBeforePointerPress(m_window);
         if (pressedFrom && pressedFrom->isVisible() && !holds(item, pressedFrom) && pressedFrom != m_window->contentItem())
@@ -112,6 +148,7 @@ void ModalLayerStack::remove(ModalLayer *layer)
         m_settleDue = true;
         QMetaObject::invokeMethod(this, &ModalLayerStack::settle, Qt::QueuedConnection);
     }
+    emit layerClosed();
 }
 
 void ModalLayerStack::settle()
@@ -186,6 +223,21 @@ bool ModalLayerStack::liesBeneathNewestLayer(const QQuickItem *item)
 void ModalLayerStack::focusChanged()
 {
     QQuickItem *focused = m_window->activeFocusItem();
+    // The control that has the keys may go out of sight without losing them.
+    if (m_watchedFocus != focused) {
+        if (m_watchedFocus)
+            disconnect(m_watchedFocus, nullptr, this, nullptr);
+        m_watchedFocus = focused;
+        if (focused) {
+            const auto check = [this] { QMetaObject::invokeMethod(this, &ModalLayerStack::catchLostFocus, Qt::QueuedConnection); };
+            connect(focused, &QQuickItem::visibleChanged, this, check);
+            connect(focused, &QQuickItem::enabledChanged, this, check);
+        }
+    }
+    if (KeysHome::isControl(focused)) {
+        m_lastControl = focused;
+        m_keysWereHeld = true;
+    }
     if (!m_recentFocus.isEmpty() && m_recentFocus.constLast() == focused)
         return;
     m_recentFocus.append(focused);
@@ -197,22 +249,41 @@ void ModalLayerStack::focusChanged()
 
 void ModalLayerStack::catchLostFocus()
 {
-    const Entry *newest = top();
-    if (!newest || !newest->item->window())
-        return;
     QQuickItem *focused = m_window->activeFocusItem();
-    if (!focused || focused == m_window->contentItem() || !focused->isEnabled())
-        newest->item->forceActiveFocus(Qt::PopupFocusReason);
+    if (const Entry *newest = top()) {
+        if (newest->item->window() && keysAreNowhere(m_window, focused))
+            newest->item->forceActiveFocus(Qt::PopupFocusReason);
+        return;
+    }
+    // A layer that went returns the keys itself.
+    if (m_settleDue || !m_window->isActive() || KeysHome::isControl(focused))
+        return;
+    // Only once a control had them: a window that never gave its keys to one is left as it is.
+    if (m_keysWereHeld && (keysAreNowhere(m_window, focused) || lostItsControl()))
+        sendKeysHome();
+}
+
+bool ModalLayerStack::lostItsControl() const
+{
+    return !m_lastControl || m_lastControl->window() != m_window || !m_lastControl->isVisible() || !m_lastControl->isEnabled();
 }
 
 void ModalLayerStack::returnFocusTo(QQuickItem *opener)
 {
     // A control that is busy for a moment (the model picker's button while the models load) takes the
     // focus as soon as it is enabled again.
-    if (opener && opener->window() == m_window && opener->isVisible())
+    if (opener && opener->window() == m_window && opener->isVisible() && !liesBeneathNewestLayer(opener))
         opener->forceActiveFocus(Qt::PopupFocusReason);
-    else
+    else if (top())
         catchLostFocus();
+    else
+        sendKeysHome();
+}
+
+void ModalLayerStack::sendKeysHome()
+{
+    if (QQuickItem *home = KeysHome::controlIn(m_window))
+        home->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 bool ModalLayerStack::eventFilter(QObject *watched, QEvent *event)

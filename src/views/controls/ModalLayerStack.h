@@ -8,18 +8,28 @@
 class ModalLayer;
 class QQuickWindow;
 
-// The modal layers open in one window, oldest first; the newest has the keys (ModalLayer says what that
-// means). One per window, made when its first layer opens.
+// Where the keys of one window are. It holds the modal layers open in the window, oldest first; the newest
+// has the keys (ModalLayer says what that means). While the window is active a control holds the keys: when
+// a layer goes they return as ModalLayer says, and where that control is gone, or when the control that had
+// them is removed, hidden, disabled or scrolled away with no layer open, they go home (KeysHome). One per
+// window, made as the window first becomes active or when its first layer opens.
 class ModalLayerStack : public QObject {
     Q_OBJECT
 public:
     static ModalLayerStack *of(QQuickWindow *window);
+    // Makes the stack of every window of the application as it first becomes active; done as the application
+    // starts.
+    static void watchEveryWindow();
 
     void push(ModalLayer *layer);
     void remove(ModalLayer *layer);
 
     // Whether `item` lies beneath the newest modal layer of its window.
     static bool liesBeneathNewestLayer(const QQuickItem *item);
+
+signals:
+    // A layer went; the keys return once the event that closed it is delivered.
+    void layerClosed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -44,9 +54,13 @@ private:
     // What a layer that went leaves to do once the event that closed it is delivered.
     void settle();
     void focusChanged();
-    // Gives the newest layer the focus when no control has it.
+    // Gives the newest layer the focus when no control has it; with no layer open, sends the keys home when
+    // the control that had them went.
     void catchLostFocus();
     void returnFocusTo(QQuickItem *opener);
+    void sendKeysHome();
+    // Whether the control that had the keys before the present focus is gone, hidden or disabled.
+    bool lostItsControl() const;
 
     QQuickWindow *m_window;
     QList<Entry> m_entries;
@@ -55,6 +69,11 @@ private:
     QList<QPointer<QQuickItem>> m_disabled;
     // The items that had the focus last, oldest first.
     QList<QPointer<QQuickItem>> m_recentFocus;
+    // The item with the focus, watched for going out of sight.
+    QPointer<QQuickItem> m_watchedFocus;
+    // The control that had the keys last, and whether one ever had them.
+    QPointer<QQuickItem> m_lastControl;
+    bool m_keysWereHeld = false;
     // A layer went and settle() has yet to run; when the newest went, where the focus returns.
     bool m_settleDue = false;
     bool m_focusReturnDue = false;

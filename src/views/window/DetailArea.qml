@@ -21,6 +21,8 @@ Rectangle {
     }
 
     color: Theme.colors.backgroundPrimary
+    // The keys go back to the page's first control when the control that had them is gone.
+    KeysHome.here: true
 
     Loader {
         anchors.fill: parent

@@ -40,6 +40,8 @@ Flickable {
         selectByMouse: true
         persistentSelection: true
         activeFocusOnTab: true
+        // In a chat the keys go back here when the control that had them is gone.
+        KeysHome.here: true
         Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
         Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
         Accessible.role: Accessible.EditableText

@@ -7,7 +7,8 @@ import Ovri
 // frame; scrolling up stops following until the end is reached again or the user sends a message.
 // By keyboard: Tab walks the rows' controls top to bottom, each scrolled into view; Page Up and Page Down
 // scroll by a page (also from the message field, through `scrollByKey`), Home and End (with or without
-// Ctrl) go to the start and the end while the focus is in the transcript.
+// Ctrl) go to the start and the end while the focus is in the transcript, taking the keys to the first or
+// the last control there.
 ListView {
     id: list
 
@@ -42,12 +43,42 @@ ListView {
         if (toEnds && control && event.key === Qt.Key_Home) {
             following = false
             positionViewAtBeginning()
+            focusControlAtEdge(false)
             return true
         }
         if (toEnds && control && event.key === Qt.Key_End) {
             following = true
             positionViewAtEnd()
+            focusControlAtEdge(true)
             return true
+        }
+        return false
+    }
+
+    // The keys go with the view to the first control of the first rows (the last of the last rows): the
+    // control that had them is scrolled away, and the next Tab goes on from there.
+    function focusControlAtEdge(atEnd) {
+        const step = atEnd ? -1 : 1
+        for (let index = atEnd ? count - 1 : 0; index >= 0 && index < count; index += step) {
+            const row = itemAtIndex(index)
+            if (!row)
+                return
+            // The Tab chain runs through a row's children after the row itself.
+            const first = row.nextItemInFocusChain(true)
+            if (!first || !isInRow(row, first))
+                continue
+            let control = first
+            for (let next = first.nextItemInFocusChain(true); atEnd && next && next !== first && isInRow(row, next);
+                 next = next.nextItemInFocusChain(true))
+                control = next
+            control.forceActiveFocus(atEnd ? Qt.BacktabFocusReason : Qt.TabFocusReason)
+            return
+        }
+    }
+    function isInRow(row, item) {
+        for (let holder = item; holder; holder = holder.parent) {
+            if (holder === row)
+                return true
         }
         return false
     }
