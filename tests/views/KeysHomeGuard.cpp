@@ -57,7 +57,14 @@ private:
     {
         m_due = true;
         m_cause = cause;
+        m_dueIn = runningTest();
         m_settled.start();
+    }
+
+    static QString runningTest()
+    {
+        const char *test = QTest::currentTestFunction();
+        return test ? QString::fromLatin1(test) + QLatin1Char('/') + QString::fromLatin1(QTest::currentDataTag()) : QString();
     }
 
     void noteControl()
@@ -75,14 +82,14 @@ private:
             return;
         m_due = false;
         auto *window = qobject_cast<QQuickWindow *>(QGuiApplication::focusWindow());
-        const char *test = QTest::currentTestFunction();
-        if (!window || !window->isVisible() || !test)
+        // What a test did is judged in that test, not in the next one's window.
+        const QString where = runningTest();
+        if (!window || !window->isVisible() || where.isEmpty() || where != m_dueIn)
             return;
         QQuickItem *focused = window->activeFocusItem();
         if (holdsTheKeys(window, focused) || !showsAControl(window->contentItem()))
             return;
         // One report a test is enough: what follows a fault only repeats it.
-        const QString where = QString::fromLatin1(test) + QLatin1Char('/') + QString::fromLatin1(QTest::currentDataTag());
         if (where == m_reported)
             return;
         m_reported = where;
@@ -133,6 +140,8 @@ private:
     QTimer m_settled;
     bool m_due = false;
     QString m_cause;
+    // The test that was running when the window's keys were last due to be looked at.
+    QString m_dueIn;
     QString m_lastControl;
     QString m_reported;
 };

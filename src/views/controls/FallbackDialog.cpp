@@ -102,8 +102,9 @@ void FallbackDialog::followVisibility()
 {
     const bool open = m_dialog->property("visible").toBool();
     m_layer->setOpen(open);
-    // A save dialog opens with the keys in its name field, ready for the name; another one on itself.
-    QQuickItem *first = m_nameField ? m_nameField.get() : m_shown.get();
+    // A save dialog opens with the keys in its name field, ready for the name; another one (whose name
+    // field is hidden) on itself.
+    QQuickItem *first = m_nameField && m_nameField->isVisible() ? m_nameField.get() : m_shown.get();
     if (open && first)
         first->forceActiveFocus(Qt::PopupFocusReason);
 }

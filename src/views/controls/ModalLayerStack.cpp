@@ -106,11 +106,20 @@ void ModalLayerStack::push(ModalLayer *layer)
         if (layer->isBesideOpener())
             opener = before;
     }
-    m_entries.append({layer, item, opener, before});
+    m_entries.append({layer, item, opener, before, layerHolding(opener), layerHolding(before)});
     // An item placed elsewhere (into the window's popup layer) has other things beneath it.
     connect(item, &QQuickItem::parentChanged, layer, [this] { blockBeneathTop(); });
     blockBeneathTop();
     catchLostFocus();
+}
+
+ModalLayer *ModalLayerStack::layerHolding(const QQuickItem *item) const
+{
+    for (const Entry &entry : m_entries) {
+        if (entry.layer && holds(entry.item, item))
+            return entry.layer;
+    }
+    return nullptr;
 }
 
 void ModalLayerStack::remove(ModalLayer *layer)
@@ -129,10 +138,14 @@ void ModalLayerStack::remove(ModalLayer *layer)
     // A layer opened from the one that goes returns the focus to where that one would have.
     for (qsizetype i = at; i < m_entries.size(); ++i) {
         Entry &above = m_entries[i];
-        if (!above.opener || holds(gone.item, above.opener))
+        if (!above.opener || above.openerIn == layer) {
             above.opener = gone.opener;
-        if (!above.before || holds(gone.item, above.before))
+            above.openerIn = gone.openerIn;
+        }
+        if (!above.before || above.beforeIn == layer) {
             above.before = gone.before;
+            above.beforeIn = gone.beforeIn;
+        }
     }
     // A choice made with the pointer leaves the keyboard where it was before the layer opened; one made
     // with the keys goes back to the control that opened it (for a popup the pointer opened, that is where
@@ -225,10 +238,13 @@ void ModalLayerStack::focusChanged()
     QQuickItem *focused = m_window->activeFocusItem();
     // The control that has the keys may go out of sight without losing them.
     if (m_watchedFocus != focused) {
-        if (m_watchedFocus)
+        if (m_watchedFocus) {
             disconnect(m_watchedFocus, nullptr, this, nullptr);
+            m_watchedFocus->removeEventFilter(this);
+        }
         m_watchedFocus = focused;
         if (focused) {
+            focused->installEventFilter(this);
             const auto check = [this] { QMetaObject::invokeMethod(this, &ModalLayerStack::catchLostFocus, Qt::QueuedConnection); };
             connect(focused, &QQuickItem::visibleChanged, this, check);
             connect(focused, &QQuickItem::enabledChanged, this, check);
@@ -288,6 +304,17 @@ void ModalLayerStack::sendKeysHome()
 
 bool ModalLayerStack::eventFilter(QObject *watched, QEvent *event)
 {
+    // Text that is only read takes copying and selecting all: every other shortcut is the window's, as
+    // from any other control (a text item would keep them all).
+    if (watched == m_watchedFocus && event->type() == QEvent::ShortcutOverride && watched->property("readOnly").toBool()
+        && (watched->inherits("QQuickTextEdit") || watched->inherits("QQuickTextInput"))) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool chord = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (chord && !key->matches(QKeySequence::Copy) && !key->matches(QKeySequence::SelectAll)) {
+            event->ignore();
+            return true;
+        }
+    }
     if (watched == m_window && event->type() == QEvent::KeyPress) {
         settle();
         const auto *key = static_cast<QKeyEvent *>(event);

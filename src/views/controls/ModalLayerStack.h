@@ -45,9 +45,15 @@ private:
         // What had the focus before the press of the pointer that opened the layer (the opener when the
         // keys opened it): a layer answered or dismissed with the pointer gives the focus back there.
         QPointer<QQuickItem> before;
+        // The layers that hold the opener and what was before, when they lie in one: a layer may go
+        // before what it shows does.
+        QPointer<ModalLayer> openerIn;
+        QPointer<ModalLayer> beforeIn;
     };
 
     const Entry *top() const;
+    // The open layer that shows `item`, nullptr when none does.
+    ModalLayer *layerHolding(const QQuickItem *item) const;
     // Enables what the previous newest layer disabled, then disables what lies beneath the newest one.
     void blockBeneathTop();
     void hideToolTipsBeneath();

@@ -25,7 +25,12 @@ Flickable {
     clip: true
 
     onTextChanged: if (edit.text !== text) edit.text = text
-    Component.onCompleted: edit.text = text
+    // A draft the field is made with (the composer made anew for the chat's first message) is typed on at
+    // its end.
+    Component.onCompleted: {
+        edit.text = text
+        edit.cursorPosition = edit.length
+    }
 
     TextEdit {
         id: edit

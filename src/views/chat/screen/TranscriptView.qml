@@ -47,9 +47,11 @@ ListView {
             return true
         }
         if (toEnds && control && event.key === Qt.Key_End) {
-            following = true
             positionViewAtEnd()
             focusControlAtEdge(true)
+            // The end is followed on as the rows there are laid out, the last control shown or not.
+            following = true
+            positionViewAtEnd()
             return true
         }
         return false
