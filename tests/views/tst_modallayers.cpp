@@ -296,9 +296,16 @@ private slots:
         chatModel.setAvailableModels({{"gpt-5.5", "GPT 5.5", "text"}, {"sonnet-5", "Sonnet 5", "text"}});
         click("modelPickerButton");
         QTRY_VERIFY(seenItem("modelRowButton"));
-        for (int press = 0; press < 10 && window->activeFocusItem()->objectName() != "modelRowButton"; ++press)
+        // The row of the model, among any that tests before this one left in the shared lists.
+        const auto onRowOf = [this](const QString &modelId) {
+            for (QQuickItem *item = window->activeFocusItem(); item; item = item->parentItem())
+                if (item->property("modelId").toString() == modelId)
+                    return window->activeFocusItem()->objectName() == "modelRowButton";
+            return false;
+        };
+        for (int press = 0; press < 20 && !onRowOf("gpt-5.5"); ++press)
             QTest::keyClick(window, Qt::Key_Down);
-        QCOMPARE(window->activeFocusItem()->objectName(), QStringLiteral("modelRowButton"));
+        QVERIFY(onRowOf("gpt-5.5"));
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_VERIFY(!seenItem("modelRowButton"));
         QCOMPARE(chatModel.selectedModel(), QStringLiteral("gpt-5.5"));
