@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QProcess>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,6 +38,17 @@ Descriptor FolderHandle::open(const QString &path, QString &error)
     else
         error = "“" + path + "”: " + QString::fromLocal8Bit(std::strerror(reason));
     return Descriptor();
+}
+
+QString FolderHandle::currentPath(int folder)
+{
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(folder);
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(link.constData(), target, sizeof target);
+    if (length <= 0 || length == ssize_t(sizeof target) || target[0] != '/')
+        return {};
+    const QString path = QFile::decodeName(QByteArray(target, length));
+    return path.endsWith(QLatin1String(" (deleted)")) ? QString() : path;
 }
 
 void FolderHandle::inheritBy(QProcess &process, int folder)

@@ -15,6 +15,9 @@ namespace FolderHandle {
 // in `error`, on failure.
 Descriptor open(const QString &path, QString &error);
 
+// Where the open `folder` is now, as the kernel names it (no link on the way); empty when it has been removed.
+QString currentPath(int folder);
+
 // The program that `process` starts next inherits `folder` under the same number (for a program that mounts
 // it). Call after the rest of the child's set-up; `folder` must stay open until the program has started.
 void inheritBy(QProcess &process, int folder);

@@ -59,7 +59,8 @@ bool RunProcess::start(QString &errorText)
         return false;
     if (m_containment == Containment::sandbox) {
         ProcessTree::startInOwnGroup(m_process);
-        RunSandbox::prepare(m_process, m_command, folder.get(), m_workingDirectory);
+        if (!RunSandbox::prepare(m_process, m_command, folder.get(), errorText))
+            return false;
     } else {
         m_process.setProgram(m_command.first());
         m_process.setArguments(m_command.mid(1));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConsoleText.h"
 #include "agent/WorkspaceFile.h"
 #include "workspace/WorkspaceRunner.h"
 
@@ -8,20 +9,4 @@
 inline WorkspaceFile workspaceFile(const QString &path, const QString &content)
 {
     return {path, std::nullopt, content, true};
-}
-
-// The console as one text, each chunk prefixed by its kind's letter: $ command, o output, e error, s status.
-inline QString consoleText(const WorkspaceRunner &runner)
-{
-    QString text;
-    for (const auto &chunk : runner.chunks()) {
-        switch (chunk.kind) {
-        case WorkspaceRunner::ChunkKind::command: text += "[$]"; break;
-        case WorkspaceRunner::ChunkKind::standardOutput: text += "[o]"; break;
-        case WorkspaceRunner::ChunkKind::standardError: text += "[e]"; break;
-        case WorkspaceRunner::ChunkKind::status: text += "[s]"; break;
-        }
-        text += chunk.text;
-    }
-    return text;
 }

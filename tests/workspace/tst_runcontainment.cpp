@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLocalServer>
 #include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -84,6 +85,114 @@ WorkspaceFile detachingProgram(const QString &mark, const QString &rest)
 bool sandboxIn(WorkspaceRunner::Sandboxing sandboxing)
 {
     return sandboxing == WorkspaceRunner::Sandboxing::whenAvailable && RunSandbox::isAvailable();
+}
+
+// Who a run in a process of its own is tried as: the user the test runs as and, when that is root, an ordinary
+// user too, for whom the sandbox is built in a user namespace of the user's own.
+struct RunAs {
+    const char *label;
+    QStringList launcher; // goes before the program
+    uid_t uid;
+};
+
+QList<RunAs> usersToRunAs()
+{
+    QList<RunAs> users{{"this user", {}, ::geteuid()}};
+    if (::geteuid() == 0)
+        users.append({"an ordinary user",
+                      {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"}, 65534});
+    return users;
+}
+
+// A fresh folder that any user can be given (outside the test's own temporary folder, which only its user may
+// enter), with a home, a temporary and a runtime folder in it, for a run in a process of its own
+// (SANDBOXED_RUN_CHILD).
+class SeparateHome {
+public:
+    SeparateHome() : m_root("/tmp/ovri-home-XXXXXX")
+    {
+        for (const char *folder : {"home", "tmp", "run"})
+            QDir().mkpath(path(folder));
+        QFile::setPermissions(path("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString root() const { return m_root.path(); }
+    QString path(const QString &relative) const { return m_root.path() + '/' + relative; }
+
+    // What the run's process finds: this home, with no XDG variable naming the settings or data elsewhere.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            environment.remove(name);
+        environment.insert("HOME", path("home"));
+        environment.insert("TMPDIR", path("tmp"));
+        environment.insert("XDG_RUNTIME_DIR", path("run"));
+        return environment;
+    }
+
+    // Everything in the folder becomes `user`'s (links themselves, not what they lead to).
+    bool handTo(uid_t user) const
+    {
+        bool handed = ::lchown(QFile::encodeName(root()).constData(), user, user) == 0;
+        QDirIterator entries(root(), QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext())
+            handed = ::lchown(QFile::encodeName(entries.next()).constData(), user, user) == 0 && handed;
+        return handed;
+    }
+
+    // The console text of a run of the shell `program`, then "exit code: N", from a process of its own as
+    // `user`, in `environment`.
+    static QString run(const RunAs &user, const QProcessEnvironment &environment, const QString &program)
+    {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.setProcessEnvironment(environment);
+        const QStringList command = user.launcher + QStringList{SANDBOXED_RUN_CHILD, program};
+        child.start(command.first(), command.mid(1));
+        if (!child.waitForFinished(120000))
+            return "did not end: " + child.errorString();
+        return QString::fromLocal8Bit(child.readAllStandardOutput());
+    }
+
+private:
+    QTemporaryDir m_root;
+};
+
+// Where the application keeps its settings, chats and keys under every name it has had, from the home when no
+// XDG variable names another place.
+const QStringList ownFoldersInTheHome{".config/Ovri", ".config/Ovri-desktop", ".config/TavoChat",
+                                      ".local/share/Ovri", ".local/share/TavoChat"};
+
+bool writeFile(const QString &path, const QString &text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+// Puts a link at `linked` in the home of `home` (relative to the home; empty for the home itself) to a folder
+// elsewhere, naming it from the root or from where the link stands, then the application's folders through it,
+// each with `secret` in its settings and in a key file.
+bool plantLinkedHome(const SeparateHome &home, const QString &linked, bool absolute, const QString &secret)
+{
+    const QString link = linked.isEmpty() ? home.path("home") : home.path("home/" + linked);
+    const QString target = home.path("elsewhere/" + (linked.isEmpty() ? "home" : QFileInfo(linked).fileName()));
+    const QString linkFolder = QFileInfo(link).path();
+    if (!QDir().mkpath(target) || !QDir().mkpath(linkFolder))
+        return false;
+    if (QFileInfo::exists(link) && !QDir(link).removeRecursively())
+        return false;
+    const QString named = absolute ? target : QDir(linkFolder).relativeFilePath(target);
+    if (::symlink(QFile::encodeName(named).constData(), QFile::encodeName(link).constData()) != 0)
+        return false;
+    for (const QString &folder : ownFoldersInTheHome) {
+        if (!writeFile(home.path("home/" + folder + "/settings.json"), secret) ||
+            !writeFile(home.path("home/" + folder + "/keys/openai"), secret))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -250,6 +359,112 @@ private slots:
                                                          "'; do grep -r . \"$f\"; ls -A \"$f\"; done\necho done");
         const auto outcome = TaskRunner::run(runner.agentRun({entry}, entry, freshKey(), 30));
         QCOMPARE(outcome.output, "done\n");
+    }
+
+    // One link in the home, at any level on the way to the application's folders and named from the root or
+    // relative to where it stands, changes nothing a run can read: no settings, chat or key file through the
+    // path named nor the one the link leads to, while the user's other files stay in reach. The run is in a
+    // process of its own, which also finds out there whether the sandbox can start.
+    void noLinkInTheHomeShowsTheApplicationsFolders_data()
+    {
+        QTest::addColumn<QString>("linked");
+        QTest::addColumn<bool>("absolute");
+        for (const QString &linked : QStringList{"", ".config", ".local", ".local/share"} + ownFoldersInTheHome) {
+            for (const bool absolute : {true, false}) {
+                QTest::addRow("%s, %s", linked.isEmpty() ? "the home" : qPrintable(linked),
+                              absolute ? "from the root" : "relative") << linked << absolute;
+            }
+        }
+    }
+    void noLinkInTheHomeShowsTheApplicationsFolders()
+    {
+        QFETCH(QString, linked);
+        QFETCH(bool, absolute);
+        skipUnlessContained(WorkspaceRunner::Sandboxing::whenAvailable);
+        SeparateHome home;
+        const QString secret = "secret-" + freshKey();
+        const QString notes = "notes-" + freshKey();
+        QVERIFY(plantLinkedHome(home, linked, absolute, secret));
+        QVERIFY(writeFile(home.path("home/notes.txt"), notes));
+
+        QString program = "exec 2>&1\ncat \"$HOME/notes.txt\"; echo\ngrep -R -h -s . '" + home.root() + "'\n";
+        for (const QString &folder : ownFoldersInTheHome) {
+            const QString named = home.path("home/" + folder);
+            for (const QString &path : {named, QFileInfo(named).canonicalFilePath()})
+                program += "cat '" + path + "/settings.json' '" + path + "/keys/openai'\n";
+        }
+        program += "echo done\n";
+        for (const RunAs &user : usersToRunAs()) {
+            QVERIFY(home.handTo(user.uid));
+            const QString console = SeparateHome::run(user, home.environment(), program);
+            const QString context = QString(user.label) + ":\n" + console;
+            QVERIFY2(console.contains("[o]" + notes + '\n'), qPrintable(context));
+            QVERIFY2(!console.contains(secret), qPrintable(context));
+            QVERIFY2(console.contains("done\n[s]\n● Finished (exit code 0).\n\nexit code: 0\n"),
+                     qPrintable(context));
+        }
+    }
+
+    // A wall that cannot be built (here a folder to hide that only this process's own /proc has) keeps the run
+    // from starting and says why where the run's result shows; the sandbox is not taken for missing, and the
+    // program never runs outside it.
+    void aWallThatCannotBeBuiltRefusesTheRun()
+    {
+        skipUnlessContained(WorkspaceRunner::Sandboxing::whenAvailable);
+        SeparateHome home;
+        QProcessEnvironment environment = home.environment();
+        environment.insert("XDG_RUNTIME_DIR", "/proc/self/fdinfo");
+        const QString ran = home.path("ran");
+        for (const RunAs &user : usersToRunAs()) {
+            QVERIFY(home.handTo(user.uid));
+            const QString console = SeparateHome::run(user, environment, "touch '" + ran + "'\necho ran\n");
+            const QString context = QString(user.label) + ":\n" + console;
+            QVERIFY2(console.startsWith("[$]$ bash probe.sh\n[e]Could not start bash: its sandbox, which keeps the "
+                                        "keyring and Ovri's settings and data out of reach, cannot be built here "
+                                        "(bwrap: "),
+                     qPrintable(context));
+            QVERIFY2(console.endsWith(")\n[s]\n● Failed to start.\n\nexit code: -1\n"), qPrintable(context));
+            QVERIFY(!QFileInfo::exists(ran));
+        }
+    }
+
+    // A session bus on an abstract socket has no file to cover: a run neither finds it nor connects to it.
+    void aBusOnAnAbstractSocketIsOutOfReach()
+    {
+        skipUnlessContained(WorkspaceRunner::Sandboxing::whenAvailable);
+        QLocalServer bus;
+        bus.setSocketOptions(QLocalServer::AbstractNamespaceOption);
+        QVERIFY2(bus.listen("ovri-bus-" + freshKey()), qPrintable(bus.errorString()));
+        const QString name = bus.fullServerName();
+        SeparateHome home;
+        QProcessEnvironment environment = home.environment();
+        environment.insert("DBUS_SESSION_BUS_ADDRESS",
+                           "unix:abstract=" + name + ",guid=0123456789abcdef0123456789abcdef");
+        const QString program = "exec 2>&1\ngrep -c '" + name + "' /proc/net/unix\n"
+                                "python3 -c 'import socket, sys\n"
+                                "try:\n"
+                                "    socket.socket(socket.AF_UNIX).connect(\"\\0\" + sys.argv[1])\n"
+                                "    print(\"connected\")\n"
+                                "except OSError:\n"
+                                "    print(\"not reached\")' '" + name + "'\n";
+        const auto reached = [&bus] {
+            const bool any = bus.hasPendingConnections() || bus.waitForNewConnection(0);
+            while (bus.hasPendingConnections())
+                bus.nextPendingConnection(); // the server keeps it
+            return any;
+        };
+        // Outside the sandbox, the bus is there to be found.
+        QProcess outside;
+        outside.start("bash", {"-c", program});
+        QVERIFY(outside.waitForFinished(30000));
+        QCOMPARE(outside.readAllStandardOutput(), "1\nconnected\n");
+        QVERIFY(reached());
+        for (const RunAs &user : usersToRunAs()) {
+            QVERIFY(home.handTo(user.uid));
+            const QString console = SeparateHome::run(user, environment, program);
+            QVERIFY2(console.contains("[o]0\nnot reached\n[s]"), qPrintable(QString(user.label) + ":\n" + console));
+            QVERIFY(!reached());
+        }
     }
 
     // A TMPDIR that cannot hold files gives way to /tmp, as for other programs: runs start there, in the
