@@ -22,18 +22,20 @@ extern const QString exchangeSystemPrompt;
 // The system turn when learning from a whole saved chat.
 extern const QString backfillSystemPrompt;
 
-// A transcript holds at most this many characters of message lines (line feeds not counted).
+// A transcript holds at most this many characters of message blocks (the line feeds between them not counted).
 inline constexpr qsizetype maxTranscriptCharacters = 8000;
 // A fact is kept only when it is shorter than this.
 inline constexpr qsizetype maxFactCharacters = 300;
 
-// The user turn for one exchange: the facts already known, then the user's text and the reply.
+// The user turn for one exchange: the facts already known, then the user's text and the reply, each in its own
+// block (which its text cannot close).
 QString buildPrompt(const QString &userText, const QString &assistantText, const QStringList &existing);
 // The user turn for one saved chat: the facts already known, then its transcript.
 QString backfillPrompt(const QString &transcript, const QStringList &existing);
 
-// "User: …" and "Assistant: …" lines of the chat's opening, tool results and error lines left out; stops
-// before the first line that would take it past the character limit. Empty when nothing fits.
+// The chat's opening as message blocks, the user's and the assistant's, one per message, tool results and
+// error lines left out; stops before the first block that would take it past the character limit. Empty when
+// nothing fits.
 QString transcript(const Conversation &conversation);
 
 // Where one extraction request goes: the provider and model of the send it learns from, or those

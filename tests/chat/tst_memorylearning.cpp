@@ -98,8 +98,9 @@ private slots:
                  (QJsonArray{QJsonObject{{"role", "system"}, {"content", MemoryExtractor::exchangeSystemPrompt}},
                              QJsonObject{{"role", "user"},
                                          {"content", "Already known about the user:\n- Lives in Porto\n\n"
-                                                     "Latest exchange:\nUser: I'm Ana, by the way.\n"
-                                                     "Assistant: Nice to meet you, Ana!\n\n"
+                                                     "Latest exchange:\n<user_message>\nI'm Ana, by the way.\n"
+                                                     "</user_message>\n<assistant_reply>\nNice to meet you, Ana!\n"
+                                                     "</assistant_reply>\n\n"
                                                      "JSON array of NEW durable facts, or []:"}}}));
         QCOMPARE(m_store->factTexts(), (QStringList{"Is called Ana", "Lives in Porto"}));
     }
@@ -149,7 +150,7 @@ private slots:
         toolResults.isToolResult = true;
         learnFrom({message("Check my site", true), error}, m_tavoRoute);
         QVERIFY(extractionRequests().last().json()["messages"].toArray()[1].toObject()["content"].toString().contains(
-            "Assistant: API error (500): upstream failed"));
+            "<assistant_reply>\nAPI error (500): upstream failed\n</assistant_reply>"));
         learnFrom({message("Check my site", true), toolResults}, m_tavoRoute); // the walk stops at the tool results
         QCOMPARE(extractionRequests().size(), 1);
     }
@@ -259,8 +260,8 @@ private slots:
         const QJsonArray second = extractionRequests()[1].json()["messages"].toArray();
         QCOMPARE(second[0].toObject()["content"].toString(), MemoryExtractor::backfillSystemPrompt);
         QCOMPARE(second[1].toObject()["content"].toString(),
-                 QStringLiteral("Already known about the user:\n(nothing yet)\n\nChat transcript:\nUser: My cats are "
-                                "hungry\n\nJSON array of NEW durable facts, or []:"));
+                 QStringLiteral("Already known about the user:\n(nothing yet)\n\nChat transcript:\n<user_message>\nMy cats "
+                                "are hungry\n</user_message>\n\nJSON array of NEW durable facts, or []:"));
         QVERIFY(extractionRequests()[2].json()["messages"].toArray()[1].toObject()["content"].toString().startsWith(
             "Already known about the user:\n- Plays the cello\n- Has two cats\n\n"));
     }
