@@ -3,9 +3,8 @@
 #include "core/JsonFields.h"
 #include "platform/AppRelaunch.h"
 #include "platform/ArchiveUnpacker.h"
-#include "platform/FolderMove.h"
+#include "platform/FolderExchange.h"
 #include "platform/FolderRemoval.h"
-#include "platform/PrivateTempFolder.h"
 #include "update/ArchiveSignature.h"
 #include "update/UpdateChecker.h"
 #include "update/VersionOrder.h"
@@ -40,18 +39,46 @@ bool namesThisApplication(const QJsonObject &info)
     return id.isString() && id.toString() == SelfUpdateInstaller::applicationId;
 }
 
-// A new folder of this user only, in the private temporary folder; made here, never one that was there.
-QString createWorkFolder()
+const QString workFolderInfix = QStringLiteral(".update-");
+
+// A new folder of this user only beside the application, on its file system; made here, never one that was
+// there. A folder the user may not write to fails as the swap would.
+QString createWorkFolder(const QString &appFolder)
 {
-    QString error;
-    const QString base = PrivateTempFolder::base(error);
-    if (base.isEmpty())
-        throw UserFacingError(error);
-    const QString path =
-        base + QStringLiteral("/OvriUpdate-") + JsonFields::uuidText(QUuid::createUuid());
+    const QString path = QDir::cleanPath(appFolder) + workFolderInfix + JsonFields::uuidText(QUuid::createUuid());
     if (!QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        throw UserFacingError(QStringLiteral("Couldn't create the folder %1.").arg(path));
+        throw SelfUpdateInstaller::InstallError(Kind::swapFailed);
     return path;
+}
+
+// The version an application folder's information file names; empty when it names none.
+QString versionOf(const QString &bundle)
+{
+    const QJsonObject info = infoOf(bundle);
+    return namesThisApplication(info) ? info.value(QStringLiteral("version")).toString() : QString();
+}
+
+// After the swap: the previous backup goes into the work folder, `replaced` (the version that was installed)
+// takes its place, and the work folder goes. False when a rename failed; the work folder then stays for the
+// next start.
+bool keepAsBackup(const QString &replaced, const QString &workFolder, const QString &appFolder,
+                  const std::function<void(SelfUpdateInstaller::Step)> &afterStep)
+{
+    using Step = SelfUpdateInstaller::Step;
+    const QString backup = SelfUpdateInstaller::backupFolder(appFolder);
+    const QFileInfo existing(backup);
+    if (existing.exists() || existing.isSymLink()) {
+        const QString discarded = workFolder + QStringLiteral("/discarded");
+        if (!QDir().mkpath(discarded) || !QDir().rename(backup, discarded + QStringLiteral("/previous")))
+            return false;
+    }
+    afterStep(Step::previousBackupSetAside);
+    if (!QDir().rename(replaced, backup))
+        return false;
+    afterStep(Step::backupKept);
+    FolderRemoval::removeTree(workFolder);
+    afterStep(Step::workFolderRemoved);
+    return true;
 }
 
 } // namespace
@@ -95,22 +122,79 @@ QCoro::Task<void> SelfUpdateInstaller::install(QString archivePath, QString offe
         std::rethrow_exception(failure);
 }
 
-void SelfUpdateInstaller::installBlocking(const QString &archivePath, const QString &offeredVersion, const Target &target)
+void SelfUpdateInstaller::installBlocking(const QString &archivePath, const QString &offeredVersion, const Target &target,
+                                          const std::function<void(Step)> &afterStep)
 {
+    const auto after = [&afterStep](Step step) {
+        if (afterStep)
+            afterStep(step);
+    };
     if (!namesThisApplication(infoOf(target.appFolder)))
         throw InstallError(Kind::notInstalledApp);
     // Nothing of an archive is unpacked before its signature is known to be the release key's.
     if (!ArchiveSignature::isSignedBy(archivePath, target.publicKey))
         throw InstallError(Kind::invalidBundle);
-    const QString workFolder = createWorkFolder();
-    const auto removeWorkFolder = qScopeGuard([&] { FolderRemoval::removeTree(workFolder); });
+    const QString workFolder = createWorkFolder(target.appFolder);
+    auto removeWorkFolder = qScopeGuard([&] { FolderRemoval::removeTree(workFolder); });
+    after(Step::workFolderMade);
     if (QString error; !ArchiveUnpacker::unpackZip(archivePath, workFolder, error)) {
         qWarning("Ovri: the update was not unpacked: %s", qPrintable(error));
         throw InstallError(Kind::extractionFailed);
     }
     const QString bundle = locateAppBundle(workFolder);
     validate(bundle, offeredVersion, target.version);
-    swap(bundle, target.appFolder);
+    after(Step::unpacked);
+    if (QString error; !FolderExchange::exchange(bundle, target.appFolder, &error)) {
+        qWarning("Ovri: the update could not take the application's place: %s", qPrintable(error));
+        throw InstallError(Kind::swapFailed);
+    }
+    after(Step::swapped);
+    // The new version is in place: what is left is tidying, which the next start finishes if it fails here.
+    removeWorkFolder.dismiss();
+    if (!keepAsBackup(bundle, workFolder, target.appFolder, after))
+        qWarning("Ovri: the previous version was not kept as the backup; the next start tries again.");
+}
+
+QStringList SelfUpdateInstaller::interruptedUpdates(const QString &appFolder)
+{
+    const QFileInfo app(QDir::cleanPath(appFolder));
+    const QStringList names = app.dir().entryList({app.fileName() + workFolderInfix + QLatin1Char('*')},
+                                                  QDir::Dirs | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+    QStringList folders;
+    for (const QString &name : names)
+        folders << app.dir().filePath(name);
+    return folders;
+}
+
+void SelfUpdateInstaller::finishInterruptedUpdate(const QString &workFolder, const Target &target)
+{
+    QString bundle;
+    try {
+        bundle = locateAppBundle(workFolder);
+    } catch (const InstallError &) {
+        // Nothing, or part of a release: never swapped in.
+    }
+    const QString version = bundle.isEmpty() ? QString() : versionOf(bundle);
+    // A release is swapped in only when it is newer than the installed version, so an older one here is the
+    // version it replaced.
+    if (!version.isEmpty() && isVersionNewer(target.version, version)) {
+        if (!keepAsBackup(bundle, workFolder, target.appFolder, [](Step) {}))
+            qWarning("Ovri: the previous version could not be kept as the backup.");
+        return;
+    }
+    FolderRemoval::removeTree(workFolder);
+}
+
+void SelfUpdateInstaller::finishInterruptedUpdates(const Target &target)
+{
+    const QStringList workFolders = interruptedUpdates(target.appFolder);
+    if (workFolders.isEmpty())
+        return;
+    // Not awaited: removing a release's folder may take a while, and nothing waits on it.
+    QtConcurrent::run([workFolders, target] {
+        for (const QString &workFolder : workFolders)
+            finishInterruptedUpdate(workFolder, target);
+    });
 }
 
 QString SelfUpdateInstaller::locateAppBundle(const QString &folder)
@@ -140,19 +224,6 @@ void SelfUpdateInstaller::validate(const QString &bundle, const QString &offered
 QString SelfUpdateInstaller::backupFolder(const QString &appFolder)
 {
     return QDir::cleanPath(appFolder) + QStringLiteral(".bak");
-}
-
-void SelfUpdateInstaller::swap(const QString &newApp, const QString &target)
-{
-    const QString backup = backupFolder(target);
-    FolderRemoval::removeTree(backup);
-    if (!QDir().rename(target, backup))
-        throw InstallError(Kind::swapFailed);
-    // The work folder may lie on another file system than the application.
-    if (!FolderMove::move(newApp, target)) {
-        QDir().rename(backup, target);
-        throw InstallError(Kind::swapFailed);
-    }
 }
 
 void SelfUpdateInstaller::relaunchAndQuit(const QString &appFolder)

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 // Puts a downloaded update in place of the running application. What is installed is the application's own
 // folder: the folder of the running program, holding the program and its information file, which names the
@@ -12,6 +14,12 @@
 // unpacked; the folder found at its top level must be this application's, with its program, and of the
 // version on offer, newer than the installed one (so a signed older release cannot be passed off as a newer
 // one); the previous folder stays beside the new one, with ".bak" added to its name, until the next update.
+//
+// The release is unpacked beside the application, in a work folder of the same file system named after it
+// (`<application folder>.update-<UUID>`), and put in place by renames: the new folder and the installed one
+// trade places in one step, then the previous backup is set aside in the work folder, the version that was
+// installed becomes the backup and the work folder goes. An installation cut short anywhere leaves the
+// application folder whole, old or new; the next start finishes what it left (finishInterruptedUpdates).
 namespace SelfUpdateInstaller {
 
 class InstallError : public UserFacingError {
@@ -46,10 +54,24 @@ struct Target {
 // Runs installBlocking on a worker thread and passes on its error.
 QCoro::Task<void> install(QString archivePath, QString offeredVersion, Target target);
 
-// The whole installation of the archive offered as `offeredVersion`, blocking its thread: signature, private
-// work folder, unpacking, the application folder found and checked, the swap. The work folder is removed
-// however it ends; the archive is the caller's.
-void installBlocking(const QString &archivePath, const QString &offeredVersion, const Target &target);
+// The steps of an installation on disk, in their order.
+enum class Step { workFolderMade, unpacked, swapped, previousBackupSetAside, backupKept, workFolderRemoved };
+
+// The whole installation of the archive offered as `offeredVersion`, blocking its thread: signature, work
+// folder, unpacking, the application folder found and checked, the swap. The work folder is removed however
+// it ends, unless the process ends first; the archive is the caller's. `afterStep`, when given, is called after
+// each step (tests end the process there).
+void installBlocking(const QString &archivePath, const QString &offeredVersion, const Target &target,
+                     const std::function<void(Step)> &afterStep = {});
+
+// The work folders of installations beside `appFolder` that were cut short, in name order.
+QStringList interruptedUpdates(const QString &appFolder);
+// Ends what an installation cut short left in `workFolder`: the version that was installed before a finished
+// swap (older than the one running) becomes the backup; an unpacked release that was never swapped in is
+// removed; the work folder goes.
+void finishInterruptedUpdate(const QString &workFolder, const Target &target);
+// At start: the work folders found now are finished on a worker thread.
+void finishInterruptedUpdates(const Target &target);
 
 // The first folder at the top level of `folder` (in name order) that holds an information file;
 // extractionFailed when there is none.
@@ -58,10 +80,6 @@ QString locateAppBundle(const QString &folder);
 // invalidBundle unless `bundle` holds a program the user may run and an information file naming this
 // application, of `offeredVersion` exactly and newer than `installedVersion`.
 void validate(const QString &bundle, const QString &offeredVersion, const QString &installedVersion);
-
-// Replaces `target` with `newApp`, keeping the previous one as `target` + ".bak" (any older backup goes);
-// swapFailed, with `target` as it was, when either move fails.
-void swap(const QString &newApp, const QString &target);
 
 // Where the previous version of `appFolder` is kept.
 QString backupFolder(const QString &appFolder);

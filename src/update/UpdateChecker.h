@@ -104,7 +104,8 @@ public:
     // an installation runs to its end.
     Q_INVOKABLE void cancelDownload();
     // Removes the archives of downloads that a program killed in the middle left in the temporary folder;
-    // those of a download under way (in this program or another) stay. Run at launch.
+    // those of a download under way (in this program or another) stay. So go releases that earlier versions
+    // unpacked there and left when killed while installing. Run at launch.
     static void removeAbandonedDownloads();
 
     // Where updates are installed and how the new version is started: by default the running application's

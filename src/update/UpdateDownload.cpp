@@ -3,10 +3,12 @@
 #include "core/JsonFields.h"
 #include "core/UserFacingError.h"
 #include "core/WholeWrite.h"
+#include "platform/FolderRemoval.h"
 #include "platform/PrivateTempFolder.h"
 #include "providers/HttpStream.h"
 #include "providers/NetworkError.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QUuid>
@@ -14,6 +16,8 @@
 namespace {
 
 const QString archivePattern = QStringLiteral("OvriDownload-*.zip");
+// Releases were once unpacked in the temporary folder; one whose installation was killed stayed there.
+const QString unpackedReleasePattern = QStringLiteral("OvriUpdate-*");
 
 } // namespace
 
@@ -21,8 +25,12 @@ void UpdateChecker::removeAbandonedDownloads()
 {
     QString error;
     const QString folder = PrivateTempFolder::base(error);
-    if (!folder.isEmpty())
-        PartialFile::removeAbandoned(folder, archivePattern);
+    if (folder.isEmpty())
+        return;
+    PartialFile::removeAbandoned(folder, archivePattern);
+    const QStringList releases = QDir(folder).entryList({unpackedReleasePattern}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &release : releases)
+        FolderRemoval::removeTree(folder + QLatin1Char('/') + release);
 }
 
 // The archive goes to disk in pieces of downloadPieceBytes, never whole in memory; the fraction changes

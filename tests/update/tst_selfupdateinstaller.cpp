@@ -5,6 +5,8 @@
 #include "support/TestMain.h"
 #include "update/SelfUpdateInstaller.h"
 
+#include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <linux/capability.h>
@@ -74,10 +76,12 @@ class SelfUpdateInstallerTest : public QObject {
     QString path(const QString &name) const { return m_root->filePath(name); }
     // The installed application, of version 1.
     SelfUpdateInstaller::Target target() const { return {m_installed, m_releaseKey.publicKey, "1"}; }
+    // Work folders of installations, beside the application or in the temporary folder.
     QStringList workFolders() const
     {
         QString error;
-        return QDir(PrivateTempFolder::base(error)).entryList({"OvriUpdate-*"}, QDir::AllEntries | QDir::Hidden);
+        return SelfUpdateInstaller::interruptedUpdates(m_installed)
+            + QDir(PrivateTempFolder::base(error)).entryList({"OvriUpdate-*"}, QDir::AllEntries | QDir::Hidden);
     }
 
     // The application folder of `version`, zipped by Debian's zip and signed with the release key.
@@ -135,6 +139,53 @@ private slots:
         const QMap<QString, QString> second = snapshot(m_installed);
         SelfUpdateInstaller::installBlocking(signedRelease("3"), "3", {m_installed, m_releaseKey.publicKey, "2"});
         QCOMPARE(snapshot(SelfUpdateInstaller::backupFolder(m_installed)), second);
+    }
+
+    // An installation ended at once after each of its steps, the archive on another file system than the
+    // application where the machine has one (/dev/shm), then the next start: the application folder is the old
+    // version or the new one, whole, with the version it replaced as its backup, and no work folder is left.
+    void killedAtEveryStepLeavesOneWholeVersion_data()
+    {
+        using Step = SelfUpdateInstaller::Step;
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("swapped");
+        QTest::newRow("work folder made") << int(Step::workFolderMade) << false;
+        QTest::newRow("unpacked") << int(Step::unpacked) << false;
+        QTest::newRow("swapped") << int(Step::swapped) << true;
+        QTest::newRow("previous backup set aside") << int(Step::previousBackupSetAside) << true;
+        QTest::newRow("backup kept") << int(Step::backupKept) << true;
+        QTest::newRow("work folder removed") << int(Step::workFolderRemoved) << true;
+    }
+
+    void killedAtEveryStepLeavesOneWholeVersion()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, swapped);
+        writeFile(m_installed + ".bak/ovri", "a backup of an earlier update");
+        const QMap<QString, QString> old = snapshot(m_installed);
+        const QMap<QString, QString> earlierBackup = snapshot(m_installed + ".bak");
+        const QTemporaryDir otherFileSystem("/dev/shm/ovri-update-XXXXXX");
+        const QString archive = otherFileSystem.isValid() ? otherFileSystem.filePath("OvriDownload.zip") : path("OvriDownload.zip");
+        QVERIFY(QFile::copy(signedRelease(), archive));
+        const QMap<QString, QString> release = snapshot(path("release/Ovri"));
+
+        QProcess child;
+        child.start(UPDATE_SWAP_CHILD, {archive, m_installed, m_releaseKey.publicKey.toHex(), QString::number(step)});
+        QVERIFY(child.waitForFinished(120'000));
+        QCOMPARE(child.exitCode(), 0);
+
+        // The next start, of whichever version is in place.
+        const QString running = QJsonDocument::fromJson(fileContent(m_installed + "/app-info.json"))["version"].toString();
+        for (const QString &workFolder : SelfUpdateInstaller::interruptedUpdates(m_installed))
+            SelfUpdateInstaller::finishInterruptedUpdate(workFolder, {m_installed, m_releaseKey.publicKey, running});
+        QCOMPARE(running, swapped ? "2" : "1");
+        QCOMPARE(snapshot(m_installed), swapped ? release : old);
+        QCOMPARE(snapshot(SelfUpdateInstaller::backupFolder(m_installed)), swapped ? old : earlierBackup);
+        QCOMPARE(workFolders(), QStringList());
+        QCOMPARE(QDir(path("apps")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList({"Ovri", "Ovri.bak"}));
+        QVERIFY(QProcess::execute(m_installed + "/ovri", {}) == 0);
+        QCOMPARE(fileContent(m_marker), swapped ? QByteArray("2\n") : QByteArray("1\n"));
     }
 
     // The version a signed archive carries must be the one on offer and newer than the installed one: a real

@@ -4,6 +4,7 @@
 #include "local/LocalAIManager.h"
 #include "mcp/MCPConnectionStore.h"
 #include "server/LocalAPIServerStore.h"
+#include "update/SelfUpdateInstaller.h"
 #include "update/UpdateChecker.h"
 #include "views/window/AppFocus.h"
 
@@ -26,6 +27,8 @@ void AppDelegate::applicationDidFinishLaunching()
     AppFonts::registerIfNeeded();
     MCPConnectionStore::shared().reconnectAllAtLaunch(); // runs to its end on its own, one service at a time
     UpdateChecker::removeAbandonedDownloads(); // of a run that was killed while it downloaded
+    // Of a run that was killed while it installed: the application folder is whole, the rest is finished.
+    SelfUpdateInstaller::finishInterruptedUpdates(SelfUpdateInstaller::Target::running());
     UpdateChecker &updates = UpdateChecker::shared();
     updates.startPeriodicChecksIfNeeded();
     if (updates.isAutoCheckEnabled())
