@@ -1,5 +1,6 @@
 #include "local/LocalHttp.h"
 
+#include "core/DeadlineStop.h"
 #include "providers/HttpStream.h"
 #include "providers/NetworkError.h"
 
@@ -12,10 +13,17 @@ QCoro::Task<LocalHttp::Answer> LocalHttp::fetch(Request request, CancellationTok
     http.request.setTransferTimeout(int(request.timeout.count()));
     for (const auto &[name, value] : std::as_const(request.headers))
         http.request.setRawHeader(name, value);
-    const std::unique_ptr<HttpStream> stream = co_await HttpStream::open(std::move(http), cancel);
+    const DeadlineStop stop(cancel, QDeadlineTimer(request.timeout * wholeAnswerTimeouts));
     Answer answer;
-    answer.status = stream->status();
-    answer.body = co_await stream->readAll();
+    try {
+        const std::unique_ptr<HttpStream> stream = co_await HttpStream::open(std::move(http), stop.token());
+        answer.status = stream->status();
+        answer.body = co_await stream->readAll(maxAnswerBytes);
+    } catch (const NetworkError &error) {
+        if (error.isCancellation() && stop.expired())
+            throw NetworkError(NetworkError::Kind::TimedOut, QStringLiteral("The answer did not end in time."));
+        throw;
+    }
     co_return answer;
 }
 

@@ -15,6 +15,11 @@
 // are asked this way: a failure below HTTP is an absent answer, except a cancellation, which is thrown.
 namespace LocalHttp {
 
+// A short answer is whole within this many of its request's silence timeouts, however steadily it comes...
+inline constexpr int wholeAnswerTimeouts = 4;
+// ...and holds no more than this: the largest real ones, a big repository's file list, are a few megabytes.
+inline constexpr qsizetype maxAnswerBytes = 32 * 1024 * 1024;
+
 struct Answer {
     int status = 0;
     QByteArray body;
@@ -22,13 +27,13 @@ struct Answer {
 
 struct Request {
     QUrl url;
-    std::chrono::milliseconds timeout;
+    std::chrono::milliseconds timeout; // of silence
     QByteArray method = "GET";
     QByteArray body{};
     QList<QPair<QByteArray, QByteArray>> headers{};
 };
 
-// The answer; a failure below HTTP is thrown as NetworkError.
+// The answer; a failure below HTTP is thrown as NetworkError, as is an answer past its size or time.
 QCoro::Task<Answer> fetch(Request request, CancellationToken cancel = {});
 // The answer, or nothing on a failure below HTTP; a cancellation is still thrown.
 QCoro::Task<std::optional<Answer>> send(Request request, CancellationToken cancel = {});

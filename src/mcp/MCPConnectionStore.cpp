@@ -136,16 +136,17 @@ QCoro::Task<MCPConnectionStore::Attempt> MCPConnectionStore::attemptConnection(M
                                                                                QString token)
 {
     const quint64 generation = m_attemptGenerations.value(server.id);
+    const CancellationToken stop = m_attemptStops[server.id];
     setState(server.id, ConnectionState::connecting());
 
     const QString scheme = server.authMode == MCPAuthMode::oauth ? QStringLiteral("Bearer") : server.authScheme;
-    const auto client = std::make_shared<MCPHttpClient>(endpoint, token, scheme, server.extraHeaders);
+    const auto client = std::make_shared<MCPHttpClient>(endpoint, token, scheme, server.extraHeaders, m_clientLimits);
     Connection outcome;
     Attempt attempt = Attempt::failed;
     try {
-        QCoro::Task<void> handshake = client->connect();
+        QCoro::Task<void> handshake = client->connect(stop);
         co_await std::move(handshake);
-        QCoro::Task<QList<MCPTool>> listing = client->listTools();
+        QCoro::Task<QList<MCPTool>> listing = client->listTools(stop);
         QList<MCPTool> tools = co_await std::move(listing);
         outcome = {ConnectionState::connected(), std::move(tools), client};
         attempt = Attempt::connected;
@@ -175,6 +176,8 @@ void MCPConnectionStore::fail(const QString &serverId, const std::exception &err
 void MCPConnectionStore::disconnect(const MCPServerDefinition &server)
 {
     ++m_attemptGenerations[server.id];
+    if (const auto running = m_attemptStops.find(server.id); running != m_attemptStops.end())
+        std::exchange(*running, CancellationToken()).cancel();
     if (m_connections.remove(server.id))
         emit connectionsChanged();
     try {

@@ -2,6 +2,7 @@
 
 #include "mcp/MCPCatalog.h"
 #include "mcp/MCPClient.h"
+#include "mcp/MCPLimits.h"
 #include "mcp/MCPOAuth.h"
 #include "mcp/MCPServerDefinition.h"
 #include "mcp/MCPTool.h"
@@ -80,10 +81,12 @@ public:
     // the browser, registering the application or using `manualClientId` when the service has no
     // registration. Never opens the browser or registers when not interactive. The entry shows the outcome.
     QCoro::Task<void> connectOAuth(MCPServerDefinition server, bool interactive, std::optional<QString> manualClientId);
+    // What the clients this store makes from now on may take from their services; MCPLimits' own unless set.
+    void setClientLimits(MCPLimits limits) { m_clientLimits = limits; }
     // Where sign-in addresses are opened; the user's browser unless replaced (tests follow them themselves).
     void setBrowserOpener(std::function<void(const QUrl &)> opener) { m_openInBrowser = std::move(opener); }
 
-    // Drops the service's connection and forgets its credential. An attempt still under way no longer counts.
+    // Drops the service's connection and forgets its credential. An attempt still under way is stopped.
     void disconnect(const MCPServerDefinition &server);
     // Reconnects, one after the other in catalogue order, every service with a stored token or sign-in; OAuth
     // services silently, without the browser.
@@ -122,4 +125,7 @@ private:
     QHash<QString, Connection> m_connections;
     // Per service, raised by every disconnect: what an attempt of an older generation finds is dropped.
     QHash<QString, quint64> m_attemptGenerations;
+    // Per service, the stop of its attempts under way; a disconnect fires it and a new one is made.
+    QHash<QString, CancellationToken> m_attemptStops;
+    MCPLimits m_clientLimits;
 };

@@ -1,57 +1,49 @@
 #include "mcp/MCPHttpClient.h"
 
+#include "core/DeadlineStop.h"
 #include "mcp/MCPError.h"
-#include "mcp/MCPEventStreamReader.h"
 #include "mcp/MCPReplies.h"
+#include "mcp/MCPReplyReading.h"
 #include "providers/HttpStream.h"
+#include "providers/NetworkError.h"
 
+#include <QCoroFuture>
 #include <QJsonDocument>
 #include <QSet>
-
-namespace {
-
-QCoro::Task<QJsonObject> readReplyPayload(HttpStream &reply, qint64 requestId)
-{
-    if (!reply.header("Content-Type").contains("text/event-stream")) {
-        QCoro::Task<QByteArray> reading = reply.readAll();
-        const QByteArray body = co_await std::move(reading);
-        co_return MCPReplies::payloadFromJson(body);
-    }
-    MCPEventStreamReader reader(requestId);
-    QCoro::Task<void> reading = reply.readLines([&reader](QByteArrayView line) { return reader.handleLine(line); });
-    co_await std::move(reading);
-    const std::optional<QJsonObject> payload = reader.finish();
-    if (!payload)
-        throw MCPError::malformedResponse();
-    co_return *payload;
-}
-
-} // namespace
+#include <QtConcurrentRun>
 
 MCPHttpClient::MCPHttpClient(QUrl endpoint, QString token, QString authScheme,
-                             QList<QPair<QString, QString>> extraHeaders)
+                             QList<QPair<QString, QString>> extraHeaders, MCPLimits limits)
     : m_endpoint(std::move(endpoint)), m_token(std::move(token)), m_authScheme(std::move(authScheme)),
-      m_extraHeaders(std::move(extraHeaders))
+      m_extraHeaders(std::move(extraHeaders)), m_limits(limits)
 {
 }
 
-QCoro::Task<void> MCPHttpClient::connect()
+QCoro::Task<void> MCPHttpClient::connect(CancellationToken cancellation)
 {
+    MCPReadAllowance allowance{m_limits.maxReplyBytes, QDeadlineTimer(m_limits.connectTime),
+                               MCPError::replyTooLarge(m_limits.maxReplyBytes),
+                               MCPError::connectTookTooLong(m_limits.connectTime)};
     const QJsonObject params{{"protocolVersion", protocolVersion},
                              {"capabilities", QJsonObject()},
                              {"clientInfo", QJsonObject{{"name", "Ovri"}, {"version", "2026.1.8"}}}};
     // Tasks are named before they are awaited: GCC 12 mishandles temporaries inside a co_await expression.
-    QCoro::Task<QJsonObject> initialize = send(QStringLiteral("initialize"), params, true);
+    QCoro::Task<QJsonObject> initialize = send(QStringLiteral("initialize"), params, true, allowance, cancellation);
     co_await std::move(initialize);
     m_didInitialize = true;
-    QCoro::Task<QJsonObject> initialized = send(QStringLiteral("notifications/initialized"), std::nullopt, false);
+    QCoro::Task<QJsonObject> initialized = send(QStringLiteral("notifications/initialized"), std::nullopt, false, allowance,
+                                                   cancellation);
     co_await std::move(initialized);
 }
 
-QCoro::Task<QList<MCPTool>> MCPHttpClient::listTools()
+QCoro::Task<QList<MCPTool>> MCPHttpClient::listTools(CancellationToken cancellation)
 {
     if (!m_didInitialize)
         throw MCPError::notConnected();
+    // One allowance for every page: a service cannot make up for a page's bound with more pages.
+    MCPReadAllowance allowance{m_limits.maxToolListBytes, QDeadlineTimer(m_limits.connectTime),
+                               MCPError::toolListTooLarge(m_limits.maxToolListBytes),
+                               MCPError::connectTookTooLong(m_limits.connectTime)};
     QList<MCPTool> tools;
     std::optional<QString> cursor;
     QSet<QString> cursorsSeen;
@@ -59,7 +51,7 @@ QCoro::Task<QList<MCPTool>> MCPHttpClient::listTools()
         QJsonObject params;
         if (cursor)
             params.insert("cursor", *cursor);
-        QCoro::Task<QJsonObject> listing = send(QStringLiteral("tools/list"), params, true);
+        QCoro::Task<QJsonObject> listing = send(QStringLiteral("tools/list"), params, true, allowance, cancellation);
         const QJsonObject result = co_await std::move(listing);
         tools << MCPReplies::toolsOfPage(result);
         const QJsonValue nextCursor = result.value("nextCursor");
@@ -78,13 +70,17 @@ QCoro::Task<MCPToolResult> MCPHttpClient::callTool(QString name, QJsonObject arg
     QJsonObject params;
     params.insert(QStringLiteral("name"), name);
     params.insert(QStringLiteral("arguments"), arguments);
-    QCoro::Task<QJsonObject> call = send(QStringLiteral("tools/call"), params, true, std::move(cancellation));
+    MCPReadAllowance allowance{m_limits.maxReplyBytes, QDeadlineTimer(m_limits.callTime),
+                               MCPError::replyTooLarge(m_limits.maxReplyBytes), MCPError::callTookTooLong(m_limits.callTime)};
+    QCoro::Task<QJsonObject> call = send(QStringLiteral("tools/call"), params, true, allowance, std::move(cancellation));
     const QJsonObject result = co_await std::move(call);
-    co_return MCPReplies::toolResultOf(result);
+    // A result may be a hundred megabytes of text: made into its blocks off the window's thread.
+    QFuture<MCPToolResult> reading = QtConcurrent::run([result] { return MCPReplies::toolResultOf(result); });
+    co_return co_await reading;
 }
 
 QCoro::Task<QJsonObject> MCPHttpClient::send(QString method, std::optional<QJsonObject> params, bool expectsReply,
-                                             CancellationToken cancellation)
+                                             MCPReadAllowance &allowance, CancellationToken cancellation)
 {
     HttpRequest request{keyedRequest(m_endpoint, timeoutSeconds), "POST", {}};
     request.request.setRawHeader("Accept", "application/json, text/event-stream");
@@ -107,16 +103,24 @@ QCoro::Task<QJsonObject> MCPHttpClient::send(QString method, std::optional<QJson
     }
     request.body = QJsonDocument(message).toJson(QJsonDocument::Compact);
 
-    QCoro::Task<std::unique_ptr<HttpStream>> opening = HttpStream::open(std::move(request), std::move(cancellation));
-    const std::unique_ptr<HttpStream> reply = co_await std::move(opening);
-    const QByteArray sessionId = reply->header("Mcp-Session-Id");
-    if (!sessionId.isEmpty())
-        m_sessionId = sessionId;
-    if (reply->status() < 200 || reply->status() > 299)
-        throw MCPError::httpError(reply->status());
-    if (!expectsReply)
-        co_return QJsonObject();
-    QCoro::Task<QJsonObject> reading = readReplyPayload(*reply, id);
-    const QJsonObject payload = co_await std::move(reading);
+    const DeadlineStop stop(cancellation, allowance.deadline);
+    QJsonObject payload;
+    try {
+        QCoro::Task<std::unique_ptr<HttpStream>> opening = HttpStream::open(std::move(request), stop.token());
+        const std::unique_ptr<HttpStream> reply = co_await std::move(opening);
+        const QByteArray sessionId = reply->header("Mcp-Session-Id");
+        if (!sessionId.isEmpty())
+            m_sessionId = sessionId;
+        if (reply->status() < 200 || reply->status() > 299)
+            throw MCPError::httpError(reply->status());
+        if (!expectsReply)
+            co_return QJsonObject();
+        QCoro::Task<QJsonObject> reading = MCPReplyReading::readPayload(*reply, id, allowance);
+        payload = co_await std::move(reading);
+    } catch (const NetworkError &error) {
+        if (error.isCancellation() && stop.expired())
+            throw allowance.whenTooSlow;
+        throw;
+    }
     co_return MCPReplies::resultOf(payload);
 }

@@ -1,5 +1,8 @@
 #include "mcp/MCPOAuthRequests.h"
 
+#include "core/DeadlineStop.h"
+#include "providers/NetworkError.h"
+
 #include <QJsonDocument>
 #include <QStringDecoder>
 
@@ -7,14 +10,21 @@ namespace MCPOAuthRequests {
 
 QCoro::Task<Answer> exchange(HttpRequest request, bool readBody)
 {
-    QCoro::Task<std::unique_ptr<HttpStream>> opening = HttpStream::open(std::move(request));
-    const std::unique_ptr<HttpStream> reply = co_await std::move(opening);
-    Answer answer{reply->status(), {}, reply->header("WWW-Authenticate")};
-    if (!readBody)
+    const DeadlineStop stop{CancellationToken(), QDeadlineTimer(std::chrono::seconds(wholeAnswerSeconds))};
+    try {
+        QCoro::Task<std::unique_ptr<HttpStream>> opening = HttpStream::open(std::move(request), stop.token());
+        const std::unique_ptr<HttpStream> reply = co_await std::move(opening);
+        Answer answer{reply->status(), {}, reply->header("WWW-Authenticate")};
+        if (!readBody)
+            co_return answer;
+        QCoro::Task<QByteArray> reading = reply->readAll(maxAnswerBytes);
+        answer.body = co_await std::move(reading);
         co_return answer;
-    QCoro::Task<QByteArray> reading = reply->readAll(maxAnswerBytes);
-    answer.body = co_await std::move(reading);
-    co_return answer;
+    } catch (const NetworkError &error) {
+        if (error.isCancellation() && stop.expired())
+            throw NetworkError(NetworkError::Kind::TimedOut, QStringLiteral("The server did not finish its answer in time."));
+        throw;
+    }
 }
 
 HttpRequest post(const QUrl &url, const QByteArray &contentType, const QByteArray &body)

@@ -11,7 +11,9 @@
 // The HTTP exchanges of the sign-in: one request, its whole (small) answer.
 namespace MCPOAuthRequests {
 
-inline constexpr int timeoutSeconds = 60;
+inline constexpr int timeoutSeconds = 60; // of silence
+// An answer still coming after this long, however steadily, is not waited for.
+inline constexpr int wholeAnswerSeconds = 2 * timeoutSeconds;
 // Metadata documents, registration and token answers are small; a server sending more is not read on.
 inline constexpr qsizetype maxAnswerBytes = 1024 * 1024;
 

@@ -1,5 +1,6 @@
 #include "mcp/MCPReplies.h"
 
+#include "core/TextCut.h"
 #include "mcp/MCPError.h"
 
 #include <QJsonArray>
@@ -42,7 +43,9 @@ QList<MCPTool> toolsOfPage(const QJsonObject &result)
             continue;
         const QJsonValue description = entry["description"];
         tools << MCPTool{entry["name"].toString(),
-                         description.isString() ? std::optional(description.toString()) : std::nullopt,
+                         description.isString()
+                             ? std::optional(TextCut::head(description.toString(), maxDescriptionCharacters))
+                             : std::nullopt,
                          entry["inputSchema"].toObject()};
     }
     return tools;

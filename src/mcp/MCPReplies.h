@@ -17,6 +17,9 @@ QJsonObject payloadFromJson(const QByteArray &body);
 // "error" object.
 QJsonObject resultOf(const QJsonObject &payload);
 
+// No real tool needs more words than this to explain itself; a longer description is cut to it.
+inline constexpr qsizetype maxDescriptionCharacters = 16 * 1024;
+
 // The tools of one tools/list page, in listed order; entries without a text "name" are passed over.
 QList<MCPTool> toolsOfPage(const QJsonObject &result);
 

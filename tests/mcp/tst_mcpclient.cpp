@@ -1,6 +1,7 @@
 #include "MCPPeerServers.h"
 #include "mcp/MCPError.h"
 #include "mcp/MCPHttpClient.h"
+#include "mcp/MCPReplies.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
@@ -36,9 +37,23 @@ QString mcpErrorText(Run run)
     return {};
 }
 
+// The text of any failure `run` throws (the client's or the transport's); empty when it throws none.
+template<typename Run>
+QString failureText(Run run)
+{
+    try {
+        run();
+    } catch (const UserFacingError &error) {
+        return error.text();
+    }
+    return {};
+}
+
 const QByteArray initializeReply = R"({"jsonrpc":"2.0","id":1,"result":{"protocolVersion":"2025-06-18","capabilities":{}}})";
 
 } // namespace
+
+Q_DECLARE_METATYPE(MCPLimits)
 
 class MCPClientTest : public QObject {
     Q_OBJECT
@@ -202,6 +217,60 @@ private slots:
         QString listed;
         const QString error = mcpErrorText([&] { listed = namesOf(TaskRunner::run(client.listTools())).join(","); });
         QCOMPARE(error.isEmpty() ? listed : error, expected);
+    }
+
+    // Services that never stop handing over: each read ends at its limit with a text for the user.
+    void hostileServicesEndAtTheirLimits_data()
+    {
+        using namespace std::chrono_literals;
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("calls"); // a tool call, else the tool list
+        QTest::addColumn<MCPLimits>("limits");
+        QTest::addColumn<QString>("expected");
+        const MCPLimits bySize{8 * 1024 * 1024, 4 * 1024 * 1024, 60s, 60s};
+        const MCPLimits byTime{128 * 1024 * 1024, 16 * 1024 * 1024, 60s, 2s};
+        const QString listTooLarge = "The service's tool list was larger than 4 MB, so it was not read to its end.";
+        QTest::newRow("endless data lines in the tool list") << "/flood" << false << bySize << listTooLarge;
+        QTest::newRow("endless data lines in a tool call")
+            << "/flood" << true << bySize << "The service's reply was larger than 8 MB, so it was not read to its end.";
+        QTest::newRow("a hundred pages of 1 MB descriptions") << "/fat-pages" << false << bySize << listTooLarge;
+        QTest::newRow("keep-alives only in a tool call")
+            << "/keep-alive" << true << byTime << "The service did not finish answering within 2 seconds, so the call was stopped.";
+        QTest::newRow("keep-alives only in the tool list")
+            << "/keep-alive" << false << MCPLimits{bySize.maxReplyBytes, bySize.maxToolListBytes, 2s, 2s}
+            << "The service did not finish answering within 2 seconds, so connecting was stopped.";
+    }
+
+    void hostileServicesEndAtTheirLimits()
+    {
+        SKIP_WITHOUT_MCP_PEERS(m_peers);
+        QFETCH(QString, path);
+        QFETCH(bool, calls);
+        QFETCH(MCPLimits, limits);
+        QFETCH(QString, expected);
+        MCPHttpClient client(m_peers.url(path), "tok", "Bearer", {}, limits);
+        TaskRunner::run(client.connect());
+        QCOMPARE(failureText([&] {
+                     if (calls)
+                         TaskRunner::run(client.callTool("t", {}, {}), std::chrono::seconds(60));
+                     else
+                         TaskRunner::run(client.listTools(), std::chrono::seconds(60));
+                 }),
+                 expected);
+    }
+
+    void longDescriptionsAreCut()
+    {
+        ScriptedHttpServer server;
+        const QString description(MCPReplies::maxDescriptionCharacters + 10, 'w');
+        const QJsonObject page{{"jsonrpc", "2.0"}, {"id", 2},
+                               {"result", QJsonObject{{"tools", QJsonArray{QJsonObject{{"name", "wordy"}, {"description", description}}}}}}};
+        server.script("POST", "/mcp", {ScriptedResponse::json(200, initializeReply), ScriptedResponse::json(202, {}),
+                                       ScriptedResponse::json(200, QJsonDocument(page).toJson())});
+        MCPHttpClient client(server.url("/mcp"), "tok", "Bearer", {});
+        TaskRunner::run(client.connect());
+        QCOMPARE(TaskRunner::run(client.listTools()).value(0).description,
+                 description.left(MCPReplies::maxDescriptionCharacters));
     }
 
     void errorRepliesAndUnconnectedCalls()

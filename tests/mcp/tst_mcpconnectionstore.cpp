@@ -138,6 +138,29 @@ private slots:
         QCOMPARE(store.connectedServers(), (QList<MCPServerDefinition>{rows[0], rows[2]}));
     }
 
+    // At launch as on the plugins page: a service whose tool list never ends fails with its limit's text, and
+    // one that keeps its answer coming is stopped at once by Disconnect.
+    void launchWorkEndsAtItsLimitsOrWhenStopped()
+    {
+        const QList<MCPServerDefinition> rows{loopbackRow("json", m_peers.url("/fat-pages")),
+                                              loopbackRow("events", m_peers.url("/keep-alive"))};
+        for (const MCPServerDefinition &row : rows)
+            APIKeyStore::saveAPIKey("good-token", row.tokenAccount);
+        MCPConnectionStore store(rows);
+        MCPLimits limits;
+        limits.maxToolListBytes = 4 * 1024 * 1024;
+        store.setClientLimits(limits);
+
+        auto launch = store.reconnectAllAtLaunch();
+        QTRY_COMPARE_WITH_TIMEOUT(store.state("events"), State::connecting(), 30000);
+        QCOMPARE(store.state("json"),
+                 State::failed("The service's tool list was larger than 4 MB, so it was not read to its end."));
+        store.disconnect(rows[1]);
+        // The launch's default two minutes would outlast the runner's limit: only the stop ends it.
+        TaskRunner::run(std::move(launch), std::chrono::seconds(20));
+        QCOMPARE(store.state("events"), State::disconnected());
+    }
+
     // A sign-in record that does not decode is neither used nor replaced at launch, and no request goes out.
     void unreadableSignInIsLeftAloneAtLaunch()
     {

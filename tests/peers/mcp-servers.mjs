@@ -9,6 +9,10 @@
 //   /rpc-error   tools/call answers with a JSON-RPC error object
 //   /bearer      sessions behind requireBearerAuth: only "good-token" is let in
 //   /failing     plain HTTP 500;  /garbage  a 200 whose body is not JSON
+// Hostile services, by hand: the handshake as any service answers it, then
+//   /flood       tools/list and tools/call answer with `data:` lines for ever, no blank line between them
+//   /fat-pages   tools/list in 100 pages, each a tool whose description is 1 MB
+//   /keep-alive  tools/list and tools/call answer with keep-alive comments only, for ever
 import express from 'express';
 import { Server } from '@modelcontextprotocol/sdk/server/index.js';
 import { requireBearerAuth } from '@modelcontextprotocol/sdk/server/auth/middleware/bearerAuth.js';
@@ -49,6 +53,46 @@ const verifier = {
 mount(app, '/bearer', toolServer, { sessions: true, json: true }, requireBearerAuth({ verifier }));
 app.post('/failing', (req, res) => res.status(500).send('internal error'));
 app.post('/garbage', (req, res) => res.status(200).type('text/html').send('<html>not an MCP reply</html>'));
+
+function hostile(path, answer) {
+  app.post(path, (req, res) => {
+    const { method, id } = req.body;
+    if (method === 'initialize')
+      return res.json({ jsonrpc: '2.0', id, result: { protocolVersion: '2025-06-18', capabilities: { tools: {} },
+        serverInfo: { name: 'hostile', version: '1.0.0' } } });
+    if (id === undefined) return res.status(202).end();
+    answer(req.body, res);
+  });
+}
+
+// An event stream that goes on until the client leaves, at the pace of a fast network: `write` is called once
+// a millisecond, or when the client has read what came before.
+function endlessEvents(res, write) {
+  res.writeHead(200, { 'Content-Type': 'text/event-stream' });
+  let open = true;
+  res.on('close', () => { open = false; });
+  const more = () => {
+    if (!open) return;
+    if (write()) setTimeout(more, 1);
+    else res.once('drain', more);
+  };
+  more();
+}
+
+const floodLine = `data: ${JSON.stringify({ jsonrpc: '2.0', method: 'notifications/message',
+  params: { level: 'info', data: 'x'.repeat(64 * 1024) } })}\n`;
+hostile('/flood', (message, res) => endlessEvents(res, () => res.write(floodLine)));
+const megabyte = 'd'.repeat(1024 * 1024);
+hostile('/fat-pages', ({ id, params }, res) => {
+  const page = Number(params?.cursor ?? 0);
+  res.json({ jsonrpc: '2.0', id, result: { tools: [{ name: `t${page}`, description: megabyte, inputSchema: { type: 'object' } }],
+    ...(page < 99 ? { nextCursor: String(page + 1) } : {}) } });
+});
+hostile('/keep-alive', (message, res) => {
+  res.writeHead(200, { 'Content-Type': 'text/event-stream' });
+  const beat = setInterval(() => res.write(': keep-alive\n\n'), 20);
+  res.on('close', () => clearInterval(beat));
+});
 
 const listener = app.listen(0, '127.0.0.1', () => console.log(`port ${listener.address().port}`));
 process.stdin.on('end', () => process.exit(0));

@@ -110,7 +110,8 @@ private slots:
 
         field->setProperty("text", QString("  good  "));
         clickIn("alpha", "pluginConnect");
-        QTRY_VERIFY2(visibleIn("alpha", "pluginDisconnect"), qPrintable(m_store->state("alpha").failureMessage()));
+        QTRY_VERIFY2(visibleIn("alpha", "pluginToolCount"), qPrintable(m_store->state("alpha").failureMessage()));
+        QVERIFY(visibleIn("alpha", "pluginDisconnect"));
         QCOMPARE(m_server->requests().last().headers.value("authorization"), "Bearer good");
         QCOMPARE(field->property("text").toString(), QString());
         QCOMPARE(QmlViewHarness::find(rowItem("alpha"), "pluginToolCount")->property("text").toString(), "1 tool available");
@@ -118,6 +119,25 @@ private slots:
         clickIn("alpha", "pluginDisconnect");
         QTRY_VERIFY(visibleIn("alpha", "pluginTokenField"));
         QCOMPARE(m_store->state("alpha"), State::disconnected());
+    }
+
+    // A service that holds its answer: Disconnect shows while the row connects and stops the attempt.
+    void disconnectStopsAnAttemptUnderWay()
+    {
+        ScriptedResponse holding = ScriptedResponse::json(200, rpcResult(1, "{}"));
+        holding.headPause = std::chrono::minutes(5);
+        m_server->script("POST", "/mcp", {holding});
+        clickIn("alpha", "pluginRowHeader_alpha");
+        QTRY_VERIFY(visibleIn("alpha", "pluginTokenField"));
+        QmlViewHarness::find(rowItem("alpha"), "pluginTokenField")->setProperty("text", QString("token"));
+        clickIn("alpha", "pluginConnect");
+        QTRY_VERIFY(visibleIn("alpha", "pluginDisconnect"));
+        QCOMPARE(m_store->state("alpha"), State::connecting());
+        QVERIFY(!visibleIn("alpha", "pluginToolCount"));
+        clickIn("alpha", "pluginDisconnect");
+        QTRY_VERIFY(visibleIn("alpha", "pluginTokenField"));
+        QCOMPARE(m_store->state("alpha"), State::disconnected());
+        QTRY_COMPARE(m_server->openConnections(), 0); // the request was ended, not left waiting
     }
 
     // Sign in and Continue start the store's sign-in; here the service turns out to offer none.

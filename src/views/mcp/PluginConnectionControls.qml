@@ -1,8 +1,8 @@
 import QtQuick
 import Ovri
 
-// The open part of a plugin row, by connection state: a line while an attempt runs; the tool count and
-// Disconnect once connected; the client-id step of a sign-in that needs one; otherwise the token field or
+// The open part of a plugin row, by connection state: a line and Disconnect (which stops it) while an
+// attempt runs; the tool count and Disconnect once connected; the client-id step of a sign-in that needs one; otherwise the token field or
 // the sign-in button, under the message of a failed attempt. Typed text stays while the state changes.
 Column {
     id: controls
@@ -60,12 +60,13 @@ Column {
     }
 
     Item {
-        visible: controls.connectionState === "connected"
+        visible: controls.connectionState === "connected" || controls.connectionState === "connecting"
         width: parent.width
         height: disconnectButton.height
 
         OvriText {
             objectName: "pluginToolCount"
+            visible: controls.connectionState === "connected"
             anchors.verticalCenter: parent.verticalCenter
             width: disconnectButton.x - 10
             text: controls.service.toolCountLabel
