@@ -6,10 +6,12 @@
 #include "views/chat/composer/FileChooser.h"
 #include "views/controls/ViewImageProviders.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -241,6 +243,36 @@ private slots:
         }
         harness->click("composerPlusButton"); // toggles it closed
         QTRY_VERIFY(!harness->item("menuAddFiles"));
+    }
+
+    // Opened from the keys, the menu starts at its first entry and the arrows move round it; screen readers
+    // hear its entries in a menu.
+    void theMenuOpenedFromTheKeysMovesWithTheArrows()
+    {
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        QQuickWindow *window = harness->window();
+        harness->item("composerPlusButton")->forceActiveFocus(Qt::TabFocusReason);
+        press(Qt::Key_Space);
+        QTRY_VERIFY(harness->item("menuAddFiles"));
+        QTRY_COMPARE(window->activeFocusItem(), harness->item("menuAddFiles"));
+        QVERIFY(harness->item("menuAddFiles")->property("visualFocus").toBool());
+        press(Qt::Key_Down);
+        QCOMPARE(window->activeFocusItem(), harness->item("menuPasteImage"));
+        press(Qt::Key_Up);
+        press(Qt::Key_Up);
+        QCOMPARE(window->activeFocusItem(), harness->item("menuMore"));
+        QAccessibleInterface *entry = QAccessible::queryAccessibleInterface(harness->item("menuMore"));
+        QCOMPARE(entry->parent()->role(), QAccessible::PopupMenu);
+        QCOMPARE(entry->parent()->text(QAccessible::Name), QStringLiteral("Add attachments"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(!harness->item("menuMore"));
+        QCOMPARE(vm->composerNotice(), QStringLiteral("More tools is coming to Ovri soon."));
+
+        // Opened with the pointer, no entry takes the keys.
+        harness->click("composerPlusButton");
+        QTRY_VERIFY(harness->item("menuAddFiles"));
+        QVERIFY(!harness->item("menuAddFiles")->hasActiveFocus());
     }
 
     void addedFilesAndPastedImagesBecomeChipsRemovedOneByOne()

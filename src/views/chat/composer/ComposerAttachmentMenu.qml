@@ -2,7 +2,8 @@ import QtQuick
 import Ovri
 
 // The plus button's menu: adding a file or a pasted image, then five features not offered yet, which only
-// report their names. The menu does nothing itself; its host acts on the signals.
+// report their names. Up and Down move the keys from entry to entry, round the menu. The menu does nothing
+// itself; its host acts on the signals.
 Column {
     id: menu
 
@@ -10,10 +11,34 @@ Column {
     signal pasteImage()
     signal comingSoon(string name)
 
+    // Gives the keys to the first entry, which the keys then move from.
+    function focusFirstEntry() {
+        entries()[0].forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    function entries() {
+        const rows = []
+        for (let index = 0; index < children.length; ++index) {
+            if (children[index] instanceof AttachmentMenuRow)
+                rows.push(children[index])
+        }
+        return rows
+    }
+
+    function move(step) {
+        const rows = entries()
+        const at = rows.findIndex(row => row.activeFocus)
+        rows[(at + step + rows.length) % rows.length].forceActiveFocus(Qt.TabFocusReason)
+    }
+
     width: 260
     topPadding: 6
     bottomPadding: 6
     spacing: 2
+    Accessible.role: Accessible.PopupMenu
+    Accessible.name: "Add attachments"
+    Keys.onUpPressed: move(-1)
+    Keys.onDownPressed: move(1)
 
     AttachmentMenuRow { objectName: "menuAddFiles"; symbol: "paperclip"; title: "Add photos & files"; onClicked: menu.pickFile() }
     AttachmentMenuRow { objectName: "menuPasteImage"; symbol: "doc.on.clipboard"; title: "Paste image"; onClicked: menu.pasteImage() }

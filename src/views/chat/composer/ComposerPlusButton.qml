@@ -15,7 +15,13 @@ PressableButton {
     implicitWidth: 34
     implicitHeight: 34
 
-    onClicked: menuLoader.active = !menuLoader.active
+    // A menu opened from the keys starts at its first entry.
+    property bool menuFromKeys: false
+
+    onClicked: {
+        menuFromKeys = visualFocus
+        menuLoader.active = !menuLoader.active
+    }
 
     background: Capsule {
         color: Theme.colors.backgroundInputSecondary
@@ -39,8 +45,10 @@ PressableButton {
             y: -height - 6
             visible: true
             onClosed: menuLoader.active = false
+            onOpened: if (button.menuFromKeys) attachmentMenu.focusFirstEntry()
 
             contentItem: ComposerAttachmentMenu {
+                id: attachmentMenu
                 onPickFile: { menuLoader.active = false; button.pickFile() }
                 onPasteImage: { menuLoader.active = false; button.pasteImage() }
                 onComingSoon: name => { menuLoader.active = false; button.comingSoon(name) }
