@@ -407,8 +407,9 @@ private slots:
         QQuickItem *cell = showCell("user");
         QVERIFY(cell);
         QQuickItem *bubble = itemNamed(cell, "userBubble");
-        for (const QString &question : QStringList{"short", "two\nlines here", "a\ttab", "🙂 and שלום", longQuestion}) {
+        for (const QString &question : QStringList{"short", "two\nlines here", "a blank\n\nline", "a\ttab", "🙂 and שלום", "שלום\nand " + longQuestion, longQuestion}) {
             cell->setProperty("content", question);
+            QVERIFY(QQuickTest::qWaitForPolish(harness->window()));
             std::unique_ptr<QQuickItem> reference(qobject_cast<QQuickItem *>(measure.createWithInitialProperties({{"text", question}})));
             QVERIFY(reference);
             QCOMPARE(bubble->width(), std::min(cell->width() - 60, reference->implicitWidth()));
@@ -443,6 +444,24 @@ private slots:
         const QString selected = harness->selectAndCopy(bubble, "selectableUserText", QPoint(15, 15), 80, away);
         QVERIFY2(selected.size() >= 4 && longQuestion.startsWith(selected), qPrintable(selected));
         QVERIFY(itemNamed(bubble, "selectableUserText")); // kept while it holds the selection
+    }
+
+    // Each line of a question takes its own direction, at rest as under the pointer: a first line written
+    // right to left turns neither a line of emoji nor a left-to-right line with a tab around.
+    void eachLineOfAQuestionTakesItsOwnDirection()
+    {
+        QQuickItem *cell = showCell("user", "content: \"שלום עולם\\n🙂 1 🙃 2\\nleft\\tto right\"");
+        QVERIFY(cell);
+        QQuickItem *bubble = itemNamed(cell, "userBubble");
+        QQuickWindow *window = harness->window();
+        harness->movePointerAway();
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        const QRect area = sceneRect(bubble).toAlignedRect();
+        const QImage atRest = window->grabWindow().copy(area);
+        QTest::mouseMove(window, area.topLeft() + QPoint(40, 15));
+        QTRY_VERIFY(itemNamed(bubble, "selectableUserText"));
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        QCOMPARE(window->grabWindow().copy(area), atRest);
     }
 
     // A sent message shows its picture and its file above its bubble, all flush right, 8 apart.

@@ -59,22 +59,37 @@ Item {
                 cursorShape: Qt.IBeamCursor
             }
 
-            // A plain text item draws the message: it costs a fraction of the selectable text to make.
-            Text {
+            // Plain text items draw the message, one a line, so that each line takes its own direction as
+            // in the selectable text: they cost a fraction of the selectable text to make.
+            Column {
                 id: drawnText
+
+                readonly property real leftPadding: 14
+                readonly property real rightPadding: 14
+
                 objectName: "userText"
                 visible: !selectable.item
                 width: bubble.width
-                leftPadding: 14
-                rightPadding: 14
                 topPadding: 9
                 bottomPadding: 9
-                text: user.content
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: bubble.textFont
-                color: Theme.colors.textPrimary
-                Accessible.ignored: true
+
+                Repeater {
+                    model: user.content.split("\n")
+
+                    Text {
+                        required property string modelData
+
+                        width: bubble.width
+                        leftPadding: drawnText.leftPadding
+                        rightPadding: drawnText.rightPadding
+                        text: modelData
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: bubble.textFont
+                        color: Theme.colors.textPrimary
+                        Accessible.ignored: true
+                    }
+                }
             }
 
             // The selectable text, drawn alike, takes its place while the pointer is over the bubble or a
@@ -95,6 +110,7 @@ Item {
                     text: user.content
                     font: bubble.textFont
                     Accessible.ignored: true
+                    Component.onCompleted: LineDirections.giveEachLineItsOwn(textDocument)
                     onSelectedTextChanged: keep()
                     onActiveFocusChanged: keep()
 
