@@ -6,8 +6,8 @@
 class LowerCaseFinderTest : public QObject {
     Q_OBJECT
 private slots:
-    // Every character is lower-cased as QString::toLower does it: a query of its lower case finds it between
-    // other letters, and a query of itself only where its lower case holds it.
+    // Every character is lower-cased as QString::toLower does it: a query of its lower case finds it, alone and
+    // between other letters, and a query of itself only where its lower case holds it.
     void everyCharacterAsToLowerHasIt()
     {
         int checked = 0;
@@ -17,7 +17,8 @@ private slots:
             const QString alone = QString::fromUcs4(&character, 1);
             const QString text = QLatin1String("Ab") + alone + QLatin1String("Cd");
             const QString lower = alone.toLower();
-            if (!LowerCaseFinder(QLatin1String("b") + lower + QLatin1String("c")).isIn(text))
+            if (!LowerCaseFinder(lower).isIn(text)
+                || !LowerCaseFinder(QLatin1String("b") + lower + QLatin1String("c")).isIn(text))
                 QFAIL(qPrintable(QString::number(character, 16)));
             if (LowerCaseFinder(alone).isIn(text) != text.toLower().contains(alone))
                 QFAIL(qPrintable(QString::number(character, 16)));

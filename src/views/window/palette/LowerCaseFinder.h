@@ -2,12 +2,12 @@
 
 #include <QString>
 #include <QStringView>
-#include <array>
+#include <QVarLengthArray>
 
 // Finds a lower-case query in texts as their lower case would hold it (what QString::toLower makes of them)
-// without making that copy: the text is lower-cased a character at a time as it is read, and ASCII that
-// cannot begin a match is stepped over unread. The result is that of `text.toLower().contains(query)` for
-// every script, lone surrogates included.
+// without making that copy: the text is searched for the characters whose lower case holds the query's first
+// unit (each a fast search of its own), and lower-cased a character at a time only from there. The result is
+// that of `text.toLower().contains(query)` for every script, lone surrogates included.
 class LowerCaseFinder {
 public:
     // `lowerQuery` is already in lower case; an empty query is found in every text.
@@ -16,9 +16,11 @@ public:
     bool isIn(QStringView text) const;
 
 private:
+    bool isInReadingEveryCharacter(QStringView text) const;
     bool matchesAt(QStringView text, qsizetype position, int unit) const;
 
     QString m_query;
-    // For each ASCII character: whether it cannot begin a match (its lower case is not the query's first unit).
-    std::array<bool, 128> m_asciiPassedOver{};
+    // The characters whose lower case holds the query's first unit; none when that unit is half a surrogate
+    // pair, which every text is then read character by character for.
+    QVarLengthArray<char16_t, 4> m_starts;
 };
