@@ -360,6 +360,8 @@ private slots:
         } else if (overlay == "search palette") {
             QTest::keyClick(window, Qt::Key_Return); // "New chat"
         } else if (overlay == "model picker") {
+            // The rows come once the models the opening asked for are listed.
+            QTRY_VERIFY(seen("modelRowButton"));
             if (byKeys) {
                 for (int press = 0; press < 10 && window->activeFocusItem()->objectName() != "modelRowButton"; ++press)
                     QTest::keyClick(window, Qt::Key_Down);
