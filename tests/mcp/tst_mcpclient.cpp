@@ -230,9 +230,6 @@ private slots:
         const MCPLimits bySize{8 * 1024 * 1024, 4 * 1024 * 1024, 60s, 60s};
         const MCPLimits byTime{128 * 1024 * 1024, 16 * 1024 * 1024, 60s, 2s};
         const QString listTooLarge = "The service's tool list was larger than 4 MB, so it was not read to its end.";
-        QTest::newRow("endless data lines in the tool list") << "/flood" << false << bySize << listTooLarge;
-        QTest::newRow("endless data lines in a tool call")
-            << "/flood" << true << bySize << "The service's reply was larger than 8 MB, so it was not read to its end.";
         QTest::newRow("a hundred pages of 1 MB descriptions") << "/fat-pages" << false << bySize << listTooLarge;
         QTest::newRow("keep-alives only in a tool call")
             << "/keep-alive" << true << byTime << "The service did not finish answering within 2 seconds, so the call was stopped.";
@@ -257,6 +254,23 @@ private slots:
                          TaskRunner::run(client.listTools(), std::chrono::seconds(60));
                  }),
                  expected);
+    }
+
+    // An event stream of data lines with no blank line between them, still open when the limit is reached: the
+    // lines count towards the reply's size, so the read stops there rather than keeping them all.
+    void dataLinesWithoutAnEndStopAtTheReplyLimit()
+    {
+        using namespace std::chrono_literals;
+        QByteArray line = "data: {\"jsonrpc\":\"2.0\",\"method\":\"notifications/message\",\"params\":{\"data\":\"";
+        line += QByteArray(16 * 1024, 'x') + "\"}}\n";
+        ScriptedHttpServer server;
+        ScriptedResponse events = ScriptedResponse::eventStream(line.repeated(3 * 64), 64 * 1024);
+        events.ending = ScriptedResponse::Ending::KeepOpen;
+        server.script("POST", "/mcp", {ScriptedResponse::json(200, initializeReply), ScriptedResponse::json(202, {}), events});
+        MCPHttpClient client(server.url("/mcp"), "tok", "Bearer", {}, MCPLimits{1024 * 1024, 1024 * 1024, 60s, 60s});
+        TaskRunner::run(client.connect());
+        QCOMPARE(failureText([&] { TaskRunner::run(client.callTool("t", {}, {}), std::chrono::seconds(60)); }),
+                 "The service's reply was larger than 1 MB, so it was not read to its end.");
     }
 
     void longDescriptionsAreCut()

@@ -10,7 +10,6 @@
 //   /bearer      sessions behind requireBearerAuth: only "good-token" is let in
 //   /failing     plain HTTP 500;  /garbage  a 200 whose body is not JSON
 // Hostile services, by hand: the handshake as any service answers it, then
-//   /flood       tools/list and tools/call answer with `data:` lines for ever, no blank line between them
 //   /fat-pages   tools/list in 100 pages, each a tool whose description is 1 MB
 //   /keep-alive  tools/list and tools/call answer with keep-alive comments only, for ever
 import express from 'express';
@@ -65,23 +64,6 @@ function hostile(path, answer) {
   });
 }
 
-// An event stream that goes on until the client leaves, at the pace of a fast network: `write` is called once
-// a millisecond, or when the client has read what came before.
-function endlessEvents(res, write) {
-  res.writeHead(200, { 'Content-Type': 'text/event-stream' });
-  let open = true;
-  res.on('close', () => { open = false; });
-  const more = () => {
-    if (!open) return;
-    if (write()) setTimeout(more, 1);
-    else res.once('drain', more);
-  };
-  more();
-}
-
-const floodLine = `data: ${JSON.stringify({ jsonrpc: '2.0', method: 'notifications/message',
-  params: { level: 'info', data: 'x'.repeat(64 * 1024) } })}\n`;
-hostile('/flood', (message, res) => endlessEvents(res, () => res.write(floodLine)));
 const megabyte = 'd'.repeat(1024 * 1024);
 hostile('/fat-pages', ({ id, params }, res) => {
   const page = Number(params?.cursor ?? 0);
