@@ -426,11 +426,11 @@ private slots:
         const bool reply = text == "reply";
         // The row of prose, or the question's bubble, that shows the text.
         const auto holding = [&]() -> QQuickItem * {
-            for (QQuickItem *row : visibleItemsNamed(window->contentItem(), reply ? "markdownParagraph" : "userBubble")) {
-                const QString shown = reply ? row->property("plainText").toString()
-                                            : itemNamed(row, "userText")->property("text").toString();
-                if (shown == (reply ? "Answer 2" : "Question 2"))
+            for (QQuickItem *row : visibleItemsNamed(window->contentItem(), reply ? "markdownParagraph" : "userMessage")) {
+                if (reply && row->property("plainText").toString() == "Answer 2")
                     return row;
+                if (!reply && row->property("content").toString() == "Question 2")
+                    return itemNamed(row, "userBubble");
             }
             return nullptr;
         };
