@@ -575,6 +575,51 @@ private slots:
         QVERIFY2(read.contains("push button: Parent folder"), qPrintable(read.join('\n')));
     }
 
+    // A provider that answers with an error page of 100 MB on one line: the window keeps taking keys, and the
+    // chat shows, keeps and sends back only the beginning of the page's words, saying it was cut.
+    void aHugeErrorPageLeavesTheWindowAnsweringAndIsCut()
+    {
+        REQUIRE_PRIVATE_KEYRING(); // the connection's key is read from the session's keyring
+        TestEnvironment env;
+        ScriptedHttpServer server;
+        ScriptedResponse page;
+        page.status = 400;
+        page.headers = {{"Content-Type", "text/html"}};
+        page.pieces << "<!DOCTYPE html><html><head><title>Bad request</title><style>p{color:red}</style></head>"
+                       "<body><p>Your request was refused: ";
+        const QByteArray markup = QByteArray("<a href=\"/x\">&lt;refused&gt;</a> <b>").repeated(4096); // 100 KB
+        while (page.pieces.size() < 1024) // 100 MB in all, one line
+            page.pieces << markup;
+        server.script("POST", completionsPath, {page, streamedReply({"Fine now."})});
+        QString keyAccount;
+        {
+            auto defaults = env.openDefaults();
+            keepMakerServicesOn(*defaults, server);
+            keyAccount = seedProvider(*defaults, server, "scripted-model");
+        }
+        const auto removeKey = qScopeGuard([&] { SecretServiceCredentialStore().remove(keyAccount); });
+        InspectedOvri ovri(*desktop, env.root());
+
+        QVERIFY(send(ovri, "Hello"));
+        QVERIFY(typeInto(ovri, "messageEditor", "still typing"));
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) {
+            return ViewTree::first(tree, "messageEditor").value("text").toString() == u"still typing"
+                && !ViewTree::first(tree, "errorMessage").isEmpty() && !generating(tree);
+        }, 60000));
+        const QString error = ViewTree::text(ViewTree::first(shown, "errorMessage"));
+        QVERIFY2(error.contains("API error (400): Bad request Your request was refused: <refused> <refused>"), qPrintable(error.left(300)));
+        QVERIFY2(error.contains("(the rest of the server's answer is left out)"), qPrintable(error.right(300)));
+        QVERIFY2(error.size() < 2200, qPrintable(QString::number(error.size())));
+
+        // The next send carries the cut error back, not the page.
+        QVERIFY(typeInto(ovri, "messageEditor", "Again", true));
+        desktop->xdotool({"key", "--clearmodifiers", "Return"});
+        QVERIFY(waitUntil(ovri, [](const QJsonArray &tree) { return transcriptText(tree).contains("Fine now.") && !generating(tree); }));
+        const QList<RecordedRequest> sent = completionRequests(server);
+        QCOMPARE(sent.size(), 2);
+        QVERIFY2(sent.last().body.size() < 16 * 1024, qPrintable(QString::number(sent.last().body.size())));
+    }
+
     void aNewUserConnectsAProviderFromTheSettingsAndChatsWithIt()
     {
         REQUIRE_PRIVATE_KEYRING(); // the key goes to the session's keyring
