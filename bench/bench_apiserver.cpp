@@ -3,7 +3,7 @@
 // Reading requests: the longest stall of the main thread while a 32 MiB body arrives, and the memory that
 // 256 slow connections make the server hold.
 #include "BenchMain.h"
-#include "ResidentMemory.h"
+#include "support/ResidentMemory.h"
 #include "ThreadCpuTime.h"
 #include "server/ChatFixture.h"
 #include "support/ScriptedServerThread.h"

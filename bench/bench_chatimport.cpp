@@ -4,7 +4,7 @@
 // and the peak memory of the process from the start of the import until the store has written the chats.
 // Target: the main thread never stalls long enough to drop frames (well under 100 ms).
 #include "BenchMain.h"
-#include "ResidentMemory.h"
+#include "support/ResidentMemory.h"
 #include "ThreadCpuTime.h"
 #include "app/ChatViewModel.h"
 #include "app/ChatsFile.h"

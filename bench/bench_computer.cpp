@@ -2,7 +2,7 @@
 // runner reads it all while it runs and keeps only the first 12,000 characters), and listing a folder of
 // 100,000 entries (all are read and sorted, 500 are described). Also the admin-program check of a long line.
 #include "BenchMain.h"
-#include "ResidentMemory.h"
+#include "support/ResidentMemory.h"
 #include "computer/DesktopFileTools.h"
 #include "computer/ShellRunner.h"
 #include "support/TaskRunner.h"

@@ -3,7 +3,7 @@
 // a runner that writes 10 MB of log in 4 KB chunks (interface-thread time spent on its output).
 
 #include "BenchMain.h"
-#include "ResidentMemory.h"
+#include "support/ResidentMemory.h"
 #include "ThreadCpuTime.h"
 #include "local/FileDownload.h"
 #include "local/OllamaPullProgress.h"

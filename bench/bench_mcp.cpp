@@ -1,16 +1,27 @@
 // MCP connections: reading a 1 MB event-stream reply of a tool call (a hundred progress notifications, then
 // the reply with about 1 MB of text, split into lines as the HTTP stream hands them over), and building the
 // model's instruction block for sixteen connected services of 200 tools each, as every turn asks for it and as
-// it is built again after a connection changes.
+// it is built again after a connection changes. And hostile services on loopback, in a process of their own
+// (bench/serve_mcp_floods.py), read with the client's own limits: an endless stream of data lines, a hundred
+// pages of 1 MB descriptions, and keep-alives only, each at launch (the handshake and the tool list) and in a
+// tool call, with how far this process's memory grows and how long the window's thread goes unanswered.
 
+#include "BenchMain.h"
 #include "mcp/MCPCatalog.h"
 #include "mcp/MCPConnectionStore.h"
 #include "mcp/MCPEventStreamReader.h"
+#include "mcp/MCPHttpClient.h"
+#include "support/ResidentMemory.h"
+#include "support/TaskRunner.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -96,6 +107,93 @@ void BM_InstructionBlockRebuiltAfterAConnectionChange(benchmark::State &state)
 }
 BENCHMARK(BM_InstructionBlockRebuiltAfterAConnectionChange)->Unit(benchmark::kMillisecond);
 
+// Every millisecond the window's thread is asked to answer; each gap between its answers past that millisecond
+// is a stall of the event loop. The highest peak of resident memory is sampled with the answers.
+class WindowProbe {
+public:
+    WindowProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const double now = double(m_clock.nsecsElapsed()) / 1e6;
+            m_gapsMs.push_back(now - m_lastMs);
+            m_lastMs = now;
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    double longestStallMs() const { return m_gapsMs.empty() ? 0 : *std::max_element(m_gapsMs.begin(), m_gapsMs.end()); }
+    double p99Ms() const
+    {
+        std::vector<double> gaps = m_gapsMs;
+        if (gaps.empty())
+            return 0;
+        std::nth_element(gaps.begin(), gaps.begin() + gaps.size() * 99 / 100, gaps.end());
+        return gaps[gaps.size() * 99 / 100];
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    double m_lastMs = 0;
+    std::vector<double> m_gapsMs;
+};
+
+enum class Stage { launch, toolCall };
+
+void HostileService(benchmark::State &state, const char *path, Stage stage)
+{
+    QProcess server;
+    server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(OVRI_SOURCE_DIR "/bench/serve_mcp_floods.py")});
+    if (!server.waitForReadyRead(10000)) {
+        state.SkipWithError("the hostile services did not start");
+        return;
+    }
+    const QUrl endpoint(QStringLiteral("http://127.0.0.1:%1%2").arg(QString::fromLatin1(server.readLine().trimmed()), path));
+    // The client's own limits, but for time: keep-alives end at 5 s here, not at minutes.
+    MCPLimits limits;
+    limits.connectTime = limits.callTime = std::chrono::seconds(5);
+    for (auto _ : state) {
+        MCPHttpClient client(endpoint, QStringLiteral("token"), QStringLiteral("Bearer"), {}, limits);
+        if (stage == Stage::toolCall)
+            TaskRunner::run(client.connect());
+        resetPeakResidentMemory();
+        const double before = residentMegabytes();
+        QString failure;
+        QElapsedTimer timer;
+        timer.start();
+        {
+            const WindowProbe probe;
+            try {
+                if (stage == Stage::launch) {
+                    TaskRunner::run(client.connect(), std::chrono::minutes(2));
+                    TaskRunner::run(client.listTools(), std::chrono::minutes(2));
+                } else {
+                    TaskRunner::run(client.callTool(QStringLiteral("t"), {}, {}), std::chrono::minutes(2));
+                }
+            } catch (const UserFacingError &error) {
+                failure = error.text();
+            }
+            state.counters["stall_max_ms"] = probe.longestStallMs();
+            state.counters["loop_gap_p99_ms"] = probe.p99Ms();
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.counters["peak_rss_growth_MB"] = peakResidentMegabytes() - before;
+        state.SetLabel(failure.toStdString());
+    }
+    server.kill();
+    server.waitForFinished();
+}
+BENCHMARK_CAPTURE(HostileService, flood_at_launch, "/flood", Stage::launch)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HostileService, flood_in_call, "/flood", Stage::toolCall)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HostileService, fat_pages_at_launch, "/fat-pages", Stage::launch)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HostileService, keep_alive_at_launch, "/keep-alive", Stage::launch)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HostileService, keep_alive_in_call, "/keep-alive", Stage::toolCall)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return runBenchmarks(argc, argv);
+}

@@ -14,7 +14,7 @@
 // CPU per reply over the last hundred at most 1.2 times that over the first.
 #include "QuickBench.h"
 #include "MarkdownSamples.h"
-#include "ResidentMemory.h"
+#include "support/ResidentMemory.h"
 #include "ThreadCpuTime.h"
 #include "app/ChatViewModel.h"
 #include "app/ModelSources.h"

@@ -4,7 +4,7 @@
 // at most 30 ms, and holds at most 5 MB more heap while open; a 10 MB chat is encoded as Markdown
 // and as JSON in at most 200 ms each (off the interface thread; the figures are of the work itself).
 #include "BenchMain.h"
-#include "ResidentMemory.h"
+#include "support/ResidentMemory.h"
 #include "app/ChatViewModel.h"
 #include "app/ConversationListModel.h"
 #include "platform/UserDefaults.h"

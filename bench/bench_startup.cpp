@@ -11,7 +11,7 @@
 // the store's size on disk plus EmptyStore's figure (medians of 10 runs).
 
 #include "BenchMain.h"
-#include "ResidentMemory.h"
+#include "support/ResidentMemory.h"
 #include "core/ConversationFiles.h"
 #include "platform/UserDefaults.h"
 #include "support/RealisticChats.h"

@@ -5,7 +5,7 @@
 // memory: its peak while loading, and after loading, with the heap in use.
 // Targets: at most 1 s on the worker and at most 150 MB.
 #include "BenchMain.h"
-#include "ResidentMemory.h"
+#include "support/ResidentMemory.h"
 #include "ThreadCpuTime.h"
 #include "platform/ProcessMemory.h"
 #include "platform/UserDefaults.h"

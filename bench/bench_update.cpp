@@ -8,7 +8,7 @@
 // the worker thread the update uses.
 
 #include "BenchMain.h"
-#include "ResidentMemory.h"
+#include "support/ResidentMemory.h"
 #include "ThreadCpuTime.h"
 #include "platform/UserDefaults.h"
 #include "support/TaskRunner.h"

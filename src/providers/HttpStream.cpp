@@ -83,7 +83,12 @@ QCoro::Task<std::unique_ptr<HttpStream>> HttpStream::open(HttpRequest request, C
     if (cancel.isCancelled())
         throw NetworkError::cancelled();
     QNetworkReply *reply = NetworkSessions::send(request.request, request.method, request.body);
+    // The access manager holds the body to the read buffer's size only once the transfer has begun: a request
+    // that sends a body begins it in the next turn of the event loop and forgets a size set before then, and
+    // its answer then piles up in memory as fast as the server sends it. So the size is set again in that turn.
     reply->setReadBufferSize(request.bufferedBodyBytes);
+    QMetaObject::invokeMethod(reply, [reply, size = request.bufferedBodyBytes] { reply->setReadBufferSize(size); },
+                              Qt::QueuedConnection);
     std::unique_ptr<HttpStream> stream(new HttpStream(reply, std::move(cancel)));
     while (!reply->isFinished() && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         co_await stream->m_progress.next();

@@ -2,7 +2,9 @@
 #include "mcp/MCPError.h"
 #include "mcp/MCPHttpClient.h"
 #include "mcp/MCPReplies.h"
+#include "support/ResidentMemory.h"
 #include "support/ScriptedHttpServer.h"
+#include "support/ScriptedServerThread.h"
 #include "support/TaskRunner.h"
 #include "support/TestMain.h"
 
@@ -256,21 +258,29 @@ private slots:
                  expected);
     }
 
-    // An event stream of data lines with no blank line between them, still open when the limit is reached: the
-    // lines count towards the reply's size, so the read stops there rather than keeping them all.
+    // An event stream of data lines with no blank line between them, far longer than the limit and still open
+    // once it is sent: the lines count towards the reply's size, so the read stops there, and the process holds
+    // the limit and the network's buffers meanwhile, not what the service sends beyond them.
     void dataLinesWithoutAnEndStopAtTheReplyLimit()
     {
         using namespace std::chrono_literals;
         QByteArray line = "data: {\"jsonrpc\":\"2.0\",\"method\":\"notifications/message\",\"params\":{\"data\":\"";
-        line += QByteArray(16 * 1024, 'x') + "\"}}\n";
-        ScriptedHttpServer server;
-        ScriptedResponse events = ScriptedResponse::eventStream(line.repeated(3 * 64), 64 * 1024);
-        events.ending = ScriptedResponse::Ending::KeepOpen;
-        server.script("POST", "/mcp", {ScriptedResponse::json(200, initializeReply), ScriptedResponse::json(202, {}), events});
-        MCPHttpClient client(server.url("/mcp"), "tok", "Bearer", {}, MCPLimits{1024 * 1024, 1024 * 1024, 60s, 60s});
+        line += QByteArray(1024 * 1024 - line.size() - 4, 'x') + "\"}}\n";
+        ScriptedServerThread server([&](ScriptedHttpServer &scripted) {
+            ScriptedResponse events = ScriptedResponse::eventStream({});
+            events.pieces = QList<QByteArray>(512, line); // 512 MB, one buffer held
+            events.chunkedEncoding = true;
+            events.ending = ScriptedResponse::Ending::KeepOpen;
+            scripted.script("POST", "/mcp", {ScriptedResponse::json(200, initializeReply), ScriptedResponse::json(202, {}), events});
+        });
+        MCPHttpClient client(server.url("/mcp"), "tok", "Bearer", {}, MCPLimits{4 * 1024 * 1024, 4 * 1024 * 1024, 60s, 60s});
         TaskRunner::run(client.connect());
+        resetPeakResidentMemory();
+        const double before = residentMegabytes();
         QCOMPARE(failureText([&] { TaskRunner::run(client.callTool("t", {}, {}), std::chrono::seconds(60)); }),
-                 "The service's reply was larger than 1 MB, so it was not read to its end.");
+                 "The service's reply was larger than 4 MB, so it was not read to its end.");
+        const double grown = peakResidentMegabytes() - before;
+        QVERIFY2(grown < 64, qPrintable(QStringLiteral("the peak grew by %1 MB").arg(grown)));
     }
 
     void longDescriptionsAreCut()

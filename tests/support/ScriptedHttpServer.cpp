@@ -39,11 +39,19 @@ QByteArray encodedPiece(const ScriptedResponse &response, const QByteArray &piec
     return QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
 }
 
+// Bytes a connection may hold unsent before the next piece waits for the client to take some: a client that
+// reads slowly holds the server back, as a real server's full socket does, and the server's memory stays small.
+constexpr qint64 maxUnsentBytes = 4 * 1024 * 1024;
+
 // Writes the pieces one after another, `pause` apart, then ends as scripted.
 void writePieces(QTcpSocket *socket, std::shared_ptr<const ScriptedResponse> response, int index)
 {
     if (socket->state() != QAbstractSocket::ConnectedState)
         return;
+    if (socket->bytesToWrite() > maxUnsentBytes) {
+        QTimer::singleShot(std::chrono::milliseconds(1), socket, [socket, response, index] { writePieces(socket, response, index); });
+        return;
+    }
     if (index < response->pieces.size()) {
         socket->write(encodedPiece(*response, response->pieces[index]));
         socket->flush();

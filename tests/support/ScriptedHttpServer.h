@@ -27,7 +27,7 @@ struct ScriptedResponse {
 
     int status = 200;
     QList<QPair<QByteArray, QByteArray>> headers;
-    QList<QByteArray> pieces;         // the body, written piece by piece
+    QList<QByteArray> pieces;         // the body, written piece by piece as the client takes it
     std::chrono::milliseconds pause{}; // before every piece but the first
     std::chrono::milliseconds headPause{}; // before the response head (a slow first byte)
     bool chunkedEncoding = false;     // Transfer-Encoding: chunked instead of Content-Length
