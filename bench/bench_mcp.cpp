@@ -3,8 +3,9 @@
 // model's instruction block for sixteen connected services of 200 tools each, as every turn asks for it and as
 // it is built again after a connection changes. And hostile services on loopback, in a process of their own
 // (bench/serve_mcp_floods.py), read with the client's own limits: an endless stream of data lines, a hundred
-// pages of 1 MB descriptions, and keep-alives only, each at launch (the handshake and the tool list) and in a
-// tool call, with how far this process's memory grows and how long the window's thread goes unanswered.
+// pages of 1 MB descriptions, keep-alives only, each at launch (the handshake and the tool list) and in a tool
+// call, and one event of 100 MB in a tool call, with how far this process's memory grows and how long the
+// window's thread goes unanswered.
 
 #include "BenchMain.h"
 #include "mcp/MCPCatalog.h"
@@ -52,7 +53,9 @@ void BM_EventStreamReplyOf1MB(benchmark::State &state)
         bool more = true;
         while (more && start < body.size()) {
             const qsizetype end = body.indexOf('\n', start);
-            more = reader.handleLine(QByteArrayView(body).sliced(start, end - start));
+            const MCPEventStreamReader::Next next = reader.handleLine(QByteArrayView(body).sliced(start, end - start));
+            more = next == MCPEventStreamReader::Next::readOn
+                   || (next == MCPEventStreamReader::Next::readHeldEvent && !reader.readHeldEvent());
             start = end + 1;
         }
         benchmark::DoNotOptimize(reader.reply());
@@ -189,6 +192,7 @@ BENCHMARK_CAPTURE(HostileService, flood_at_launch, "/flood", Stage::launch)->Use
 BENCHMARK_CAPTURE(HostileService, flood_in_call, "/flood", Stage::toolCall)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HostileService, fat_pages_at_launch, "/fat-pages", Stage::launch)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HostileService, keep_alive_at_launch, "/keep-alive", Stage::launch)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HostileService, large_event_in_call, "/large-event", Stage::toolCall)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HostileService, keep_alive_in_call, "/keep-alive", Stage::toolCall)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

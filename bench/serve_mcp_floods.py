@@ -5,6 +5,7 @@ client grows is measured apart from the server's. Every path answers the handsha
                     line between them, as fast as the socket takes them
   POST /fat-pages   tools/list in 100 pages, each a tool whose description is 1 MiB
   POST /keep-alive  tools/list and tools/call answer with a keep-alive comment every 100 ms, for ever
+  POST /large-event tools/call answers with one notification of 100 MB in 100 data lines, then ends
 Prints its port, then serves until it is ended."""
 import json
 import time
@@ -13,6 +14,9 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 FLOOD_LINE = ("data: " + json.dumps({"jsonrpc": "2.0", "method": "notifications/message",
                                      "params": {"level": "info", "data": "x" * (64 * 1024)}}) + "\n").encode()
 MEGABYTE = "d" * (1 << 20)
+LARGE_EVENT = (b'data: {"jsonrpc":"2.0","method":"notifications/message","params":{"data":[\n'
+               + b"".join(b'data: "' + b"e" * (1 << 20) + b'",\n' for _ in range(99))
+               + b'data: "e"]}}\n\n')
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -34,6 +38,12 @@ class Handler(BaseHTTPRequestHandler):
             if page + 1 < 100:
                 result["nextCursor"] = str(page + 1)
             self.answer_json({"jsonrpc": "2.0", "id": message["id"], "result": result})
+        elif self.path == "/large-event":
+            self.send_response(200)
+            self.send_header("Content-Type", "text/event-stream")
+            self.send_header("Content-Length", str(len(LARGE_EVENT)))
+            self.end_headers()
+            self.wfile.write(LARGE_EVENT)
         else:
             self.answer_events(FLOOD_LINE if self.path == "/flood" else b": keep-alive\n\n",
                                0 if self.path == "/flood" else 0.1)

@@ -29,9 +29,12 @@ Outcome read(const QList<QByteArray> &pieces, qint64 requestId)
     try {
         for (const QByteArray &piece : pieces) {
             lines.feed(piece);
-            while (const std::optional<QByteArrayView> line = lines.nextLine())
-                if (!reader.handleLine(*line))
+            while (const std::optional<QByteArrayView> line = lines.nextLine()) {
+                const MCPEventStreamReader::Next next = reader.handleLine(*line);
+                if (next == MCPEventStreamReader::Next::done
+                    || (next == MCPEventStreamReader::Next::readHeldEvent && reader.readHeldEvent()))
                     return {reader.reply(), false};
+            }
         }
         if (const std::optional<QByteArray> last = lines.finish())
             reader.handleLine(*last);

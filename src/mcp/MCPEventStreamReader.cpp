@@ -27,29 +27,42 @@ bool isUtf8(QByteArrayView bytes)
 
 } // namespace
 
-bool MCPEventStreamReader::handleLine(QByteArrayView line)
+MCPEventStreamReader::Next MCPEventStreamReader::handleLine(QByteArrayView line)
 {
     if (!isUtf8(line))
         throw MCPError::malformedResponse();
     const QByteArrayView trimmed = trimmedSpacesAndTabs(line);
     if (trimmed.isEmpty()) {
-        dispatchEvent();
+        const QList<QByteArray> lines = std::exchange(m_dataLines, {});
+        if (std::exchange(m_dataBytes, 0) > eventBytesReadInPassing) {
+            m_heldEvent = lines;
+            return Next::readHeldEvent;
+        }
+        readEvent(lines);
     } else if (trimmed.startsWith("data:")) {
         m_dataLines << trimmedSpacesAndTabs(trimmed.sliced(5)).toByteArray();
+        m_dataBytes += m_dataLines.constLast().size();
     }
-    return !m_reply;
+    return m_reply ? Next::done : Next::readOn;
+}
+
+bool MCPEventStreamReader::readHeldEvent()
+{
+    readEvent(std::exchange(m_heldEvent, {}));
+    return m_reply.has_value();
 }
 
 std::optional<QJsonObject> MCPEventStreamReader::finish()
 {
     if (!m_reply)
-        dispatchEvent();
+        readEvent(std::exchange(m_heldEvent, {}));
+    if (!m_reply)
+        readEvent(std::exchange(m_dataLines, {}));
     return m_reply;
 }
 
-void MCPEventStreamReader::dispatchEvent()
+void MCPEventStreamReader::readEvent(const QList<QByteArray> &lines)
 {
-    const QList<QByteArray> lines = std::exchange(m_dataLines, {});
     if (lines.isEmpty() || isReply(lines.join('\n')) || lines.size() == 1)
         return;
     for (const QByteArray &line : lines) {

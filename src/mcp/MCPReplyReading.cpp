@@ -8,6 +8,7 @@
 
 #include <QCoroFuture>
 #include <QtConcurrentRun>
+#include <memory>
 
 namespace {
 
@@ -50,25 +51,41 @@ QCoro::Task<QJsonObject> readJsonPayload(HttpStream &reply, MCPReadAllowance &al
     co_return *payload;
 }
 
-// An event stream cut into lines and read for the reply, one piece at a time.
+// An event stream cut into lines and read for the reply, one piece at a time. A large event is left for
+// readHeldEvent(), which the reader runs off the window's thread.
 class EventStreamParse {
 public:
-    enum class Outcome { readOn, found, notUtf8, lineTooLong };
+    enum class Outcome { readOn, eventHeld, found, notUtf8, lineTooLong };
 
     explicit EventStreamParse(qint64 requestId) : m_events(requestId) {}
 
     Outcome take(QByteArray piece)
     {
+        m_lines.feed(std::move(piece));
+        return readLines();
+    }
+
+    // The lines of the piece still unread, after a held event.
+    Outcome readLines()
+    {
         try {
-            m_lines.feed(std::move(piece));
-            while (const std::optional<QByteArrayView> line = m_lines.nextLine())
-                if (!m_events.handleLine(*line))
+            while (const std::optional<QByteArrayView> line = m_lines.nextLine()) {
+                switch (m_events.handleLine(*line)) {
+                case MCPEventStreamReader::Next::readOn:
+                    continue;
+                case MCPEventStreamReader::Next::readHeldEvent:
+                    return Outcome::eventHeld;
+                case MCPEventStreamReader::Next::done:
                     return Outcome::found;
+                }
+            }
             return m_lines.lineTooLong() ? Outcome::lineTooLong : Outcome::readOn;
         } catch (const MCPError &) {
             return Outcome::notUtf8;
         }
     }
+
+    bool readHeldEvent() { return m_events.readHeldEvent(); }
 
     std::optional<QJsonObject> finish()
     {
@@ -90,24 +107,33 @@ private:
 
 QCoro::Task<QJsonObject> readEventStreamPayload(HttpStream &reply, qint64 requestId, MCPReadAllowance &allowance)
 {
-    EventStreamParse parse(requestId);
+    // Shared with the worker that reads a held event or the stream's end, which outlives this frame when the
+    // read is dropped meanwhile.
+    const auto parse = std::make_shared<EventStreamParse>(requestId);
     for (;;) {
         QCoro::Task<std::optional<QByteArray>> reading = nextPiece(reply, allowance);
         std::optional<QByteArray> piece = co_await std::move(reading);
         if (!piece)
             break;
-        switch (parse.take(std::move(*piece))) {
+        EventStreamParse::Outcome outcome = parse->take(std::move(*piece));
+        while (outcome == EventStreamParse::Outcome::eventHeld) {
+            QFuture<bool> readingEvent = QtConcurrent::run([parse] { return parse->readHeldEvent(); });
+            const bool found = co_await readingEvent;
+            outcome = found ? EventStreamParse::Outcome::found : parse->readLines();
+        }
+        switch (outcome) {
         case EventStreamParse::Outcome::readOn:
+        case EventStreamParse::Outcome::eventHeld:
             continue;
         case EventStreamParse::Outcome::found:
-            co_return *parse.reply();
+            co_return *parse->reply();
         case EventStreamParse::Outcome::notUtf8:
             throw MCPError::malformedResponse();
         case EventStreamParse::Outcome::lineTooLong:
             throw NetworkError(NetworkError::Kind::BadServerResponse, QStringLiteral("The server sent a line that is too long."));
         }
     }
-    QFuture<std::optional<QJsonObject>> finishing = QtConcurrent::run([&parse] { return parse.finish(); });
+    QFuture<std::optional<QJsonObject>> finishing = QtConcurrent::run([parse] { return parse->finish(); });
     const std::optional<QJsonObject> payload = co_await finishing;
     if (!payload)
         throw MCPError::malformedResponse();

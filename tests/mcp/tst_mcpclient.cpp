@@ -201,6 +201,18 @@ private slots:
             << "Got a response that didn't look like a valid MCP reply.";
         QTest::newRow("bytes that are not UTF-8") << QByteArray("data: {\"a\":\"\xff\"}\n\n") << 0 << false
                                                   << "Got a response that didn't look like a valid MCP reply.";
+        // Events larger than a few kilobytes are read apart from the lines, and the lines after them read on.
+        const QByteArray large(300 * 1024, 'l');
+        const QByteArray largeReply = "data: {\"jsonrpc\":\"2.0\",\"id\":2,\"result\":{\"tools\":[{\"name\":\"large\",\"description\":\""
+                                      + large + "\"}]}}";
+        QTest::newRow("a large message, then the reply in the same piece")
+            << QByteArray("data: {\"jsonrpc\":\"2.0\",\"method\":\"notifications/message\",\"params\":{\"data\":\"" + large
+                          + "\"}}\n\n" + reply + "\n\n")
+            << 0 << false << "found";
+        QTest::newRow("a large reply, the stream kept open") << QByteArray(largeReply + "\n\n") << 64 * 1024 << true << "large";
+        QTest::newRow("a large reply of lines without blank lines between them")
+            << QByteArray("data: {\"jsonrpc\":\"2.0\",\"id\":7,\"result\":{}}\n" + largeReply + "\n\n") << 0 << false << "large";
+        QTest::newRow("a large reply ended by the stream") << largeReply << 0 << false << "large";
     }
 
     void eventStreamRepliesAreReadUpToTheirId()
