@@ -2,36 +2,49 @@
 
 #include <QHash>
 #include <QRegularExpression>
-#include <list>
-#include <unordered_map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
-struct Node {
-    enum Kind { Text, CodeSpan, Emphasis, Strong, Strikethrough, Link, Image };
-    Kind kind = Text;
-    QString text;
-    QString href;
-    std::list<Node> children;
+// A stretch of the line's text, in reading order: a view of the line, of a decoded character reference or
+// of a code span's content. Markup that matched is taken out of the stretches that held it (they shrink
+// or empty); what did not match stays in them as text.
+struct Piece {
+    QStringView text;
+    qsizetype spans = -1; // the last-made span that begins at this piece
+    bool code = false;
+    bool grows = false;   // plain text of the line that the text right after it may join
 };
-using Nodes = std::list<Node>;
 
+// A look over the pieces [first, last): emphasis, strong or struck text, a link or a picture. Spans nest:
+// one made later holds or misses each made before it, never sits inside one.
+struct Span {
+    enum Kind { Emphasis, Strong, Strikethrough, Link, Image };
+    Kind kind = Emphasis;
+    qsizetype first = 0;
+    qsizetype last = 0;
+    QString href;
+    qsizetype previousAtFirst = -1; // the span made before it that begins at the same piece
+};
+
+// A run of "*", "_" or "~" that may open or close emphasis; those still open are linked in a list. What is
+// left of the run is its piece's text.
 struct Delimiter {
-    Nodes::iterator node;
+    qsizetype piece = 0;
+    qsizetype previous = -1;
+    qsizetype next = -1;
     char16_t ch = 0;
-    qsizetype count = 0;
-    qsizetype original = 0;
+    quint8 originalLengthMod3 = 0;
     bool canOpen = false;
     bool canClose = false;
-    qsizetype id = 0;
 };
 
 struct Bracket {
-    Nodes::iterator node;
+    qsizetype piece = 0;
     bool image = false;
-    qsizetype delimiterBottom = 0; // delimiters from this id on came after the bracket
+    qsizetype delimiterBottom = 0; // delimiters from this index on came after the bracket
 };
 
 char32_t codePointBefore(QStringView text, qsizetype at)
@@ -264,13 +277,13 @@ public:
     {
     }
 
-    Nodes run()
+    QList<InlineMarkdown::Run> run()
     {
         qsizetype i = 0;
         while (i < m_text.size())
             i = step(i);
         processEmphasis(0);
-        return std::move(m_nodes);
+        return runs();
     }
 
 private:
@@ -283,7 +296,7 @@ private:
                 addText(m_text.mid(i + 1, 1));
                 return i + 2;
             }
-            addText(u"\\");
+            addText(m_text.mid(i, 1));
             return i + 1;
         case u'`':
             return codeSpan(i);
@@ -299,7 +312,7 @@ private:
                 openBracket(i, true);
                 return i + 2;
             }
-            addText(u"!");
+            addText(m_text.mid(i, 1));
             return i + 1;
         case u']':
             return closeBracket(i);
@@ -309,10 +322,10 @@ private:
             QString decoded;
             qsizetype length = 0;
             if (entityAt(m_text, i, &decoded, &length)) {
-                addText(decoded);
+                addPiece(own(std::move(decoded)));
                 return i + length;
             }
-            addText(u"&");
+            addText(m_text.mid(i, 1));
             return i + 1;
         }
         default: {
@@ -325,22 +338,36 @@ private:
         }
     }
 
-    Nodes::iterator addText(QStringView text)
+    // Plain text of the line: it joins the piece before when that is plain text that ends where it begins.
+    void addText(QStringView text)
     {
-        if (!m_nodes.empty() && m_nodes.back().kind == Node::Text && !m_pinned.contains(&m_nodes.back())) {
-            m_nodes.back().text += text;
-            return std::prev(m_nodes.end());
+        if (!m_pieces.empty() && m_pieces.back().grows && m_pieces.back().text.end() == text.begin()) {
+            m_pieces.back().text = QStringView(m_pieces.back().text.begin(), text.end());
+            return;
         }
-        m_nodes.push_back(Node{Node::Text, text.toString(), {}, {}});
-        return std::prev(m_nodes.end());
+        m_pieces.push_back(Piece{text, -1, false, true});
     }
 
-    // A node that delimiters or brackets point at: text is never merged into it.
-    Nodes::iterator addPinnedText(QStringView text)
+    // A piece that markup refers to (a delimiter, a bracket, a link's words) or that is not of the line.
+    qsizetype addPiece(QStringView text, bool code = false)
     {
-        m_nodes.push_back(Node{Node::Text, text.toString(), {}, {}});
-        m_pinned.insert(&m_nodes.back());
-        return std::prev(m_nodes.end());
+        m_pieces.push_back(Piece{text, -1, code, false});
+        return qsizetype(m_pieces.size()) - 1;
+    }
+
+    // A text made here (not a view of the line), kept for as long as the pieces refer to it.
+    QStringView own(QString text)
+    {
+        m_owned.append(std::move(text));
+        return m_owned.constLast();
+    }
+
+    void addSpan(Span::Kind kind, qsizetype first, qsizetype last, QString href = {})
+    {
+        if (first >= last)
+            return;
+        m_spans.push_back(Span{kind, first, last, std::move(href), m_pieces[first].spans});
+        m_pieces[first].spans = qsizetype(m_spans.size()) - 1;
     }
 
     qsizetype codeSpan(qsizetype i)
@@ -353,12 +380,16 @@ private:
             addText(m_text.mid(i, run));
             return i + run;
         }
-        QString content = m_text.mid(i + run, at - i - run).toString();
-        content.replace(u'\n', u' ');
-        if (content.size() >= 2 && content.startsWith(u' ') && content.endsWith(u' ')
-            && content.trimmed().size() > 0 && QStringView(content).count(u' ') != content.size())
+        QStringView content = m_text.mid(i + run, at - i - run);
+        if (content.contains(u'\n')) {
+            QString joined = content.toString();
+            joined.replace(u'\n', u' ');
+            content = own(std::move(joined));
+        }
+        if (content.size() >= 2 && content.startsWith(u' ') && content.endsWith(u' ') && !content.trimmed().isEmpty()
+            && content.count(u' ') != content.size())
             content = content.mid(1, content.size() - 2);
-        m_nodes.push_back(Node{Node::CodeSpan, content, {}, {}});
+        addPiece(content, true);
         return at + run;
     }
 
@@ -382,21 +413,37 @@ private:
             addText(m_text.mid(i, run));
             return i + run;
         }
-        const auto node = addPinnedText(m_text.mid(i, run));
-        m_delimiters.push_back(Delimiter{node, ch, run, run, canOpen, canClose, m_nextDelimiterId++});
+        const qsizetype piece = addPiece(m_text.mid(i, run));
+        m_delimiters.push_back(Delimiter{piece, m_lastDelimiter, -1, ch, quint8(run % 3), canOpen, canClose});
+        const qsizetype added = qsizetype(m_delimiters.size()) - 1;
+        if (m_lastDelimiter >= 0)
+            m_delimiters[m_lastDelimiter].next = added;
+        m_lastDelimiter = added;
         return i + run;
+    }
+
+    // Takes a delimiter out of the list of those still open; its piece stays as text.
+    void unlink(qsizetype d)
+    {
+        const Delimiter &delimiter = m_delimiters[d];
+        if (delimiter.previous >= 0)
+            m_delimiters[delimiter.previous].next = delimiter.next;
+        if (delimiter.next >= 0)
+            m_delimiters[delimiter.next].previous = delimiter.previous;
+        else
+            m_lastDelimiter = delimiter.previous;
     }
 
     void openBracket(qsizetype i, bool image)
     {
-        const auto node = addPinnedText(m_text.mid(i, image ? 2 : 1));
-        m_brackets.push_back(Bracket{node, image, m_nextDelimiterId});
+        const qsizetype piece = addPiece(m_text.mid(i, image ? 2 : 1));
+        m_brackets.push_back(Bracket{piece, image, qsizetype(m_delimiters.size())});
     }
 
     qsizetype closeBracket(qsizetype i)
     {
         if (m_brackets.empty()) {
-            addText(u"]");
+            addText(m_text.mid(i, 1));
             return i + 1;
         }
         const Bracket bracket = m_brackets.back();
@@ -406,21 +453,17 @@ private:
         QString href;
         qsizetype end = 0;
         if (!active || !inlineLinkTail(i + 1, &href, &end)) {
-            addText(u"]");
+            addText(m_text.mid(i, 1));
             return i + 1;
         }
         processEmphasis(bracket.delimiterBottom);
         // A picture is never fetched: its description stands in its place, as plain text.
-        Node link{bracket.image ? Node::Image : Node::Link, {}, href, {}};
-        link.children.splice(link.children.end(), m_nodes, std::next(bracket.node), m_nodes.end());
-        m_pinned.remove(&*bracket.node);
-        m_nodes.erase(bracket.node);
-        m_nodes.push_back(std::move(link));
+        m_pieces[bracket.piece].text = {};
+        addSpan(bracket.image ? Span::Image : Span::Link, bracket.piece + 1, qsizetype(m_pieces.size()), std::move(href));
         if (!bracket.image) {
             // A link holds no link: every "[" still open before it stops opening one (a "![" still may).
             m_inactiveBrackets = qsizetype(m_brackets.size());
         }
-        m_pinned.insert(&m_nodes.back());
         return end;
     }
 
@@ -495,15 +538,15 @@ private:
         return true;
     }
 
+
     qsizetype autolink(qsizetype i)
     {
         if (const auto found = autolinkAt(m_text, i)) {
-            Node link{Node::Link, {}, found->href, {}};
-            link.children.push_back(Node{Node::Text, found->address, {}, {}});
-            m_nodes.push_back(std::move(link));
+            const qsizetype piece = addPiece(m_text.mid(i + 1, found->length - 2));
+            addSpan(Span::Link, piece, piece + 1, found->href);
             return i + found->length;
         }
-        addText(u"<");
+        addText(m_text.mid(i, 1));
         return i + 1;
     }
 
@@ -520,126 +563,157 @@ private:
                     value = bottom;
 
         // The delimiters from `bottom` on are the list's last ones: they are found from its end.
-        auto current = m_delimiters.end();
-        while (current != m_delimiters.begin() && std::prev(current)->id >= bottom)
-            --current;
-        while (current != m_delimiters.end()) {
-            if (!current->canClose) {
-                ++current;
+        qsizetype current = -1;
+        for (qsizetype d = m_lastDelimiter; d >= bottom; d = m_delimiters[d].previous)
+            current = d;
+        while (current >= 0) {
+            const Delimiter &closer = m_delimiters[current];
+            if (!closer.canClose) {
+                current = closer.next;
                 continue;
             }
-            qsizetype &searchBottom = openersBottom[kindIndex(current->ch)][current->canOpen][current->original % 3];
-            auto opener = m_delimiters.end();
-            for (auto it = current; it != m_delimiters.begin();) {
-                --it;
-                if (it->id < bottom || it->id < searchBottom)
-                    break;
-                if (it->ch != current->ch || !it->canOpen)
+            qsizetype &searchBottom = openersBottom[kindIndex(closer.ch)][closer.canOpen][closer.originalLengthMod3];
+            qsizetype opener = -1;
+            for (qsizetype d = closer.previous; d >= bottom && d >= searchBottom; d = m_delimiters[d].previous) {
+                const Delimiter &candidate = m_delimiters[d];
+                if (candidate.ch != closer.ch || !candidate.canOpen)
                     continue;
-                if (current->ch == u'~') {
-                    if (it->count == current->count) {
-                        opener = it;
+                if (closer.ch == u'~') {
+                    if (length(candidate) == length(closer)) {
+                        opener = d;
                         break;
                     }
                     continue;
                 }
-                const bool oddMatch = (it->canClose || current->canOpen) && (it->original + current->original) % 3 == 0
-                                      && !(it->original % 3 == 0 && current->original % 3 == 0);
+                const bool oddMatch = (candidate.canClose || closer.canOpen)
+                                      && (candidate.originalLengthMod3 + closer.originalLengthMod3) % 3 == 0
+                                      && !(candidate.originalLengthMod3 == 0 && closer.originalLengthMod3 == 0);
                 if (!oddMatch) {
-                    opener = it;
+                    opener = d;
                     break;
                 }
             }
-            if (opener == m_delimiters.end()) {
-                searchBottom = current->id;
-                current = current->canOpen ? std::next(current) : m_delimiters.erase(current);
+            if (opener < 0) {
+                searchBottom = current;
+                const qsizetype next = closer.next;
+                if (!closer.canOpen)
+                    unlink(current);
+                current = next;
                 continue;
             }
             current = wrap(opener, current);
         }
-        while (!m_delimiters.empty() && m_delimiters.back().id >= bottom)
-            m_delimiters.pop_back();
+        while (m_lastDelimiter >= bottom)
+            unlink(m_lastDelimiter);
     }
 
-    // Wraps the nodes between a matched opener and closer; returns the delimiter to look at next.
-    std::list<Delimiter>::iterator wrap(std::list<Delimiter>::iterator opener, std::list<Delimiter>::iterator closer)
+    qsizetype length(const Delimiter &delimiter) const { return m_pieces[delimiter.piece].text.size(); }
+
+    // Puts a look over the pieces between a matched opener and closer; returns the delimiter to look at next.
+    qsizetype wrap(qsizetype opener, qsizetype closer)
     {
+        const Delimiter &open = m_delimiters[opener];
+        const Delimiter &close = m_delimiters[closer];
         qsizetype used = 0;
-        Node::Kind kind = Node::Strikethrough;
-        if (closer->ch == u'~') {
-            used = closer->count;
+        Span::Kind kind = Span::Strikethrough;
+        if (close.ch == u'~') {
+            used = length(close);
         } else {
-            used = closer->count >= 2 && opener->count >= 2 ? 2 : 1;
-            kind = used == 2 ? Node::Strong : Node::Emphasis;
+            used = length(close) >= 2 && length(open) >= 2 ? 2 : 1;
+            kind = used == 2 ? Span::Strong : Span::Emphasis;
         }
-        Node wrapper{kind, {}, {}, {}};
-        wrapper.children.splice(wrapper.children.end(), m_nodes, std::next(opener->node), closer->node);
-        m_nodes.insert(closer->node, std::move(wrapper));
-        m_delimiters.erase(std::next(opener), closer);
-        opener->count -= used;
-        opener->node->text.chop(used);
-        closer->count -= used;
-        closer->node->text.remove(0, used);
-        if (opener->count == 0) {
-            m_pinned.remove(&*opener->node);
-            m_nodes.erase(opener->node);
-            m_delimiters.erase(opener);
-        }
-        if (closer->count == 0) {
-            m_pinned.remove(&*closer->node);
-            m_nodes.erase(closer->node);
-            return m_delimiters.erase(closer);
+        addSpan(kind, open.piece + 1, close.piece);
+        for (qsizetype d = open.next; d != closer; d = m_delimiters[d].next)
+            unlink(d);
+        QStringView &openText = m_pieces[open.piece].text;
+        QStringView &closeText = m_pieces[close.piece].text;
+        openText.chop(used);
+        closeText = closeText.sliced(used);
+        if (openText.isEmpty())
+            unlink(opener);
+        if (closeText.isEmpty()) {
+            const qsizetype next = close.next;
+            unlink(closer);
+            return next;
         }
         return closer;
     }
 
+    // The pieces as runs: each piece takes the looks of the spans around it, up to the outermost picture
+    // (a picture's description has no looks or links of its own); neighbouring pieces of one look are one run.
+    QList<InlineMarkdown::Run> runs() const
+    {
+        using namespace InlineMarkdown;
+        struct Look {
+            qsizetype last = 0;
+            int styles = Plain;
+            const QString *link = nullptr;
+            bool inPicture = false;
+        };
+        static const QString noLink;
+        std::vector<Look> looks{Look{qsizetype(m_pieces.size()), Plain, &noLink, false}};
+        QList<Run> runs;
+        qsizetype runFirst = 0;
+        qsizetype runLength = 0;
+        Look runLook = looks.back();
+        int runStyles = Plain;
+        const auto endRun = [&](qsizetype end) {
+            if (runLength == 0)
+                return;
+            QString text;
+            text.reserve(runLength);
+            for (qsizetype p = runFirst; p < end; ++p)
+                text += m_pieces[p].text;
+            runs.append(Run{std::move(text), runStyles, *runLook.link});
+            runLength = 0;
+        };
+        for (qsizetype p = 0; p < qsizetype(m_pieces.size()); ++p) {
+            while (looks.back().last <= p)
+                looks.pop_back();
+            // The spans that begin here, outermost first (the last made).
+            for (qsizetype s = m_pieces[p].spans; s >= 0; s = m_spans[s].previousAtFirst) {
+                const Span &span = m_spans[s];
+                Look look = looks.back();
+                look.last = span.last;
+                if (!look.inPicture) {
+                    switch (span.kind) {
+                    case Span::Emphasis: look.styles |= Emphasis; break;
+                    case Span::Strong: look.styles |= Strong; break;
+                    case Span::Strikethrough: look.styles |= Strikethrough; break;
+                    case Span::Link: look.link = &span.href; break;
+                    case Span::Image: look.inPicture = true; break;
+                    }
+                }
+                looks.push_back(look);
+            }
+            const Piece &piece = m_pieces[p];
+            if (piece.text.isEmpty())
+                continue;
+            const Look &look = looks.back();
+            const int styles = piece.code && !look.inPicture ? look.styles | Code : look.styles;
+            if (runLength == 0 || styles != runStyles || *look.link != *runLook.link) {
+                endRun(p);
+                runFirst = p;
+                runStyles = styles;
+                runLook = look;
+            }
+            runLength += piece.text.size();
+        }
+        endRun(qsizetype(m_pieces.size()));
+        return runs;
+    }
+
     QStringView m_text;
     BacktickRuns m_backtickRuns;
-    Nodes m_nodes;
-    QSet<const Node *> m_pinned;
-    std::list<Delimiter> m_delimiters;
+    std::vector<Piece> m_pieces;
+    std::vector<Span> m_spans;
+    QList<QString> m_owned;
+    std::vector<Delimiter> m_delimiters;
+    qsizetype m_lastDelimiter = -1;
     std::vector<Bracket> m_brackets;
     // The brackets below this many on the stack open no link (they came before a link).
     qsizetype m_inactiveBrackets = 0;
-    qsizetype m_nextDelimiterId = 0;
 };
-
-void appendRun(const QString &text, int style, const QString &link, QList<InlineMarkdown::Run> &runs)
-{
-    if (text.isEmpty())
-        return;
-    if (!runs.isEmpty() && runs.last().styles == style && runs.last().link == link)
-        runs.last().text += text;
-    else
-        runs.append(InlineMarkdown::Run{text, style, link});
-}
-
-// A picture's description: its words in the looks around it, without looks or links of its own.
-void flattenDescription(const Nodes &nodes, int styles, const QString &link, QList<InlineMarkdown::Run> &runs)
-{
-    for (const Node &node : nodes) {
-        if (node.children.empty())
-            appendRun(node.text, styles, link, runs);
-        else
-            flattenDescription(node.children, styles, link, runs);
-    }
-}
-
-void flatten(const Nodes &nodes, int styles, const QString &link, QList<InlineMarkdown::Run> &runs)
-{
-    using namespace InlineMarkdown;
-    for (const Node &node : nodes) {
-        switch (node.kind) {
-        case Node::Text: appendRun(node.text, styles, link, runs); break;
-        case Node::CodeSpan: appendRun(node.text, styles | Code, link, runs); break;
-        case Node::Emphasis: flatten(node.children, styles | Emphasis, link, runs); break;
-        case Node::Strong: flatten(node.children, styles | Strong, link, runs); break;
-        case Node::Strikethrough: flatten(node.children, styles | Strikethrough, link, runs); break;
-        case Node::Link: flatten(node.children, styles, node.href, runs); break;
-        case Node::Image: flattenDescription(node.children, styles, link, runs); break;
-        }
-    }
-}
 
 } // namespace
 
@@ -647,9 +721,7 @@ namespace InlineMarkdown {
 
 QList<Run> parse(QStringView line)
 {
-    QList<Run> runs;
-    flatten(Parser(line).run(), Plain, QString(), runs);
-    return runs;
+    return Parser(line).run();
 }
 
 namespace {
