@@ -193,6 +193,31 @@ private slots:
         QCOMPARE(numberedContent(u"1. ")->text, QString());
     }
 
+    // A last line that grows is read on its own and its text added to, unless growing changes what it is, or
+    // makes it a row of the table above or the separator under a table's head: at every character the
+    // stream reads as the whole text would.
+    void aGrowingLastLineReadsAsTheWholeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("paragraph with spaces") << "words and  more words   then more ";
+        QTest::newRow("kinds found late") << "intro\n10. item\n## head\n--- x\n----\n* b\n>q\n1234567890123456789012. long";
+        QTest::newRow("head of a table") << "a|b\n-|-:|";
+        QTest::newRow("row of a table") << "a|b\n-|-\nc d|e";
+        QTest::newRow("carriage returns") << "a\rb\r\nc d";
+        QTest::newRow("spaces and marks") << "  \u0301x y\n\u00A0- z\n#\u0301 h";
+    }
+
+    void aGrowingLastLineReadsAsTheWholeText()
+    {
+        QFETCH(QString, text);
+        MarkdownStreamParser stream;
+        for (qsizetype end = 0; end <= text.size(); ++end) {
+            stream.update(text.left(end));
+            QCOMPARE(stream.lines(), MarkdownLineParser::parse(text.left(end)));
+        }
+        QVERIFY(stream.lastEntryGrew() || !text.endsWith(u' '));
+    }
+
     // A reply that grows a few characters at a time reads, at every step, as the whole text would.
     void streamingAgreesWithWholeParse()
     {

@@ -409,6 +409,29 @@ private slots:
         QCOMPARE(said, InlineMarkdown::toPlainText(InlineMarkdown::parse(QStringView(line).trimmed().mid(2))));
     }
 
+    // The rows of a text that grows are those of the whole text, also where a long line turns out to be of
+    // another kind as it grows: its first row changes, not only its last.
+    void grownRowsAreThoseOfTheWholeText()
+    {
+        const QString zeros(MarkdownBlockModel::pieceLength + 100, u'0');
+        const auto rows = [](const MarkdownBlockModel &model) {
+            QStringList said;
+            for (int row = 0; row < model.rowCount(); ++row)
+                said << model.index(row).data(MarkdownBlockModel::KindRole).toString() + ": "
+                            + model.index(row).data(MarkdownBlockModel::PlainTextRole).toString();
+            return said;
+        };
+        MarkdownBlockModel grown;
+        for (const QString &text : {zeros, zeros + ".", zeros + ". ", zeros + ". *item", zeros + ". *item*\n" + zeros,
+                                    zeros + ". *item*\n" + zeros + " and " + zeros}) {
+            grown.setText(text);
+            MarkdownBlockModel whole;
+            whole.setText(text);
+            QCOMPARE(rows(grown), rows(whole));
+        }
+        QCOMPARE(grown.index(0).data(MarkdownBlockModel::KindRole).toString(), "numbered");
+    }
+
     // Rows of prose show the same, to the pixel, before and while the pointer is over them (the selectable
     // text takes the light one's place there, in the row under the pointer only); words dragged over are
     // selected, the keyboard copies them, and the selection stays when the pointer leaves, until a click

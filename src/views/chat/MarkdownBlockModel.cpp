@@ -63,6 +63,9 @@ void MarkdownBlockModel::setText(const QString &text)
     qsizetype firstRow = m_rows.size();
     while (firstRow > 0 && m_rows.at(firstRow - 1).lineIndex >= firstChangedLine)
         --firstRow;
+    // A line that only grew keeps the rows of its pieces before the last.
+    if (m_parser.lastEntryGrew() && firstRow < m_rows.size())
+        firstRow = m_rows.size() - 1;
     updateRows(firstRow, firstChangedLine);
     emit textChanged();
 }
@@ -74,26 +77,31 @@ void MarkdownBlockModel::updateRows(qsizetype first, qsizetype firstLine)
     qsizetype i = first;
     for (qsizetype lineIndex = firstLine; lineIndex < lines.size(); ++lineIndex) {
         const MarkdownLine &line = lines.at(lineIndex);
-        const QList<QStringView> pieces = LinePieces::cut(line.text, pieceLength);
-        for (qsizetype p = 0; p < pieces.size(); ++p, ++i) {
-            const bool whole = pieces.size() == 1;
+        // The first row may hold a later piece of the first line (one that only grew): it is cut from there on.
+        const qsizetype from = lineIndex == firstLine && i < m_rows.size() ? m_rows.at(i).pieceStart : 0;
+        const QList<QStringView> pieces = LinePieces::cut(QStringView(line.text).sliced(from), pieceLength);
+        qsizetype pieceStart = from;
+        for (qsizetype p = 0; p < pieces.size(); pieceStart += pieces.at(p).size(), ++p, ++i) {
+            const bool whole = from == 0 && pieces.size() == 1;
+            const bool firstOfLine = from == 0 && p == 0;
             const auto piece = [&] {
-                MarkdownLine made = p == 0 ? line : MarkdownLine::paragraph({});
+                MarkdownLine made = firstOfLine ? line : MarkdownLine::paragraph({});
                 if (!whole)
                     made.text = pieces.at(p).toString();
                 return made;
             };
             if (i >= m_rows.size()) {
-                added.append(makeRow(piece(), lineIndex));
+                added.append(makeRow(piece(), lineIndex, pieceStart));
                 continue;
             }
             Row &row = m_rows[i];
             row.lineIndex = lineIndex;
-            const bool same = whole ? row.line == line
-                                    : row.line.text == pieces.at(p) && (p > 0 ? row.line.kind == MarkdownLine::Kind::Paragraph
-                                                                              : row.line == piece());
+            const bool same = row.pieceStart == pieceStart
+                              && (whole ? row.line == line
+                                        : row.line.text == pieces.at(p)
+                                              && (firstOfLine ? row.line == piece() : row.line.kind == MarkdownLine::Kind::Paragraph));
             if (!same)
-                replaceRow(i, makeRow(piece(), lineIndex));
+                replaceRow(i, makeRow(piece(), lineIndex, pieceStart));
         }
     }
     if (m_rows.size() > i) {
@@ -129,8 +137,8 @@ void MarkdownBlockModel::setPalette(ThemePalette *palette)
     if (palette == m_palette)
         return;
     m_palette = palette;
-    for (qsizetype i = 0; i < m_rows.size(); ++i)
-        m_rows[i] = makeRow(m_rows.at(i).line, m_rows.at(i).lineIndex);
+    for (Row &row : m_rows)
+        row = makeRow(row.line, row.lineIndex, row.pieceStart);
     if (!m_rows.isEmpty())
         emit dataChanged(index(0), index(int(m_rows.size() - 1)), {RichTextRole});
     emit paletteChanged();
@@ -147,13 +155,13 @@ QString MarkdownBlockModel::richText(const QList<InlineMarkdown::Run> &runs) con
     return InlineMarkdown::toRichText(runs, {(m_palette ? m_palette->link() : colors().link).name(), codeFamily});
 }
 
-MarkdownBlockModel::Row MarkdownBlockModel::makeRow(const MarkdownLine &line, qsizetype lineIndex) const
+MarkdownBlockModel::Row MarkdownBlockModel::makeRow(const MarkdownLine &line, qsizetype lineIndex, qsizetype pieceStart) const
 {
     if (line.kind == MarkdownLine::Kind::Table)
         return {line, MarkdownTableHtml::build(line, colors().textPrimary,
                                                [this](const QString &cell) { return richText(InlineMarkdown::parse(cell)); }),
-                {}, {}, {}, lineIndex};
+                {}, {}, {}, lineIndex, pieceStart};
     const QList<InlineMarkdown::Run> runs = InlineMarkdown::parse(line.text);
     return {line, richText(runs), InlineMarkdown::toStyledText(runs), InlineMarkdown::toPlainText(runs), InlineMarkdown::links(runs),
-            lineIndex};
+            lineIndex, pieceStart};
 }

@@ -62,13 +62,14 @@ private:
         QString plainText;
         QList<InlineMarkdown::Link> links;
         qsizetype lineIndex = 0;
+        qsizetype pieceStart = 0; // where the piece begins in its line's text
     };
 
     const ThemeColors &colors() const;
     // Brings the rows from `first` on in line with the lines from `firstLine` on.
     void updateRows(qsizetype first, qsizetype firstLine);
     void replaceRow(qsizetype i, Row row);
-    Row makeRow(const MarkdownLine &line, qsizetype lineIndex) const;
+    Row makeRow(const MarkdownLine &line, qsizetype lineIndex, qsizetype pieceStart) const;
     QString richText(const QList<InlineMarkdown::Run> &runs) const;
 
     QString m_text;

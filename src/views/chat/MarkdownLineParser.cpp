@@ -1,5 +1,7 @@
 #include "views/chat/MarkdownLineParser.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isWhitespace(QChar c)
@@ -64,6 +66,106 @@ std::optional<QList<MarkdownTableAlignment>> separatorAlignments(QStringView tri
     return alignments;
 }
 
+struct HeadingView {
+    qint64 level = 0;
+    QStringView text;
+};
+
+std::optional<HeadingView> headingView(QStringView trimmedLine)
+{
+    qsizetype hashes = 0;
+    while (hashes < 6 && hashes < trimmedLine.size() && trimmedLine[hashes] == u'#')
+        ++hashes;
+    if (hashes == 0 || hashes == trimmedLine.size() || trimmedLine[hashes] != u' '
+        || joinsPrevious(trimmedLine, hashes + 1))
+        return std::nullopt;
+    return HeadingView{hashes, trimmed(trimmedLine.mid(hashes + 1))};
+}
+
+struct NumberedView {
+    qint64 number = 0;
+    QStringView text;
+};
+
+std::optional<NumberedView> numberedView(QStringView trimmedLine)
+{
+    qsizetype run = 0;
+    while (run < trimmedLine.size()) {
+        const QChar c = trimmedLine[run];
+        if (c.isNumber()) {
+            ++run;
+        } else if (c.isHighSurrogate() && run + 1 < trimmedLine.size()
+                   && QChar::isNumber(QChar::surrogateToUcs4(c, trimmedLine[run + 1]))) {
+            run += 2;
+        } else {
+            break;
+        }
+    }
+    if (run == 0 || joinsPrevious(trimmedLine, run))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 number = trimmedLine.left(run).toLongLong(&ok);
+    // Only ASCII digits spell a number here (toLongLong also takes signs and spaces, which the run lacks).
+    for (const QChar c : trimmedLine.left(run)) {
+        if (c < u'0' || c > u'9')
+            ok = false;
+    }
+    if (!ok || run + 1 >= trimmedLine.size())
+        return std::nullopt;
+    const QChar mark = trimmedLine[run];
+    if ((mark != u'.' && mark != u')') || trimmedLine[run + 1] != u' ' || joinsPrevious(trimmedLine, run + 2))
+        return std::nullopt;
+    return NumberedView{number, trimmedLine.mid(run + 2)};
+}
+
+// A line that is not blank and not part of a table, read alone: its entry, whose text is a view of the line.
+struct LineEntry {
+    MarkdownLine::Kind kind = MarkdownLine::Kind::Paragraph;
+    qint64 level = 0;
+    qint64 indent = 0;
+    qint64 number = 0;
+    QStringView text;
+
+    bool sameKindAs(const MarkdownLine &line) const
+    {
+        return kind == line.kind && level == line.level && indent == line.indent && number == line.number;
+    }
+    MarkdownLine toLine() const
+    {
+        using K = MarkdownLine::Kind;
+        switch (kind) {
+        case K::Rule: return MarkdownLine::rule();
+        case K::Heading: return MarkdownLine::heading(level, text.toString());
+        case K::Quote: return MarkdownLine::quote(text.toString());
+        case K::Bullet: return MarkdownLine::bullet(indent, text.toString());
+        case K::Numbered: return MarkdownLine::numbered(indent, number, text.toString());
+        default: return MarkdownLine::paragraph(text.toString());
+        }
+    }
+};
+
+LineEntry lineEntry(QStringView line, QStringView trimmedLine)
+{
+    using K = MarkdownLine::Kind;
+    if (trimmedLine == u"---" || trimmedLine == u"***" || trimmedLine == u"___")
+        return {K::Rule, 0, 0, 0, {}};
+    if (const auto heading = headingView(trimmedLine))
+        return {K::Heading, heading->level, 0, 0, heading->text};
+    if (startsWithPair(trimmedLine, u"> "))
+        return {K::Quote, 0, 0, 0, trimmedLine.mid(2)};
+    if (startsWithPair(trimmedLine, u"- ") || startsWithPair(trimmedLine, u"* ") || startsWithPair(trimmedLine, u"\u2022 "))
+        return {K::Bullet, 0, MarkdownLineParser::indentLevel(line), 0, trimmedLine.mid(2)};
+    if (const auto item = numberedView(trimmedLine))
+        return {K::Numbered, 0, MarkdownLineParser::indentLevel(line), item->number, item->text};
+    return {K::Paragraph, 0, 0, 0, trimmedLine};
+}
+
+// Whether a line could be the separator under a table's head: only pipes, colons, dashes and whitespace.
+bool mayBeTableSeparator(QStringView line)
+{
+    return std::all_of(line.begin(), line.end(), [](QChar c) { return c == u'|' || c == u':' || c == u'-' || isWhitespace(c); });
+}
+
 struct Line {
     qsizetype start = 0;
     qsizetype end = 0;
@@ -114,7 +216,7 @@ void classify(QStringView text, qsizetype from, QList<MarkdownLine> &entries, QL
             entries.append(std::move(entry));
             starts.append(start);
         };
-        if (trimmedLine.contains(u'|') && i + 1 < lines.size()) {
+        if (i + 1 < lines.size() && trimmedLine.contains(u'|')) {
             const QStringList headers = tableCells(trimmedLine);
             if (headers.size() >= 2) {
                 if (auto alignments = separatorAlignments(trimmed(lineAt(i + 1)), headers.size())) {
@@ -132,20 +234,7 @@ void classify(QStringView text, qsizetype from, QList<MarkdownLine> &entries, QL
                 }
             }
         }
-        if (trimmedLine == u"---" || trimmedLine == u"***" || trimmedLine == u"___") {
-            add(MarkdownLine::rule());
-        } else if (auto heading = headingMatch(trimmedLine)) {
-            add(MarkdownLine::heading(heading->level, heading->text));
-        } else if (startsWithPair(trimmedLine, u"> ")) {
-            add(MarkdownLine::quote(trimmedLine.mid(2).toString()));
-        } else if (startsWithPair(trimmedLine, u"- ") || startsWithPair(trimmedLine, u"* ")
-                   || startsWithPair(trimmedLine, u"\u2022 ")) {
-            add(MarkdownLine::bullet(indentLevel(line), trimmedLine.mid(2).toString()));
-        } else if (auto item = numberedContent(trimmedLine)) {
-            add(MarkdownLine::numbered(indentLevel(line), item->number, item->text));
-        } else {
-            add(MarkdownLine::paragraph(trimmedLine.toString()));
-        }
+        add(lineEntry(line, trimmedLine).toLine());
     }
 }
 
@@ -165,13 +254,9 @@ QList<MarkdownLine> parse(QStringView text)
 
 std::optional<HeadingMatch> headingMatch(QStringView trimmedLine)
 {
-    qsizetype hashes = 0;
-    while (hashes < 6 && hashes < trimmedLine.size() && trimmedLine[hashes] == u'#')
-        ++hashes;
-    if (hashes == 0 || hashes == trimmedLine.size() || trimmedLine[hashes] != u' '
-        || joinsPrevious(trimmedLine, hashes + 1))
-        return std::nullopt;
-    return HeadingMatch{hashes, trimmed(trimmedLine.mid(hashes + 1)).toString()};
+    if (const auto heading = headingView(trimmedLine))
+        return HeadingMatch{heading->level, heading->text.toString()};
+    return std::nullopt;
 }
 
 qint64 indentLevel(QStringView line)
@@ -190,33 +275,9 @@ qint64 indentLevel(QStringView line)
 
 std::optional<NumberedMatch> numberedContent(QStringView trimmedLine)
 {
-    qsizetype run = 0;
-    while (run < trimmedLine.size()) {
-        const QChar c = trimmedLine[run];
-        if (c.isNumber()) {
-            ++run;
-        } else if (c.isHighSurrogate() && run + 1 < trimmedLine.size()
-                   && QChar::isNumber(QChar::surrogateToUcs4(c, trimmedLine[run + 1]))) {
-            run += 2;
-        } else {
-            break;
-        }
-    }
-    if (run == 0 || joinsPrevious(trimmedLine, run))
-        return std::nullopt;
-    bool ok = false;
-    const qint64 number = trimmedLine.left(run).toLongLong(&ok);
-    // Only ASCII digits spell a number here (toLongLong also takes signs and spaces, which the run lacks).
-    for (const QChar c : trimmedLine.left(run)) {
-        if (c < u'0' || c > u'9')
-            ok = false;
-    }
-    if (!ok || run + 1 >= trimmedLine.size())
-        return std::nullopt;
-    const QChar mark = trimmedLine[run];
-    if ((mark != u'.' && mark != u')') || trimmedLine[run + 1] != u' ' || joinsPrevious(trimmedLine, run + 2))
-        return std::nullopt;
-    return NumberedMatch{number, trimmedLine.mid(run + 2).toString()};
+    if (const auto item = numberedView(trimmedLine))
+        return NumberedMatch{item->number, item->text.toString()};
+    return std::nullopt;
 }
 
 QStringList tableCells(QStringView trimmedLine)
@@ -236,8 +297,14 @@ QStringList tableCells(QStringView trimmedLine)
 
 qsizetype MarkdownStreamParser::update(const QString &text)
 {
+    const bool grows = !m_text.isEmpty() && text.startsWith(m_text);
+    m_lastEntryGrew = false;
+    if (grows && readLastLineAlone(text)) {
+        m_text = text;
+        return m_lines.size() - 1;
+    }
     qsizetype restart = 0;
-    if (text.startsWith(m_text) && !m_text.isEmpty()) {
+    if (grows) {
         // The last line may grow and the line before it may turn out to head a table: everything from the
         // entry that holds the second-to-last line on is read again.
         qsizetype lastLine = m_text.size();
@@ -270,5 +337,36 @@ qsizetype MarkdownStreamParser::update(const QString &text)
     m_trailingSpacer = !m_lines.isEmpty() && m_lines.last().kind == MarkdownLine::Kind::Spacer;
     if (m_trailingSpacer)
         m_lines.removeLast();
+    m_lastLineStart = m_text.size();
+    while (m_lastLineStart > restart && m_text[m_lastLineStart - 1] != u'\n' && m_text[m_lastLineStart - 1] != u'\r')
+        --m_lastLineStart;
     return kept;
+}
+
+bool MarkdownStreamParser::readLastLineAlone(const QString &text)
+{
+    // The text grew within its last line, which is an entry of its own ...
+    if (m_lines.isEmpty() || m_trailingSpacer || m_entryStarts.last() != m_lastLineStart || text.size() == m_text.size())
+        return false;
+    const QStringView added = QStringView(text).sliced(m_text.size());
+    if (added.contains(u'\n') || added.contains(u'\r'))
+        return false;
+    // ... that neither joins the table above it as a row nor can turn the line above into a table's head.
+    const bool tableAbove = m_lines.size() >= 2 && m_lines.at(m_lines.size() - 2).kind == MarkdownLine::Kind::Table;
+    const QStringView line = QStringView(text).sliced(m_lastLineStart);
+    if ((tableAbove && added.contains(u'|')) || mayBeTableSeparator(line))
+        return false;
+    const QStringView oldLine = QStringView(m_text).sliced(m_lastLineStart);
+    const LineEntry was = lineEntry(oldLine, trimmed(oldLine));
+    const LineEntry is = lineEntry(line, trimmed(line));
+    MarkdownLine &last = m_lines.last();
+    // Where the line keeps its kind and its text where it began, the text is only added to.
+    const auto offset = [](QStringView part, QStringView whole) { return part.data() - whole.data(); };
+    m_lastEntryGrew = is.sameKindAs(last) && !was.text.isEmpty() && !is.text.isEmpty()
+                      && offset(is.text, line) == offset(was.text, oldLine) && is.text.size() >= was.text.size();
+    if (m_lastEntryGrew)
+        last.text.append(is.text.sliced(was.text.size()));
+    else
+        last = is.toLine();
+    return true;
 }

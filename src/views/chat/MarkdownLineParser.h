@@ -37,11 +37,20 @@ public:
     // Returns the index of the first entry that may differ from the previous result.
     qsizetype update(const QString &text);
     const QList<MarkdownLine> &lines() const { return m_lines; }
+    // Whether the last update only added to the end of the last entry's text (a line that grew).
+    bool lastEntryGrew() const { return m_lastEntryGrew; }
 
 private:
+    // Where the text (which begins with the previous one) grew within a last line that stays an entry of its
+    // own, that entry alone is read again, its text added to where it keeps its kind. Returns false where the
+    // lines before it are read again as well.
+    bool readLastLineAlone(const QString &text);
+
     QString m_text;
     QList<MarkdownLine> m_lines;
     // Per entry (including a trailing spacer kept aside in m_trailingSpacer): the offset of its first line.
     QList<qsizetype> m_entryStarts;
     bool m_trailingSpacer = false;
+    qsizetype m_lastLineStart = 0;
+    bool m_lastEntryGrew = false;
 };
