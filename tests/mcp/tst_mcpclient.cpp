@@ -270,12 +270,22 @@ private slots:
                  expected);
     }
 
+    void dataLinesWithoutAnEndStopAtTheReplyLimit_data()
+    {
+        QTest::addColumn<bool>("inToolCall");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("in a tool call") << true << "The service's reply was larger than 4 MB, so it was not read to its end.";
+        QTest::newRow("in the tool list") << false << "The service's tool list was larger than 4 MB, so it was not read to its end.";
+    }
+
     // An event stream of data lines with no blank line between them, far longer than the limit and still open
     // once it is sent: the lines count towards the reply's size, so the read stops there, and the process holds
     // the limit and the network's buffers meanwhile, not what the service sends beyond them.
     void dataLinesWithoutAnEndStopAtTheReplyLimit()
     {
         using namespace std::chrono_literals;
+        QFETCH(bool, inToolCall);
+        QFETCH(QString, expected);
         QByteArray line = "data: {\"jsonrpc\":\"2.0\",\"method\":\"notifications/message\",\"params\":{\"data\":\"";
         line += QByteArray(1024 * 1024 - line.size() - 4, 'x') + "\"}}\n";
         ScriptedServerThread server([&](ScriptedHttpServer &scripted) {
@@ -289,8 +299,13 @@ private slots:
         TaskRunner::run(client.connect());
         resetPeakResidentMemory();
         const double before = residentMegabytes();
-        QCOMPARE(failureText([&] { TaskRunner::run(client.callTool("t", {}, {}), std::chrono::seconds(60)); }),
-                 "The service's reply was larger than 4 MB, so it was not read to its end.");
+        QCOMPARE(failureText([&] {
+                     if (inToolCall)
+                         TaskRunner::run(client.callTool("t", {}, {}), std::chrono::seconds(60));
+                     else
+                         TaskRunner::run(client.listTools(), std::chrono::seconds(60));
+                 }),
+                 expected);
         const double grown = peakResidentMegabytes() - before;
         QVERIFY2(grown < 64, qPrintable(QStringLiteral("the peak grew by %1 MB").arg(grown)));
     }
