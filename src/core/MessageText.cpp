@@ -17,17 +17,23 @@ QString MessageText::text() const
 {
     if (m_compressed.isEmpty())
         return m_text;
-    const int size = int(qFromLittleEndian<quint32>(m_compressed.constData()));
     thread_local QByteArray buffer;
+    QString text = utf8Text(compressedUtf8(buffer));
+    if (buffer.size() > largestBufferKept)
+        buffer = QByteArray();
+    return text;
+}
+
+QByteArrayView MessageText::compressedUtf8(QByteArray &buffer) const
+{
+    Q_ASSERT(isCompressed());
+    const int size = int(qFromLittleEndian<quint32>(m_compressed.constData()));
     if (buffer.size() < size)
         buffer.resize(size);
     const QByteArrayView block = QByteArrayView(m_compressed).sliced(lengthBytes);
     const int read = LZ4_decompress_safe(block.data(), buffer.data(), int(block.size()), size);
     Q_ASSERT(read == size); // compressed here, in this process
-    QString text = utf8Text(QByteArrayView(buffer.constData(), std::max(read, 0)));
-    if (buffer.size() > largestBufferKept)
-        buffer = QByteArray();
-    return text;
+    return QByteArrayView(buffer.constData(), std::max(read, 0));
 }
 
 void MessageText::append(QStringView more)

@@ -14,6 +14,9 @@ public:
     MessageText(const char *text) : m_text(QString::fromUtf8(text)) {}
 
     QString text() const;
+    // A compressed text's UTF-8, decompressed into `buffer`, which is grown to fit and never shrunk: a
+    // reader of many texts reads them all without a string for each.
+    QByteArrayView compressedUtf8(QByteArray &buffer) const;
     bool isEmpty() const { return m_text.isEmpty() && m_compressed.isEmpty(); }
     bool isCompressed() const { return !m_compressed.isEmpty(); }
     // Adds to the end, where the text is kept as it is: a streamed reply grows in place.

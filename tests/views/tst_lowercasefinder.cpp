@@ -7,7 +7,8 @@ class LowerCaseFinderTest : public QObject {
     Q_OBJECT
 private slots:
     // Every character is lower-cased as QString::toLower does it: a query of its lower case finds it, alone and
-    // between other letters, and a query of itself only where its lower case holds it.
+    // between other letters, and a query of itself only where its lower case holds it; the same in the text's
+    // UTF-8.
     void everyCharacterAsToLowerHasIt()
     {
         int checked = 0;
@@ -16,11 +17,16 @@ private slots:
                 continue;
             const QString alone = QString::fromUcs4(&character, 1);
             const QString text = QLatin1String("Ab") + alone + QLatin1String("Cd");
+            const QByteArray utf8 = text.toUtf8();
             const QString lower = alone.toLower();
-            if (!LowerCaseFinder(lower).isIn(text)
-                || !LowerCaseFinder(QLatin1String("b") + lower + QLatin1String("c")).isIn(text))
+            const LowerCaseFinder lowerAlone(lower);
+            const LowerCaseFinder lowerBetween(QLatin1String("b") + lower + QLatin1String("c"));
+            if (!lowerAlone.isIn(text) || !lowerBetween.isIn(text) || !lowerAlone.isInUtf8(utf8)
+                || !lowerBetween.isInUtf8(utf8))
                 QFAIL(qPrintable(QString::number(character, 16)));
-            if (LowerCaseFinder(alone).isIn(text) != text.toLower().contains(alone))
+            const LowerCaseFinder itself(alone);
+            const bool held = text.toLower().contains(alone);
+            if (itself.isIn(text) != held || itself.isInUtf8(utf8) != held)
                 QFAIL(qPrintable(QString::number(character, 16)));
             ++checked;
         }
@@ -43,6 +49,10 @@ private slots:
         QTest::newRow("both units of a lower case of two") << "xİy" << "xi\u0307y" << true;
         QTest::newRow("first unit, then another") << "xİy" << "xiy" << false;
         QTest::newRow("low half of a pair") << "a😀b" << QString(QChar(0xDE00)) + "b" << true;
+        QTest::newRow("two-byte start after false ones") << "ÀàÀ àb" << "àb" << true;
+        QTest::newRow("three-byte start, capital") << "x ＡＡ ＡＢ" << "ａｂ" << true;
+        QTest::newRow("four-byte characters, capital") << "𐐀x 𐐀𐐁" << "𐐨𐐩" << true;
+        QTest::newRow("text ends within the query") << "ends in Ω" << "ωm" << false;
         QTest::newRow("lone surrogate in the text") << QString("a") + QChar(0xD800) + "B" << QString(QChar(0xD800)) + "b"
                                                     << true;
     }
@@ -54,6 +64,8 @@ private slots:
         QFETCH(bool, isIn);
         QCOMPARE(LowerCaseFinder(query).isIn(text), isIn);
         QCOMPARE(text.toLower().contains(query), isIn);
+        if (text.isValidUtf16()) // UTF-8 cannot carry half a surrogate pair
+            QCOMPARE(LowerCaseFinder(query).isInUtf8(text.toUtf8()), isIn);
     }
 };
 

@@ -11,8 +11,10 @@ bool holds(const Conversation &conversation, const LowerCaseFinder &finder)
 {
     if (finder.isIn(conversation.title))
         return true;
+    QByteArray utf8; // each compressed message's text in turn, read as it is
     for (const ChatMessage &message : conversation.messages) {
-        if (finder.isIn(message.content.text()))
+        const MessageText &content = message.content;
+        if (content.isCompressed() ? finder.isInUtf8(content.compressedUtf8(utf8)) : finder.isIn(content.text()))
             return true;
     }
     return false;

@@ -45,20 +45,65 @@ const QMultiHash<char16_t, char16_t> &changedInto()
     return into;
 }
 
-// The character at `position` and how many units it takes; a lone surrogate is a character of its own, which
-// lower case leaves as it is.
+// The character at a position of a text and how many units of it it takes.
 struct Read {
     char32_t character;
     qsizetype length;
 };
 
-Read readAt(QStringView text, qsizetype position)
-{
-    const char16_t unit = text.at(position).unicode();
-    if (QChar::isHighSurrogate(unit) && position + 1 < text.size() && text.at(position + 1).isLowSurrogate())
-        return {QChar::surrogateToUcs4(unit, text.at(position + 1).unicode()), 2};
-    return {unit, 1};
-}
+// A text in UTF-16; a lone surrogate is a character of its own, which lower case leaves as it is.
+struct Utf16Text {
+    QStringView text;
+
+    qsizetype size() const { return text.size(); }
+
+    Read readAt(qsizetype position) const
+    {
+        const char16_t unit = text.at(position).unicode();
+        if (QChar::isHighSurrogate(unit) && position + 1 < text.size() && text.at(position + 1).isLowSurrogate())
+            return {QChar::surrogateToUcs4(unit, text.at(position + 1).unicode()), 2};
+        return {unit, 1};
+    }
+
+    qsizetype indexOf(char16_t character, qsizetype from) const { return text.indexOf(QChar(character), from); }
+};
+
+// A text in valid UTF-8, read in bytes. A byte that begins no whole character (which valid UTF-8 never
+// holds) is read as a character of its own, so a reading never runs past the end.
+struct Utf8Text {
+    QByteArrayView bytes;
+
+    qsizetype size() const { return bytes.size(); }
+
+    Read readAt(qsizetype position) const
+    {
+        const auto byte = [&](qsizetype at) { return char32_t(uchar(bytes.at(at))); };
+        const char32_t lead = byte(position);
+        const qsizetype length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (length == 1 || position + length > bytes.size())
+            return {lead, 1};
+        char32_t character = lead & (0x7F >> length);
+        for (qsizetype i = 1; i < length; ++i)
+            character = (character << 6) | (byte(position + i) & 0x3F);
+        return {character, length};
+    }
+
+    qsizetype indexOf(char16_t character, qsizetype from) const
+    {
+        if (character < 0x80)
+            return bytes.indexOf(char(character), from);
+        char encoded[3];
+        const qsizetype length = character < 0x800 ? 2 : 3;
+        if (length == 2) {
+            encoded[0] = char(0xC0 | (character >> 6));
+        } else {
+            encoded[0] = char(0xE0 | (character >> 12));
+            encoded[1] = char(0x80 | ((character >> 6) & 0x3F));
+        }
+        encoded[length - 1] = char(0x80 | (character & 0x3F));
+        return bytes.indexOf(QByteArrayView(encoded, length), from);
+    }
+};
 
 } // namespace
 
@@ -79,6 +124,17 @@ LowerCaseFinder::LowerCaseFinder(QString lowerQuery)
 
 bool LowerCaseFinder::isIn(QStringView text) const
 {
+    return isInText(Utf16Text{text});
+}
+
+bool LowerCaseFinder::isInUtf8(QByteArrayView text) const
+{
+    return isInText(Utf8Text{text});
+}
+
+template <typename Text>
+bool LowerCaseFinder::isInText(const Text &text) const
+{
     if (m_query.isEmpty())
         return true;
     if (m_starts.isEmpty())
@@ -86,7 +142,7 @@ bool LowerCaseFinder::isIn(QStringView text) const
     // Where each start is next found; -1 once it is not found any more.
     QVarLengthArray<qsizetype, 4> next;
     for (const char16_t start : m_starts)
-        next.append(text.indexOf(QChar(start)));
+        next.append(text.indexOf(start, 0));
     const char16_t first = m_query.at(0).unicode();
     for (;;) {
         qsizetype nearest = -1;
@@ -97,20 +153,21 @@ bool LowerCaseFinder::isIn(QStringView text) const
         if (nearest < 0)
             return false;
         const qsizetype position = next[nearest];
-        const LowerUnits lower = lowerUnits(text.at(position).unicode());
+        const LowerUnits lower = lowerUnits(m_starts[nearest]);
         for (int unit = 0; unit < lower.count; ++unit) {
             if (lower.units[unit] == first && matchesAt(text, position, unit))
                 return true;
         }
-        next[nearest] = text.indexOf(QChar(m_starts[nearest]), position + 1);
+        next[nearest] = text.indexOf(m_starts[nearest], position + 1);
     }
 }
 
-bool LowerCaseFinder::isInReadingEveryCharacter(QStringView text) const
+template <typename Text>
+bool LowerCaseFinder::isInReadingEveryCharacter(const Text &text) const
 {
     const char16_t first = m_query.at(0).unicode();
     for (qsizetype position = 0; position < text.size();) {
-        const Read read = readAt(text, position);
+        const Read read = text.readAt(position);
         const LowerUnits lower = lowerUnits(read.character);
         for (int unit = 0; unit < lower.count; ++unit) {
             if (lower.units[unit] == first && matchesAt(text, position, unit))
@@ -123,13 +180,14 @@ bool LowerCaseFinder::isInReadingEveryCharacter(QStringView text) const
 
 // Whether the lower case of `text` from the `unit`th unit of the character at `position` on starts with
 // the query.
-bool LowerCaseFinder::matchesAt(QStringView text, qsizetype position, int unit) const
+template <typename Text>
+bool LowerCaseFinder::matchesAt(const Text &text, qsizetype position, int unit) const
 {
     qsizetype matched = 0;
     while (matched < m_query.size()) {
         if (position >= text.size())
             return false;
-        const Read read = readAt(text, position);
+        const Read read = text.readAt(position);
         const LowerUnits lower = lowerUnits(read.character);
         for (; unit < lower.count && matched < m_query.size(); ++unit, ++matched) {
             if (lower.units[unit] != m_query.at(matched).unicode())
