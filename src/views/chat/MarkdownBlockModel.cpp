@@ -100,36 +100,15 @@ void MarkdownBlockModel::updateRows(qsizetype first, qsizetype firstLine)
                               && (whole ? row.line == line
                                         : row.line.text == pieces.at(p)
                                               && (firstOfLine ? row.line == piece() : row.line.kind == MarkdownLine::Kind::Paragraph));
-            if (!same)
-                replaceRow(i, makeRow(piece(), lineIndex, pieceStart));
+            if (!same) {
+                // A line that turned out to head a table is a row of another kind.
+                Row made = makeRow(piece(), lineIndex, pieceStart);
+                const bool sameKind = made.line.kind == row.line.kind;
+                replaceRow(m_rows, i, std::move(made), sameKind);
+            }
         }
     }
-    if (m_rows.size() > i) {
-        beginRemoveRows(QModelIndex(), int(i), int(m_rows.size() - 1));
-        m_rows.resize(i);
-        endRemoveRows();
-    }
-    if (!added.isEmpty()) {
-        beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + added.size() - 1));
-        m_rows.append(std::move(added));
-        endInsertRows();
-    }
-}
-
-void MarkdownBlockModel::replaceRow(qsizetype i, Row row)
-{
-    if (m_rows.at(i).line.kind == row.line.kind) {
-        m_rows[i] = std::move(row);
-        emit dataChanged(index(int(i)), index(int(i)));
-        return;
-    }
-    // A row of another kind needs another delegate (a line that turned out to head a table).
-    beginRemoveRows(QModelIndex(), int(i), int(i));
-    m_rows.removeAt(i);
-    endRemoveRows();
-    beginInsertRows(QModelIndex(), int(i), int(i));
-    m_rows.insert(i, std::move(row));
-    endInsertRows();
+    endRowsWith(m_rows, i, std::move(added));
 }
 
 void MarkdownBlockModel::setPalette(ThemePalette *palette)

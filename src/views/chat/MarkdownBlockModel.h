@@ -2,9 +2,9 @@
 
 #include "views/chat/InlineMarkdown.h"
 #include "views/chat/MarkdownLineParser.h"
+#include "views/chat/PositionalRowsModel.h"
 #include "views/controls/ThemePalette.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,7 +17,7 @@
 // A line longer than `pieceLength` characters is shown as several rows, the first of the line's kind and
 // the others paragraphs, each read on its own: a line that grows while it streams then costs the reading
 // of its last piece, not of the whole line, and no row lays out more text than a piece.
-class MarkdownBlockModel : public QAbstractListModel {
+class MarkdownBlockModel : public PositionalRowsModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -37,7 +37,7 @@ public:
     };
     Q_ENUM(Role)
 
-    using QAbstractListModel::QAbstractListModel;
+    using PositionalRowsModel::PositionalRowsModel;
 
     static constexpr qsizetype pieceLength = 4096;
 
@@ -68,7 +68,6 @@ private:
     const ThemeColors &colors() const;
     // Brings the rows from `first` on in line with the lines from `firstLine` on.
     void updateRows(qsizetype first, qsizetype firstLine);
-    void replaceRow(qsizetype i, Row row);
     Row makeRow(const MarkdownLine &line, qsizetype lineIndex, qsizetype pieceStart) const;
     QString richText(const QList<InlineMarkdown::Run> &runs) const;
 

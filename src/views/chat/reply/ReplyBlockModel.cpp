@@ -125,21 +125,15 @@ void ReplyBlockModel::rebuild()
         const bool isStreaming = m_isTyping && i == blocks.size() - 1;
         if (i >= m_rows.size())
             added << makeRow(blocks.at(i), isStreaming);
-        else if (m_rows.at(i).isStreaming != isStreaming || !(m_rows.at(i).block == blocks.at(i)))
-            replaceRow(i, makeRow(blocks.at(i), isStreaming));
+        else if (m_rows.at(i).isStreaming != isStreaming || !(m_rows.at(i).block == blocks.at(i))) {
+            Row made = makeRow(blocks.at(i), isStreaming);
+            const bool sameKind = made.kind == m_rows.at(i).kind;
+            replaceRow(m_rows, i, std::move(made), sameKind);
+        }
         else
             m_rows[i].block = blocks.at(i); // the same text, now in the new answer
     }
-    if (m_rows.size() > blocks.size()) {
-        beginRemoveRows(QModelIndex(), int(blocks.size()), int(m_rows.size() - 1));
-        m_rows.resize(blocks.size());
-        endRemoveRows();
-    }
-    if (!added.isEmpty()) {
-        beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + added.size() - 1));
-        m_rows << added;
-        endInsertRows();
-    }
+    endRowsWith(m_rows, blocks.size(), std::move(added));
 
     if (reasoningChanges)
         emit reasoningChanged();
@@ -150,20 +144,4 @@ void ReplyBlockModel::rebuild()
         m_showsWaitingIndicator = waiting;
         emit showsWaitingIndicatorChanged();
     }
-}
-
-void ReplyBlockModel::replaceRow(qsizetype i, Row row)
-{
-    if (m_rows.at(i).kind == row.kind) {
-        m_rows[i] = std::move(row);
-        emit dataChanged(index(int(i)), index(int(i)));
-        return;
-    }
-    // Another kind of view: its delegate is made anew.
-    beginRemoveRows(QModelIndex(), int(i), int(i));
-    m_rows.removeAt(i);
-    endRemoveRows();
-    beginInsertRows(QModelIndex(), int(i), int(i));
-    m_rows.insert(i, std::move(row));
-    endInsertRows();
 }

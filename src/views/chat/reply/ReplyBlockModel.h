@@ -1,16 +1,16 @@
 #pragma once
 
 #include "agent/MessageContentParser.h"
+#include "views/chat/PositionalRowsModel.h"
 #include "views/chat/reply/ReasoningExtractor.h"
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 // The views of one assistant reply: its reasoning, and one row per block of its answer, routed to prose,
 // code, a tool chip, a workspace file card, the "Thinking…" indicator of a streaming blank block, or
 // nothing. The text is split once per change; rows are identified by position, and only rows whose block
 // or streaming state changed are reported, so a streamed step touches the last block alone.
-class ReplyBlockModel : public QAbstractListModel {
+class ReplyBlockModel : public PositionalRowsModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -36,7 +36,7 @@ public:
     };
     Q_ENUM(Role)
 
-    using QAbstractListModel::QAbstractListModel;
+    using PositionalRowsModel::PositionalRowsModel;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -75,7 +75,6 @@ private:
 
     static Row makeRow(const MessageBlock &block, bool isStreaming);
     void rebuild();
-    void replaceRow(qsizetype i, Row row);
 
     QString m_text;
     bool m_isTyping = false;
