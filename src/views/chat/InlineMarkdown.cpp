@@ -25,7 +25,7 @@ struct Span {
     Kind kind = Emphasis;
     qsizetype first = 0;
     qsizetype last = 0;
-    QString href;
+    qsizetype address = -1;         // a link's, in the parser's list of addresses
     qsizetype previousAtFirst = -1; // the span made before it that begins at the same piece
 };
 
@@ -366,7 +366,12 @@ private:
     {
         if (first >= last)
             return;
-        m_spans.push_back(Span{kind, first, last, std::move(href), m_pieces[first].spans});
+        qsizetype address = -1;
+        if (kind == Span::Link) {
+            m_addresses.push_back(std::move(href));
+            address = qsizetype(m_addresses.size()) - 1;
+        }
+        m_spans.push_back(Span{kind, first, last, address, m_pieces[first].spans});
         m_pieces[first].spans = qsizetype(m_spans.size()) - 1;
     }
 
@@ -655,17 +660,23 @@ private:
         QList<Run> runs;
         qsizetype runFirst = 0;
         qsizetype runLength = 0;
+        qsizetype runPieces = 0;
         Look runLook = looks.back();
         int runStyles = Plain;
         const auto endRun = [&](qsizetype end) {
             if (runLength == 0)
                 return;
             QString text;
-            text.reserve(runLength);
-            for (qsizetype p = runFirst; p < end; ++p)
-                text += m_pieces[p].text;
+            if (runPieces == 1) {
+                text = m_pieces[runFirst].text.toString();
+            } else {
+                text.reserve(runLength);
+                for (qsizetype p = runFirst; p < end; ++p)
+                    text += m_pieces[p].text;
+            }
             runs.append(Run{std::move(text), runStyles, *runLook.link});
             runLength = 0;
+            runPieces = 0;
         };
         for (qsizetype p = 0; p < qsizetype(m_pieces.size()); ++p) {
             while (looks.back().last <= p)
@@ -680,7 +691,7 @@ private:
                     case Span::Emphasis: look.styles |= Emphasis; break;
                     case Span::Strong: look.styles |= Strong; break;
                     case Span::Strikethrough: look.styles |= Strikethrough; break;
-                    case Span::Link: look.link = &span.href; break;
+                    case Span::Link: look.link = &m_addresses[span.address]; break;
                     case Span::Image: look.inPicture = true; break;
                     }
                 }
@@ -691,13 +702,14 @@ private:
                 continue;
             const Look &look = looks.back();
             const int styles = piece.code && !look.inPicture ? look.styles | Code : look.styles;
-            if (runLength == 0 || styles != runStyles || *look.link != *runLook.link) {
+            if (runLength == 0 || styles != runStyles || (look.link != runLook.link && *look.link != *runLook.link)) {
                 endRun(p);
                 runFirst = p;
                 runStyles = styles;
                 runLook = look;
             }
             runLength += piece.text.size();
+            ++runPieces;
         }
         endRun(qsizetype(m_pieces.size()));
         return runs;
@@ -707,6 +719,7 @@ private:
     BacktickRuns m_backtickRuns;
     std::vector<Piece> m_pieces;
     std::vector<Span> m_spans;
+    std::vector<QString> m_addresses;
     QList<QString> m_owned;
     std::vector<Delimiter> m_delimiters;
     qsizetype m_lastDelimiter = -1;
