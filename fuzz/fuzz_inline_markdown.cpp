@@ -60,11 +60,13 @@ void requireLinearTime(QByteArrayView input, const QString &line)
         return;
     const QString shorter = repeatedTo(line, 2 * 1024);
     const QString longer = repeatedTo(line, 32 * shorter.size());
-    // Thirty-two times the length may take thirty-two times as long, four times that for caches and the
-    // allocator; a step that is quadratic in the line takes a thousand times, or runs past the time-out.
+    // Thirty-two times the length may take thirty-two times as long, eight times that for caches and the
+    // allocator: the longer line's working memory comes fresh from the system, each page of it a fault that
+    // costs as much as reading tens of characters on a loaded virtual machine, while the shorter line's is
+    // reused. A step that is quadratic in the line takes a thousand times, or runs past the time-out.
     const double shorterSeconds = fastestReading(shorter);
     const double longerSeconds = fastestReading(longer);
-    require(longerSeconds <= 128 * shorterSeconds, "reading a longer line took more than linear time");
+    require(longerSeconds <= 256 * shorterSeconds, "reading a longer line took more than linear time");
 }
 
 } // namespace
