@@ -50,6 +50,7 @@ private slots:
         QTest::newRow("first unit, then another") << "xİy" << "xiy" << false;
         QTest::newRow("low half of a pair") << "a😀b" << QString(QChar(0xDE00)) + "b" << true;
         QTest::newRow("two-byte start after false ones") << "ÀàÀ àb" << "àb" << true;
+        QTest::newRow("another character's last byte") << "Ġb" << "àb" << false;
         QTest::newRow("three-byte start, capital") << "x ＡＡ ＡＢ" << "ａｂ" << true;
         QTest::newRow("four-byte characters, capital") << "𐐀x 𐐀𐐁" << "𐐨𐐩" << true;
         QTest::newRow("text ends within the query") << "ends in Ω" << "ωm" << false;

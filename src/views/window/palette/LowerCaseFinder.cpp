@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QMultiHash>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -88,20 +89,35 @@ struct Utf8Text {
         return {character, length};
     }
 
+    // Looks for the character's last byte, which outside ASCII is the one that tells it apart, with the
+    // bytes' own fast search, then checks the bytes before it.
     qsizetype indexOf(char16_t character, qsizetype from) const
     {
-        if (character < 0x80)
-            return bytes.indexOf(char(character), from);
         char encoded[3];
-        const qsizetype length = character < 0x800 ? 2 : 3;
-        if (length == 2) {
+        qsizetype length = 1;
+        if (character < 0x80) {
+            encoded[0] = char(character);
+        } else if (character < 0x800) {
             encoded[0] = char(0xC0 | (character >> 6));
+            length = 2;
         } else {
             encoded[0] = char(0xE0 | (character >> 12));
             encoded[1] = char(0x80 | ((character >> 6) & 0x3F));
+            length = 3;
         }
-        encoded[length - 1] = char(0x80 | (character & 0x3F));
-        return bytes.indexOf(QByteArrayView(encoded, length), from);
+        if (length > 1)
+            encoded[length - 1] = char(0x80 | (character & 0x3F));
+        for (qsizetype at = from + length - 1; at < bytes.size();) {
+            const void *found = std::memchr(bytes.data() + at, encoded[length - 1], size_t(bytes.size() - at));
+            if (!found)
+                return -1;
+            const qsizetype last = static_cast<const char *>(found) - bytes.data();
+            const qsizetype start = last - (length - 1);
+            if (std::memcmp(bytes.data() + start, encoded, size_t(length - 1)) == 0)
+                return start;
+            at = last + 1;
+        }
+        return -1;
     }
 };
 
