@@ -6,9 +6,16 @@
 // timed by itself. Every iteration reads with ours, then with each of theirs, so all meet the same load of a
 // busy machine; the load average at the end is reported. Our CPU time is the whole process's, the loopback
 // server's thread included.
+//
+// And how long the window's thread goes unanswered while ours reads a reply of very long deltas: one line of
+// nearly the 16 MB line limit and three of 4 MB, between short ones, in each format (the client, the typewriter
+// and the statistics, as above; no view draws the reply), and what the typewriter's own taking of the longest
+// delta costs that thread.
 
 #include "BenchMain.h"
+#include "WindowProbe.h"
 #include "support/ScriptedServerThread.h"
+#include "providers/TypewriterStreamController.h"
 #include "support/ServiceStreams.h"
 
 #include <benchmark/benchmark.h>
@@ -118,6 +125,53 @@ BENCHMARK_CAPTURE(OursAgainstOfficialClients, anthropic_format, StreamFormat::an
     ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OursAgainstOfficialClients, gemini_format, StreamFormat::gemini)
     ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Text of about `bytes` bytes of UTF-8, with the line breaks and characters beyond ASCII a reply holds.
+QString textOfAbout(qsizetype bytes)
+{
+    const QString sample = longReplyDeltas(2000).join(QString());
+    const qsizetype sampleBytes = sample.toUtf8().size();
+    QString text;
+    text.reserve(bytes);
+    for (qsizetype made = 0; made + sampleBytes <= bytes; made += sampleBytes)
+        text += sample;
+    return text;
+}
+
+void WindowWhileReadingLongDeltas(benchmark::State &state, StreamFormat format)
+{
+    const QString small = QStringLiteral("a short delta ");
+    const QString big = textOfAbout(15 * 1024 * 1024);
+    const QString large = textOfAbout(4 * 1024 * 1024 - 4096);
+    const ServiceStream stream =
+        serviceStream(format, {small, big, small, large, small, large, small, large, small});
+    const ScriptedServerThread server([&](ScriptedHttpServer &s) {
+        s.script("POST", serviceStreamPath(format), {ScriptedResponse::eventStream(stream.body)});
+    });
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const WindowProbe probe;
+        readThroughApplication(format, server.url());
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.counters["stall_max_ms"] = probe.longestStallMs();
+        state.counters["loop_gap_p99_ms"] = probe.p99Ms();
+    }
+    // What the typewriter alone costs the window's thread for the longest delta, as the client hands it on.
+    TypewriterStreamController typewriter(false, [](const QString &) {});
+    QElapsedTimer appending;
+    appending.start();
+    typewriter.append(big);
+    state.counters["typewriter_append_ms"] = double(appending.nsecsElapsed()) / 1e6;
+    state.counters["stream_MB"] = double(stream.body.size()) / 1e6;
+    state.counters["load"] = loadAverage();
+}
+BENCHMARK_CAPTURE(WindowWhileReadingLongDeltas, openai_format, StreamFormat::openAI)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowWhileReadingLongDeltas, anthropic_format, StreamFormat::anthropic)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowWhileReadingLongDeltas, gemini_format, StreamFormat::gemini)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,7 +2,8 @@
 // whether the work per event stays the same as a reply grows long.
 #include "BenchMain.h"
 #include "providers/OpenAIStreamReader.h"
-#include "providers/ProviderRequests.h"
+#include "providers/ReplyTextFeed.h"
+#include "providers/StreamEventJson.h"
 #include "providers/StreamLineReader.h"
 #include "providers/TypewriterStreamController.h"
 
@@ -66,7 +67,8 @@ void PerEventCostAtReplyLength(benchmark::State &state)
         state.PauseTiming();
         TypewriterStreamController typewriter(false, [](const QString &) {});
         typewriter.append(earlierReply);
-        OpenAIStreamReader reader(ProviderRequests::typewriterOutput(typewriter), std::nullopt);
+        ReplyTextFeed feed(typewriter);
+        OpenAIStreamReader reader(feed.output(), std::nullopt);
         StreamLineReader lines;
         state.ResumeTiming();
         for (qsizetype at = 0; at < body.size(); at += 1500) {

@@ -4,6 +4,7 @@
 #include "core/Graphemes.h"
 #include "providers/OpenAIStreamReader.h"
 #include "providers/ProviderRequests.h"
+#include "providers/ReplyTextFeed.h"
 #include "providers/TavoAPIService.h"
 #include "providers/ToolCallAccumulator.h"
 #include "providers/TransientHTTPRetry.h"
@@ -78,8 +79,9 @@ QCoro::Task<void> streamCompletion(QString apiKey, QString modelId, QList<Histor
 QCoro::Task<void> consumeStream(HttpStream &body, TypewriterStreamController &typewriter,
                                 std::optional<NativeToolConfig> nativeTools)
 {
-    OpenAIStreamReader reader(ProviderRequests::typewriterOutput(typewriter), std::move(nativeTools));
-    co_await body.readLines([&reader](QByteArrayView line) { return reader.handleLine(line); });
+    ReplyTextFeed feed(typewriter);
+    OpenAIStreamReader reader(feed.output(), std::move(nativeTools));
+    co_await feed.readLines(body, [&reader](QByteArrayView line) { return reader.handleLine(line); });
     if (!reader.finish())
         throw APIClientError::emptyResponse();
 }

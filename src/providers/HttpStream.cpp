@@ -6,7 +6,9 @@
 #include "providers/NetworkSessions.h"
 #include "providers/StreamLineReader.h"
 
+#include <QCoroFuture>
 #include <QNetworkReply>
+#include <QtConcurrentRun>
 
 namespace {
 
@@ -196,28 +198,62 @@ QCoro::Task<HttpStream::BodyStart> HttpStream::readErrorAnswer()
 
 QCoro::Task<void> HttpStream::readLines(std::function<bool(QByteArrayView line)> handle)
 {
+    co_await readLines([&handle](QByteArrayView line) -> LineRead { return [more = handle(line)] { return more; }; },
+                       StreamLineReader::maxLineBytes);
+}
+
+QCoro::Task<void> HttpStream::readLinesApart(std::function<LineRead(QByteArrayView line)> read)
+{
+    co_await readLines(std::move(read), linesReadInPassingBytes);
+}
+
+// The worker refers to `read` and to the line where the line reader keeps it: the caller waits for it and feeds
+// the reader nothing meanwhile.
+QCoro::Task<bool> HttpStream::readApart(const std::function<LineRead(QByteArrayView line)> &read, QByteArrayView line)
+{
+    QFuture<LineRead> reading = QtConcurrent::run([&read, line]() -> LineRead {
+        try {
+            return read(line);
+        } catch (...) {
+            return [failure = std::current_exception()]() -> bool { std::rethrow_exception(failure); };
+        }
+    });
+    const LineRead done = co_await reading;
+    if (m_cancel.isCancelled())
+        throw NetworkError::cancelled();
+    co_return done();
+}
+
+QCoro::Task<void> HttpStream::readLines(std::function<LineRead(QByteArrayView line)> read, qsizetype readApartAbove)
+{
     StreamLineReader reader;
+    std::exception_ptr failure;
     for (;;) {
         std::optional<QByteArray> piece;
         try {
             piece = co_await readPiece();
         } catch (const NetworkError &error) {
-            if (!error.isCancellation())
-                if (const auto last = reader.finish())
-                    handle(*last);
-            throw;
+            if (error.isCancellation())
+                throw;
+            failure = std::current_exception(); // after the line in progress
         }
         if (!piece)
             break;
         reader.feed(std::move(*piece));
         while (const std::optional<QByteArrayView> line = reader.nextLine())
-            if (!handle(*line))
+            if (!(line->size() <= readApartAbove ? read(*line)() : co_await readApart(read, *line)))
                 co_return;
         if (reader.lineTooLong())
             throw NetworkError(NetworkError::Kind::BadServerResponse, QStringLiteral("The server sent a line that is too long."));
     }
-    if (const auto last = reader.finish())
-        handle(*last);
+    if (const auto last = reader.finish()) {
+        if (last->size() <= readApartAbove)
+            read(*last)();
+        else
+            co_await readApart(read, *last);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // The network layer can take a connection closed by the server in the middle of a body for the body's end,

@@ -83,12 +83,27 @@ public:
     // ends the read with NetworkError (a bad server response) after the lines before it.
     QCoro::Task<void> readLines(std::function<bool(QByteArrayView line)> handle);
 
+    // What is left to do with a line once it has been read, on the thread that reads the stream: false ends
+    // the read.
+    using LineRead = std::function<bool()>;
+    // Lines longer than this are read apart by readLinesApart().
+    static constexpr qsizetype linesReadInPassingBytes = 64 * 1024;
+    // As readLines(), for lines whose reading costs time in proportion to their length: `read` reads a line
+    // and returns what is then done with it here. A line longer than linesReadInPassingBytes is read on a
+    // worker thread while the stream waits for it, so that no line holds up this thread longer than a short
+    // one; the lines after it are read once it has been. `read` is called for one line at a time, in order,
+    // and must touch nothing that this thread uses meanwhile; what it throws is thrown here. A line read apart
+    // after the exchange was cancelled ends the read as cancelled, with nothing done with it.
+    QCoro::Task<void> readLinesApart(std::function<LineRead(QByteArrayView line)> read);
+
 private:
     HttpStream(QNetworkReply *reply, CancellationToken cancel);
     // Checks, every transfer time-out, that the body brought at least `leastBytes` since the last check.
     void keepPace(int timeoutMilliseconds, qsizetype leastBytes);
     void throwIfFailed() const;
     void throwIfCutShort() const;
+    QCoro::Task<void> readLines(std::function<LineRead(QByteArrayView line)> read, qsizetype readApartAbove);
+    QCoro::Task<bool> readApart(const std::function<LineRead(QByteArrayView line)> &read, QByteArrayView line);
 
     QPointer<QNetworkReply> m_reply;
     CancellationToken m_cancel;

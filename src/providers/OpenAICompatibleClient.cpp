@@ -2,6 +2,7 @@
 #include "providers/CustomProviderAPIService.h"
 #include "providers/OpenAIStreamReader.h"
 #include "providers/ProviderRequests.h"
+#include "providers/ReplyTextFeed.h"
 #include "providers/TransientHTTPRetry.h"
 
 namespace CustomProviderAPIService {
@@ -26,8 +27,9 @@ QCoro::Task<void> streamOpenAICompatible(QUrl base, QString apiKey, QString mode
         throw APIClientError::httpError(reply->status(), message, answer.cut);
     }
 
-    OpenAIStreamReader reader(ProviderRequests::typewriterOutput(typewriter), nativeTools);
-    co_await reply->readLines([&reader](QByteArrayView line) { return reader.handleLine(line); });
+    ReplyTextFeed feed(typewriter);
+    OpenAIStreamReader reader(feed.output(), nativeTools);
+    co_await feed.readLines(*reply, [&reader](QByteArrayView line) { return reader.handleLine(line); });
     if (!reader.finish())
         throw APIClientError::emptyResponse();
 }

@@ -4,6 +4,7 @@
 #include "core/Graphemes.h"
 #include "core/QuotedAddress.h"
 #include "providers/CustomProviderAPIService.h"
+#include "providers/ReplyTextFeed.h"
 #include "providers/TypewriterStreamController.h"
 #include "stats/StatisticsTracker.h"
 
@@ -60,18 +61,13 @@ bool refusesTools(int status, const QString &message)
 
 void show(TypewriterStreamController &typewriter, const QString &text)
 {
-    typewriter.append(text);
-    StatisticsTracker::shared().recordGeneratedCharacters(Graphemes::count(text));
+    show(typewriter, text, Graphemes::count(text));
 }
 
-std::function<void(const QString &piece, bool fromModel)> typewriterOutput(TypewriterStreamController &typewriter)
+void show(TypewriterStreamController &typewriter, const QString &text, qsizetype graphemes)
 {
-    return [&typewriter](const QString &piece, bool fromModel) {
-        if (fromModel)
-            show(typewriter, piece);
-        else
-            typewriter.append(piece);
-    };
+    typewriter.append(text);
+    StatisticsTracker::shared().recordGeneratedCharacters(graphemes);
 }
 
 QCoro::Task<void> streamTextEvents(HttpRequest request, TypewriterStreamController &typewriter,
@@ -84,7 +80,9 @@ QCoro::Task<void> streamTextEvents(HttpRequest request, TypewriterStreamControll
     }
 
     bool shownText = false;
-    co_await reply->readLines([&](QByteArrayView line) {
+    ReplyTextFeed feed(typewriter);
+    const ReplyTextFeed::Output output = feed.output();
+    co_await feed.readLines(*reply, [&](QByteArrayView line) {
         const auto event = eventObject(line);
         if (!event)
             return true;
@@ -92,7 +90,7 @@ QCoro::Task<void> streamTextEvents(HttpRequest request, TypewriterStreamControll
         throwIfErrorEvent(root);
         const TextEvent reading = read(root);
         if (reading.text) {
-            show(typewriter, *reading.text);
+            output(*reading.text, true);
             shownText = true;
         }
         return !reading.endsReply;

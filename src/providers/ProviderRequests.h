@@ -40,11 +40,10 @@ QJsonObject chatCompletionBody(const QString &modelId, const QList<HistoryTurn> 
 // them), so that the turn is worth sending once more without tools.
 bool refusesTools(int status, const QString &message);
 
-// Appends a piece of reply text to the typewriter, then counts it with the statistics tracker.
+// Appends a piece of reply text to the typewriter, then counts it with the statistics tracker; `graphemes` is
+// its count when that is known already.
 void show(TypewriterStreamController &typewriter, const QString &text);
-
-// Where a stream reader's pieces go: into the typewriter, the model's own text shown (and counted) as above.
-std::function<void(const QString &piece, bool fromModel)> typewriterOutput(TypewriterStreamController &typewriter);
+void show(TypewriterStreamController &typewriter, const QString &text, qsizetype graphemes);
 
 // Sends `request` once and shows, in order, the text that `read` finds in the "data: " events of a
 // 200 answer, until the body ends or an event ends the reply. Throws APIClientError: httpError with
