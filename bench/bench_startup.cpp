@@ -7,8 +7,9 @@
 //   Store5000Chats     the application with 5,000 realistic stored chats (about 118 MB on disk)
 // Targets: Store500Chats' first frame within 150 ms of the start, and its resident memory once the chats
 // show at most 120 MB; EmptyStore's first frame within 1.3× BareWindow's; Store5000Chats' first frame
-// within 1.3× EmptyStore's; its chats shown within 1.5 s of the start, with resident memory at most 2.5×
-// the store's size on disk plus EmptyStore's figure (medians of 10 runs).
+// within 1.3× EmptyStore's; its chats shown within 1.5× EmptyStore's time in the same run, and once their
+// messages are read, resident memory at most 2.5× the store's size on disk plus EmptyStore's figure
+// (medians of 10 runs).
 
 #include "BenchMain.h"
 #include "support/ResidentMemory.h"
@@ -83,7 +84,9 @@ const Home &homeWithChats(int count, qsizetype bytesEach)
     return *home;
 }
 
-// One start of the capture program; the time until each line it prints, and the memory then.
+// One start of the capture program; the time until each line it prints, and the memory then. The time to
+// content is the first frame that lists the stored chats (the open chat is a new, empty one at start);
+// their messages are read after it.
 void measureStart(benchmark::State &state, const Home &home, const QStringList &arguments, bool untilChatsShown)
 {
     state.counters["store_MB"] = megabytesUnder(home.settingsFolder());
@@ -95,27 +98,35 @@ void measureStart(benchmark::State &state, const Home &home, const QStringList &
         app.start(OVRI_CAPTURE, QStringList{"--report-first-frame"} + arguments);
         QByteArray output;
         double firstFrame = 0;
+        double shown = 0; // the first frame with the stored chats listed
+        double read = 0;  // their messages read
         while (app.waitForReadyRead(30000)) {
             output += app.readAllStandardOutput();
             if (!firstFrame && output.contains("first-frame")) {
                 firstFrame = clock.nsecsElapsed() / 1e9;
                 state.counters["first_frame_rss_MB"] = residentMegabytes(QString::number(app.processId()));
             }
-            if (firstFrame && (!untilChatsShown || output.contains("chats-loaded")))
+            if (!shown && output.contains("chats-shown")) {
+                shown = clock.nsecsElapsed() / 1e9;
+                state.counters["chats_shown_rss_MB"] = residentMegabytes(QString::number(app.processId()));
+            }
+            if (!read && output.contains("chats-loaded"))
+                read = clock.nsecsElapsed() / 1e9;
+            if (firstFrame && (!untilChatsShown || (shown && read)))
                 break;
         }
-        const double shown = clock.nsecsElapsed() / 1e9;
         const double megabytes = residentMegabytes(QString::number(app.processId()));
         app.kill();
         app.waitForFinished();
-        if (!firstFrame || (untilChatsShown && !output.contains("chats-loaded"))) {
+        if (!firstFrame || (untilChatsShown && !(shown && read))) {
             state.SkipWithError("the window or the chats were not shown");
             return;
         }
         state.SetIterationTime(firstFrame);
         if (untilChatsShown) {
             state.counters["chats_shown_ms"] = shown * 1000;
-            state.counters["chats_shown_rss_MB"] = megabytes;
+            state.counters["chats_read_ms"] = read * 1000;
+            state.counters["chats_read_rss_MB"] = megabytes;
         }
     }
 }

@@ -191,6 +191,8 @@ public:
     void setContextLimitTokens(const std::optional<int> &tokens);
     const std::optional<QString> &storedDataNotice() const { return m_storedDataNotice; }
     bool isLoadingConversations() const { return m_isLoadingConversations; }
+    // Whether the stored chats are listed: from their summary before their messages are read, or once read.
+    bool areConversationsListed() const { return m_areConversationsListed; }
     const std::optional<double> &chatFileProgress() const { return m_chatFileProgress; }
     Q_INVOKABLE void dismissStoredDataNotice();
 
@@ -218,11 +220,16 @@ public:
 
     // ---- Conversation and project store ---------------------------------------------------------------
 
-    // Starts reading the stored chats on a worker and returns; they are shown when read. Operations on the
-    // chats meanwhile act on what is shown at once and are replayed, in order, on the stored list then.
+    // Lists the stored chats from their summary when it is current, starts reading them on a worker and
+    // returns; they are shown whole when read. Until then a listed chat holds no messages
+    // (`messagesLoaded` false). Operations on the chats meanwhile act on what is shown at once and are
+    // replayed, in order, on the stored list then.
     void loadConversations();
     // Blocks until the stored chats are read and shown (tests, benchmarks and the quit use it).
     void waitForConversationsLoaded();
+    // Reads the messages of a chat listed before they were read, ahead of the others; waits for all of them
+    // when its file no longer holds it as listed.
+    void readMessagesOf(const QUuid &conversationId);
     void loadProjects();
     Q_INVOKABLE void saveMessages();
     void startNewChat(const std::optional<QUuid> &projectId = std::nullopt);
@@ -432,6 +439,8 @@ signals:
     void isLoadingConversationsChanged();
     // Once, when the stored chats have been read and are shown.
     void conversationsLoaded();
+    // Once, when the stored chats are first listed (see areConversationsListed()).
+    void conversationsListed();
     void chatFileProgressChanged();
     // A source of the composed model lists changed.
     void modelListsChanged();
@@ -493,6 +502,7 @@ private:
     // Applies `edit` to the chats shown and writes them; while the stored chats load it is kept for replay.
     void editConversations(const ConversationEdit &edit);
     void finishLoadingConversations();
+    void setConversationsListed();
     void setIsLoadingConversations(bool loading);
     void persistConversations();
     void persistProjects();
@@ -581,6 +591,7 @@ private:
     QFutureWatcher<LoadedConversations> *m_conversationLoad; // the start-up read of the stored chats
     QFuture<std::optional<QString>> m_startupKeyLookup;      // the start-up read of the Tavo key
     bool m_isLoadingConversations = false;
+    bool m_areConversationsListed = false;
     QList<ConversationEdit> m_editsWhileLoading;
 
     // In declaration order of the observed state; the open chat's messages and the pending attachments

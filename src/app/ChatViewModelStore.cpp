@@ -83,6 +83,13 @@ void ChatViewModel::loadConversations()
     if (m_isLoadingConversations)
         return;
     setIsLoadingConversations(true);
+    // The sidebar lists the chats at once; their messages are read on the worker meanwhile.
+    if (m_conversations.isEmpty()) {
+        if (std::optional<QList<Conversation>> summary = m_storedConversations.readSummary()) {
+            setConversations(*summary);
+            setConversationsListed();
+        }
+    }
     connect(m_conversationLoad, &QFutureWatcherBase::finished, this, &ChatViewModel::finishLoadingConversations,
             Qt::UniqueConnection);
     m_conversationLoad->setFuture(
@@ -118,17 +125,19 @@ void ChatViewModel::finishLoadingConversations()
     // No picture of a stored chat is being made: a placeholder there was left by a quit.
     const bool settledImageTurns = ImageTurnPlaceholder::settleInterrupted(list);
 
-    // What changed while loading happens again, in the same order, on the stored list. The chats made
-    // meanwhile are current as shown (a send may have grown one that is no longer open).
+    // What changed while loading happens again, in the same order, on the stored list. The messages of the
+    // chats made or read meanwhile are current as shown (a send may have grown one that is no longer open);
+    // a chat only listed holds none.
     const bool changedWhileLoading = !m_editsWhileLoading.isEmpty();
     for (const ConversationEdit &edit : std::exchange(m_editsWhileLoading, {}))
         edit(list);
-    for (const Conversation &made : std::as_const(m_conversations)) {
-        if (const qsizetype index = indexOfConversation(list, made.id); index >= 0)
-            list[index] = made;
+    for (const Conversation &shown : std::as_const(m_conversations)) {
+        if (const qsizetype index = indexOfConversation(list, shown.id); index >= 0 && shown.messagesLoaded)
+            list[index].messages = shown.messages;
     }
     setConversations(list);
     setIsLoadingConversations(false);
+    setConversationsListed();
 
     if (loaded.olderChat)
         finishOlderMessagesConversion();
@@ -136,6 +145,33 @@ void ChatViewModel::finishLoadingConversations()
         persistConversations();
     tellAboutKeptAsideLists();
     emit conversationsLoaded();
+}
+
+void ChatViewModel::setConversationsListed()
+{
+    if (std::exchange(m_areConversationsListed, true))
+        return;
+    emit conversationsListed();
+}
+
+void ChatViewModel::readMessagesOf(const QUuid &conversationId)
+{
+    const qsizetype index = indexOfConversation(m_conversations, conversationId);
+    if (index < 0 || m_conversations.at(index).messagesLoaded)
+        return;
+    QList<Conversation> read;
+    if (std::optional<Conversation> stored = m_storedConversations.readChat(conversationId); stored && stored->id == conversationId)
+        read << *stored;
+    if (read.isEmpty()) {
+        waitForConversationsLoaded();
+        return;
+    }
+    ImageTurnPlaceholder::settleInterrupted(read);
+    // The chat as listed, with what changed since; its messages as stored.
+    QList<Conversation> list = m_conversations;
+    list[index].messages = read.first().messages;
+    list[index].messagesLoaded = true;
+    setConversations(list);
 }
 
 void ChatViewModel::finishOlderMessagesConversion()
@@ -306,6 +342,7 @@ void ChatViewModel::selectConversation(const QUuid &conversationId)
 {
     if (m_currentConversationId == conversationId)
         return;
+    readMessagesOf(conversationId);
     if (indexOfConversation(m_conversations, conversationId) < 0) {
         saveMessages();
         return;

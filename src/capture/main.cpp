@@ -8,8 +8,9 @@
 //   ovri-capture --scene list              names the scenes
 //   ovri-capture --report-first-frame      prints "first-frame" when the main window has been drawn and
 //                                          keeps running until it is stopped
-//       [--report-chats-loaded]            then creates the chat view model and prints "chats-loaded" once
-//                                          it shows the stored chats
+//       [--report-chats-loaded]            then creates the chat view model and prints "chats-shown" once
+//                                          the window shows the stored chats and "chats-loaded" once their
+//                                          messages are read
 //       [--bare-window]                    draws a bare window of the same modules in place of the main
 //                                          window (what the start-up benchmark compares against)
 
@@ -63,10 +64,21 @@ void reportFirstFrame(QQuickWindow *window)
                      Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
 }
 
-// After the first frame, as the root view will: the chat view model, which reads the stored chats.
-void reportChatsLoaded()
+// After the first frame, as the root view will: the chat view model, which lists the stored chats and reads
+// their messages. Says "chats-shown" as the first frame drawn once they are listed is handed over, and
+// "chats-loaded" once their messages are read.
+void reportStoredChats(QQuickWindow *window)
 {
     ChatViewModel &chat = ChatViewModel::shared();
+    const auto reportShown = [window] {
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [] { report("chats-shown"); },
+                         Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+        window->update();
+    };
+    if (chat.areConversationsListed())
+        reportShown();
+    else
+        QObject::connect(&chat, &ChatViewModel::conversationsListed, window, reportShown, Qt::SingleShotConnection);
     if (!chat.isLoadingConversations())
         report("chats-loaded");
     else
@@ -173,7 +185,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption modelPageOption("model-page", "Also open a model page for this address.", "URL");
     const QCommandLineOption reportOption("report-first-frame", "Print \"first-frame\" once the main window is drawn.");
     const QCommandLineOption chatsOption("report-chats-loaded",
-                                         "Then print \"chats-loaded\" once the stored chats are shown.");
+                                         "Then print \"chats-shown\" and \"chats-loaded\" once the stored chats are shown and read.");
     const QCommandLineOption bareOption("bare-window", "Report the first frame of a bare window instead.");
     const QCommandLineOption sceneOption("scene", "Draw this named scene of views (\"list\" names them).", "NAME");
     const QCommandLineOption themeOption("theme", "Palette of the scene: light or dark.", "THEME", "dark");
@@ -220,7 +232,7 @@ int main(int argc, char *argv[])
             QObject::disconnect(*drawn);
             if (reportOnly) {
                 if (reportChats)
-                    QTimer::singleShot(0, &app, reportChatsLoaded);
+                    QTimer::singleShot(0, window, [window] { reportStoredChats(window); });
                 return;
             }
             new SettledFrame(window, [&, window] {

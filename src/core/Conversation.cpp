@@ -83,3 +83,11 @@ QList<MessageAttachment> Conversation::attachments() const
         all.append(message.attachments);
     return all;
 }
+
+Conversation summaryOf(const Conversation &conversation)
+{
+    Conversation summary = conversation;
+    summary.messages.clear();
+    summary.messagesLoaded = false;
+    return summary;
+}

@@ -19,6 +19,9 @@ struct Conversation {
     bool hasUnread = false;
     std::optional<QUuid> projectId{}; // absent = unfiled
     std::optional<bool> isPinned{};   // absent and false both mean not pinned
+    // False for a chat listed from the store's summary before its messages were read: `messages` is empty
+    // and says nothing of what the chat holds, and the store never writes such a chat to its file.
+    bool messagesLoaded = true;
 
     bool operator==(const Conversation &) const = default;
 
@@ -26,6 +29,9 @@ struct Conversation {
     // The attachments of every message, in order.
     QList<MessageAttachment> attachments() const;
 };
+
+// The chat as a summary lists it: every field but the messages, which are not read.
+Conversation summaryOf(const Conversation &conversation);
 
 QJsonObject toJson(const Conversation &conversation, DateForm form = DateForm::SecondsSince2001);
 template <>

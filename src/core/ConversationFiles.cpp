@@ -21,6 +21,7 @@
 namespace {
 const QString indexName = QStringLiteral("index");
 const QString importJournalName = QStringLiteral("import");
+const QString summaryName = QStringLiteral("summary");
 
 QByteArray encodeConversation(const Conversation &conversation)
 {
@@ -35,6 +36,34 @@ Conversation decodeConversation(QByteArrayView json)
     if (!root.isObject())
         throw DecodeError(QStringLiteral("(document)"), QStringLiteral("is not a JSON object"));
     return fromJson<Conversation>(root, DateForm::SecondsSince2001);
+}
+
+QByteArray encodeSummary(const QList<Conversation> &conversations)
+{
+    QByteArrayList rows;
+    rows.reserve(conversations.size());
+    for (const Conversation &conversation : conversations)
+        rows << encodeConversation(summaryOf(conversation));
+    return '[' + rows.join(',') + ']';
+}
+
+std::optional<QList<Conversation>> decodeSummary(QByteArrayView json)
+{
+    const InPlaceJson document(json, InPlaceJson::InvalidUtf8::Refuse);
+    const InPlaceJsonValue root = document.root();
+    if (!root.isArray())
+        return std::nullopt;
+    QList<Conversation> summaries;
+    try {
+        for (const InPlaceJsonValue &row : root.elements()) {
+            if (!row.isObject())
+                return std::nullopt;
+            summaries << summaryOf(fromJson<Conversation>(row, DateForm::SecondsSince2001));
+        }
+    } catch (const DecodeError &) {
+        return std::nullopt;
+    }
+    return summaries;
 }
 
 QByteArray encodeIndex(const QList<QUuid> &order)
@@ -81,6 +110,8 @@ void ConversationFiles::Changes::merge(Changes later)
     }
     if (later.order)
         order = std::move(later.order);
+    if (later.summary)
+        summary = std::move(later.summary);
     imported.unite(later.imported);
 }
 
@@ -137,7 +168,63 @@ std::optional<QList<Conversation>> ConversationFiles::read()
     remember(conversations);
     if (singleValueBesideFiles)
         mergeSingleValue(conversations);
+    else
+        refreshSummary(conversations);
     return conversations;
+}
+
+std::optional<QList<Conversation>> ConversationFiles::readSummary() const
+{
+    if (m_defaults.contains(m_key))
+        return std::nullopt;
+    const std::optional<QByteArray> raw = DefaultsKeyFiles::read(m_folder, summaryName).contents;
+    const std::optional<QByteArray> index = DefaultsKeyFiles::read(m_folder, indexName).contents;
+    if (!raw || !index)
+        return std::nullopt;
+    std::optional<QList<Conversation>> summaries = decodeSummary(*raw);
+    const std::optional<QList<QUuid>> order = decodeIndex(*index);
+    if (!summaries || !order || summaries->size() != order->size())
+        return std::nullopt;
+    // A summary on disk is as new as the files, as every write takes it away first; an earlier version of
+    // the application wrote none, and the index tells whether it added or removed chats since.
+    for (qsizetype i = 0; i < order->size(); ++i) {
+        if (summaries->at(i).id != order->at(i))
+            return std::nullopt;
+    }
+    return summaries;
+}
+
+std::optional<Conversation> ConversationFiles::readChat(const QUuid &id) const
+{
+    const std::optional<QByteArray> raw = DefaultsKeyFiles::read(m_folder, JsonFields::uuidText(id)).contents;
+    if (!raw)
+        return std::nullopt;
+    try {
+        Conversation conversation = decodeConversation(*raw);
+        conversation.messages = withCompressedText(conversation.messages);
+        return conversation;
+    } catch (const DecodeError &) {
+        return std::nullopt;
+    }
+}
+
+void ConversationFiles::refreshSummary(const QList<Conversation> &conversations)
+{
+    // Files left as they are would be missing from it.
+    if (m_refusingWrites || m_fileReadFailure || m_unreadableLeftIn)
+        return;
+    QList<Conversation> summaries;
+    summaries.reserve(conversations.size());
+    for (const Conversation &conversation : conversations)
+        summaries << summaryOf(conversation);
+    if (readSummary() == summaries)
+        return;
+    // With the index as read: the summary is checked against it.
+    Changes summary;
+    summary.order = m_knownOrder;
+    summary.summary = conversations;
+    QMutexLocker locker(&m_mutex);
+    startDraining(std::move(summary));
 }
 
 std::optional<QList<QUuid>> ConversationFiles::readIndex()
@@ -273,6 +360,7 @@ std::optional<QList<Conversation>> ConversationFiles::convertSingleValue()
         order << conversation.id;
     }
     all.order = order;
+    all.summary = conversations;
     remember(conversations);
     // The chats are shown at once; their files are written in the background, and the older value goes only
     // once all of them and the index are durable (until then every start converts it again).
@@ -316,6 +404,7 @@ void ConversationFiles::mergeSingleValue(QList<Conversation> &conversations)
     }
     remember(conversations);
     added.order = m_knownOrder;
+    added.summary = conversations;
     // As in a conversion, the older value goes only once the files of its chats and the index are durable.
     QMutexLocker locker(&m_mutex);
     m_takeOutSingleValueOnceWritten = true;
@@ -367,6 +456,7 @@ void ConversationFiles::write(const QList<Conversation> &conversations)
     Changes changes = changesFor(conversations);
     if (changes.isEmpty())
         return;
+    changes.summary = summarySource(conversations);
     QMutexLocker locker(&m_mutex);
     startDraining(std::move(changes));
 }
@@ -382,8 +472,17 @@ void ConversationFiles::writeImport(const QList<Conversation> &conversations, co
     }
     if (changes.isEmpty())
         return;
+    changes.summary = summarySource(conversations);
     QMutexLocker locker(&m_mutex);
     startDraining(std::move(changes));
+}
+
+std::optional<QList<Conversation>> ConversationFiles::summarySource(const QList<Conversation> &conversations)
+{
+    // A chat only listed may show what its file does not hold: the next read writes the summary from the files.
+    if (std::any_of(conversations.cbegin(), conversations.cend(), [](const Conversation &c) { return !c.messagesLoaded; }))
+        return std::nullopt;
+    return conversations;
 }
 
 ConversationFiles::Changes ConversationFiles::changesFor(const QList<Conversation> &conversations)
@@ -393,6 +492,9 @@ ConversationFiles::Changes ConversationFiles::changesFor(const QList<Conversatio
     for (qsizetype i = 0; i < conversations.size(); ++i) {
         const Conversation &conversation = conversations.at(i);
         sameOrder = sameOrder && m_knownOrder.at(i) == conversation.id;
+        // Only listed: what its file holds is all there is of it, and stays.
+        if (!conversation.messagesLoaded)
+            continue;
         // Unchanged chats share their messages with what was written, so this compares little.
         const auto known = m_known.find(conversation.id);
         if (known == m_known.end()) {
@@ -497,6 +599,12 @@ bool ConversationFiles::apply(Changes changes)
             reason = failure;
         return !failure;
     };
+    // The summary goes before any file changes, and comes back once they all have: a summary on disk is
+    // never older than the files.
+    const bool changesFiles = !changes.written.isEmpty() || !changes.removed.isEmpty() || changes.order;
+    if (!reason && changesFiles && m_summaryMayBeOnDisk && attempt(DefaultsKeyFiles::remove(m_folder, summaryName)))
+        m_summaryMayBeOnDisk = false;
+    const bool summaryInTheWay = changesFiles && m_summaryMayBeOnDisk;
     // The journal of an import is on disk before any of its chats: a start finds what to take back.
     if (!reason && !changes.imported.isEmpty()) {
         QList<QUuid> imported(changes.imported.cbegin(), changes.imported.cend());
@@ -525,16 +633,26 @@ bool ConversationFiles::apply(Changes changes)
         failed.written = changes.written;
     }
     for (const QUuid &id : std::as_const(changes.removed)) {
-        if (!attempt(DefaultsKeyFiles::remove(m_folder, JsonFields::uuidText(id))))
+        if (summaryInTheWay || !attempt(DefaultsKeyFiles::remove(m_folder, JsonFields::uuidText(id))))
             failed.removed.insert(id);
     }
     // The index names only chats whose files are on disk: it waits until they all are.
-    if (changes.order && (!failed.written.isEmpty() || !attempt(DefaultsKeyFiles::write(m_folder, indexName, encodeIndex(*changes.order)))))
+    if (changes.order && (summaryInTheWay || !failed.written.isEmpty() || !attempt(DefaultsKeyFiles::write(m_folder, indexName, encodeIndex(*changes.order)))))
         failed.order = changes.order;
     // Once the index names the imported chats, they are the store's: the journal goes.
     if (!changes.imported.isEmpty()) {
         if (failed.order || !failed.written.isEmpty() || !attempt(DefaultsKeyFiles::remove(m_folder, importJournalName)))
             failed.imported = changes.imported;
+    }
+    // The summary only speeds up the next start, which reads the files when it is missing: it need not reach
+    // the disk, and it waits until the files it lists are all written.
+    if (changes.summary && !failed.isEmpty())
+        failed.summary = std::move(changes.summary);
+    else if (changes.summary) {
+        m_summaryMayBeOnDisk = true;
+        if (DefaultsKeyFiles::write(m_folder, summaryName, encodeSummary(*changes.summary), AtomicFile::Durability::scratch)
+            && !DefaultsKeyFiles::remove(m_folder, summaryName))
+            m_summaryMayBeOnDisk = false;
     }
 
     const bool succeeded = failed.isEmpty();

@@ -44,8 +44,20 @@ public:
     // before any write.
     std::optional<QList<Conversation>> read();
 
+    // The chats as the summary beside the index lists them (`summaryOf`: every field but the messages), read
+    // in milliseconds where read() takes seconds. Every write takes the summary away before it changes a file
+    // and writes it again once all of them are written, so a summary on disk is as new as the files; read()
+    // writes it again when it is missing or lists the chats otherwise. Nothing when there is none, it does
+    // not decode, or it lists other chats than the index (an earlier version changed them). Runs on any
+    // thread, before read().
+    std::optional<QList<Conversation>> readSummary() const;
+    // One stored chat read from its file, its text compressed; nothing when the file is not there or does
+    // not decode. Reads the file only, so it may run while read() runs on another thread.
+    std::optional<Conversation> readChat(const QUuid &id) const;
+
     // Writes the chats of `conversations` that differ from what was read or written before, and the order
-    // when it changed; a chat no longer in the list has its file removed.
+    // when it changed; a chat no longer in the list has its file removed. A chat whose messages are not
+    // loaded (`messagesLoaded` false) is never written: its file keeps what it holds.
     void write(const QList<Conversation> &conversations);
     // As write(), where the chats of `imported` are new and come as one: until the index names them, a
     // journal beside it names them too, and a start that finds the journal removes those the index does not
@@ -83,8 +95,9 @@ private:
         QSet<QUuid> removed;
         std::optional<QList<QUuid>> order;
         QSet<QUuid> imported; // of `written`: new chats of an import, named by the journal until indexed
+        std::optional<QList<Conversation>> summary; // the whole list, written as the summary once the rest is
 
-        bool isEmpty() const { return written.isEmpty() && removed.isEmpty() && !order; }
+        bool isEmpty() const { return written.isEmpty() && removed.isEmpty() && !order && !summary; }
         // `later` on top of these: the newest version of each chat wins.
         void merge(Changes later);
     };
@@ -92,6 +105,8 @@ private:
     std::optional<QList<QUuid>> readIndex();
     // Removes the chats of an import cut short (named by its journal, not by `index`) and the journal.
     void rollBackImportCutShort(const QList<QUuid> &index);
+    // What the summary written with `conversations` lists: them, unless one is only listed.
+    static std::optional<QList<Conversation>> summarySource(const QList<Conversation> &conversations);
     // What writing `conversations` changes, as write() describes.
     Changes changesFor(const QList<Conversation> &conversations);
     QList<Conversation> readFiles(const std::optional<QList<QUuid>> &index);
@@ -105,6 +120,8 @@ private:
     // Takes the older value out once its chats are in the files: it goes, or keeps only `unreadLeft`.
     void takeOutSingleValue(const QByteArray &unreadLeft);
     bool keepAside(const QString &name, const QByteArray &raw);
+    // Has the summary written again when it does not list `conversations` as read.
+    void refreshSummary(const QList<Conversation> &conversations);
     void remember(const QList<Conversation> &conversations);
     // Files first, then removals, then the index: a crash never leaves the index naming a chat whose
     // file was not written. Changes that failed are kept to be tried again.
@@ -136,6 +153,7 @@ private:
     // The worker's, once the conversion handed them over: whether the older value is taken out once the files
     // are written, and what stays of it.
     bool m_takeOutSingleValueOnceWritten = false;
+    bool m_summaryMayBeOnDisk = true; // the worker's: whether a change of the files must take the summary away first
     QByteArray m_singleValueUnreadLeft;
     std::function<void()> m_writeFailureChanged;
 };

@@ -134,6 +134,15 @@ inline Conversation storedChat(const QString &title, const char *updatedAt, std:
     return Conversation{QUuid::createUuid(), title, {userMessage(title)}, date, date, false, projectId};
 }
 
+// The chats as listed before their messages are read.
+inline QList<Conversation> summariesOf(const QList<Conversation> &chats)
+{
+    QList<Conversation> summaries;
+    for (const Conversation &chat : chats)
+        summaries << summaryOf(chat);
+    return summaries;
+}
+
 inline QByteArray storeForm(const QList<Conversation> &list)
 {
     return JsonFields::encodeList(list, DateForm::SecondsSince2001, QJsonDocument::Compact);

@@ -656,7 +656,8 @@ private slots:
         f.restart(false);
         ChatViewModel &vm = f.vm();
         QVERIFY(vm.isLoadingConversations()); // the constructor returned before the chats were read
-        QVERIFY(vm.conversations().isEmpty());
+        QVERIFY(vm.areConversationsListed());  // from their summary, without their messages
+        QCOMPARE(vm.conversations(), summariesOf(RealisticChats::make(50, 4096)));
         QSignalSpy loaded(&vm, &ChatViewModel::conversationsLoaded);
         QSignalSpy loading(&vm, &ChatViewModel::isLoadingConversationsChanged);
         QVERIFY(loaded.wait(30000));
@@ -678,7 +679,7 @@ private slots:
 
         send(vm, "made while loading"); // a new chat, usable at once
         const QUuid early = *vm.currentConversationId();
-        QCOMPARE(idsOf(vm.conversations()), QList<QUuid>{early});
+        QCOMPARE(idsOf(vm.conversations()), (QList<QUuid>{unfiled.id, filed.id, early}));
         vm.renameConversation(unfiled.id, "Renamed before it showed");
         vm.togglePinned(filed.id);
         vm.deleteAllUnfiledConversations(); // takes the unfiled stored chat and the early one
@@ -700,6 +701,58 @@ private slots:
         f.restart();
         QCOMPARE(idsOf(f.vm().conversations()), (QList<QUuid>{filed.id, late}));
         QVERIFY(find(f.vm().conversations(), filed.id)->pinned());
+    }
+
+    // The chats are listed before their messages are read. Every change made meanwhile reaches the stored
+    // chats once they are read, and none of them loses a message: nothing is written until then, and a chat
+    // opened meanwhile is read first.
+    void chatsListedBeforeTheirMessagesLoseNothing()
+    {
+        ChatStoreFixture f;
+        const QUuid project = f.vm().createProject("Work").id;
+        QList<Conversation> chats = RealisticChats::make(5, 2048);
+        chats[0].projectId = project;
+        chats[1].hasUnread = true;
+        f.seed(conversationsKey, storeForm(chats));
+        const QByteArray onDisk = f.stored(conversationsKey);
+        f.restart(false);
+        ChatViewModel &vm = f.vm();
+        QVERIFY(vm.isLoadingConversations());
+        QCOMPARE(vm.conversations(), summariesOf(chats));
+
+        vm.renameConversation(chats.at(0).id, "Renamed while listed");
+        vm.togglePinned(chats.at(2).id);
+        vm.deleteProject(project);
+        vm.selectConversation(chats.at(1).id); // read first, marked read
+        QCOMPARE(vm.messages(), chats.at(1).messages);
+        QVERIFY(find(vm.conversations(), chats.at(1).id)->messagesLoaded);
+        send(vm, "one more question");
+        vm.deleteConversation(chats.at(3).id);
+        vm.startNewChat();
+        send(vm, "a new chat");
+        const QUuid made = *vm.currentConversationId();
+        QCOMPARE(f.conversationsOnDisk(), onDisk);
+
+        vm.waitForConversationsLoaded();
+        const QList<Conversation> loaded = vm.conversations();
+        QCOMPARE(idsOf(loaded), (QList<QUuid>{chats.at(0).id, chats.at(1).id, chats.at(2).id, chats.at(4).id, made}));
+        QVERIFY(std::all_of(loaded.cbegin(), loaded.cend(), [](const Conversation &c) { return c.messagesLoaded; }));
+        const auto check = [&](const QList<Conversation> &list) {
+            const Conversation *renamed = find(list, chats.at(0).id);
+            QCOMPARE(renamed->title, QStringLiteral("Renamed while listed"));
+            QCOMPARE(renamed->projectId, std::nullopt);
+            QCOMPARE(renamed->messages, chats.at(0).messages);
+            const Conversation *opened = find(list, chats.at(1).id);
+            QVERIFY(!opened->hasUnread);
+            QCOMPARE(opened->messages.size(), chats.at(1).messages.size() + 1);
+            QVERIFY(find(list, chats.at(2).id)->pinned());
+            QCOMPARE(find(list, chats.at(2).id)->messages, chats.at(2).messages);
+            QCOMPARE(find(list, chats.at(4).id)->messages, chats.at(4).messages);
+            QCOMPARE(find(list, made)->messages.size(), 1);
+        };
+        check(loaded);
+        f.restart();
+        check(f.vm().conversations());
     }
 
     void leavingTheOpenChatStopsItsSend()

@@ -18,6 +18,33 @@ QString fileOf(const QUuid &id)
 {
     return JsonFields::uuidText(id) + ".json";
 }
+
+// A store of chats on disk, written and read as the application does, each time by a new instance.
+class StoreOnDisk {
+public:
+    StoreOnDisk() : m_defaults(m_env.openDefaults()) {}
+
+    QString folder() const { return DefaultsKeyFiles::folderForKey(m_defaults->folder(), conversationsKey); }
+    ConversationFiles open() { return ConversationFiles(*m_defaults, conversationsKey, m_env.dataHome() + "/Ovri"); }
+    void write(const QList<Conversation> &chats)
+    {
+        ConversationFiles files = open();
+        files.read();
+        files.write(chats);
+        QVERIFY(files.waitForWrites());
+    }
+    std::optional<QList<Conversation>> summary() { return open().readSummary(); }
+    // What a start reads, once it has written what it found out of step.
+    std::optional<QList<Conversation>> read()
+    {
+        ConversationFiles files = open();
+        return files.read();
+    }
+
+private:
+    TestEnvironment m_env;
+    std::unique_ptr<UserDefaults> m_defaults;
+};
 } // namespace
 
 class ConversationFilesTest : public QObject {
@@ -45,8 +72,8 @@ private slots:
         const QString folder = DefaultsKeyFiles::folderForKey(f.defaults().folder(), conversationsKey);
         const QList<Conversation> chats = f.vm().conversations();
         QCOMPARE(chats, RealisticChats::make(3, 2048));
-        // Converted: three chats and the index; the older single value is gone.
-        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 4);
+        // Converted: three chats, the index and the summary; the older single value is gone.
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 5);
         QVERIFY(!f.defaults().contains(conversationsKey));
         QVERIFY(!QFile::exists(f.defaults().folder() + "/tavo_conversations.json"));
         for (const QString &name : QDir(folder).entryList(QDir::Files))
@@ -77,6 +104,112 @@ private slots:
         QCOMPARE(f.vm().conversations().at(1).messages.last().content, QStringLiteral("one more question"));
     }
 
+    // The summary lists the chats without their messages; when it is missing, unreadable or lists other
+    // chats than the index (an earlier version changed them), it is not used, and the next read writes it
+    // again from the files.
+    void theSummaryListsTheChatsOnlyWhileItIsCurrent_data()
+    {
+        QTest::addColumn<std::function<void(const QString &, const QList<Conversation> &)>>("change");
+        using Change = std::function<void(const QString &, const QList<Conversation> &)>;
+        const auto writeIndex = [](const QString &folder, const QList<QUuid> &ids) {
+            QJsonArray index;
+            for (const QUuid &id : ids)
+                index.append(JsonFields::uuidText(id));
+            QCOMPARE(DefaultsKeyFiles::write(folder, "index", QJsonDocument(index).toJson()), std::nullopt);
+        };
+        QTest::newRow("missing") << Change([](const QString &folder, const QList<Conversation> &) {
+            QCOMPARE(DefaultsKeyFiles::remove(folder, "summary"), std::nullopt);
+        });
+        QTest::newRow("not JSON") << Change([](const QString &folder, const QList<Conversation> &) {
+            QCOMPARE(DefaultsKeyFiles::write(folder, "summary", "[{\"id\": "), std::nullopt);
+        });
+        QTest::newRow("a chat without its title") << Change([](const QString &folder, const QList<Conversation> &) {
+            QByteArray summary = *DefaultsKeyFiles::read(folder, "summary").contents;
+            summary.replace("\"title\"", "\"name\"");
+            QCOMPARE(DefaultsKeyFiles::write(folder, "summary", summary), std::nullopt);
+        });
+        QTest::newRow("a chat added beside it") << Change([=](const QString &folder, const QList<Conversation> &chats) {
+            const Conversation added = RealisticChats::make(1, 512, 9).first();
+            QCOMPARE(DefaultsKeyFiles::write(folder, JsonFields::uuidText(added.id),
+                                             QJsonDocument(toJson(added)).toJson(QJsonDocument::Compact)),
+                     std::nullopt);
+            writeIndex(folder, idsOf(chats) << added.id);
+        });
+        QTest::newRow("a chat removed beside it") << Change([=](const QString &folder, const QList<Conversation> &chats) {
+            QCOMPARE(DefaultsKeyFiles::remove(folder, JsonFields::uuidText(chats.at(1).id)), std::nullopt);
+            writeIndex(folder, {chats.at(0).id, chats.at(2).id});
+        });
+        QTest::newRow("no index") << Change([](const QString &folder, const QList<Conversation> &) {
+            QCOMPARE(DefaultsKeyFiles::remove(folder, "index"), std::nullopt);
+        });
+    }
+
+    void theSummaryListsTheChatsOnlyWhileItIsCurrent()
+    {
+        QFETCH(std::function<void(const QString &, const QList<Conversation> &)>, change);
+        StoreOnDisk store;
+        QList<Conversation> chats = RealisticChats::make(3, 1024);
+        chats[0].isPinned = true;
+        chats[1].hasUnread = true;
+        chats[2].projectId = QUuid::createUuid();
+        store.write(chats);
+        const std::optional<QList<Conversation>> listed = store.summary();
+        QCOMPARE(listed, summariesOf(chats));
+        QVERIFY(std::none_of(listed->cbegin(), listed->cend(), [](const Conversation &c) { return c.messagesLoaded; }));
+
+        change(store.folder(), chats);
+        QCOMPARE(store.summary(), std::nullopt);
+        const std::optional<QList<Conversation>> read = store.read();
+        QVERIFY(read.has_value());
+        QCOMPARE(store.summary(), summariesOf(*read));
+    }
+
+    // A write takes the summary away before it changes any file and brings it back only once every file is
+    // written: what failed to reach the disk never leaves a summary older than the files.
+    void aWriteThatFailsLeavesNoSummary()
+    {
+        StoreOnDisk store;
+        QList<Conversation> chats = RealisticChats::make(2, 1024);
+        store.write(chats);
+        ConversationFiles files = store.open();
+        files.read();
+        chats[0].title = QStringLiteral("Renamed");
+        chats[1].messages.append(userMessage(QString(3000, QLatin1Char('w'))));
+        {
+            FileSizeLimit limit(2048); // as a full disk would
+            files.write(chats);
+            QVERIFY(!files.waitForWrites());
+        }
+        QCOMPARE(store.summary(), std::nullopt);
+        QVERIFY(files.waitForWrites()); // tried again, with room
+        QCOMPARE(store.summary(), summariesOf(chats));
+    }
+
+    // A chat listed before its messages were read is never written: whatever a save holds for it, its file
+    // keeps its messages, and it stays in the store.
+    void aChatWhoseMessagesAreNotReadIsNeverWritten()
+    {
+        StoreOnDisk store;
+        QList<Conversation> chats = RealisticChats::make(2, 1024);
+        store.write(chats);
+        ConversationFiles files = store.open();
+        files.read();
+        Conversation listed = summaryOf(chats.at(0));
+        listed.title = QStringLiteral("Renamed while only listed");
+        Conversation changed = chats.at(1);
+        changed.title = QStringLiteral("Renamed");
+        files.write({listed, changed});
+        QVERIFY(files.waitForWrites());
+
+        const std::optional<QList<Conversation>> summary = store.summary();
+        const std::optional<QList<Conversation>> read = store.read();
+        QVERIFY(read.has_value());
+        QVERIFY(!summary || *summary == summariesOf(*read)); // never what the files do not hold
+        QCOMPARE(idsOf(*read), idsOf(chats));
+        QCOMPARE(read->at(0), chats.at(0));
+        QCOMPARE(read->at(1).title, QStringLiteral("Renamed"));
+    }
+
     void theIndexOnlyOrdersTheFiles()
     {
         // A chat whose file is missing was deleted before its index was written; a file the index does not
@@ -92,6 +225,7 @@ private slots:
         QCOMPARE(idsOf(f.vm().conversations()), (QList<QUuid>{chats.at(2).id, chats.at(0).id, chats.at(1).id}));
 
         // An index that does not decode is kept aside; the files still hold every chat.
+        f.vm().waitForPendingWrites(); // the start wrote the index and the summary of the chats it found
         QCOMPARE(DefaultsKeyFiles::write(folder, "index", "{broken"), std::nullopt);
         f.restart();
         QCOMPARE(f.vm().conversations().size(), 3);

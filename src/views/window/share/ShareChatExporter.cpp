@@ -36,6 +36,7 @@ void ShareChatExporter::load()
     if (!m_viewModel || m_conversationId.isEmpty())
         return;
     const QUuid id = QUuid::fromString(m_conversationId);
+    m_viewModel->readMessagesOf(id); // a chat listed before its messages were read shares them all
     for (const Conversation &conversation : m_viewModel->conversations()) {
         if (conversation.id == id)
             return setConversation(conversation);
