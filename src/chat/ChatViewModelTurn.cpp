@@ -87,7 +87,7 @@ QCoro::Task<ChatViewModel::AgentStepOutcome> ChatViewModel::streamOneAgentStep(C
             editInSendChat(send, id, [&text](ChatMessage &message) { text = message.content.text(); });
             outcome = AgentStepOutcome::completed(id, text);
         }
-    } else if (typewriter->characterCount() > 0) {
+    } else if (typewriter->hasText()) {
         // Text that arrived before the failure stays; the error follows it on its own line.
         typewriter->cancel();
         finalizeGeneration(send, id);

@@ -181,7 +181,7 @@ QList<qsizetype> Graphemes::ends(const QString &text)
     return result;
 }
 
-void Graphemes::appendEnds(QList<qsizetype> &ends, const QString &text, qsizetype offset)
+void Graphemes::appendEnds(QList<qsizetype> &ends, QStringView text, qsizetype offset)
 {
     const qsizetype first = ends.size();
     ends.resize(first + text.size()); // room for a character per unit, the most there can be
@@ -191,10 +191,27 @@ void Graphemes::appendEnds(QList<qsizetype> &ends, const QString &text, qsizetyp
         return;
     }
     ends.resize(first);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary())
         if (wholeCodePoints(text, end) == end)
             ends << offset + end;
+}
+
+qsizetype Graphemes::appendEndsFrom(QList<qsizetype> &ends, QStringView text, qsizetype from, qsizetype count)
+{
+    const qsizetype first = ends.size();
+    for (qsizetype window = 2 * count + 16;; window *= 2) {
+        const qsizetype end = wholeCodePoints(text, std::min(from + window, text.size()));
+        appendEnds(ends, text.sliced(from, end - from), from);
+        if (end == text.size())
+            return ends.size() > first ? ends.last() : from;
+        // A window's end is a boundary only if what follows it says so: that last character is read again with
+        // the text after it next time.
+        ends.removeLast();
+        if (ends.size() - first >= count)
+            return ends.last();
+        ends.resize(first);
+    }
 }
 
 QString Graphemes::prefix(const QString &text, qsizetype n)

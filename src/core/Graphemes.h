@@ -13,8 +13,12 @@ qsizetype count(const QString &text);
 
 // The end offset (in UTF-16 units) of every character of `text`, in order; never inside a surrogate pair.
 QList<qsizetype> ends(const QString &text);
-// Appends those ends to `ends`, each moved on by `offset`: a text received piece by piece keeps one list.
-void appendEnds(QList<qsizetype> &ends, const QString &text, qsizetype offset);
+// Appends those ends to `ends`, each moved on by `offset`.
+void appendEnds(QList<qsizetype> &ends, QStringView text, qsizetype offset);
+// Appends the ends of at least `count` characters of `text` from `from`, which must be where a character
+// begins, or of all the rest when it has fewer; returns where the last one appended ends. Only about as much of
+// the text as those characters take is read, so a long text can be segmented a little at a time as it is needed.
+qsizetype appendEndsFrom(QList<qsizetype> &ends, QStringView text, qsizetype from, qsizetype count);
 
 // The first `n` characters (the whole text when it has at most `n`).
 QString prefix(const QString &text, qsizetype n);

@@ -12,6 +12,16 @@ double clampedRate(double rate)
 {
     return std::clamp(rate, 20.0, 420.0);
 }
+
+// Characters kept segmented ahead of the display: more than the largest step and every backlog threshold.
+constexpr qsizetype segmentedAhead = 512;
+
+// Characters in a piece, for the arrival rate. A piece too long to count cheaply is counted a character per
+// unit: its rate is far above the clamp either way.
+qsizetype charactersForRate(const QString &fragment)
+{
+    return fragment.size() <= 4096 ? Graphemes::count(fragment) : fragment.size();
+}
 } // namespace
 
 TypewriterStreamController::TypewriterStreamController(bool instant, DisplayUpdate onDisplayUpdate,
@@ -24,21 +34,19 @@ void TypewriterStreamController::append(const QString &fragment)
 {
     if (fragment.isEmpty())
         return;
-    const qsizetype before = m_characterEnds.size();
-    Graphemes::appendEnds(m_characterEnds, fragment, m_received.size());
     m_received += fragment;
     const double now = m_clock.now();
     if (m_lastAppendTime) {
         const double elapsed = now - *m_lastAppendTime;
         if (elapsed > 0.001)
-            m_recentArrivalRate = 0.4 * (double(m_characterEnds.size() - before) / elapsed) + 0.6 * m_recentArrivalRate;
+            m_recentArrivalRate = 0.4 * (double(charactersForRate(fragment)) / elapsed) + 0.6 * m_recentArrivalRate;
     }
     m_lastAppendTime = now;
 
     if (m_instant) {
-        m_displayedCount = m_characterEnds.size();
-        m_onDisplayUpdate(m_received);
+        showEverything();
     } else {
+        segmentAhead();
         startTypingIfNeeded();
     }
 }
@@ -56,8 +64,7 @@ void TypewriterStreamController::cancel()
     ++m_loop;
     const bool wasTyping = std::exchange(m_typing, false);
     m_streamFinished = true;
-    m_displayedCount = m_characterEnds.size();
-    m_onDisplayUpdate(m_received);
+    showEverything();
     if (wasTyping)
         m_typingEnded.notify();
 }
@@ -109,6 +116,7 @@ void TypewriterStreamController::runRevealStep(quint64 loop)
     if (const qsizetype left = remaining(); left > 0) {
         m_displayedCount = std::min(m_displayedCount + revealStep(left), m_characterEnds.size());
         showDisplayedPrefix();
+        segmentAhead();
         scheduleRevealStep(tickDelay());
     } else if (!m_streamFinished) {
         scheduleRevealStep(12ms);
@@ -125,4 +133,22 @@ void TypewriterStreamController::showDisplayedPrefix()
     const qsizetype end = m_displayedCount == 0 ? 0 : m_characterEnds[m_displayedCount - 1];
     m_shown.append(QStringView(m_received).mid(m_shown.size(), end - m_shown.size()));
     m_onDisplayUpdate(m_shown);
+}
+
+void TypewriterStreamController::segmentAhead()
+{
+    const qsizetype wanted = m_displayedCount + segmentedAhead - m_characterEnds.size();
+    if (wanted > 0 && m_segmentedTo < m_received.size())
+        m_segmentedTo = Graphemes::appendEndsFrom(m_characterEnds, m_received, m_segmentedTo, wanted);
+}
+
+// Everything received is on display: the text not yet segmented counts as one character from here on.
+void TypewriterStreamController::showEverything()
+{
+    if (m_segmentedTo < m_received.size()) {
+        m_characterEnds << m_received.size();
+        m_segmentedTo = m_received.size();
+    }
+    m_displayedCount = m_characterEnds.size();
+    m_onDisplayUpdate(m_received);
 }

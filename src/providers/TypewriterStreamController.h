@@ -41,8 +41,7 @@ public:
     // Ends the reveal and shows everything received at once.
     void cancel();
 
-    // User-perceived characters received so far.
-    qsizetype characterCount() const { return m_characterEnds.size(); }
+    bool hasText() const { return !m_received.isEmpty(); }
     double recentArrivalRate() const { return m_recentArrivalRate; }
     bool isTyping() const { return m_typing; }
 
@@ -55,7 +54,14 @@ private:
     void scheduleRevealStep(std::chrono::milliseconds delay);
     void runRevealStep(quint64 loop);
     void showDisplayedPrefix();
-    qsizetype remaining() const { return m_characterEnds.size() - m_displayedCount; }
+    void segmentAhead();
+    void showEverything();
+    // Characters still to show; the text not yet segmented is counted a character per unit, and is only there
+    // while more than any step's worth of characters is segmented ahead of the display.
+    qsizetype remaining() const
+    {
+        return m_characterEnds.size() - m_displayedCount + (m_received.size() - m_segmentedTo);
+    }
 
     TypewriterClock &m_clock;
     const bool m_instant;
@@ -63,7 +69,10 @@ private:
 
     QString m_received;
     QString m_shown; // the prefix of m_received on display
-    QList<qsizetype> m_characterEnds; // end offset in m_received of every character received
+    // End offset in m_received of every character segmented so far: those before m_segmentedTo. A reply can
+    // bring megabytes in one piece; only what the display is about to reach is segmented.
+    QList<qsizetype> m_characterEnds;
+    qsizetype m_segmentedTo = 0;
     qsizetype m_displayedCount = 0;
     bool m_streamFinished = false;
     bool m_typing = false;

@@ -100,6 +100,14 @@ private slots:
         QCOMPARE(Graphemes::count(text), characters.size());
         QCOMPARE(Graphemes::prefix(text, 2), characters.mid(0, 2).join(QString()));
         QCOMPARE(Graphemes::suffix(text, 2), characters.mid(characters.size() - 2).join(QString()));
+
+        // Segmented a character or two at a time, each time from where the last one ended, the ends are the same.
+        for (qsizetype count : {1, 2}) {
+            QList<qsizetype> piecewise;
+            for (qsizetype from = 0; from < text.size();)
+                from = Graphemes::appendEndsFrom(piecewise, text, from, count);
+            QCOMPARE(piecewise, ends);
+        }
     }
 
     void cutsKeepWholeCharacters()

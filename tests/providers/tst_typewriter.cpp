@@ -79,7 +79,7 @@ private slots:
         Harness h;
         h.typewriter.append(QString());
         QVERIFY(!h.typewriter.isTyping());
-        QCOMPARE(h.typewriter.characterCount(), 0);
+        QVERIFY(!h.typewriter.hasText());
         h.clock.advance(100ms);
         QVERIFY(h.shown.isEmpty());
     }
@@ -165,7 +165,6 @@ private slots:
         const QString family = QString::fromUtf8("👨‍👩‍👧‍👦");
         const QString accented = QString::fromUtf8("e\u0301");
         h.typewriter.append("ab" + family + accented);
-        QCOMPARE(h.typewriter.characterCount(), 4);
         h.clock.advance(200ms);
         QCOMPARE(h.shown, (QStringList{"a", "ab", "ab" + family, "ab" + family + accented}));
 
@@ -178,14 +177,28 @@ private slots:
             QVERIFY(!text.back().isHighSurrogate());
         QCOMPARE(marked.shown.last(), QString::fromUtf8("😀\u0903x"));
 
-        // Each piece is segmented on its own, in its place after the text before it.
+        // Pieces are segmented in their place after the text before them.
         Harness pieces;
         for (const char *piece : {"a👍", "😀b", "e\u0301👍", "\r\n"})
             pieces.typewriter.append(QString::fromUtf8(piece));
-        QCOMPARE(pieces.typewriter.characterCount(), 7);
         pieces.clock.advance(200ms);
         QCOMPARE(pieces.shown, (QStringList{"a", "a👍", "a👍😀", "a👍😀b", "a👍😀be\u0301", "a👍😀be\u0301👍",
                                             "a👍😀be\u0301👍\r\n"}));
+    }
+
+    // A piece of megabytes is segmented only as the display comes near it: the steps are whole characters as
+    // ever, and Stop shows all of it.
+    void aHugePieceRevealsInWholeCharacters()
+    {
+        Harness h;
+        h.typewriter.append(QString::fromUtf8("e\u0301").repeated(1'000'000));
+        h.clock.advance(300ms);
+        QVERIFY(h.shown.size() > 10);
+        for (const QString &text : std::as_const(h.shown))
+            QVERIFY(text.size() % 2 == 0);
+        h.typewriter.cancel();
+        QCOMPARE(h.shown.last().size(), 2'000'000);
+        QVERIFY(!h.typewriter.isTyping());
     }
 
     void instantModeShowsEverythingAtOnce()
