@@ -307,7 +307,7 @@ private slots:
                  }),
                  expected);
         const double grown = peakResidentMegabytes() - before;
-        QVERIFY2(grown < 64, qPrintable(QStringLiteral("the peak grew by %1 MB").arg(grown)));
+        QVERIFY2(grown < 64 + allocatorSetAsideMegabytes(), qPrintable(QStringLiteral("the peak grew by %1 MB").arg(grown)));
     }
 
     void longDescriptionsAreCut()

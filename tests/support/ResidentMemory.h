@@ -30,6 +30,18 @@ inline double peakResidentMegabytes()
     return processStatusMegabytes("VmHWM:");
 }
 
+// What an allocator may keep resident beyond what the process holds, in megabytes: AddressSanitizer sets
+// freed blocks aside (256 MB by default) before it hands their memory out again, so under it a peak grows with
+// what was freed as well as with what is held.
+inline double allocatorSetAsideMegabytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return 256;
+#else
+    return 0;
+#endif
+}
+
 // Starts counting the peak of this process's resident memory afresh from now.
 inline void resetPeakResidentMemory()
 {
