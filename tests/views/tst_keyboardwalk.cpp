@@ -157,7 +157,9 @@ private slots:
             chats.saveMessages();
         }
         QVERIFY(harness->show("RootView {}", {}, {1100, 800}));
-        QTRY_VERIFY(harness->item("messageEditor") && harness->item("copyReplyButton"));
+        // The last reply offers Regenerate once it is known to be the last: the walk starts when it shows.
+        QTRY_VERIFY(harness->item("messageEditor") && harness->item("copyReplyButton") && harness->item("regenerateButton")
+                    && harness->item("regenerateButton")->isVisible());
         const QStringList order = walk();
         QVERIFY(!order.isEmpty());
         QVERIFY(reaches(order, "messageEditor"));
