@@ -38,6 +38,15 @@ Conversation decodeConversation(QByteArrayView json)
     return fromJson<Conversation>(root, DateForm::SecondsSince2001);
 }
 
+// A chat's file as the store holds it: none of its chats is open yet, so each keeps its text compressed, as a
+// chat the user is not reading does.
+Conversation decodeStoredConversation(QByteArrayView json)
+{
+    Conversation conversation = decodeConversation(json);
+    conversation.messages = withCompressedText(conversation.messages);
+    return conversation;
+}
+
 QByteArray encodeSummary(const QList<Conversation> &conversations)
 {
     QByteArrayList rows;
@@ -200,9 +209,7 @@ std::optional<Conversation> ConversationFiles::readChat(const QUuid &id) const
     if (!raw)
         return std::nullopt;
     try {
-        Conversation conversation = decodeConversation(*raw);
-        conversation.messages = withCompressedText(conversation.messages);
-        return conversation;
+        return decodeStoredConversation(*raw);
     } catch (const DecodeError &) {
         return std::nullopt;
     }
@@ -281,9 +288,7 @@ QList<Conversation> ConversationFiles::readFiles(const std::optional<QList<QUuid
         if (!raw)
             return read;
         try {
-            read.conversation = decodeConversation(*raw);
-            // None of them is open yet: each keeps its text as a chat the user is not reading does.
-            read.conversation->messages = withCompressedText(read.conversation->messages);
+            read.conversation = decodeStoredConversation(*raw);
         } catch (const DecodeError &) {
             read.unreadable = *raw;
         }
